@@ -1,0 +1,37 @@
+// Small services shared by the engine, the game and the tools: explicit
+// little-endian access and game-folder file names matched without regard
+// to case (the data was made on a system that ignores it).
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace zc {
+
+inline uint16_t rd16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline int16_t rds16(const uint8_t* p) { return int16_t(rd16(p)); }
+inline uint32_t rd32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+inline int32_t rds32(const uint8_t* p) { return int32_t(rd32(p)); }
+inline void wr16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
+inline void wr32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
+}
+
+// Finds the file or folder `name` (a relative or absolute path with '/' or
+// '\\' separators) whose components match existing entries ignoring case.
+// Relative names are taken from the current directory. Returns false and
+// leaves `out` as the name with '/' separators when nothing matches.
+bool resolve_path(const std::string& name, std::string& out);
+
+// fopen with the name resolved as above. For writing, an existing file of
+// any case is reused; otherwise the name is created as given.
+FILE* open_file(const std::string& name, const char* mode);
+
+// Reads a whole file; false when it cannot be opened or read.
+bool read_whole_file(const std::string& name, std::vector<uint8_t>& out);
+bool write_whole_file(const std::string& name, const void* data, size_t size);
+
+}  // namespace zc

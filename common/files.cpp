@@ -1,0 +1,80 @@
+#include "common/common.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+namespace zc {
+
+static bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+bool resolve_path(const std::string& name, std::string& out) {
+    std::string norm = name;
+    for (char& c : norm)
+        if (c == '\\') c = '/';
+    out = norm;
+    if (norm.empty()) return false;
+    if (exists(norm)) return true;
+
+    std::string base = norm[0] == '/' ? "/" : "";
+    size_t pos = norm[0] == '/' ? 1 : 0;
+    std::string result = base;
+    while (pos <= norm.size()) {
+        size_t slash = norm.find('/', pos);
+        if (slash == std::string::npos) slash = norm.size();
+        std::string part = norm.substr(pos, slash - pos);
+        pos = slash + 1;
+        if (part.empty()) continue;
+        std::string candidate = result + part;
+        if (!exists(candidate)) {
+            DIR* dir = opendir(result.empty() ? "." : result.c_str());
+            if (!dir) return false;
+            bool found = false;
+            while (dirent* e = readdir(dir)) {
+                if (strcasecmp(e->d_name, part.c_str()) == 0) {
+                    candidate = result + e->d_name;
+                    found = true;
+                    break;
+                }
+            }
+            closedir(dir);
+            if (!found) return false;
+        }
+        result = candidate;
+        if (pos <= norm.size()) result += '/';
+    }
+    if (!result.empty() && result.back() == '/' && result.size() > 1) result.pop_back();
+    out = result;
+    return true;
+}
+
+FILE* open_file(const std::string& name, const char* mode) {
+    std::string path;
+    resolve_path(name, path);
+    return std::fopen(path.c_str(), mode);
+}
+
+bool read_whole_file(const std::string& name, std::vector<uint8_t>& out) {
+    FILE* f = open_file(name, "rb");
+    if (!f) return false;
+    out.clear();
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool write_whole_file(const std::string& name, const void* data, size_t size) {
+    FILE* f = open_file(name, "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(data, 1, size, f) == size;
+    ok = (std::fclose(f) == 0) && ok;
+    return ok;
+}
+
+}  // namespace zc

@@ -1,0 +1,1 @@
+/* libzel.so is the zelengine archive linked whole; see CMakeLists.txt. */

@@ -1,0 +1,48 @@
+// What the engine's export families share with each other: the display
+// state (back surface, text surface, palette table and flags, clip window)
+// and the internal display operations.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "engine/core/core.h"
+
+namespace zeng {
+
+// ---- display (display.cpp) --------------------------------------------------
+struct PaletteEntry {
+    uint8_t r, g, b, flags;
+};
+
+struct Display {
+    bool exists = false;          // the display object
+    bool surfaces = false;        // primary, back and text surfaces, palette object
+    int mode = 0;                 // 0: 320x200, 1: 640x400, 2: 640x480
+    uint8_t back[zcore::kScreenBytes] = {};
+    uint8_t text[320 * 20] = {};
+    PaletteEntry palette[256] = {};
+};
+
+extern Display g_display;
+// Guards the palette table against the tick thread's colour cycling.
+extern std::mutex g_palette_lock;
+extern std::atomic<int32_t> g_palette_ready;
+extern std::atomic<int32_t> g_all_black;
+
+uint8_t* lock_back_surface();
+void unlock_back_surface();
+void present_rect(const zcore::Rect& r);
+void present_all();
+int32_t create_display_objects();
+void release_display_objects();
+void cycle_palette();
+
+// ---- sprites (sprites.cpp) --------------------------------------------------
+// The clip window of putp in mode 0; starts as the whole screen.
+extern zcore::Rect g_clip_window;
+
+// ---- clock (input.cpp) --------------------------------------------------------
+extern std::atomic<uint32_t> g_ticks;
+
+}  // namespace zeng

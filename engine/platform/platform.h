@@ -1,0 +1,69 @@
+// The machine below the engine: window, display output, keyboard, clock,
+// and the scripted input and frame capture of headless runs. Only the files
+// of this folder include SDL or another platform library.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace zplat {
+
+struct Config {
+    bool headless = false;
+    int mode = 0;              // the display mode the mode search obtains
+    int scale = 0;             // window scale, 0 = fit the desktop
+    bool fullscreen = false;
+    int capture_every = 1;
+    std::string capture_dir;   // empty: no capture
+    std::string keys_file;     // empty: no scripted input
+};
+
+// Starts the platform (SDL with the dummy drivers when headless).
+bool open(const Config& config, std::string& error);
+void close();
+bool is_open();
+const Config& config();
+
+// ---- the game's window ----------------------------------------------------
+struct Form;
+Form* form_create(const char* caption);
+void form_show(Form* form);
+void form_destroy(Form* form);
+// Processes pending window events; with wait, first waits a short while for
+// one (headless: lets one tick of virtual time pass). Returns ZEL_FORM_* bits.
+int form_pump(Form* form, bool wait);
+bool form_active(Form* form);
+// ZEL_MB_* buttons, ZEL_ID_* result. Headless runs print it and answer OK.
+int message_box(const char* text, const char* title, int buttons);
+
+// ---- display output ---------------------------------------------------------
+// The mode search asks for each mode in turn.
+bool video_mode_available(int mode);
+bool video_open(Form* form, int mode, std::string& error);
+void video_close();
+bool video_is_open();
+// Shows a whole 8-bit picture of the mode's size through a palette of 256
+// entries (r, g, b, unused; 8-bit components); captured when asked to.
+void video_show(const uint8_t* pixels, int width, int height, const uint8_t* palette_rgbx);
+
+// ---- keyboard ---------------------------------------------------------------
+bool keyboard_open();
+void keyboard_close();
+// 256 bytes by PC scan code (extended keys + 128), non-zero = down.
+void keyboard_read(uint8_t raw[256]);
+// Test hook: the raw state that keyboard_read returns instead of the device.
+void keyboard_inject(const uint8_t* raw);  // null stops injecting
+
+// ---- clock ----------------------------------------------------------------------
+// Calls `tick` every 10 ms: on its own thread, or in headless runs from the
+// virtual clock, which advances only while the game waits.
+void clock_start(void (*tick)());
+void clock_stop();
+bool clock_running();
+// One short wait inside a polling loop (headless: one tick passes).
+void clock_wait();
+// Milliseconds since open (virtual in headless runs).
+uint64_t clock_ms();
+// The game reports each world frame; scripted input can be timed by them.
+void mark_frame(int frame);
+
+}  // namespace zplat

@@ -1,0 +1,134 @@
+// libzel.so: the engine routines the game calls for everything close to the
+// machine. Every routine is an extern "C" export under its own name.
+//
+// ABI: each argument is an int32_t, or a pointer where the routine takes an
+// address, a buffer or a result cell; each result is an int32_t or nothing
+// (arrayptr returns a pointer-sized integer). Where a routine needs to know
+// how large a buffer is, the capacity comes as extra trailing arguments.
+//
+// The routines are listed once, as X-macros, so that the engine's
+// prototypes and the game's lazily bound stubs can never disagree.
+// X(result type, name, (parameters), (argument names))
+#pragma once
+#include <stdint.h>
+
+// Display, palette and memory helpers.
+#define ZEL_DISPLAY_ROUTINES(X)                                                          \
+    X(int32_t, SetMode, (void* window), (window))                                       \
+    X(void, ResetMode, (void), ())                                                       \
+    X(void, ClrScr, (void), ())                                                          \
+    X(void, popscr, (const uint8_t* frame), (frame))                                     \
+    X(void, pushscr, (uint8_t* frame), (frame))                                          \
+    X(void, popscr6, (const uint8_t* frame, int32_t offset), (frame, offset))            \
+    X(void, popscr6a, (const uint8_t* frame, int32_t offset, int32_t count),             \
+      (frame, offset, count))                                                            \
+    X(void, popscrb, (uint8_t* frame, int32_t delta), (frame, delta))                    \
+    X(void, intpate, (const uint8_t* palette), (palette))                                \
+    X(void, expate, (uint8_t* dst, const uint8_t* src, int32_t count, int32_t factor),   \
+      (dst, src, count, factor))                                                         \
+    X(void, cvpate, (uint8_t* current, const uint8_t* target), (current, target))        \
+    X(void, fupate, (int32_t ramp, uint8_t* dst, const uint8_t* src), (ramp, dst, src))  \
+    X(void, corpate, (int32_t index, uint8_t* palette), (index, palette))                \
+    X(void, copymen, (void* dst, const void* src, int32_t count), (dst, src, count))     \
+    X(void, clsmen, (void* dst, int32_t words), (dst, words))                            \
+    X(intptr_t, arrayptr, (const void* address), (address))                              \
+    X(void, getbin, (int16_t* result, int32_t value, int32_t bit), (result, value, bit)) \
+    X(void, cvlong, (int32_t value, int32_t* result), (value, result))
+
+// Keyboard, key configuration and the 10 ms clock.
+#define ZEL_INPUT_ROUTINES(X)                                                            \
+    X(int32_t, InitInput, (void* instance, void* window), (instance, window))            \
+    X(void, ShutDownInput, (void), ())                                                   \
+    X(void, ReadKey, (uint8_t* states), (states))                                        \
+    X(int32_t, CKey, (uint8_t* states), (states))                                        \
+    X(void, GetKeyDefine, (uint8_t* keys), (keys))                                       \
+    X(void, settimer, (void), ())                                                        \
+    X(void, killtimer, (void), ())                                                       \
+    X(void, TimerProc,                                                                   \
+      (int32_t timer, int32_t message, int32_t user, int32_t reserved1, int32_t reserved2), \
+      (timer, message, user, reserved1, reserved2))                                      \
+    X(void, wtime, (int32_t ticks), (ticks))                                             \
+    X(void, delay1, (int32_t ticks), (ticks))                                            \
+    X(void, StopApp, (int32_t flag), (flag))
+
+// Compressed blocks. unpak never reads past source_size bytes of the block
+// nor writes past dest_capacity bytes.
+#define ZEL_BLOCK_ROUTINES(X)                                                            \
+    X(int32_t, unpak, (const uint8_t* block, uint8_t* dest, int32_t source_size,         \
+                       int32_t dest_capacity),                                           \
+      (block, dest, source_size, dest_capacity))                                         \
+    X(int32_t, paksize, (const uint8_t* block), (block))
+
+// Sprites and direct drawing. sprite_size and delta_size are the bytes that
+// may be read from the sprite or delta.
+#define ZEL_SPRITE_ROUTINES(X)                                                           \
+    X(void, putp, (int32_t x, int32_t y, const uint8_t* sprite, uint8_t* target,         \
+                   int32_t level, int32_t mode, int32_t sprite_size),                    \
+      (x, y, sprite, target, level, mode, sprite_size))                                  \
+    X(void, vwindow, (int32_t left, int32_t top, int32_t right, int32_t bottom),         \
+      (left, top, right, bottom))                                                        \
+    X(void, rngput, (const uint8_t* delta, int32_t delta_size), (delta, delta_size))     \
+    X(void, rblk, (int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t hue),         \
+      (x0, y0, x1, y1, hue))                                                             \
+    X(void, adpic0, (uint8_t* dst, const uint8_t* src, int32_t count, int32_t offset),   \
+      (dst, src, count, offset))                                                         \
+    X(void, adpic, (uint8_t* dst, const uint8_t* src, int32_t count, int32_t offset),    \
+      (dst, src, count, offset))
+
+#define ZEL_ROUTINES(X)       \
+    ZEL_DISPLAY_ROUTINES(X)   \
+    ZEL_INPUT_ROUTINES(X)     \
+    ZEL_BLOCK_ROUTINES(X)     \
+    ZEL_SPRITE_ROUTINES(X)
+
+// Host services: what the game's own window framework gave it on the
+// original platform (its form, the form's timer, message boxes), and the
+// switches of headless and scripted runs. They live here because only the
+// engine's platform layer touches the window system.
+struct ZelHostConfig {
+    int32_t headless;        // dummy video and audio, virtual clock
+    int32_t mode;            // display mode the mode search obtains: 0, 1, 2
+    int32_t scale;           // integer window scale (0: automatic)
+    int32_t fullscreen;
+    int32_t capture_every;   // with capture_dir: keep every Nth presented frame
+    const char* capture_dir; // PNG of each presented frame, or null
+    const char* keys_file;   // scripted key and focus events, or null
+};
+
+// Event bits returned by zel_form_pump.
+enum {
+    ZEL_FORM_PAINT = 1,    // the window needs painting
+    ZEL_FORM_TIMER = 2,    // the form's 1000 ms timer fired
+    ZEL_FORM_CLOSE = 4,    // the user asked to close the window
+};
+
+// Buttons and results of zel_message_box.
+enum { ZEL_MB_OK = 0, ZEL_MB_OKCANCEL = 1 };
+enum { ZEL_ID_OK = 1, ZEL_ID_CANCEL = 2 };
+
+#define ZEL_HOST_ROUTINES(X)                                                             \
+    X(int32_t, zel_host_open, (const struct ZelHostConfig* config), (config))           \
+    X(void, zel_host_close, (void), ())                                                  \
+    X(const char*, zel_host_error, (void), ())                                           \
+    X(void*, zel_form_create, (const char* caption), (caption))                         \
+    X(void, zel_form_show, (void* form), (form))                                         \
+    X(void, zel_form_destroy, (void* form), (form))                                      \
+    X(int32_t, zel_form_pump, (void* form, int32_t wait), (form, wait))                  \
+    X(int32_t, zel_form_is_active, (void* form), (form))                                 \
+    X(int32_t, zel_message_box, (const char* text, const char* title, int32_t buttons),  \
+      (text, title, buttons))                                                            \
+    X(void, zel_host_mark_frame, (int32_t frame), (frame))                               \
+    X(uint32_t, zel_host_clock, (void), ())
+
+#ifndef ZEL_BIND_ONLY
+#ifdef __cplusplus
+extern "C" {
+#endif
+#define ZEL_DECLARE(ret, name, params, args) ret name params;
+ZEL_ROUTINES(ZEL_DECLARE)
+ZEL_HOST_ROUTINES(ZEL_DECLARE)
+#undef ZEL_DECLARE
+#ifdef __cplusplus
+}
+#endif
+#endif

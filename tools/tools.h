@@ -1,0 +1,32 @@
+// zeltool: one program, one verb per content family. Each verb lives in its
+// own file and registers itself with ZEL_VERB; its function receives the
+// arguments after the verb name and returns the exit status.
+#pragma once
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ztool {
+
+struct Verb {
+    const char* name;
+    const char* summary;  // one line for the verb list
+    const char* help;     // full text for `zeltool VERB --help`
+    int (*run)(const std::vector<std::string>& args);
+};
+
+struct VerbRegistrar {
+    explicit VerbRegistrar(const Verb& verb);
+};
+const std::vector<Verb>& verbs();
+
+#define ZEL_VERB(id, name, summary, help, fn) \
+    static ::ztool::VerbRegistrar zel_verb_registrar_##id({name, summary, help, fn})
+
+// Prints "zeltool: <message>" on stderr and returns 1, for `return fail(...)`.
+int fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// True when args hold --help or -h.
+bool wants_help(const std::vector<std::string>& args);
+
+}  // namespace ztool

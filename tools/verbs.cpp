@@ -1,0 +1,32 @@
+#include <cstdio>
+
+#include "tools/tools.h"
+
+namespace ztool {
+
+static std::vector<Verb>& verb_list() {
+    static std::vector<Verb> list;
+    return list;
+}
+
+VerbRegistrar::VerbRegistrar(const Verb& verb) { verb_list().push_back(verb); }
+
+const std::vector<Verb>& verbs() { return verb_list(); }
+
+int fail(const char* format, ...) {
+    std::fputs("zeltool: ", stderr);
+    va_list ap;
+    va_start(ap, format);
+    std::vfprintf(stderr, format, ap);
+    va_end(ap);
+    std::fputc('\n', stderr);
+    return 1;
+}
+
+bool wants_help(const std::vector<std::string>& args) {
+    for (const auto& a : args)
+        if (a == "--help" || a == "-h") return true;
+    return false;
+}
+
+}  // namespace ztool
