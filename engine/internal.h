@@ -37,6 +37,9 @@ void present_all();
 int32_t create_display_objects();
 void release_display_objects();
 void cycle_palette();
+// Shows the screen again when colours were cycled since it was last shown.
+void service_display();
+extern std::atomic<int32_t> g_palette_dirty;
 
 // ---- sprites (sprites.cpp) --------------------------------------------------
 // The clip window of putp in mode 0; starts as the whole screen.

@@ -1,0 +1,53 @@
+// Host services: the game's window (its form), the form's timer, message
+// boxes, and the switches of headless and scripted runs.
+#include <string>
+
+#include "engine/internal.h"
+#include "engine/platform/platform.h"
+#include "engine/zel.h"
+
+static std::string g_host_error;
+
+extern "C" {
+
+int32_t zel_host_open(const struct ZelHostConfig* config) {
+    zplat::Config c;
+    if (config) {
+        c.headless = config->headless != 0;
+        c.mode = config->mode;
+        c.scale = config->scale;
+        c.fullscreen = config->fullscreen != 0;
+        c.capture_every = config->capture_every > 0 ? config->capture_every : 1;
+        if (config->capture_dir) c.capture_dir = config->capture_dir;
+        if (config->keys_file) c.keys_file = config->keys_file;
+    }
+    g_host_error.clear();
+    return zplat::open(c, g_host_error) ? 0 : -1;
+}
+
+void zel_host_close(void) { zplat::close(); }
+
+const char* zel_host_error(void) { return g_host_error.c_str(); }
+
+void* zel_form_create(const char* caption) { return zplat::form_create(caption); }
+
+void zel_form_show(void* form) { zplat::form_show(static_cast<zplat::Form*>(form)); }
+
+void zel_form_destroy(void* form) { zplat::form_destroy(static_cast<zplat::Form*>(form)); }
+
+int32_t zel_form_pump(void* form, int32_t wait) {
+    zeng::service_display();
+    return zplat::form_pump(static_cast<zplat::Form*>(form), wait != 0);
+}
+
+int32_t zel_form_is_active(void* form) { return zplat::form_active(static_cast<zplat::Form*>(form)) ? 1 : 0; }
+
+int32_t zel_message_box(const char* text, const char* title, int32_t buttons) {
+    return zplat::message_box(text, title, buttons);
+}
+
+void zel_host_mark_frame(int32_t frame) { zplat::mark_frame(frame); }
+
+uint32_t zel_host_clock(void) { return uint32_t(zplat::clock_ms()); }
+
+}  // extern "C"

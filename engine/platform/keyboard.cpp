@@ -1,0 +1,261 @@
+// The keyboard as 256 key states by PC scan code (extended keys + 128), and
+// the scripted input of headless runs.
+//
+// Key script: one event per line, `WHEN ACTION [KEY]`, '#' starts a comment.
+//   WHEN    t<N>  at tick N (10 ms) since start
+//           f<N>  when world frame N starts
+//           +<N>  N ticks after the previous event
+//   ACTION  down KEY | up KEY | tap KEY (down, up 10 ticks later)
+//           focus-out | focus-in | minimise | restore | close
+//   KEY     an SDL key name (Return, Space, Escape, Up, Q, Keypad 8,
+//           Left Ctrl...) or a scan code such as 0x1C
+// Events fire in file order: each waits for the one before it.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/platform/platform_internal.h"
+#include "engine/zel.h"
+
+namespace zplat {
+
+// ---- scan codes -------------------------------------------------------------
+struct ScanMap {
+    SDL_Scancode sdl;
+    uint8_t code;
+};
+
+static const ScanMap kScanMap[] = {
+    {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_2, 0x03},
+    {SDL_SCANCODE_3, 0x04}, {SDL_SCANCODE_4, 0x05}, {SDL_SCANCODE_5, 0x06},
+    {SDL_SCANCODE_6, 0x07}, {SDL_SCANCODE_7, 0x08}, {SDL_SCANCODE_8, 0x09},
+    {SDL_SCANCODE_9, 0x0A}, {SDL_SCANCODE_0, 0x0B}, {SDL_SCANCODE_MINUS, 0x0C},
+    {SDL_SCANCODE_EQUALS, 0x0D}, {SDL_SCANCODE_BACKSPACE, 0x0E}, {SDL_SCANCODE_TAB, 0x0F},
+    {SDL_SCANCODE_Q, 0x10}, {SDL_SCANCODE_W, 0x11}, {SDL_SCANCODE_E, 0x12},
+    {SDL_SCANCODE_R, 0x13}, {SDL_SCANCODE_T, 0x14}, {SDL_SCANCODE_Y, 0x15},
+    {SDL_SCANCODE_U, 0x16}, {SDL_SCANCODE_I, 0x17}, {SDL_SCANCODE_O, 0x18},
+    {SDL_SCANCODE_P, 0x19}, {SDL_SCANCODE_LEFTBRACKET, 0x1A}, {SDL_SCANCODE_RIGHTBRACKET, 0x1B},
+    {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_LCTRL, 0x1D}, {SDL_SCANCODE_A, 0x1E},
+    {SDL_SCANCODE_S, 0x1F}, {SDL_SCANCODE_D, 0x20}, {SDL_SCANCODE_F, 0x21},
+    {SDL_SCANCODE_G, 0x22}, {SDL_SCANCODE_H, 0x23}, {SDL_SCANCODE_J, 0x24},
+    {SDL_SCANCODE_K, 0x25}, {SDL_SCANCODE_L, 0x26}, {SDL_SCANCODE_SEMICOLON, 0x27},
+    {SDL_SCANCODE_APOSTROPHE, 0x28}, {SDL_SCANCODE_GRAVE, 0x29}, {SDL_SCANCODE_LSHIFT, 0x2A},
+    {SDL_SCANCODE_BACKSLASH, 0x2B}, {SDL_SCANCODE_Z, 0x2C}, {SDL_SCANCODE_X, 0x2D},
+    {SDL_SCANCODE_C, 0x2E}, {SDL_SCANCODE_V, 0x2F}, {SDL_SCANCODE_B, 0x30},
+    {SDL_SCANCODE_N, 0x31}, {SDL_SCANCODE_M, 0x32}, {SDL_SCANCODE_COMMA, 0x33},
+    {SDL_SCANCODE_PERIOD, 0x34}, {SDL_SCANCODE_SLASH, 0x35}, {SDL_SCANCODE_RSHIFT, 0x36},
+    {SDL_SCANCODE_KP_MULTIPLY, 0x37}, {SDL_SCANCODE_LALT, 0x38}, {SDL_SCANCODE_SPACE, 0x39},
+    {SDL_SCANCODE_CAPSLOCK, 0x3A}, {SDL_SCANCODE_F1, 0x3B}, {SDL_SCANCODE_F2, 0x3C},
+    {SDL_SCANCODE_F3, 0x3D}, {SDL_SCANCODE_F4, 0x3E}, {SDL_SCANCODE_F5, 0x3F},
+    {SDL_SCANCODE_F6, 0x40}, {SDL_SCANCODE_F7, 0x41}, {SDL_SCANCODE_F8, 0x42},
+    {SDL_SCANCODE_F9, 0x43}, {SDL_SCANCODE_F10, 0x44}, {SDL_SCANCODE_NUMLOCKCLEAR, 0x45},
+    {SDL_SCANCODE_SCROLLLOCK, 0x46}, {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, 0x48},
+    {SDL_SCANCODE_KP_9, 0x49}, {SDL_SCANCODE_KP_MINUS, 0x4A}, {SDL_SCANCODE_KP_4, 0x4B},
+    {SDL_SCANCODE_KP_5, 0x4C}, {SDL_SCANCODE_KP_6, 0x4D}, {SDL_SCANCODE_KP_PLUS, 0x4E},
+    {SDL_SCANCODE_KP_1, 0x4F}, {SDL_SCANCODE_KP_2, 0x50}, {SDL_SCANCODE_KP_3, 0x51},
+    {SDL_SCANCODE_KP_0, 0x52}, {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_F11, 0x57},
+    {SDL_SCANCODE_F12, 0x58}, {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_RCTRL, 0x9D},
+    {SDL_SCANCODE_KP_DIVIDE, 0xB5}, {SDL_SCANCODE_PRINTSCREEN, 0xB7}, {SDL_SCANCODE_RALT, 0xB8},
+    {SDL_SCANCODE_PAUSE, 0xC5}, {SDL_SCANCODE_HOME, 0xC7}, {SDL_SCANCODE_UP, 0xC8},
+    {SDL_SCANCODE_PAGEUP, 0xC9}, {SDL_SCANCODE_LEFT, 0xCB}, {SDL_SCANCODE_RIGHT, 0xCD},
+    {SDL_SCANCODE_END, 0xCF}, {SDL_SCANCODE_DOWN, 0xD0}, {SDL_SCANCODE_PAGEDOWN, 0xD1},
+    {SDL_SCANCODE_INSERT, 0xD2}, {SDL_SCANCODE_DELETE, 0xD3}, {SDL_SCANCODE_LGUI, 0xDB},
+    {SDL_SCANCODE_RGUI, 0xDC}, {SDL_SCANCODE_APPLICATION, 0xDD},
+};
+
+uint8_t scan_code_of(SDL_Scancode sc) {
+    for (const auto& m : kScanMap)
+        if (m.sdl == sc) return m.code;
+    return 0;
+}
+
+// ---- keyboard device --------------------------------------------------------
+static bool g_keyboard = false;
+static bool g_injecting = false;
+static uint8_t g_injected[256];
+
+bool keyboard_open() {
+    g_keyboard = is_open();
+    return g_keyboard;
+}
+
+void keyboard_close() { g_keyboard = false; }
+
+void keyboard_inject(const uint8_t* raw) {
+    g_injecting = raw != nullptr;
+    if (raw) std::memcpy(g_injected, raw, 256);
+}
+
+void keyboard_read(uint8_t raw[256]) {
+    if (g_injecting) {
+        std::memcpy(raw, g_injected, 256);
+        return;
+    }
+    std::memset(raw, 0, 256);
+    if (!g_keyboard) return;
+    // A key poll is a wait: in headless runs one tick of game time passes.
+    if (config().headless)
+        clock_wait();
+    else
+        keyscript_run();
+    const uint8_t* scripted = keyscript_keys();
+    for (int i = 0; i < 256; i++) raw[i] = scripted[i];
+    if (config().headless) return;
+    SDL_PumpEvents();
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (const auto& m : kScanMap)
+        if (int(m.sdl) < count && state[m.sdl]) raw[m.code] = 1;
+}
+
+// ---- key script ---------------------------------------------------------------
+enum class When { Tick, Frame, After };
+enum class Action { Down, Up, Tap, FocusOut, FocusIn, Minimise, Restore, Close };
+
+struct ScriptEvent {
+    When when;
+    uint64_t value;
+    Action action;
+    uint8_t key;
+};
+
+static std::vector<ScriptEvent> g_events;
+static size_t g_next = 0;
+static uint64_t g_last_fire_tick = 0;
+static int g_frame = -1;
+static uint8_t g_keys[256];
+static std::vector<std::pair<uint64_t, uint8_t>> g_releases;  // tick, key
+static bool g_close_requested = false;
+
+static bool parse_key(const std::string& name, uint8_t& code) {
+    if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
+        unsigned long v = std::strtoul(name.c_str() + 2, nullptr, 16);
+        if (v == 0 || v > 255) return false;
+        code = uint8_t(v);
+        return true;
+    }
+    SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
+    if (sc == SDL_SCANCODE_UNKNOWN) return false;
+    code = scan_code_of(sc);
+    return code != 0;
+}
+
+bool keyscript_load(const std::string& path, std::string& error) {
+    g_events.clear();
+    g_next = 0;
+    g_last_fire_tick = 0;
+    g_frame = -1;
+    g_releases.clear();
+    g_close_requested = false;
+    std::memset(g_keys, 0, sizeof g_keys);
+    if (path.empty()) return true;
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read the key script " + path;
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        number++;
+        size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream ls(line);
+        std::string when, action;
+        if (!(ls >> when)) continue;
+        ls >> action;
+        std::string key;
+        std::getline(ls, key);
+        size_t a = key.find_first_not_of(" \t\r"), b = key.find_last_not_of(" \t\r");
+        key = a == std::string::npos ? "" : key.substr(a, b - a + 1);
+        auto bad = [&](const std::string& why) {
+            error = path + ":" + std::to_string(number) + ": " + why;
+            return false;
+        };
+        ScriptEvent ev{};
+        if (when.size() < 2) return bad("expected t<N>, f<N> or +<N>, found '" + when + "'");
+        char* end = nullptr;
+        ev.value = std::strtoull(when.c_str() + 1, &end, 10);
+        if (*end != '\0') return bad("bad time '" + when + "'");
+        if (when[0] == 't')
+            ev.when = When::Tick;
+        else if (when[0] == 'f')
+            ev.when = When::Frame;
+        else if (when[0] == '+')
+            ev.when = When::After;
+        else
+            return bad("expected t<N>, f<N> or +<N>, found '" + when + "'");
+        bool needs_key = false;
+        if (action == "down") ev.action = Action::Down, needs_key = true;
+        else if (action == "up") ev.action = Action::Up, needs_key = true;
+        else if (action == "tap") ev.action = Action::Tap, needs_key = true;
+        else if (action == "focus-out") ev.action = Action::FocusOut;
+        else if (action == "focus-in") ev.action = Action::FocusIn;
+        else if (action == "minimise") ev.action = Action::Minimise;
+        else if (action == "restore") ev.action = Action::Restore;
+        else if (action == "close") ev.action = Action::Close;
+        else return bad("unknown action '" + action + "'");
+        if (needs_key && !parse_key(key, ev.key)) return bad("unknown key '" + key + "'");
+        if (!needs_key && !key.empty()) return bad("'" + action + "' takes no key");
+        g_events.push_back(ev);
+    }
+    return true;
+}
+
+static uint64_t now_tick() { return clock_ms() / 10; }
+
+void keyscript_run() {
+    uint64_t now = now_tick();
+    for (size_t i = 0; i < g_releases.size();) {
+        if (g_releases[i].first <= now) {
+            g_keys[g_releases[i].second] = 0;
+            g_releases.erase(g_releases.begin() + long(i));
+        } else {
+            i++;
+        }
+    }
+    while (g_next < g_events.size()) {
+        const ScriptEvent& ev = g_events[g_next];
+        bool due = false;
+        switch (ev.when) {
+        case When::Tick: due = now >= ev.value; break;
+        case When::Frame: due = g_frame >= 0 && uint64_t(g_frame) >= ev.value; break;
+        case When::After: due = now >= g_last_fire_tick + ev.value; break;
+        }
+        if (!due) break;
+        switch (ev.action) {
+        case Action::Down: g_keys[ev.key] = 1; break;
+        case Action::Up: g_keys[ev.key] = 0; break;
+        case Action::Tap:
+            g_keys[ev.key] = 1;
+            g_releases.push_back({now + 10, ev.key});
+            break;
+        case Action::FocusOut: form_set_focus(false); break;
+        case Action::FocusIn: form_set_focus(true); break;
+        case Action::Minimise: form_set_minimised(true); break;
+        case Action::Restore: form_set_minimised(false); break;
+        case Action::Close: g_close_requested = true; break;
+        }
+        g_last_fire_tick = now;
+        g_next++;
+    }
+}
+
+const uint8_t* keyscript_keys() { return g_keys; }
+
+bool keyscript_wants_close() {
+    if (g_close_requested) return true;
+    if (!config().headless || g_next < g_events.size()) return false;
+    return now_tick() > g_last_fire_tick + 360000;
+}
+
+void mark_frame(int frame) {
+    g_frame = frame;
+    keyscript_run();
+}
+
+}  // namespace zplat

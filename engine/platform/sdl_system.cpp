@@ -1,0 +1,190 @@
+// SDL start-up, the game's window (its form), window events, the form's
+// 1000 ms timer, message boxes.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "engine/platform/platform_internal.h"
+#include "engine/zel.h"
+
+namespace zplat {
+
+static Config g_config;
+static bool g_open = false;
+
+struct Form {
+    SDL_Window* window = nullptr;
+    bool shown = false;
+    bool focused = true;
+    bool minimised = false;
+    uint64_t next_timer_ms = 1000;
+};
+
+static Form* g_form = nullptr;
+
+const Config& config() { return g_config; }
+bool is_open() { return g_open; }
+SDL_Window* form_window(Form* form) { return form ? form->window : nullptr; }
+
+bool open(const Config& c, std::string& error) {
+    if (g_open) return true;
+    g_config = c;
+    if (g_config.capture_every < 1) g_config.capture_every = 1;
+    if (c.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    if (SDL_Init(SDL_INIT_EVENTS | (c.headless ? 0 : SDL_INIT_VIDEO)) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (!keyscript_load(c.keys_file, error)) {
+        SDL_Quit();
+        return false;
+    }
+    clock_reset();
+    g_open = true;
+    return true;
+}
+
+void close() {
+    if (!g_open) return;
+    clock_stop();
+    video_close();
+    if (g_form) form_destroy(g_form);
+    SDL_Quit();
+    g_open = false;
+}
+
+Form* form_create(const char* caption) {
+    if (!g_open || g_form) return g_form;
+    Form* f = new Form;
+    if (!g_config.headless) {
+        Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        f->window = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 400, flags);
+        if (!f->window) {
+            std::fprintf(stderr, "zel: cannot create the window: %s\n", SDL_GetError());
+            delete f;
+            return nullptr;
+        }
+    }
+    f->next_timer_ms = clock_ms() + 1000;
+    g_form = f;
+    return f;
+}
+
+void form_show(Form* form) {
+    if (!form) return;
+    form->shown = true;
+    if (form->window) {
+        SDL_ShowWindow(form->window);
+        SDL_RaiseWindow(form->window);
+    }
+}
+
+void form_destroy(Form* form) {
+    if (!form) return;
+    if (form == g_form) {
+        video_close();
+        g_form = nullptr;
+    }
+    if (form->window) SDL_DestroyWindow(form->window);
+    delete form;
+}
+
+void form_set_focus(bool focused) {
+    if (g_form) g_form->focused = focused;
+}
+
+void form_set_minimised(bool minimised) {
+    if (g_form) g_form->minimised = minimised;
+}
+
+static int handle_event(Form* form, const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        return ZEL_FORM_CLOSE;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            return ZEL_FORM_CLOSE;
+        case SDL_WINDOWEVENT_EXPOSED:
+            return ZEL_FORM_PAINT;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            form->focused = true;
+            return 0;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            form->focused = false;
+            return 0;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            form->minimised = true;
+            return 0;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            form->minimised = false;
+            return ZEL_FORM_PAINT;
+        default:
+            return 0;
+        }
+    case SDL_KEYDOWN:
+        // F11 and Alt+Enter switch between window and full screen.
+        if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+            (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+            if (!e.key.repeat) video_toggle_fullscreen();
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int form_pump(Form* form, bool wait) {
+    if (!g_open) return 0;
+    int bits = 0;
+    if (g_config.headless) {
+        if (wait) clock_advance_virtual();
+        keyscript_run();
+    } else {
+        SDL_Event e;
+        if (wait && SDL_WaitEventTimeout(&e, 10) && form) bits |= handle_event(form, e);
+        while (SDL_PollEvent(&e))
+            if (form) bits |= handle_event(form, e);
+        keyscript_run();
+    }
+    if (keyscript_wants_close()) bits |= ZEL_FORM_CLOSE;
+    if (form) {
+        uint64_t now = clock_ms();
+        if (now >= form->next_timer_ms) {
+            bits |= ZEL_FORM_TIMER;
+            form->next_timer_ms = now + 1000;
+        }
+    }
+    return bits;
+}
+
+bool form_active(Form* form) { return form && form->focused && !form->minimised; }
+
+int message_box(const char* text, const char* title, int buttons) {
+    if (g_config.headless || !g_open) {
+        std::fprintf(stderr, "%s: %s\n", title, text);
+        return ZEL_ID_OK;
+    }
+    SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, ZEL_ID_OK, "OK"};
+    SDL_MessageBoxButtonData cancel = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ZEL_ID_CANCEL, "Cancel"};
+    SDL_MessageBoxButtonData list[2] = {ok, cancel};
+    SDL_MessageBoxData data = {};
+    data.flags = SDL_MESSAGEBOX_ERROR;
+    data.window = g_form ? g_form->window : nullptr;
+    data.title = title;
+    data.message = text;
+    data.numbuttons = buttons == ZEL_MB_OKCANCEL ? 2 : 1;
+    data.buttons = list;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        std::fprintf(stderr, "%s: %s\n", title, text);
+        return ZEL_ID_OK;
+    }
+    return pressed == ZEL_ID_OK ? ZEL_ID_OK : ZEL_ID_CANCEL;
+}
+
+}  // namespace zplat

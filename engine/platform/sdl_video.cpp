@@ -1,0 +1,155 @@
+// Display output: the mode's 8-bit picture is converted through the palette
+// into a streaming texture and drawn with nearest-neighbour scaling by an
+// integer factor (vsync stands in for the vertical-blank wait). Headless
+// runs only keep the picture, and both can write each shown frame as an
+// indexed PNG.
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "engine/platform/platform_internal.h"
+
+namespace zplat {
+
+static bool g_video = false;
+static SDL_Renderer* g_renderer = nullptr;
+static SDL_Texture* g_texture = nullptr;
+static SDL_Window* g_window = nullptr;
+static int g_width = 0, g_height = 0;
+static uint32_t g_argb[640 * 480];
+static uint64_t g_shown = 0;
+static bool g_capture_failed = false;
+
+static const int kModeW[3] = {320, 640, 640};
+static const int kModeH[3] = {200, 400, 480};
+
+bool video_mode_available(int mode) { return mode >= config().mode && mode <= 2; }
+
+static int pick_scale(int w, int h) {
+    if (config().scale > 0) return config().scale;
+    SDL_DisplayMode dm;
+    if (SDL_GetDesktopDisplayMode(0, &dm) != 0) return 2;
+    int s = 1;
+    while ((s + 1) * w <= dm.w * 85 / 100 && (s + 1) * h <= dm.h * 85 / 100) s++;
+    return s;
+}
+
+bool video_open(Form* form, int mode, std::string& error) {
+    if (mode < 0 || mode > 2) {
+        error = "no such display mode";
+        return false;
+    }
+    video_close();
+    g_width = kModeW[mode];
+    g_height = kModeH[mode];
+    g_video = true;
+    if (config().headless) return true;
+    g_window = form_window(form);
+    if (!g_window) {
+        g_video = false;
+        error = "no window";
+        return false;
+    }
+    if (!g_renderer) {
+        g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!g_renderer) {
+            g_video = false;
+            error = SDL_GetError();
+            return false;
+        }
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  g_width, g_height);
+    if (!g_texture) {
+        g_video = false;
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(g_renderer, g_width, g_height);
+    SDL_RenderSetIntegerScale(g_renderer, SDL_TRUE);
+    if (config().fullscreen) {
+        SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        int s = pick_scale(g_width, g_height);
+        SDL_SetWindowSize(g_window, g_width * s, g_height * s);
+        SDL_SetWindowPosition(g_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    return true;
+}
+
+void video_close() {
+    if (g_texture) SDL_DestroyTexture(g_texture);
+    g_texture = nullptr;
+    if (g_renderer) SDL_DestroyRenderer(g_renderer);
+    g_renderer = nullptr;
+    g_window = nullptr;
+    g_video = false;
+}
+
+bool video_is_open() { return g_video; }
+
+void video_toggle_fullscreen() {
+    if (!g_window) return;
+    bool full = (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(g_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+static void capture(const uint8_t* pixels, int w, int h, const uint8_t* pal) {
+    const std::string& dir = config().capture_dir;
+    if (dir.empty() || g_capture_failed) return;
+    if ((g_shown - 1) % uint64_t(config().capture_every) != 0) return;
+    mkdir(dir.c_str(), 0777);
+    char name[64];
+    std::snprintf(name, sizeof name, "/frame_%06llu.png",
+                  (unsigned long long)((g_shown - 1) / uint64_t(config().capture_every)));
+    std::string path = dir + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "zel: cannot write frames to %s: %s\n", dir.c_str(), std::strerror(errno));
+        g_capture_failed = true;
+        return;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[256];
+    for (int i = 0; i < 256; i++) colours[i] = {pal[4 * i], pal[4 * i + 1], pal[4 * i + 2]};
+    png_set_PLTE(png, info, colours, 256);
+    png_write_info(png, info);
+    for (int y = 0; y < h; y++) png_write_row(png, const_cast<png_bytep>(pixels + y * w));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+void video_show(const uint8_t* pixels, int width, int height, const uint8_t* palette) {
+    if (!g_video) return;
+    g_shown++;
+    capture(pixels, width, height, palette);
+    if (!g_texture) return;
+    uint32_t lut[256];
+    for (int i = 0; i < 256; i++)
+        lut[i] = 0xFF000000u | (uint32_t(palette[4 * i]) << 16) | (uint32_t(palette[4 * i + 1]) << 8) |
+                 palette[4 * i + 2];
+    int n = width * height;
+    for (int i = 0; i < n; i++) g_argb[i] = lut[pixels[i]];
+    SDL_UpdateTexture(g_texture, nullptr, g_argb, width * 4);
+    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_renderer);
+    SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
+    SDL_RenderPresent(g_renderer);
+}
+
+}  // namespace zplat

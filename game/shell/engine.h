@@ -1,0 +1,17 @@
+// The engine routines as the game sees them: each is bound by name in
+// libzel.so at its first call. A missing library or routine ends the
+// program with a message naming it.
+#pragma once
+#include "engine/zel.h"
+
+namespace eng {
+#define ZEL_STUB_DECLARE(ret, name, params, args) ret name params;
+ZEL_ROUTINES(ZEL_STUB_DECLARE)
+ZEL_HOST_ROUTINES(ZEL_STUB_DECLARE)
+#undef ZEL_STUB_DECLARE
+
+// Where to look for libzel.so first (default: beside the executable).
+void set_library_path(const char* path);
+// Loads the library now; false (with a message on stderr) when it cannot.
+bool load_library();
+}  // namespace eng

@@ -1,0 +1,68 @@
+// Binds each engine routine by name at its first call.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "game/shell/engine.h"
+
+namespace eng {
+
+static void* g_library = nullptr;
+static std::string g_override;
+
+void set_library_path(const char* path) { g_override = path ? path : ""; }
+
+static std::string executable_dir() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    buf[n] = '\0';
+    std::string s(buf);
+    size_t slash = s.rfind('/');
+    return slash == std::string::npos ? "." : s.substr(0, slash);
+}
+
+bool load_library() {
+    if (g_library) return true;
+    std::string tried;
+    auto attempt = [&](const std::string& path) {
+        if (g_library) return;
+        g_library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!g_library) tried += std::string("\n  ") + dlerror();
+    };
+    if (!g_override.empty()) attempt(g_override);
+    if (const char* env = std::getenv("ZEL_ENGINE")) attempt(env);
+    std::string dir = executable_dir();
+    attempt(dir + "/libzel.so");
+    attempt(dir + "/../lib/zel/libzel.so");
+    attempt(dir + "/../lib/libzel.so");
+    attempt("libzel.so");
+    if (!g_library) std::fprintf(stderr, "zel: cannot load the engine library libzel.so:%s\n", tried.c_str());
+    return g_library != nullptr;
+}
+
+static void* bind(const char* name) {
+    if (!load_library()) std::exit(1);
+    void* fn = dlsym(g_library, name);
+    if (!fn) {
+        std::fprintf(stderr, "zel: the engine library has no routine %s\n", name);
+        std::exit(1);
+    }
+    return fn;
+}
+
+#define ZEL_STUB_DEFINE(ret, name, params, args)                           \
+    ret name params {                                                      \
+        using Fn = ret(*) params;                                          \
+        static Fn fn = reinterpret_cast<Fn>(bind(#name));                  \
+        return fn args;                                                    \
+    }
+ZEL_ROUTINES(ZEL_STUB_DEFINE)
+ZEL_HOST_ROUTINES(ZEL_STUB_DEFINE)
+#undef ZEL_STUB_DEFINE
+
+}  // namespace eng
