@@ -1,0 +1,72 @@
+#include "common/textcode.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace zc {
+
+static std::string convert(const char* to, const char* from, const std::string& in, const char* bad,
+                           size_t bad_step, bool* ok) {
+    if (ok) *ok = true;
+    iconv_t cd = iconv_open(to, from);
+    if (cd == iconv_t(-1)) {
+        if (ok) *ok = false;
+        return std::string();
+    }
+    std::string out;
+    char buf[256];
+    char* src = const_cast<char*>(in.data());
+    size_t left = in.size();
+    while (left > 0) {
+        char* dst = buf;
+        size_t room = sizeof buf;
+        size_t r = iconv(cd, &src, &left, &dst, &room);
+        out.append(buf, size_t(dst - buf));
+        if (r == size_t(-1) && errno != E2BIG) {
+            // An invalid or incomplete sequence: mark it and skip a byte (or
+            // a whole UTF-8 character when encoding).
+            if (ok) *ok = false;
+            out += bad;
+            size_t skip = 1;
+            if (bad_step > 1) {
+                unsigned char c = static_cast<unsigned char>(*src);
+                skip = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+                if (skip > left) skip = left;
+            }
+            src += skip;
+            left -= skip;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    char* dst = buf;
+    size_t room = sizeof buf;
+    iconv(cd, nullptr, nullptr, &dst, &room);
+    out.append(buf, size_t(dst - buf));
+    iconv_close(cd);
+    return out;
+}
+
+static std::string canonical(const std::string& codepage) {
+    // Windows names the GBK page 936; Big5 is 950.
+    if (codepage == "936" || codepage == "gbk" || codepage == "cp936") return "GBK";
+    if (codepage == "950" || codepage == "big5" || codepage == "cp950") return "BIG5";
+    return codepage;
+}
+
+std::string decode_text(const std::string& codepage, const std::string& bytes, bool* ok) {
+    return convert("UTF-8", canonical(codepage).c_str(), bytes, "\xEF\xBF\xBD", 1, ok);
+}
+
+std::string encode_text(const std::string& codepage, const std::string& utf8, bool* ok) {
+    return convert(canonical(codepage).c_str(), "UTF-8", utf8, "?", 4, ok);
+}
+
+bool codepage_known(const std::string& codepage) {
+    iconv_t cd = iconv_open("UTF-8", canonical(codepage).c_str());
+    if (cd == iconv_t(-1)) return false;
+    iconv_close(cd);
+    return true;
+}
+
+}  // namespace zc

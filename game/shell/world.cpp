@@ -1,0 +1,380 @@
+// Start-up, the title screen, the world loop, the window's timer and
+// shutdown: the order in which everything else runs.
+//
+// Parts of the game that are not built yet are marked "Seam:" where the
+// loop will call them.
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "game/shell/engine.h"
+#include "game/shell/shell.h"
+#include "game/state.h"
+
+namespace zg {
+
+uint8_t key_states[256];
+uint8_t direction_keys[8];
+long world_frames = 0;
+long pause_count = 0, resume_count = 0;
+
+static void* g_form = nullptr;
+static std::mt19937_64 g_random;
+static bool g_paused_timer = false;  // pause_game stopped the engine tick
+static int16_t g_step_x = 0, g_step_y = 0;
+static int16_t g_pending_steps = 0;
+static int16_t g_scroll_x = 0, g_scroll_y = 0;
+
+static const char kCaption[] = "Vantaro WIN-95 \xe7\x89\x88";  // "Vantaro WIN-95 版"
+
+double random_unit() { return double(g_random() >> 11) * 0x1.0p-53; }
+
+int32_t round_even(double v) { return int32_t(std::nearbyint(v)); }
+
+// ---- window events --------------------------------------------------------------
+
+void pause_game() {
+    if (G.display_up) {
+        eng::StopApp(1);
+        g_paused_timer = true;
+        // Seam: stop the MIDI music and the CD track (music control).
+    }
+    G.paused = true;
+    pause_count++;
+}
+
+void resume_game() {
+    if (g_paused_timer) {
+        eng::StopApp(0);
+        g_paused_timer = false;
+    }
+    // Seam: play the open MIDI file and the current CD track again.
+    G.paused = false;
+    resume_count++;
+}
+
+// The form's 1000 ms timer.
+static void timer_event() {
+    if (!eng::zel_form_is_active(g_form)) {
+        if (!G.paused) pause_game();
+        return;
+    }
+    if (G.paused) resume_game();
+    // Seam: keep looping music playing (music control).
+}
+
+static void process_window_events(bool wait) {
+    int bits = eng::zel_form_pump(g_form, wait ? 1 : 0);
+    if (bits & ZEL_FORM_CLOSE) shutdown_game();
+    if ((bits & ZEL_FORM_PAINT) && G.paused) resume_game();
+    if (bits & ZEL_FORM_TIMER) timer_event();
+}
+
+void yield_while_paused() {
+    process_window_events(false);
+    while (G.paused) process_window_events(true);
+}
+
+int poll_key() {
+    yield_while_paused();
+    return eng::CKey(key_states);
+}
+
+int wait_key() {
+    G.last_key = 0;
+    int key;
+    while ((key = poll_key()) == 0) {
+    }
+    G.last_key = int16_t(key);
+    return key;
+}
+
+void wait_key_or_ticks(int n) {
+    for (int i = 1; i <= n; i++) {
+        if (poll_key() != 0) return;
+        eng::wtime(1);
+    }
+}
+
+// ---- start-up ------------------------------------------------------------------------
+
+static void initialize_event() {
+    if (O.has_seed) {
+        g_random.seed(O.seed);
+    } else {
+        struct timeval tv;
+        gettimeofday(&tv, nullptr);
+        g_random.seed(uint64_t(tv.tv_sec) * 1000000u + uint64_t(tv.tv_usec));
+    }
+    eng::GetKeyDefine(direction_keys);
+    static const uint8_t keypad[4] = {72, 80, 75, 77}, cursor[4] = {200, 208, 203, 205};
+    for (int i = 0; i < 4; i++) direction_keys[4 + i] = direction_keys[i] == keypad[i] ? cursor[i] : 0;
+    seed_fixed_tables();
+    // Seam: text and sprite output go to the screen (dialogs); the view is
+    // 320 x 200 (map view).
+    animation.clear();
+}
+
+static void open_kept_files() {
+    const char* names[5] = {"M.MSG", "RNG.MKF", "MGO.MKF", "F.MKF", "ABC.MKF"};
+    int* handles[5] = {&H.msg, &H.rng, &H.mgo, &H.f, &H.abc};
+    for (int i = 0; i < 5; i++) {
+        *handles[i] = open_game_file(names[i], false);
+        if (*handles[i] < 0) report_missing(names[i]);
+    }
+}
+
+[[noreturn]] static void end_process(int status) {
+    eng::zel_host_close();
+    std::exit(status);
+}
+
+static void start_up() {
+    if (!getcwd(G.game_folder, 127)) G.game_folder[0] = '\0';
+    G.game_folder[127] = '\0';
+    G.paused = false;
+
+    // Seam: the disc check (InitCD and the insert-disc question) comes with
+    // the CD-ROM drive.
+
+    initialize_event();
+    g_form = eng::zel_form_create(kCaption);
+    if (!g_form) end_process(1);
+    eng::zel_form_show(g_form);
+    yield_while_paused();
+
+    eng::settimer();
+
+    // Seam: sound. Until the sound device exists the game runs silent, as it
+    // does on a machine without one.
+    G.sound_available = G.effects_available = false;
+    G.music_on = G.effects_on = G.sound_available;
+
+    if (eng::InitInput(nullptr, g_form) != 0) {
+        eng::zel_form_destroy(g_form);
+        eng::killtimer();
+        eng::zel_message_box("DirectInput Initialize Error!", "Error", ZEL_MB_OK);
+        end_process(1);
+    }
+
+    open_kept_files();
+    load_tables();
+
+    if (int16_t(eng::SetMode(g_form)) != 0) {
+        eng::zel_form_destroy(g_form);
+        eng::zel_message_box("DirectDraw Initialize Error!", "Error", ZEL_MB_OK);
+        eng::killtimer();
+        eng::ResetMode();
+        end_process(1);
+    }
+
+    yield_while_paused();
+    eng::ClrScr();
+    G.display_up = true;
+
+    // Seam: opening video clips 1 and 2.
+
+    G.screen_faded = false;
+    fade_out(2);
+    G.chase_factor = 1;
+    G.chase_frames = 0;
+    G.char_delay = 3;
+    load_palette(0);
+    // Seam: music 4, looping.
+}
+
+// Returns when a game starts.
+static void title_screen() {
+    show_picture(2, 0);
+    fade_in(1);
+    // Seam: the two-item menu of words 7 and 8 and the saved-game chooser
+    // (menus, saved games). Until then every start is a new game.
+    G.reload_flags = 16;
+}
+
+static void new_game() {
+    // Seam: stop and close the MIDI music.
+    fade_out(1);
+    // Seam: video clip 3.
+    G.next_scene = 1;
+    G.reload_flags = int16_t(G.reload_flags | 13);
+    for (int r = 0; r <= 4; r++) {
+        for (int k = 0; k < kExperienceKinds; k++) {
+            Experience& e = experience(k, r);
+            int16_t level = role_attr(r, 6);
+            if (k == 0) {
+                e.level = level;
+                e.points = 0;
+            } else {
+                double u = random_unit();
+                double u2 = random_unit();
+                e.level = int16_t(level + round_even(2 + 2 * u));
+                e.points = round_even(20 * u2);
+            }
+        }
+    }
+}
+
+// ---- the world --------------------------------------------------------------------------
+
+// The per-scene party reset.
+static void recompute_equipment() {
+    for (auto& item : W.inventory) item.reserved = 0;
+    std::memset(W.effects, 0, 490 * sizeof(int16_t));
+    for (int slot = 0; slot <= G.party_last && slot < kPartySlots; slot++) {
+        int role = W.party[slot].role;
+        role_attr(role, 4) = 0;
+        // Seam: copy attributes 1 and 65 into the member's battle record and
+        // clear its status word 8 (battle); run the equip script of every
+        // equipped object with the party slot as object argument (scripts).
+    }
+}
+
+void enter_scene() {
+    for (;;) {
+        // Seam: clear the in-battle flag.
+        g_step_x = g_step_y = 0;
+        if (G.reload_flags & 32) {
+            // Seam: load the current saved game again (saved games).
+        } else if (G.current_scene != G.next_scene) {
+            G.wave_level = G.wave_speed = 0;
+            // Seam: copy the scene's objects back into the store (scene objects).
+        }
+        // Seam: map view state normal.
+        G.party_screen_x = 160;
+        G.party_screen_y = 112;
+        G.current_scene = G.next_scene;
+        // Seam: load the scene's objects (bit 2), its map, tiles and object
+        // sprites (scene objects, map view).
+        redraw_background();
+        // Seam: load the party's sprites (bit 0).
+        if (!(G.reload_flags & 8)) break;
+        G.reload_flags = int16_t(G.reload_flags & 2);
+        // Seam: run the scene's enter script (scripts).
+        if (G.current_scene == G.next_scene) break;
+    }
+    // Seam: bit 1 restarts the scene music.
+    G.reload_flags = 0;
+    recompute_equipment();
+}
+
+// The party's step from the direction keys; also reads the key of the frame.
+static void read_direction(int16_t& dx, int16_t& dy) {
+    G.last_key = int16_t(poll_key());
+    int strength[4];
+    for (int d = 0; d < 4; d++) {
+        uint8_t a = key_states[direction_keys[d]];
+        uint8_t b = direction_keys[4 + d] ? key_states[direction_keys[4 + d]] : 0;
+        strength[d] = (a == 3 || b == 3) ? 1 : (a == 2 || b == 2) ? 2 : 0;
+    }
+    int U = strength[0], D = strength[1], L = strength[2], R = strength[3];
+    dx = dy = 0;
+    if (U + D == 0) dx = int16_t(L > R ? -1 : R > L ? 1 : 0);
+    if (L == 0 && R == 0) dy = int16_t(D > U ? 1 : U > D ? -1 : 0);
+    if (R == 2) dx = 1, dy = 0;
+    else if (L == 2) dx = -1, dy = 0;
+    else if (D == 2) dx = 0, dy = 1;
+    else if (U == 2) dx = 0, dy = -1;
+}
+
+void world_frame() {
+    int16_t dx, dy;
+    read_direction(dx, dy);
+    G.reload_flags = 0;
+    // Seam: the world update with proximity triggers (scene objects).
+    if (G.reload_flags) return;
+    eng::clsmen(B.work, 8192);
+    // Seam: empty the sprite list (draw queue).
+    if (dx == 0) dx = int16_t(-dy);
+    if (dy == 0) dy = dx;
+    g_step_x = dx;
+    g_step_y = dy;
+    // Seam: walk when the target cell is free, turn the party (map, scene
+    // objects); the viewport moves by (16 dx, 8 dy) when it does.
+    if (g_pending_steps > 0) {
+        G.viewport_x = int16_t(G.viewport_x + g_scroll_x);
+        G.viewport_y = int16_t(G.viewport_y + g_scroll_y);
+        g_pending_steps--;
+    }
+    G.party_x = int16_t(G.viewport_x + G.party_screen_x);
+    G.party_y = int16_t(G.viewport_y + G.party_screen_y);
+    present_world_frame(1);
+    switch (G.last_key) {
+    case 1:  // Seam: main menu.
+    case 2:  // Seam: search.
+    case 12: // Seam: use-item menu.
+    case 13: // Seam: equipment screen.
+    case 14: // Seam: the quit question (dialogs).
+    case 15: // Seam: status screens.
+    case 16: // Seam: magic screen.
+    default:
+        break;
+    }
+    G.frame_parity = int16_t(G.frame_parity ^ 1);
+}
+
+[[noreturn]] static void world_loop() {
+    // Seam: clear the presentation offset; viewport limits 1696 x 1840.
+    g_pending_steps = 0;
+    for (;;) {
+        enter_scene();
+        do {
+            eng::zel_host_mark_frame(int32_t(world_frames));
+            world_frame();
+            world_frames++;
+            if (O.frames >= 0 && world_frames >= O.frames) shutdown_game();
+        } while (G.reload_flags == 0);
+    }
+}
+
+void shutdown_game() {
+    if (!O.dump_state.empty() && !dump_state(O.dump_state))
+        std::fprintf(stderr, "zel: cannot write the state dump %s\n", O.dump_state.c_str());
+    close_game_file(H.abc);
+    close_game_file(H.f);
+    close_game_file(H.rng);
+    close_game_file(H.mgo);
+    animation.clear();
+    animation.shrink_to_fit();
+    // Seam: release the sound device, the CD audio device and the MIDI device.
+    eng::killtimer();
+    eng::ShutDownInput();
+    eng::ResetMode();
+    eng::zel_form_destroy(g_form);
+    g_form = nullptr;
+    end_process(0);
+}
+
+int game_main(int argc, char** argv) {
+    int status = parse_options(argc, argv);
+    if (status >= 0) return status;
+    if (!O.engine.empty()) eng::set_library_path(O.engine.c_str());
+    if (!eng::load_library()) return 1;
+    if (!O.data_dir.empty() && chdir(O.data_dir.c_str()) != 0) {
+        std::fprintf(stderr, "zel: cannot enter the game folder %s\n", O.data_dir.c_str());
+        return 1;
+    }
+    ZelHostConfig host = {};
+    host.headless = O.headless;
+    host.mode = O.mode;
+    host.scale = O.scale;
+    host.fullscreen = O.fullscreen;
+    host.capture_every = O.capture_every;
+    host.capture_dir = O.capture_dir.empty() ? nullptr : O.capture_dir.c_str();
+    host.keys_file = O.keys_file.empty() ? nullptr : O.keys_file.c_str();
+    if (eng::zel_host_open(&host) != 0) {
+        std::fprintf(stderr, "zel: %s\n", eng::zel_host_error());
+        return 1;
+    }
+    start_up();
+    title_screen();
+    new_game();
+    world_loop();
+}
+
+}  // namespace zg
