@@ -1,0 +1,367 @@
+// Block compressor. The expander's adaptive model is mirrored symbol by
+// symbol: every symbol is written with the code the tree gives it at that
+// moment, then counted exactly as the expander will count it.
+//
+// Parsing is cost based: matches for a stretch of input are gathered from
+// hash chains over the 4 KiB window, a shortest-path pass prices every
+// literal and copy with the tree's current code lengths, and the first part
+// of the cheapest path is written. The model has moved by then, so prices
+// are taken afresh for the next stretch.
+#include "tools/blockpack.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/common.h"
+
+namespace ztool {
+
+namespace {
+
+constexpr int kSymbols = 321;
+constexpr int kNodes = 2 * kSymbols - 1;
+constexpr int kRoot = kNodes - 1;
+constexpr unsigned kRescaleAt = 32768;
+
+constexpr int kMinMatch = 3;
+constexpr int kMaxMatch = 67;
+constexpr int kCopyBase = 253;        // copy symbol = length + kCopyBase
+constexpr size_t kMaxDistance = 4095; // position 4094; 4095 is the end marker
+constexpr unsigned kEndPosition = 4095;
+
+// ---- the adaptive model (the same tree and counting as the expander) ------
+
+struct Tree {
+    uint16_t freq[kNodes + 1];
+    uint16_t child[kNodes + 1];
+    uint16_t parent[kNodes + kSymbols];
+};
+
+void tree_init(Tree& t) {
+    for (int s = 0; s < kSymbols; s++) {
+        t.freq[s] = 1;
+        t.child[s] = uint16_t(kNodes + s);
+        t.parent[kNodes + s] = uint16_t(s);
+    }
+    for (int k = 0; k < kSymbols - 1; k++) {
+        int n = kSymbols + k;
+        t.freq[n] = uint16_t(t.freq[2 * k] + t.freq[2 * k + 1]);
+        t.child[n] = uint16_t(2 * k);
+        t.parent[2 * k] = uint16_t(n);
+        t.parent[2 * k + 1] = uint16_t(n);
+    }
+    t.parent[kRoot] = 0;
+    t.freq[kNodes] = 65535;
+    t.child[kNodes] = 0;
+}
+
+void tree_count(Tree& t, unsigned s) {
+    unsigned c = t.parent[kNodes + s];
+    do {
+        unsigned k = ++t.freq[c];
+        if (k > t.freq[c + 1]) {
+            unsigned l = c + 1;
+            while (t.freq[l + 1] == k - 1) l++;
+            t.freq[c] = uint16_t(k - 1);
+            t.freq[l] = uint16_t(k);
+            unsigned i = t.child[c], j = t.child[l];
+            t.child[l] = uint16_t(i);
+            t.parent[i] = uint16_t(l);
+            if (i < unsigned(kNodes)) t.parent[i + 1] = uint16_t(l);
+            t.child[c] = uint16_t(j);
+            t.parent[j] = uint16_t(c);
+            if (j < unsigned(kNodes)) t.parent[j + 1] = uint16_t(c);
+            c = l;
+        }
+        c = t.parent[c];
+    } while (c != 0);
+}
+
+void tree_update(Tree& t, unsigned s) {
+    if (t.freq[kRoot] == kRescaleAt) {
+        for (unsigned q = 0; q < unsigned(kSymbols); q++)
+            if (t.freq[t.parent[kNodes + q]] & 1) tree_count(t, q);
+        for (int n = 0; n < kNodes; n++) t.freq[n] >>= 1;
+    }
+    tree_count(t, s);
+}
+
+// The code of s as the expander reads it: first bit in bit 0.
+void tree_code(const Tree& t, unsigned s, uint32_t& bits, int& len) {
+    bits = 0;
+    len = 0;
+    unsigned n = t.parent[kNodes + s];
+    while (n != unsigned(kRoot)) {
+        unsigned up = t.parent[n];
+        bits = (bits << 1) | (n - t.child[up]);
+        len++;
+        n = up;
+    }
+}
+
+// Code length of every symbol. Children always lie below their parent, so
+// one downward sweep over the node numbers reaches every node after its
+// parent.
+void tree_lengths(const Tree& t, uint8_t* sym_len) {
+    uint8_t depth[kNodes];
+    depth[kRoot] = 0;
+    for (int n = kRoot; n >= 0; n--) {
+        unsigned c = t.child[n];
+        if (c >= unsigned(kNodes)) {
+            sym_len[c - kNodes] = depth[n];
+        } else {
+            depth[c] = uint8_t(depth[n] + 1);
+            depth[c + 1] = uint8_t(depth[n] + 1);
+        }
+    }
+}
+
+// ---- the position code ----------------------------------------------------
+
+constexpr const char* kPositionCodes[64] = {
+    "111",      "1011",     "1101",     "1100",     "01111",    "10011",    "10101",    "10001",
+    "01110",    "10010",    "10100",    "10000",    "010111",   "011011",   "010011",   "010101",
+    "011001",   "010001",   "010110",   "011010",   "010010",   "010100",   "011000",   "010000",
+    "0011111",  "0001111",  "0010111",  "0011011",  "0001011",  "0010011",  "0011101",  "0001101",
+    "0010101",  "0011001",  "0001001",  "0010001",  "0011110",  "0001110",  "0010110",  "0011010",
+    "0001010",  "0010010",  "0011100",  "0001100",  "0010100",  "0011000",  "0001000",  "0010000",
+    "00001111", "00000111", "00001011", "00000011", "00001101", "00000101", "00001001", "00000001",
+    "00001110", "00000110", "00001010", "00000010", "00001100", "00000100", "00001000", "00000000",
+};
+
+struct PositionCode {
+    uint8_t bits[64];
+    uint8_t len[64];
+};
+
+constexpr PositionCode position_code() {
+    PositionCode p{};
+    for (int u = 0; u < 64; u++) {
+        int len = 0, bits = 0;
+        for (const char* c = kPositionCodes[u]; *c; c++, len++)
+            if (*c == '1') bits |= 1 << len;
+        p.bits[u] = uint8_t(bits);
+        p.len[u] = uint8_t(len);
+    }
+    return p;
+}
+
+constexpr PositionCode kPosition = position_code();
+
+// Bits a copy position costs: its upper code plus the six lower bits.
+inline int position_bits(size_t distance) { return kPosition.len[(distance - 1) >> 6] + 6; }
+
+// ---- bit output, first bit in the lowest bit of each byte ------------------
+
+struct BitWriter {
+    std::vector<uint8_t>& out;
+    uint64_t acc = 0;
+    int count = 0;
+
+    explicit BitWriter(std::vector<uint8_t>& o) : out(o) {}
+
+    void put(uint32_t bits, int len) {
+        acc |= uint64_t(bits) << count;
+        count += len;
+        while (count >= 8) {
+            out.push_back(uint8_t(acc));
+            acc >>= 8;
+            count -= 8;
+        }
+    }
+    void flush() {
+        if (count > 0) out.push_back(uint8_t(acc));
+        acc = 0;
+        count = 0;
+    }
+};
+
+struct Encoder {
+    Tree tree;
+    BitWriter bw;
+    BlockPackStats stats;
+
+    explicit Encoder(std::vector<uint8_t>& out) : bw(out) { tree_init(tree); }
+
+    void symbol(unsigned s) {
+        uint32_t bits;
+        int len;
+        tree_code(tree, s, bits, len);
+        bw.put(bits, len);
+        tree_update(tree, s);
+        stats.symbols++;
+    }
+    void position(unsigned pos) {
+        unsigned u = pos >> 6;
+        bw.put(kPosition.bits[u], kPosition.len[u]);
+        bw.put(pos & 63, 6);
+    }
+    void literal(uint8_t b) {
+        symbol(b);
+        stats.literals++;
+    }
+    void copy(int length, size_t distance) {
+        symbol(unsigned(length + kCopyBase));
+        position(unsigned(distance - 1));
+        stats.copies++;
+    }
+    // Any copy symbol carries the end marker; take the one that is cheapest
+    // at this point.
+    void end() {
+        uint8_t len[kSymbols];
+        tree_lengths(tree, len);
+        unsigned best = 256;
+        for (unsigned s = 257; s < unsigned(kSymbols); s++)
+            if (len[s] < len[best]) best = s;
+        symbol(best);
+        position(kEndPosition);
+        bw.flush();
+    }
+};
+
+// ---- match finding ----------------------------------------------------------
+
+constexpr int kHashBits = 15;
+constexpr int kChainDepth = 128;
+
+inline uint32_t hash3(const uint8_t* p) {
+    uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+    return (v * 2654435761u) >> (32 - kHashBits);
+}
+
+struct Match {
+    uint16_t length;
+    uint16_t distance;
+};
+
+struct MatchFinder {
+    const uint8_t* data;
+    size_t size;
+    std::vector<int32_t> prev;  // the previous position with the same hash
+
+    MatchFinder(const uint8_t* d, size_t n) : data(d), size(n), prev(n, -1) {
+        std::vector<int32_t> head(size_t(1) << kHashBits, -1);
+        for (size_t i = 0; i + kMinMatch <= n; i++) {
+            uint32_t h = hash3(d + i);
+            prev[i] = head[h];
+            head[h] = int32_t(i);
+        }
+    }
+
+    // Appends the matches at i that are longer than every nearer one, so
+    // lengths and distances both rise; returns how many were added.
+    int find(size_t i, std::vector<Match>& out) const {
+        size_t limit = std::min<size_t>(kMaxMatch, size - i);
+        if (limit < size_t(kMinMatch)) return 0;
+        const uint8_t* cur = data + i;
+        size_t best = kMinMatch - 1;
+        int found = 0;
+        int depth = kChainDepth;
+        for (int32_t j = prev[i]; j >= 0 && depth-- > 0; j = prev[size_t(j)]) {
+            size_t distance = i - size_t(j);
+            if (distance > kMaxDistance) break;
+            const uint8_t* cand = data + j;
+            if (cand[best] != cur[best] || cand[0] != cur[0]) continue;
+            size_t len = 0;
+            while (len < limit && cand[len] == cur[len]) len++;
+            if (len > best) {
+                best = len;
+                out.push_back({uint16_t(len), uint16_t(distance)});
+                found++;
+                if (len == limit) break;
+            }
+        }
+        return found;
+    }
+};
+
+// ---- cost-based parsing -------------------------------------------------------
+
+// How far each shortest-path pass looks ahead, and how much of its path is
+// written before the prices are refreshed.
+constexpr size_t kHorizon = 2048;
+constexpr size_t kCommit = 512;
+
+struct Step {
+    uint32_t cost;
+    uint16_t length;    // 1: literal
+    uint16_t distance;  // copies only
+};
+
+}  // namespace
+
+std::vector<uint8_t> compress_block(const uint8_t* data, size_t size, BlockPackStats* stats) {
+    std::vector<uint8_t> out(4);
+    zc::wr32(out.data(), uint32_t(size));
+    out.reserve(size / 2 + 64);
+
+    Encoder enc(out);
+    if (size == 0 || !data) {
+        enc.end();
+        if (stats) *stats = enc.stats;
+        return out;
+    }
+
+    MatchFinder finder(data, size);
+    std::vector<Match> matches;
+    std::vector<uint32_t> first(kHorizon + 1);
+    std::vector<Step> path(kHorizon + 1);
+    std::vector<std::pair<uint16_t, uint16_t>> steps;
+    uint8_t sym_len[kSymbols];
+
+    size_t pos = 0;
+    while (pos < size) {
+        size_t lim = std::min(size, pos + kHorizon);
+        size_t span = lim - pos;
+        tree_lengths(enc.tree, sym_len);
+
+        matches.clear();
+        for (size_t i = 0; i < span; i++) {
+            first[i] = uint32_t(matches.size());
+            finder.find(pos + i, matches);
+        }
+        first[span] = uint32_t(matches.size());
+
+        path[0] = {0, 0, 0};
+        for (size_t i = 1; i <= span; i++) path[i].cost = UINT32_MAX;
+        for (size_t i = 0; i < span; i++) {
+            uint32_t base = path[i].cost;
+            uint32_t lit = base + sym_len[data[pos + i]];
+            if (lit < path[i + 1].cost) path[i + 1] = {lit, 1, 0};
+            size_t room = span - i;
+            int from = kMinMatch;
+            for (uint32_t m = first[i]; m < first[i + 1]; m++) {
+                int to = std::min<int>(matches[m].length, int(room));
+                uint32_t pbase = base + uint32_t(position_bits(matches[m].distance));
+                for (int len = from; len <= to; len++) {
+                    uint32_t c = pbase + sym_len[len + kCopyBase];
+                    if (c < path[i + len].cost) path[i + len] = {c, uint16_t(len), matches[m].distance};
+                }
+                from = std::max(from, to + 1);
+            }
+        }
+
+        steps.clear();
+        for (size_t i = span; i > 0; i -= path[i].length) steps.push_back({path[i].length, path[i].distance});
+        std::reverse(steps.begin(), steps.end());
+
+        // Write the path up to the commit point; the last stretch of input
+        // is written whole.
+        size_t done = 0;
+        for (const auto& st : steps) {
+            if (lim < size && done >= kCommit) break;
+            if (st.first == 1)
+                enc.literal(data[pos + done]);
+            else
+                enc.copy(st.first, st.second);
+            done += st.first;
+        }
+        pos += done;
+    }
+
+    enc.end();
+    if (stats) *stats = enc.stats;
+    return out;
+}
+
+}  // namespace ztool
