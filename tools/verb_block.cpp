@@ -65,6 +65,10 @@ int block_expand(const std::vector<std::string>& args) {
 }
 
 int run_block(const std::vector<std::string>& args) {
+    if (wants_help(args)) {
+        std::fputs(kBlockHelp, stdout);
+        return 0;
+    }
     if (args.empty()) return fail("block needs an action: compress or expand (see zeltool block --help)");
     if (args[0] == "compress") return block_compress(args);
     if (args[0] == "expand") return block_expand(args);

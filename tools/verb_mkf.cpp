@@ -101,6 +101,10 @@ int mkf_pack(const std::vector<std::string>& args) {
 }
 
 int run_mkf(const std::vector<std::string>& args) {
+    if (wants_help(args)) {
+        std::fputs(kMkfHelp, stdout);
+        return 0;
+    }
     if (args.empty()) return fail("mkf needs an action: list, extract or pack (see zeltool mkf --help)");
     if (args[0] == "list") return mkf_list(args);
     if (args[0] == "extract") return mkf_extract(args);
