@@ -79,6 +79,12 @@ void present_rect(const zcore::Rect& rect) {
     show_primary();
 }
 
+const uint8_t* primary_pixels(int* width, int* height) {
+    *width = kModeW[g_display.mode];
+    *height = kModeH[g_display.mode];
+    return g_primary;
+}
+
 void present_all() { present_rect({0, 0, 320, 200}); }
 
 // Re-shows the screen when the tick thread cycled colours since the last

@@ -37,6 +37,8 @@ void present_all();
 int32_t create_display_objects();
 void release_display_objects();
 void cycle_palette();
+// The picture of the display mode as last shown (tests look at it).
+const uint8_t* primary_pixels(int* width, int* height);
 // Shows the screen again when colours were cycled since it was last shown.
 void service_display();
 extern std::atomic<int32_t> g_palette_dirty;

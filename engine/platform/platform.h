@@ -36,8 +36,10 @@ bool form_active(Form* form);
 int message_box(const char* text, const char* title, int buttons);
 
 // ---- display output ---------------------------------------------------------
-// The mode search asks for each mode in turn.
+// The mode search asks for each mode in turn; the setting names the first
+// mode it finds (0 finds 320x200, 2 finds only 640x480).
 bool video_mode_available(int mode);
+void set_display_mode_setting(int mode);
 bool video_open(Form* form, int mode, std::string& error);
 void video_close();
 bool video_is_open();

@@ -26,7 +26,14 @@ static bool g_capture_failed = false;
 static const int kModeW[3] = {320, 640, 640};
 static const int kModeH[3] = {200, 400, 480};
 
-bool video_mode_available(int mode) { return mode >= config().mode && mode <= 2; }
+static int g_mode_setting = -1;
+
+bool video_mode_available(int mode) {
+    int first = g_mode_setting >= 0 ? g_mode_setting : config().mode;
+    return mode >= first && mode <= 2;
+}
+
+void set_display_mode_setting(int mode) { g_mode_setting = mode; }
 
 static int pick_scale(int w, int h) {
     if (config().scale > 0) return config().scale;

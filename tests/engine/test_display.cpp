@@ -1,0 +1,184 @@
+// The display exports: frames, brightness, palettes, memory helpers, and the
+// scaling of each display mode.
+#include <cstring>
+#include <vector>
+
+#include "engine_fixture.h"
+
+using Display = HeadlessEngine;
+
+TEST_F(Display, PopscrbShiftsBrightnessWithinTheRamp) {
+    std::vector<uint8_t> f(64000, 0);
+    f[0] = 0x02;  // brightness 2 - 3 < 0: black, hue dropped
+    f[1] = 0x47;
+    popscrb(f.data(), -3);
+    EXPECT_EQ(f[0], 0x00);
+    EXPECT_EQ(f[1], 0x44);
+    f[2] = 0x4E;
+    f[3] = 0x4F;
+    popscrb(f.data(), 3);
+    EXPECT_EQ(f[1], 0x47);
+    EXPECT_EQ(f[2], 0x4F);  // 14 + 3 stops at 15
+    EXPECT_EQ(f[3], 0x4F);
+    // Only the low 8 bits of the delta count: 0x1FD is -3.
+    f[4] = 0x35;
+    popscrb(f.data(), 0x1FD);
+    EXPECT_EQ(f[4], 0x32);
+}
+
+TEST_F(Display, ExpateScalesByFactorOver64) {
+    uint8_t src[768], dst[768];
+    for (int i = 0; i < 768; i++) src[i] = uint8_t(i % 64);
+    expate(dst, src, 768, 64);
+    EXPECT_EQ(0, std::memcmp(dst, src, 768));
+    expate(dst, src, 768, 0);
+    for (uint8_t b : dst) EXPECT_EQ(b, 0);
+    std::memset(dst, 0xAA, sizeof dst);
+    expate(dst, src, 0, 32);
+    EXPECT_EQ(dst[0], 0xAA);
+    expate(dst, src, 768, 32);
+    EXPECT_EQ(dst[63], 31);
+    // 16-bit arithmetic: 255 * 300 wraps before the shift.
+    uint8_t big = 255, out = 0;
+    expate(&out, &big, 1, 300);
+    EXPECT_EQ(out, uint8_t(uint16_t(255 * 300) >> 6));
+}
+
+TEST_F(Display, CvpateMovesEachByteOneStep) {
+    uint8_t cur[768], target[768];
+    for (int i = 0; i < 768; i++) {
+        cur[i] = uint8_t(i % 3 == 0 ? 10 : i % 3 == 1 ? 20 : 30);
+        target[i] = 20;
+    }
+    cvpate(cur, target);
+    for (int i = 0; i < 768; i++) EXPECT_EQ(cur[i], i % 3 == 0 ? 11 : i % 3 == 1 ? 20 : 29);
+    for (int n = 0; n < 63; n++) cvpate(cur, target);
+    EXPECT_EQ(0, std::memcmp(cur, target, 768));
+}
+
+TEST_F(Display, FupateAndCorpateFlashThePalette) {
+    uint8_t src[768], dst[768];
+    for (int i = 0; i < 768; i++) src[i] = uint8_t(i & 63);
+    fupate(2, dst, src);
+    for (int k = 0; k < 16; k++) EXPECT_EQ(0, std::memcmp(dst + 48 * k, src + 96, 48));
+    uint8_t pal[768];
+    std::memcpy(pal, src, 768);
+    corpate(0, pal);
+    for (int i = 0; i < 256; i++) {
+        EXPECT_EQ(pal[3 * i], src[0]);
+        EXPECT_EQ(pal[3 * i + 2], src[2]);
+    }
+}
+
+TEST_F(Display, IntpateConvertsWrapsAndSetsTheAllBlackFlag) {
+    uint8_t pal[768] = {};
+    intpate(pal);
+    EXPECT_EQ(zeng::g_all_black.load(), 1);
+    EXPECT_EQ(zeng::g_palette_ready.load(), 1);
+    pal[767] = 1;
+    intpate(pal);
+    EXPECT_EQ(zeng::g_all_black.load(), 0);
+    pal[0] = 63;
+    pal[1] = 64;
+    pal[2] = 65;
+    intpate(pal);
+    EXPECT_EQ(zeng::g_display.palette[0].r, 252);
+    EXPECT_EQ(zeng::g_display.palette[0].g, 0);
+    EXPECT_EQ(zeng::g_display.palette[0].b, 4);
+    EXPECT_EQ(zeng::g_display.palette[255].b, 4);
+}
+
+TEST_F(Display, PopscrAndPushscrRoundTrip) {
+    std::vector<uint8_t> a(64000), b(64000, 0);
+    for (int i = 0; i < 64000; i++) a[i] = uint8_t(i * 7);
+    popscr(a.data());
+    pushscr(b.data());
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(Display, Popscr6CopiesEverySixthPixel) {
+    std::vector<uint8_t> zero(64000, 0), ones(64000, 1), back(64000);
+    popscr(zero.data());
+    popscr6a(ones.data(), 3, 0);  // count 0: to the end of the screen
+    pushscr(back.data());
+    for (int i = 0; i < 64000; i++) ASSERT_EQ(back[i], i % 6 == 3 ? 1 : 0) << i;
+    popscr(zero.data());
+    popscr6a(ones.data(), 1, 4);
+    pushscr(back.data());
+    EXPECT_EQ(back[1] + back[7] + back[13] + back[19], 4);
+    EXPECT_EQ(back[25], 0);
+    popscr(zero.data());
+    popscr6(ones.data(), 63999);
+    pushscr(back.data());
+    EXPECT_EQ(back[63999], 1);
+    EXPECT_EQ(back[63998], 0);
+}
+
+TEST_F(Display, MemoryHelpers) {
+    uint8_t buf[8];
+    std::memset(buf, 0xFF, sizeof buf);
+    clsmen(buf, 3);
+    EXPECT_EQ(buf[5], 0);
+    EXPECT_EQ(buf[6], 0xFF);
+    int32_t cell = 0;
+    cvlong(-1, &cell);
+    EXPECT_EQ(cell, 65535);
+    cvlong(0x12345, &cell);
+    EXPECT_EQ(cell, 0x2345);
+    int16_t bit = 7;
+    getbin(&bit, 0x8001, 15);
+    EXPECT_EQ(bit, 1);
+    getbin(&bit, 0x8001, 1);
+    EXPECT_EQ(bit, 0);
+    getbin(&bit, 0x18001, 0x100);  // low 8 bits of the bit number: 0
+    EXPECT_EQ(bit, 1);
+    uint8_t dst[4] = {}, src[4] = {1, 2, 3, 4};
+    copymen(dst, src, 4);
+    EXPECT_EQ(dst[3], 4);
+    EXPECT_EQ(arrayptr(dst), intptr_t(dst));
+}
+
+TEST_F(Display, SecondSetModeFailsAndResetModeIsIdempotent) {
+    EXPECT_EQ(SetMode(form_), -1);
+    ResetMode();
+    ResetMode();
+    EXPECT_EQ(SetMode(form_), 0);
+}
+
+// Presenting in each display mode: 1:1, doubled, and rows x 2.4.
+TEST_F(Display, PresentScalesRowsForEachMode) {
+    std::vector<uint8_t> f(64000, 0);
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 320; x++) f[y * 320 + x] = uint8_t(y + 1);
+    for (int mode = 0; mode < 3; mode++) {
+        ResetMode();
+        zplat::set_display_mode_setting(mode);
+        ASSERT_EQ(SetMode(form_), 0);
+        ASSERT_EQ(zeng::g_display.mode, mode);
+        popscr(f.data());
+        int w = 0, h = 0;
+        const uint8_t* p = zeng::primary_pixels(&w, &h);
+        ASSERT_EQ(h, mode == 0 ? 200 : mode == 1 ? 400 : 480);
+        ASSERT_EQ(w, mode == 0 ? 320 : 640);
+        for (int py = 0; py < h; py++) {
+            int r = 0;  // the picture row that covers primary row py
+            while ((mode == 0 ? r + 1 : mode == 1 ? 2 * (r + 1) : 12 * (r + 1) / 5) <= py) r++;
+            ASSERT_EQ(p[py * w + w - 1], r + 1) << "mode " << mode << " row " << py;
+            ASSERT_EQ(p[py * w], r + 1) << "mode " << mode << " row " << py;
+        }
+    }
+    // In 640x480 a rectangle from row 1 to row 100 covers screen rows 2 to 239.
+    std::vector<uint8_t> zero(64000, 0), full(64000, 9);
+    popscr(zero.data());
+    std::memcpy(zeng::g_display.back, full.data(), 64000);
+    zeng::present_rect({0, 1, 320, 100});
+    int w = 0, h = 0;
+    const uint8_t* p = zeng::primary_pixels(&w, &h);
+    EXPECT_EQ(p[1 * w], 0);
+    EXPECT_EQ(p[2 * w], 9);
+    EXPECT_EQ(p[239 * w + 639], 9);
+    EXPECT_EQ(p[240 * w], 0);
+    ResetMode();
+    zplat::set_display_mode_setting(0);
+    ASSERT_EQ(SetMode(form_), 0);
+}
