@@ -111,8 +111,10 @@ static void initialize_event() {
         gettimeofday(&tv, nullptr);
         g_random.seed(uint64_t(tv.tv_sec) * 1000000u + uint64_t(tv.tv_usec));
     }
-    eng::GetKeyDefine(direction_keys);
+    // A short key file keeps the defaults for the bytes it lacks.
     static const uint8_t keypad[4] = {72, 80, 75, 77}, cursor[4] = {200, 208, 203, 205};
+    std::memcpy(direction_keys, keypad, 4);
+    eng::GetKeyDefine(direction_keys);
     for (int i = 0; i < 4; i++) direction_keys[4 + i] = direction_keys[i] == keypad[i] ? cursor[i] : 0;
     seed_fixed_tables();
     // Seam: text and sprite output go to the screen (dialogs); the view is

@@ -1,0 +1,77 @@
+// Helpers for tests of the game program: temporary game folders and runs of
+// the zel program.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/common.h"
+#include "common/mkf.h"
+
+namespace fs = std::filesystem;
+
+// A temporary folder that is the current directory while it lives.
+struct TempFolder {
+    fs::path old = fs::current_path();
+    fs::path dir;
+    explicit TempFolder(bool enter = true) {
+        char tmpl[] = "/tmp/zel-test-XXXXXX";
+        dir = mkdtemp(tmpl);
+        if (enter) fs::current_path(dir);
+    }
+    ~TempFolder() {
+        fs::current_path(old);
+        fs::remove_all(dir);
+    }
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        zc::write_whole_file((dir / name).string(), bytes.data(), bytes.size());
+    }
+    void write(const std::string& name, const std::string& text) const {
+        zc::write_whole_file((dir / name).string(), text.data(), text.size());
+    }
+};
+
+inline std::vector<uint8_t> bytes_of(std::initializer_list<int> v) {
+    std::vector<uint8_t> out;
+    for (int b : v) out.push_back(uint8_t(b));
+    return out;
+}
+
+inline std::vector<uint8_t> le16s(std::initializer_list<int> v) {
+    std::vector<uint8_t> out;
+    for (int w : v) {
+        out.push_back(uint8_t(w));
+        out.push_back(uint8_t(w >> 8));
+    }
+    return out;
+}
+
+inline std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct RunResult {
+    int status = -1;
+    std::string err;
+};
+
+// Runs zel with the arguments; stderr is kept.
+inline RunResult run_zel(const std::vector<std::string>& args, const fs::path& work) {
+    fs::path errfile = work / "stderr.txt";
+    std::string cmd = std::string(ZEL_BIN_DIR) + "/zel";
+    for (const auto& a : args) cmd += " '" + a + "'";
+    cmd += " 2>'" + errfile.string() + "' >/dev/null";
+    RunResult r;
+    int s = std::system(cmd.c_str());
+    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    r.err = read_text(errfile);
+    return r;
+}

@@ -1,0 +1,99 @@
+// Whole runs of the zel program, headless: frames, determinism, pausing on
+#include <algorithm>
+// focus loss, and a game folder that is missing files.
+#include "game_fixture.h"
+#include "tools/blockpack.h"
+
+namespace {
+
+// A small game folder: palette 0 with a grey ramp and full-screen picture 2
+// with diagonal stripes, enough for the title picture to show.
+void write_small_game(const TempFolder& f) {
+    std::vector<uint8_t> pal(1536, 0);
+    for (int i = 0; i < 256; i++)
+        for (int c = 0; c < 3; c++) pal[size_t(3 * i + c)] = pal[size_t(768 + 3 * i + c)] = uint8_t((i & 15) * 4);
+    f.write("PAT.MKF", zc::mkf_build({pal}));
+    std::vector<uint8_t> pic(64000);
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 320; x++) pic[size_t(y * 320 + x)] = uint8_t(((x + y) / 8) & 15);
+    auto block = ztool::compress_block(pic.data(), pic.size());
+    f.write("FBP.MKF", zc::mkf_build({{}, {}, block}));
+}
+
+std::vector<fs::path> frames_in(const fs::path& dir) {
+    std::vector<fs::path> out;
+    if (!fs::exists(dir)) return out;
+    for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(Run, HeadlessFramesAreCapturedAndRepeatExactly) {
+    TempFolder game(false);
+    write_small_game(game);
+    TempFolder work(false);
+    for (const char* run : {"a", "b"}) {
+        auto r = run_zel({"--headless", "--data", game.dir.string(), "--frames", "100", "--capture",
+                          (work.dir / run).string()},
+                         work.dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    auto a = frames_in(work.dir / "a"), b = frames_in(work.dir / "b");
+    ASSERT_GT(a.size(), 100u);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); i++) ASSERT_EQ(read_text(a[i]), read_text(b[i])) << a[i];
+    // The title picture was shown: some frame differs from the first.
+    EXPECT_NE(read_text(a.front()), read_text(a[a.size() / 2]));
+}
+
+TEST(Run, FocusLossPausesAndFocusRegainResumes) {
+    TempFolder game(false);
+    write_small_game(game);
+    TempFolder work(false);
+    game.write("keys.txt", "t150 focus-out\nt900 focus-in\n");
+    auto plain = run_zel({"--headless", "--data", game.dir.string(), "--frames", "40", "--dump-state",
+                          (work.dir / "plain.json").string()},
+                         work.dir);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    auto paused = run_zel({"--headless", "--data", game.dir.string(), "--frames", "40", "--keys",
+                           (game.dir / "keys.txt").string(), "--dump-state", (work.dir / "paused.json").string()},
+                          work.dir);
+    ASSERT_EQ(paused.status, 0) << paused.err;
+    std::string p = read_text(work.dir / "plain.json"), q = read_text(work.dir / "paused.json");
+    EXPECT_NE(p.find("\"pauses\":0,\"resumes\":0"), std::string::npos);
+    EXPECT_NE(q.find("\"pauses\":1,\"resumes\":1"), std::string::npos);
+    auto clock = [](const std::string& s) { return std::stol(s.substr(s.find("\"clock_ms\":") + 11)); };
+    // The game stood still while paused: it needed the pause's length longer.
+    EXPECT_GE(clock(q) - clock(p), 500);
+    EXPECT_NE(q.find("\"world_frames\":40"), std::string::npos);
+}
+
+TEST(Run, MissingFilesAreNamedAndTheGameStillRuns) {
+    TempFolder game(false);
+    game.write("ZEL.INI", bytes_of({0xC8}));  // short: keeps defaults for the rest
+    auto r = run_zel({"--headless", "--data", game.dir.string(), "--frames", "3", "--dump-state",
+                      (game.dir / "s.json").string()},
+                     game.dir);
+    EXPECT_EQ(r.status, 0);
+    for (const char* name : {"SSS.MKF", "DATA.MKF", "WORD.DAT", "M.MSG", "PAT.MKF"})
+        EXPECT_NE(r.err.find(name), std::string::npos) << name;
+    // One line per missing file.
+    EXPECT_EQ(r.err.find("SSS.MKF"), r.err.rfind("SSS.MKF"));
+    std::string s = read_text(game.dir / "s.json");
+    // Up from the file, the others default; the cursor keys have no alternates.
+    EXPECT_NE(s.find("\"direction_keys\":[200,80,75,77,0,208,203,205]"), std::string::npos) << s.substr(0, 200);
+}
+
+TEST(Run, BadOptionsAndScriptsAreRefused) {
+    TempFolder work(false);
+    work.write("bad.txt", "t10 press Return\n");
+    auto r = run_zel({"--headless", "--keys", (work.dir / "bad.txt").string()}, work.dir);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("bad.txt:1"), std::string::npos) << r.err;
+    r = run_zel({"--mode", "7"}, work.dir);
+    EXPECT_EQ(r.status, 2);
+    r = run_zel({"--bogus"}, work.dir);
+    EXPECT_EQ(r.status, 2);
+}
