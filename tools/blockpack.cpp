@@ -303,8 +303,11 @@ std::vector<uint8_t> compress_block(const uint8_t* data, size_t size, BlockPackS
     }
 
     MatchFinder finder(data, size);
+    // Matches of the positions from `base` on; the passes overlap, so they
+    // are kept until the written path has moved past them.
     std::vector<Match> matches;
-    std::vector<uint32_t> first(kHorizon + 1);
+    std::vector<uint32_t> first{0};
+    size_t base = 0;
     std::vector<Step> path(kHorizon + 1);
     std::vector<std::pair<uint16_t, uint16_t>> steps;
     uint8_t sym_len[kSymbols];
@@ -315,24 +318,30 @@ std::vector<uint8_t> compress_block(const uint8_t* data, size_t size, BlockPackS
         size_t span = lim - pos;
         tree_lengths(enc.tree, sym_len);
 
-        matches.clear();
-        for (size_t i = 0; i < span; i++) {
-            first[i] = uint32_t(matches.size());
-            finder.find(pos + i, matches);
+        if (pos > base) {
+            size_t drop = pos - base;
+            uint32_t cut = first[drop];
+            matches.erase(matches.begin(), matches.begin() + cut);
+            first.erase(first.begin(), first.begin() + long(drop));
+            for (auto& f : first) f -= cut;
+            base = pos;
         }
-        first[span] = uint32_t(matches.size());
+        while (base + first.size() - 1 < lim) {
+            finder.find(base + first.size() - 1, matches);
+            first.push_back(uint32_t(matches.size()));
+        }
 
         path[0] = {0, 0, 0};
         for (size_t i = 1; i <= span; i++) path[i].cost = UINT32_MAX;
         for (size_t i = 0; i < span; i++) {
-            uint32_t base = path[i].cost;
-            uint32_t lit = base + sym_len[data[pos + i]];
+            uint32_t here = path[i].cost;
+            uint32_t lit = here + sym_len[data[pos + i]];
             if (lit < path[i + 1].cost) path[i + 1] = {lit, 1, 0};
             size_t room = span - i;
             int from = kMinMatch;
             for (uint32_t m = first[i]; m < first[i + 1]; m++) {
                 int to = std::min<int>(matches[m].length, int(room));
-                uint32_t pbase = base + uint32_t(position_bits(matches[m].distance));
+                uint32_t pbase = here + uint32_t(position_bits(matches[m].distance));
                 for (int len = from; len <= to; len++) {
                     uint32_t c = pbase + sym_len[len + kCopyBase];
                     if (c < path[i + len].cost) path[i + len] = {c, uint16_t(len), matches[m].distance};

@@ -24,7 +24,7 @@ constexpr unsigned kEndPosition = 4095;
 // parent[n] for n < kNodes is the node above n; parent[kNodes + s] is the
 // node holding symbol s. freq[kNodes] = 65535 stops the upward searches.
 struct Tree {
-    uint16_t freq[kNodes + 1];
+    uint16_t freq[kNodes + 4];  // + the stop value and room for a 4-wide load
     uint16_t child[kNodes + 1];
     uint16_t parent[kNodes + kSymbols];
 };
@@ -44,7 +44,7 @@ constexpr Tree initial_tree() {
         t.parent[2 * k + 1] = uint16_t(n);
     }
     t.parent[kRoot] = 0;
-    t.freq[kNodes] = 65535;
+    for (int n = kNodes; n < kNodes + 4; n++) t.freq[n] = 65535;
     t.child[kNodes] = 0;
     return t;
 }
@@ -84,6 +84,26 @@ constexpr PositionTable position_table() {
 
 constexpr PositionTable kPositionTable = position_table();
 
+// The last node of the run of frequency f that starts at node l. Runs get
+// long when many symbols are about equally common (noisy data), so four
+// frequencies are compared at once; the stop value ends every run.
+inline unsigned run_end(const Tree& t, unsigned l, unsigned f) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const uint64_t pattern = 0x0001000100010001ull * f;
+    unsigned m = l + 1;
+    for (;;) {
+        uint64_t w;
+        std::memcpy(&w, &t.freq[m], 8);
+        w ^= pattern;
+        if (w) return m + unsigned(__builtin_ctzll(w) >> 4) - 1;
+        m += 4;
+    }
+#else
+    while (t.freq[l + 1] == f) l++;
+    return l;
+#endif
+}
+
 // Counts one more occurrence of symbol s and restores the ordering of
 // frequencies by moving the grown node past its equals.
 inline void count_symbol(Tree& t, unsigned s) {
@@ -92,7 +112,7 @@ inline void count_symbol(Tree& t, unsigned s) {
         unsigned k = ++t.freq[c];
         if (k > t.freq[c + 1]) {
             unsigned l = c + 1;
-            while (t.freq[l + 1] == k - 1) l++;
+            if (t.freq[l + 1] == k - 1) l = run_end(t, l + 1, k - 1);
             t.freq[c] = uint16_t(k - 1);
             t.freq[l] = uint16_t(k);
             unsigned i = t.child[c], j = t.child[l];
