@@ -1,0 +1,54 @@
+// The run-length sprite format and sprite sets, for the tools.
+//
+// Sprite: width and height (16-bit little-endian), then each row as runs
+// that cover exactly the width: a byte 0x80 | n skips n transparent pixels
+// (n <= 127), a byte n <= 127 is followed by n colour indices.
+// Sprite set: a table of 16-bit word offsets; sprite n starts at byte
+// 2 x offset[n]. The first offset therefore also counts the table's words.
+//
+// The engine's drawing code is forgiving about bad data; these routines are
+// strict and say what is wrong, so that tools never write or accept a
+// malformed sprite silently.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/png_io.h"
+
+namespace ztool {
+
+constexpr int kSpriteMaxWidth = 320;
+constexpr int kSpriteMaxHeight = 65535;
+
+// Encodes a picture (index 255 transparent) of width 1..320 and height
+// 1..65535. Runs are as long as the format allows, so equal pictures always
+// give equal bytes.
+bool encode_sprite(const IndexedImage& image, std::vector<uint8_t>& out, std::string& error);
+
+// Decodes the sprite at data[0..size); transparent pixels become 255.
+// `used` (may be null) receives the bytes the sprite took, header included.
+bool decode_sprite(const uint8_t* data, size_t size, IndexedImage& image, std::string& error,
+                   size_t* used = nullptr);
+
+// Lays the sprites out after their offset table, each at an even position
+// (an odd-sized sprite gets one padding byte of 0). Fails when the set
+// grows past what 16-bit word offsets reach.
+bool build_sprite_set(const std::vector<std::vector<uint8_t>>& sprites, std::vector<uint8_t>& out,
+                      std::string& error);
+
+// Splits a set into the bytes of each table entry: from its offset up to
+// the next higher offset in the table, or the end of the block. An entry
+// that points at the end of the block comes back empty.
+bool split_sprite_set(const uint8_t* data, size_t size, std::vector<std::vector<uint8_t>>& sprites,
+                      std::string& error);
+
+// ---- frame deltas --------------------------------------------------------------
+// A frame delta edits a 320x200 screen seen as 32000 pixel pairs (words):
+// codes skip unchanged words, copy literal words, or repeat one word.
+// Builds the delta that turns screen `a` into screen `b` (64000 bytes each):
+// unchanged stretches become skips, runs of one word become repeats, the
+// rest literal copies; it ends with code 0 after the last change.
+std::vector<uint8_t> encode_delta(const uint8_t* a, const uint8_t* b);
+
+}  // namespace ztool
