@@ -223,12 +223,16 @@ void apply_delta(uint8_t* screen, const uint8_t* delta, size_t delta_size) {
             p += 2 * n;
         } else if (fill) {
             if (end - p < 2) return;
-            uint8_t lo = p[0], hi = p[1];
+            const uint8_t lo = p[0], hi = p[1];
             p += 2;
             size_t k = n < room ? n : room;
-            for (size_t i = 0; i < k; i++) {
-                screen[2 * (pos + i)] = lo;
-                screen[2 * (pos + i) + 1] = hi;
+            // Eight bytes at a time: long fills flash whole screens.
+            const uint8_t pat[8] = {lo, hi, lo, hi, lo, hi, lo, hi};
+            uint8_t* q = screen + 2 * pos;
+            for (; k >= 4; k -= 4, q += 8) std::memcpy(q, pat, 8);
+            for (; k > 0; k--, q += 2) {
+                q[0] = lo;
+                q[1] = hi;
             }
         }
         pos += n;
