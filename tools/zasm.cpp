@@ -493,8 +493,11 @@ std::string disassemble(const uint8_t* data, size_t size, const DisasmOptions& o
             if (e.arg[k] != 0) raw = true;
 
         std::string line = "    ";
+        // Trailing zeros go, but a jump keeps its target: `jump 0` reads
+        // better than a bare `jump`.
         int shown = raw ? 3 : arity;
-        while (shown > 0 && e.arg[shown - 1] == 0) shown--;
+        int keep = op && op->arg[0] == ArgKind::Address ? 1 : 0;
+        while (shown > keep && e.arg[shown - 1] == 0) shown--;
         if (raw) {
             line += ".entry ";
             line += op ? op->mnemonic : std::to_string(e.op);

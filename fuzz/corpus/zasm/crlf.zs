@@ -1,0 +1,3 @@
+stop
+x: y: text 1
+	jump x,3
