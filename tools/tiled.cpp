@@ -1,0 +1,1154 @@
+// Maps and tile sets to and from Tiled's TMX and TSX files.
+//
+// The XML reader covers what those files use: elements, attributes, text,
+// comments, CDATA, the XML declaration and the predefined and numeric
+// entities. It bounds the nesting depth and checks every step against the
+// end of the text, so any input ends in a tree or in an error with a line.
+#include "tools/tiled.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "common/common.h"
+#include "tools/sprite_codec.h"
+
+namespace fs = std::filesystem;
+
+namespace ztool {
+namespace {
+
+const int kCells = kTiledColumns * kTiledRows;  // per layer
+const int kMaxDepth = 64;
+
+// ============================================================================
+// XML reading
+// ============================================================================
+
+struct XmlNode {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> attrs;
+    std::vector<XmlNode> children;
+    std::string text;   // all character data directly inside, entities decoded
+    int line = 0;       // line of the start tag
+    int text_line = 0;  // line where the text begins
+
+    const std::string* attr(const char* key) const {
+        for (const auto& a : attrs)
+            if (a.first == key) return &a.second;
+        return nullptr;
+    }
+    const XmlNode* child(const char* key) const {
+        for (const auto& c : children)
+            if (c.name == key) return &c;
+        return nullptr;
+    }
+};
+
+struct XmlState {
+    explicit XmlState(const std::string& text) : s(text) {}
+    const std::string& s;
+    size_t p = 0;
+    size_t counted = 0;  // newlines are counted up to here
+    int line = 1;
+    std::string error;
+};
+
+int line_at(XmlState& st, size_t pos) {
+    pos = std::min(pos, st.s.size());
+    for (; st.counted < pos; st.counted++)
+        if (st.s[st.counted] == '\n') st.line++;
+    return st.line;
+}
+
+bool xml_fail(XmlState& st, size_t pos, const std::string& what) {
+    st.error = "line " + std::to_string(line_at(st, pos)) + ": " + what;
+    return false;
+}
+
+bool starts(const XmlState& st, const char* lit) {
+    size_t n = std::strlen(lit);
+    return st.s.size() - st.p >= n && st.s.compare(st.p, n, lit) == 0;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+void skip_space(XmlState& st) {
+    while (st.p < st.s.size() && is_space(st.s[st.p])) st.p++;
+}
+
+std::string read_name(XmlState& st) {
+    size_t start = st.p;
+    while (st.p < st.s.size()) {
+        char c = st.s[st.p];
+        if (is_space(c) || c == '/' || c == '>' || c == '=' || c == '<' || c == '"' || c == '\'' ||
+            c == '&')
+            break;
+        st.p++;
+    }
+    return st.s.substr(start, st.p - start);
+}
+
+void put_utf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// Decodes the entity at st.p ('&') into out.
+bool read_entity(XmlState& st, std::string& out) {
+    size_t start = st.p;
+    size_t semi = st.s.find(';', start);
+    if (semi == std::string::npos || semi - start > 12) return xml_fail(st, start, "'&' starts no entity");
+    std::string e = st.s.substr(start + 1, semi - start - 1);
+    st.p = semi + 1;
+    if (e == "lt") out += '<';
+    else if (e == "gt") out += '>';
+    else if (e == "amp") out += '&';
+    else if (e == "quot") out += '"';
+    else if (e == "apos") out += '\'';
+    else if (e.size() >= 2 && e[0] == '#') {
+        bool hex = e[1] == 'x' || e[1] == 'X';
+        size_t i = hex ? 2 : 1;
+        if (i >= e.size()) return xml_fail(st, start, "empty character reference");
+        uint32_t c = 0;
+        for (; i < e.size(); i++) {
+            char d = e[i];
+            int v;
+            if (d >= '0' && d <= '9') v = d - '0';
+            else if (hex && d >= 'a' && d <= 'f') v = d - 'a' + 10;
+            else if (hex && d >= 'A' && d <= 'F') v = d - 'A' + 10;
+            else return xml_fail(st, start, "bad character reference &" + e + ";");
+            c = c * (hex ? 16 : 10) + uint32_t(v);
+            if (c > 0x10FFFF) return xml_fail(st, start, "character reference &" + e + "; is too large");
+        }
+        if (c == 0) return xml_fail(st, start, "character reference to 0");
+        put_utf8(out, c);
+    } else {
+        return xml_fail(st, start, "unknown entity &" + e + ";");
+    }
+    return true;
+}
+
+bool skip_past(XmlState& st, const char* end, const char* what) {
+    size_t at = st.s.find(end, st.p);
+    if (at == std::string::npos) return xml_fail(st, st.p, std::string("unterminated ") + what);
+    st.p = at + std::strlen(end);
+    return true;
+}
+
+void add_text(XmlState& st, XmlNode* node, size_t start, const std::string& chunk) {
+    if (node->text.empty()) node->text_line = line_at(st, start);
+    node->text += chunk;
+}
+
+bool parse_xml(const std::string& text, XmlNode& root, std::string& error) {
+    XmlState st(text);
+    std::vector<XmlNode*> stack;  // the open elements; each lives in its parent, which is open too
+    bool have_root = false;
+    const size_t n = text.size();
+
+    // A UTF-8 byte order mark may lead the file.
+    if (starts(st, "\xEF\xBB\xBF")) st.p = 3;
+
+    while (st.p < n) {
+        size_t at = st.p;
+        if (text[at] != '<') {
+            std::string chunk;
+            while (st.p < n && text[st.p] != '<') {
+                if (text[st.p] == '&') {
+                    if (!read_entity(st, chunk)) break;
+                } else {
+                    chunk += text[st.p++];
+                }
+            }
+            if (!st.error.empty()) break;
+            if (stack.empty()) {
+                for (char c : chunk)
+                    if (!is_space(c)) {
+                        xml_fail(st, at, "text outside the root element");
+                        break;
+                    }
+                if (!st.error.empty()) break;
+            } else {
+                add_text(st, stack.back(), at, chunk);
+            }
+            continue;
+        }
+        if (starts(st, "<?")) {
+            if (!skip_past(st, "?>", "processing instruction")) break;
+            continue;
+        }
+        if (starts(st, "<!--")) {
+            if (!skip_past(st, "-->", "comment")) break;
+            continue;
+        }
+        if (starts(st, "<![CDATA[")) {
+            if (stack.empty()) {
+                xml_fail(st, at, "CDATA outside the root element");
+                break;
+            }
+            size_t end = text.find("]]>", at + 9);
+            if (end == std::string::npos) {
+                xml_fail(st, at, "unterminated CDATA section");
+                break;
+            }
+            add_text(st, stack.back(), at, text.substr(at + 9, end - at - 9));
+            st.p = end + 3;
+            continue;
+        }
+        if (starts(st, "<!")) {
+            if (have_root) {
+                xml_fail(st, at, "declaration inside the document");
+                break;
+            }
+            if (!skip_past(st, ">", "declaration")) break;
+            continue;
+        }
+        if (starts(st, "</")) {
+            st.p += 2;
+            std::string name = read_name(st);
+            skip_space(st);
+            if (st.p >= n || text[st.p] != '>') {
+                xml_fail(st, at, "end tag </" + name + " is not closed with '>'");
+                break;
+            }
+            st.p++;
+            if (stack.empty() || stack.back()->name != name) {
+                xml_fail(st, at, stack.empty() ? "</" + name + "> closes nothing"
+                                                : "</" + name + "> does not close <" + stack.back()->name +
+                                                      "> of line " + std::to_string(stack.back()->line));
+                break;
+            }
+            stack.pop_back();
+            continue;
+        }
+
+        // A start tag.
+        st.p++;
+        std::string name = read_name(st);
+        if (name.empty()) {
+            xml_fail(st, at, "'<' without an element name");
+            break;
+        }
+        XmlNode* node;
+        if (stack.empty()) {
+            if (have_root) {
+                xml_fail(st, at, "a second root element <" + name + ">");
+                break;
+            }
+            have_root = true;
+            node = &root;
+        } else {
+            if (int(stack.size()) >= kMaxDepth) {
+                xml_fail(st, at, "elements nested deeper than " + std::to_string(kMaxDepth));
+                break;
+            }
+            stack.back()->children.emplace_back();
+            node = &stack.back()->children.back();
+        }
+        node->name = name;
+        node->line = line_at(st, at);
+        for (;;) {
+            skip_space(st);
+            if (st.p >= n) {
+                xml_fail(st, at, "start tag <" + name + "> is not closed");
+                break;
+            }
+            if (text[st.p] == '>') {
+                st.p++;
+                stack.push_back(node);
+                break;
+            }
+            if (starts(st, "/>")) {
+                st.p += 2;
+                break;
+            }
+            size_t attr_at = st.p;
+            std::string key = read_name(st);
+            if (key.empty()) {
+                xml_fail(st, attr_at, std::string("unexpected '") + text[st.p] + "' in <" + name + ">");
+                break;
+            }
+            skip_space(st);
+            if (st.p >= n || text[st.p] != '=') {
+                xml_fail(st, attr_at, "attribute " + key + " has no value");
+                break;
+            }
+            st.p++;
+            skip_space(st);
+            if (st.p >= n || (text[st.p] != '"' && text[st.p] != '\'')) {
+                xml_fail(st, attr_at, "value of attribute " + key + " is not quoted");
+                break;
+            }
+            char quote = text[st.p++];
+            std::string value;
+            while (st.p < n && text[st.p] != quote) {
+                if (text[st.p] == '<') {
+                    xml_fail(st, st.p, "'<' inside the value of attribute " + key);
+                    break;
+                }
+                if (text[st.p] == '&') {
+                    if (!read_entity(st, value)) break;
+                } else {
+                    value += text[st.p++];
+                }
+            }
+            if (!st.error.empty()) break;
+            if (st.p >= n) {
+                xml_fail(st, attr_at, "value of attribute " + key + " is not closed");
+                break;
+            }
+            st.p++;
+            if (node->attr(key.c_str())) {
+                xml_fail(st, attr_at, "attribute " + key + " appears twice");
+                break;
+            }
+            node->attrs.emplace_back(key, value);
+        }
+        if (!st.error.empty()) break;
+    }
+    if (st.error.empty() && !stack.empty())
+        xml_fail(st, n, "<" + stack.back()->name + "> of line " + std::to_string(stack.back()->line) +
+                            " is not closed");
+    if (st.error.empty() && !have_root) xml_fail(st, n, "no XML element");
+    if (!st.error.empty()) {
+        error = st.error;
+        return false;
+    }
+    return true;
+}
+
+// ============================================================================
+// Small helpers
+// ============================================================================
+
+bool parse_uint(const std::string& s, uint64_t max, uint64_t& out) {
+    if (s.empty() || s.size() > 20) return false;
+    uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + uint64_t(c - '0');
+        if (v > max) return false;
+    }
+    out = v;
+    return true;
+}
+
+std::string at_line(int line) { return "line " + std::to_string(line) + ": "; }
+
+// Reads a whole-number attribute; false with an error naming it when it is
+// missing (and required) or malformed.
+bool uint_attr(const XmlNode& node, const char* key, uint64_t max, uint64_t& out, bool required,
+               std::string& error) {
+    const std::string* v = node.attr(key);
+    if (!v) {
+        if (!required) return true;
+        error = at_line(node.line) + "<" + node.name + "> has no " + key;
+        return false;
+    }
+    if (!parse_uint(*v, max, out)) {
+        error = at_line(node.line) + "<" + node.name + "> " + key + "=\"" + *v +
+                "\" is not a whole number up to " + std::to_string(max);
+        return false;
+    }
+    return true;
+}
+
+std::string xml_escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string lower_case(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+// "../tiles/flags.tsx" -> "flags"
+std::string file_stem(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = base.rfind('.');
+    return dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
+}
+
+// A property of <properties> under `node`, or null.
+const std::string* property(const XmlNode& node, const char* key) {
+    const XmlNode* props = node.child("properties");
+    if (!props) return nullptr;
+    for (const auto& p : props->children) {
+        const std::string* n = p.attr("name");
+        if (p.name == "property" && n && *n == key) return p.attr("value");
+    }
+    return nullptr;
+}
+
+// ============================================================================
+// Layer data
+// ============================================================================
+
+// One layer's gids in Tiled order (row by row), with the line of each.
+struct LayerData {
+    std::vector<uint32_t> gids;
+    std::vector<int> lines;
+};
+
+bool read_csv(const XmlNode& data, LayerData& out, std::string& error) {
+    const std::string& t = data.text;
+    int line = data.text_line ? data.text_line : data.line;
+    size_t p = 0;
+    for (;;) {
+        while (p < t.size() && is_space(t[p]))
+            if (t[p++] == '\n') line++;
+        if (p >= t.size()) break;
+        if (t[p] < '0' || t[p] > '9') {
+            error = at_line(line) + "'" + std::string(1, t[p]) + "' in CSV layer data where a number belongs";
+            return false;
+        }
+        uint64_t v = 0;
+        while (p < t.size() && t[p] >= '0' && t[p] <= '9') {
+            v = v * 10 + uint64_t(t[p++] - '0');
+            if (v > 0xFFFFFFFFu) {
+                error = at_line(line) + "number in CSV layer data is larger than 32 bits";
+                return false;
+            }
+        }
+        if (out.gids.size() >= size_t(kCells)) {
+            error = at_line(line) + "more than " + std::to_string(kCells) + " values in the layer";
+            return false;
+        }
+        out.gids.push_back(uint32_t(v));
+        out.lines.push_back(line);
+        while (p < t.size() && is_space(t[p]))
+            if (t[p++] == '\n') line++;
+        if (p >= t.size()) break;
+        if (t[p] != ',') {
+            error = at_line(line) + "'" + std::string(1, t[p]) + "' after a number in CSV layer data";
+            return false;
+        }
+        p++;
+    }
+    return true;
+}
+
+int base64_value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+bool read_base64(const XmlNode& data, LayerData& out, std::string& error) {
+    std::vector<uint8_t> bytes;
+    uint32_t acc = 0;
+    int bits = 0;
+    bool ended = false;
+    for (char c : data.text) {
+        if (is_space(c)) continue;
+        if (c == '=') {
+            ended = true;
+            continue;
+        }
+        int v = base64_value(c);
+        if (v < 0 || ended) {
+            error = at_line(data.line) + "layer data is not base64 ('" + std::string(1, c) + "')";
+            return false;
+        }
+        acc = (acc << 6) | uint32_t(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes.push_back(uint8_t(acc >> bits));
+            if (bytes.size() > size_t(64) << 20) {
+                error = at_line(data.line) + "layer data is far too long";
+                return false;
+            }
+        }
+    }
+
+    const std::string* comp = data.attr("compression");
+    const size_t want = size_t(kCells) * 4;
+    if (comp && !comp->empty()) {
+        if (*comp != "zlib" && *comp != "gzip") {
+            error = at_line(data.line) + "compression \"" + *comp +
+                    "\" is not supported (use CSV, or base64 uncompressed, zlib or gzip)";
+            return false;
+        }
+        if (bytes.size() > UINT_MAX) {
+            error = at_line(data.line) + "layer data is far too long";
+            return false;
+        }
+        std::vector<uint8_t> plain(want + 1);
+        z_stream zs;
+        std::memset(&zs, 0, sizeof zs);
+        if (inflateInit2(&zs, 15 + 32) != Z_OK) {  // +32: zlib or gzip header, found by itself
+            error = "cannot start zlib";
+            return false;
+        }
+        zs.next_in = bytes.data();
+        zs.avail_in = uInt(bytes.size());
+        zs.next_out = plain.data();
+        zs.avail_out = uInt(plain.size());
+        int r = inflate(&zs, Z_FINISH);
+        size_t got = zs.total_out;
+        std::string msg = zs.msg ? zs.msg : "";
+        inflateEnd(&zs);
+        if (r != Z_STREAM_END) {
+            if (got > want)
+                error = at_line(data.line) + "layer data inflates to more than " + std::to_string(want) + " bytes";
+            else
+                error = at_line(data.line) + "layer data does not inflate" + (msg.empty() ? "" : " (" + msg + ")");
+            return false;
+        }
+        plain.resize(got);
+        bytes.swap(plain);
+    }
+    if (bytes.size() != want) {
+        error = at_line(data.line) + "layer data holds " + std::to_string(bytes.size()) + " bytes, not " +
+                std::to_string(want) + " (" + std::to_string(kCells) + " gids)";
+        return false;
+    }
+    out.gids.resize(size_t(kCells));
+    out.lines.assign(size_t(kCells), data.line);
+    for (int i = 0; i < kCells; i++) out.gids[size_t(i)] = zc::rd32(&bytes[size_t(4 * i)]);
+    return true;
+}
+
+bool read_layer(const XmlNode& layer, LayerData& out, std::string& error) {
+    const std::string& lname = *layer.attr("name");
+    uint64_t w = kTiledColumns, h = kTiledRows;
+    if (!uint_attr(layer, "width", 1u << 20, w, false, error)) return false;
+    if (!uint_attr(layer, "height", 1u << 20, h, false, error)) return false;
+    if (w != kTiledColumns || h != kTiledRows) {
+        error = at_line(layer.line) + "layer \"" + lname + "\" is " + std::to_string(w) + "x" +
+                std::to_string(h) + " cells, not 64x256";
+        return false;
+    }
+    const XmlNode* data = layer.child("data");
+    if (!data) {
+        error = at_line(layer.line) + "layer \"" + lname + "\" has no <data>";
+        return false;
+    }
+    if (data->child("chunk")) {
+        error = at_line(data->line) + "layer \"" + lname + "\" is stored in chunks (infinite maps are not supported)";
+        return false;
+    }
+    const std::string* enc = data->attr("encoding");
+    bool ok;
+    if (!enc) {
+        ok = true;
+        for (const auto& c : data->children) {
+            if (c.name != "tile") continue;
+            uint64_t gid = 0;
+            if (!uint_attr(c, "gid", 0xFFFFFFFFu, gid, false, error)) return false;
+            if (out.gids.size() >= size_t(kCells)) {
+                error = at_line(c.line) + "more than " + std::to_string(kCells) + " tiles in the layer";
+                return false;
+            }
+            out.gids.push_back(uint32_t(gid));
+            out.lines.push_back(c.line);
+        }
+    } else if (*enc == "csv") {
+        ok = read_csv(*data, out, error);
+    } else if (*enc == "base64") {
+        ok = read_base64(*data, out, error);
+    } else {
+        error = at_line(data->line) + "layer encoding \"" + *enc + "\" is not csv or base64";
+        return false;
+    }
+    if (!ok) {
+        error = "layer \"" + lname + "\": " + error;
+        return false;
+    }
+    if (out.gids.size() != size_t(kCells)) {
+        error = at_line(data->line) + "layer \"" + lname + "\" holds " + std::to_string(out.gids.size()) +
+                " cells, not " + std::to_string(kCells) + " (64x256)";
+        return false;
+    }
+    return true;
+}
+
+// Tile layers by name, in groups too.
+void find_layers(const XmlNode& node, const char* const* names, int count, const XmlNode** found,
+                 std::string& error) {
+    for (const auto& c : node.children) {
+        if (!error.empty()) return;
+        if (c.name == "group") {
+            find_layers(c, names, count, found, error);
+            continue;
+        }
+        if (c.name != "layer") continue;
+        const std::string* n = c.attr("name");
+        if (!n) continue;
+        for (int i = 0; i < count; i++) {
+            if (*n != names[i]) continue;
+            if (found[i]) {
+                error = at_line(c.line) + "a second layer named \"" + *n + "\" (the first is at line " +
+                        std::to_string(found[i]->line) + ")";
+                return;
+            }
+            found[i] = &c;
+        }
+    }
+}
+
+// The gids a tile set owns: first .. end - 1.
+struct GidRange {
+    uint64_t first = 0, end = 0;
+};
+
+std::string cell_name(const char* layer, int i) {
+    int r = i / kTiledColumns, c = i % kTiledColumns;
+    return std::string("layer \"") + layer + "\" row " + std::to_string(r) + " column " + std::to_string(c) +
+           " (cell x " + std::to_string(c) + ", y " + std::to_string(r / 2) + ", h " + std::to_string(r % 2) + ")";
+}
+
+// Turns one layer's gid into the bits it stands for. kind: 0 lower tile,
+// 1 upper tile, 2 flags.
+bool gid_value(uint32_t gid, int kind, const GidRange& range, const char* layer, int i, int line,
+               uint32_t& value, std::string& error) {
+    std::string where = at_line(line) + cell_name(layer, i) + ": ";
+    if (gid & 0xF0000000u) {
+        error = where + "flipped or rotated tile (gid " + std::to_string(gid) + "); the game cannot flip tiles";
+        return false;
+    }
+    if (gid == 0) {
+        if (kind == 0) {
+            error = where + "empty cell; every cell needs a lower tile";
+            return false;
+        }
+        value = 0;
+        return true;
+    }
+    if (range.end == 0) {
+        error = where + "gid " + std::to_string(gid) + " but the map has no " +
+                (kind == 2 ? "flags tile set" : "tile set");
+        return false;
+    }
+    if (gid < range.first || gid >= range.end) {
+        error = where + "gid " + std::to_string(gid) + " is not in the " + (kind == 2 ? "flags " : "") +
+                "tile set (gids from " + std::to_string(range.first) + ")";
+        return false;
+    }
+    uint32_t v = uint32_t(gid - range.first);
+    if (kind == 2) {
+        if (v >= uint32_t(kFlagsTiles)) {
+            error = where + "flags tile " + std::to_string(v) + " is above " + std::to_string(kFlagsTiles - 1);
+            return false;
+        }
+    } else if (v >= uint32_t(kMaxTiles)) {
+        error = where + "tile " + std::to_string(v) + " is above " + std::to_string(kMaxTiles - 1);
+        return false;
+    } else if (kind == 1 && v == uint32_t(kMaxTiles - 1)) {
+        error = where + "upper tile " + std::to_string(v) + " cannot be stored (upper tiles go up to " +
+                std::to_string(kMaxTiles - 2) + ")";
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+// The word's bits other than the tile: height 8..11 and bits 13..15.
+uint32_t flags_of(uint32_t word) { return ((word >> 8) & 15) | ((word >> 13) << 4); }
+uint32_t flags_bits(uint32_t v) { return ((v & 15) << 8) | ((v >> 4) << 13); }
+uint32_t tile_of(uint32_t word) { return (word & 0xFF) | (((word >> 12) & 1) << 8); }
+uint32_t tile_bits(uint32_t t) { return (t & 0xFF) | ((t >> 8) << 12); }
+
+size_t cell_offset(int i) {
+    int r = i / kTiledColumns, x = i % kTiledColumns;
+    return size_t(512 * (r / 2) + 8 * x + 4 * (r % 2));
+}
+
+void append_uint(std::string& s, uint32_t v) {
+    char buf[16];
+    int n = std::snprintf(buf, sizeof buf, "%u", unsigned(v));
+    s.append(buf, size_t(n));
+}
+
+// ============================================================================
+// Flags tile set picture
+// ============================================================================
+
+const int kFlagsColumns = 16;
+enum { kInk = 1, kRed = 2, kYellow = 3, kCyan = 4, kEdge = 5, kBack = 6, kClear = 255 };
+
+// 3x5 hex digits, rows top to bottom, bit 2 the left column.
+const uint8_t kDigits[16][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7},
+    {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {2, 5, 7, 5, 5}, {6, 5, 6, 5, 6},
+    {3, 4, 4, 4, 3}, {6, 5, 5, 5, 6}, {7, 4, 6, 4, 7}, {7, 4, 6, 4, 4}};
+
+// Where (px, py) lies against the 32x16 diamond of a cell: 0 outside,
+// 1 on its edge, 2 inside.
+int diamond(int px, int py) {
+    int d = std::abs(2 * px + 1 - 32) + 2 * std::abs(2 * py + 1 - 16);
+    if (d > 32) return 0;
+    return d > 27 ? 1 : 2;
+}
+
+IndexedImage flags_picture() {
+    IndexedImage img;
+    img.width = 32 * kFlagsColumns;
+    img.height = 16 * (kFlagsTiles / kFlagsColumns);
+    img.pixels.assign(size_t(img.width) * size_t(img.height), kClear);
+    for (int v = 1; v < kFlagsTiles; v++) {
+        int ox = 32 * (v % kFlagsColumns), oy = 16 * (v / kFlagsColumns);
+        auto put = [&](int px, int py, uint8_t c) { img.pixels[size_t(oy + py) * size_t(img.width) + size_t(ox + px)] = c; };
+        for (int py = 0; py < 16; py++)
+            for (int px = 0; px < 32; px++) {
+                int d = diamond(px, py);
+                if (d == 0) continue;
+                if (v & 16) put(px, py, d == 1 || (px + py) % 2 == 0 ? kRed : kClear);  // blocked: hatched
+                else if (d == 1) put(px, py, kEdge);
+            }
+        if (v & 32)
+            for (int py = 7; py < 9; py++)
+                for (int px = 4; px < 7; px++) put(px, py, kYellow);
+        if (v & 64)
+            for (int py = 7; py < 9; py++)
+                for (int px = 25; px < 28; px++) put(px, py, kCyan);
+        int k = v & 15;
+        if (k) {
+            for (int py = 4; py < 11; py++)
+                for (int px = 13; px < 18; px++) put(px, py, kBack);
+            for (int row = 0; row < 5; row++)
+                for (int col = 0; col < 3; col++)
+                    if (kDigits[k][row] & (4 >> col)) put(14 + col, 5 + row, kInk);
+        }
+    }
+    return img;
+}
+
+Palette flags_palette() {
+    Palette p;
+    const uint8_t colours[7][3] = {{0, 0, 0},     {255, 255, 255}, {230, 30, 30}, {255, 220, 0},
+                                   {0, 230, 255}, {150, 150, 150}, {20, 20, 60}};
+    for (int i = 0; i < 7; i++)
+        for (int c = 0; c < 3; c++) p.rgb[i][c] = colours[i][c];
+    return p;
+}
+
+// ============================================================================
+// Tile sets
+// ============================================================================
+
+std::string tile_file(size_t i) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%03zu.png", i);
+    return buf;
+}
+
+// Crops a tile padded to the set's height back to its own height.
+bool crop_tile(IndexedImage& img, const XmlNode* tile, size_t id, std::string& error) {
+    const std::string* h = tile ? property(*tile, "image_height") : nullptr;
+    if (!h) return true;
+    uint64_t rows = 0;
+    if (!parse_uint(*h, uint64_t(img.height), rows) || rows == 0) {
+        error = at_line(tile->line) + "tile " + std::to_string(id) + ": image_height \"" + *h +
+                "\" is not 1.." + std::to_string(img.height);
+        return false;
+    }
+    for (size_t p = size_t(rows) * size_t(img.width); p < img.pixels.size(); p++)
+        if (img.pixels[p] != kClear) {
+            error = "tile " + std::to_string(id) + ": pixels below its image_height of " + std::to_string(rows) +
+                    " rows (draw within it, or change or remove the property)";
+            return false;
+        }
+    img.height = int(rows);
+    img.pixels.resize(size_t(rows) * size_t(img.width));
+    return true;
+}
+
+std::string resolve(const fs::path& base, const std::string& source) {
+    fs::path p(source);
+    return p.is_absolute() ? p.string() : (base / p).string();
+}
+
+}  // namespace
+
+// ============================================================================
+// Maps
+// ============================================================================
+
+bool map_to_tmx(const uint8_t* map, size_t size, const std::string& tileset_tsx, std::string& tmx,
+                std::string& error) {
+    if (!map || size != kMapBytes) {
+        error = "a map holds " + std::to_string(kMapBytes) + " bytes, not " + std::to_string(size);
+        return false;
+    }
+    size_t slash = tileset_tsx.find_last_of("/\\");
+    std::string flags_tsx = (slash == std::string::npos ? "" : tileset_tsx.substr(0, slash + 1)) + "flags.tsx";
+
+    std::string s;
+    s.reserve(400000);
+    s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<map version=\"1.10\" orientation=\"staggered\" renderorder=\"right-down\" width=\"64\" "
+         "height=\"256\" tilewidth=\"32\" tileheight=\"16\" infinite=\"0\" staggeraxis=\"y\" "
+         "staggerindex=\"odd\" nextlayerid=\"5\" nextobjectid=\"1\">\n";
+    s += " <tileset firstgid=\"" + std::to_string(kTilesFirstGid) + "\" source=\"" + xml_escape(tileset_tsx) + "\"/>\n";
+    s += " <tileset firstgid=\"" + std::to_string(kFlagsFirstGid) + "\" source=\"" + xml_escape(flags_tsx) + "\"/>\n";
+
+    static const char* const names[4] = {"lower", "upper", "lower_flags", "upper_flags"};
+    for (int layer = 0; layer < 4; layer++) {
+        s += " <layer id=\"" + std::to_string(layer + 1) + "\" name=\"" + names[layer] +
+             "\" width=\"64\" height=\"256\"" + (layer >= 2 ? " opacity=\"0.7\"" : "") +
+             ">\n  <data encoding=\"csv\">\n";
+        for (int i = 0; i < kCells; i++) {
+            size_t off = cell_offset(i);
+            uint32_t word = zc::rd16(map + off + (layer & 1) * 2);
+            uint32_t gid;
+            if (layer == 0) gid = kTilesFirstGid + tile_of(word);
+            else if (layer == 1) gid = tile_of(word) ? kTilesFirstGid + tile_of(word) - 1 : 0;
+            else gid = flags_of(word) ? kFlagsFirstGid + flags_of(word) : 0;
+            append_uint(s, gid);
+            if (i + 1 < kCells) s += (i + 1) % kTiledColumns ? "," : ",\n";
+        }
+        s += "\n</data>\n </layer>\n";
+    }
+    s += "</map>\n";
+    tmx.swap(s);
+    return true;
+}
+
+bool tmx_to_map(const std::string& tmx_text, std::vector<uint8_t>& map, std::string& error) {
+    XmlNode root;
+    if (!parse_xml(tmx_text, root, error)) return false;
+    if (root.name != "map") {
+        error = at_line(root.line) + "the root element is <" + root.name + ">, not <map>";
+        return false;
+    }
+    struct Expect {
+        const char* key;
+        const char* value;
+        const char* why;
+    };
+    static const Expect expect[] = {
+        {"orientation", "staggered", "maps are staggered isometric"},
+        {"staggeraxis", "y", "rows are staggered"},
+        {"staggerindex", "odd", "the odd rows are the half-shifted cells"},
+        {"width", "64", "maps are 64 cells across"},
+        {"height", "256", "maps are 256 rows of half cells"},
+        {"tilewidth", "32", "cells are 32x16"},
+        {"tileheight", "16", "cells are 32x16"},
+    };
+    for (const auto& e : expect) {
+        const std::string* v = root.attr(e.key);
+        if (!v || *v != e.value) {
+            error = at_line(root.line) + "map " + e.key + " is " + (v ? "\"" + *v + "\"" : "missing") +
+                    ", not \"" + e.value + "\" (" + e.why + ")";
+            return false;
+        }
+    }
+    const std::string* inf = root.attr("infinite");
+    if (inf && *inf != "0") {
+        error = at_line(root.line) + "infinite maps are not supported";
+        return false;
+    }
+
+    // Tile sets: the flags set is the one called flags, the tile set the other.
+    struct Set {
+        uint64_t first;
+        bool flags;
+        int line;
+    };
+    std::vector<Set> sets;
+    for (const auto& c : root.children) {
+        if (c.name != "tileset") continue;
+        uint64_t first = 0;
+        if (!uint_attr(c, "firstgid", 0x0FFFFFFFu, first, true, error)) return false;
+        if (first == 0) {
+            error = at_line(c.line) + "tileset firstgid is 0";
+            return false;
+        }
+        const std::string* src = c.attr("source");
+        const std::string* nm = c.attr("name");
+        std::string key = src ? file_stem(*src) : nm ? *nm : "";
+        sets.push_back({first, lower_case(key) == "flags", c.line});
+    }
+    GidRange tiles, flags;
+    for (const auto& set : sets) {
+        GidRange& r = set.flags ? flags : tiles;
+        if (r.end != 0) {
+            error = at_line(set.line) + (set.flags ? "a second flags tile set" : "a second tile set") +
+                    " (a map uses one tile set and the flags tile set)";
+            return false;
+        }
+        r.first = set.first;
+        r.end = uint64_t(1) << 32;
+        for (const auto& other : sets)
+            if (other.first > set.first) r.end = std::min(r.end, other.first);
+        for (const auto& other : sets)
+            if (&other != &set && other.first == set.first) {
+                error = at_line(set.line) + "two tile sets share firstgid " + std::to_string(set.first);
+                return false;
+            }
+    }
+
+    static const char* const names[4] = {"lower", "upper", "lower_flags", "upper_flags"};
+    const XmlNode* found[4] = {};
+    error.clear();
+    find_layers(root, names, 4, found, error);
+    if (!error.empty()) return false;
+    for (int i = 0; i < 4; i++)
+        if (!found[i]) {
+            error = std::string("the map has no layer named \"") + names[i] + "\"";
+            return false;
+        }
+
+    std::vector<uint8_t> out(kMapBytes, 0);
+    for (int layer = 0; layer < 4; layer++) {
+        LayerData data;
+        if (!read_layer(*found[layer], data, error)) return false;
+        int kind = layer < 2 ? layer : 2;
+        const GidRange& range = kind == 2 ? flags : tiles;
+        for (int i = 0; i < kCells; i++) {
+            uint32_t v = 0;
+            if (!gid_value(data.gids[size_t(i)], kind, range, names[layer], i, data.lines[size_t(i)], v, error))
+                return false;
+            uint32_t bits = kind == 0 ? tile_bits(v) : kind == 1 ? (v ? tile_bits(v + 1) : 0) : flags_bits(v);
+            uint8_t* word = &out[cell_offset(i) + (layer & 1) * 2];
+            zc::wr16(word, zc::rd16(word) | bits);
+        }
+    }
+    map.swap(out);
+    return true;
+}
+
+// ============================================================================
+// Tile sets
+// ============================================================================
+
+bool write_flags_tileset(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        error = dir + ": cannot create the folder: " + ec.message();
+        return false;
+    }
+    IndexedImage img = flags_picture();
+    if (!write_indexed_png((fs::path(dir) / "flags.png").string(), img, flags_palette(), error)) return false;
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<tileset version=\"1.10\" name=\"flags\" tilewidth=\"32\" tileheight=\"16\" tilecount=\"" +
+                    std::to_string(kFlagsTiles) + "\" columns=\"" + std::to_string(kFlagsColumns) +
+                    "\">\n"
+                    " <image source=\"flags.png\" width=\"" + std::to_string(img.width) + "\" height=\"" +
+                    std::to_string(img.height) + "\"/>\n</tileset>\n";
+    std::string path = (fs::path(dir) / "flags.tsx").string();
+    if (!zc::write_whole_file(path, s.data(), s.size())) {
+        error = path + ": cannot write the file";
+        return false;
+    }
+    return true;
+}
+
+bool tileset_to_tiled(const uint8_t* data, size_t size, const Palette& palette, const std::string& dir,
+                      const std::string& name, std::string& error) {
+    std::vector<std::vector<uint8_t>> parts;
+    if (!split_sprite_set(data, size, parts, error)) {
+        error = "tile set: " + error;
+        return false;
+    }
+    // Entries that point at the very end are table terminators, not tiles.
+    size_t count = parts.size();
+    while (count > 0 && parts[count - 1].empty()) count--;
+    size_t terminators = parts.size() - count;
+    if (count == 0) {
+        error = "tile set: it holds no tiles";
+        return false;
+    }
+    std::vector<IndexedImage> images(count);
+    int max_w = 0, max_h = 0;
+    for (size_t i = 0; i < count; i++) {
+        if (parts[i].empty()) {
+            error = "tile set: tile " + std::to_string(i) + " points at the end of the set and has no picture";
+            return false;
+        }
+        if (!decode_sprite(parts[i].data(), parts[i].size(), images[i], error)) {
+            error = "tile set: tile " + std::to_string(i) + ": " + error;
+            return false;
+        }
+        max_w = std::max(max_w, images[i].width);
+        max_h = std::max(max_h, images[i].height);
+    }
+    if (max_h > 16384) {
+        error = "tile set: a tile of " + std::to_string(max_h) + " rows is too tall for a picture";
+        return false;
+    }
+
+    fs::path folder = fs::path(dir) / name;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = folder.string() + ": cannot create the folder: " + ec.message();
+        return false;
+    }
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.10\" name=\"" +
+                    xml_escape(name) + "\" tilewidth=\"" + std::to_string(max_w) + "\" tileheight=\"" +
+                    std::to_string(max_h) + "\" tilecount=\"" + std::to_string(count) + "\" columns=\"0\">\n";
+    // Tiled anchors tiles at the cell's bottom left, the game at its top left.
+    if (max_h != 16) s += " <tileoffset x=\"0\" y=\"" + std::to_string(max_h - 16) + "\"/>\n";
+    if (terminators)
+        s += " <properties>\n  <property name=\"terminators\" type=\"int\" value=\"" + std::to_string(terminators) +
+             "\"/>\n </properties>\n";
+    for (size_t i = 0; i < count; i++) {
+        IndexedImage& img = images[i];
+        int own_h = img.height;
+        if (own_h < max_h) img.pixels.resize(size_t(img.width) * size_t(max_h), kClear);
+        img.height = max_h;
+        std::string file = tile_file(i);
+        if (!write_indexed_png((folder / file).string(), img, palette, error)) return false;
+        s += " <tile id=\"" + std::to_string(i) + "\">\n";
+        if (own_h < max_h)
+            s += "  <properties>\n   <property name=\"image_height\" type=\"int\" value=\"" + std::to_string(own_h) +
+                 "\"/>\n  </properties>\n";
+        s += "  <image width=\"" + std::to_string(img.width) + "\" height=\"" + std::to_string(max_h) +
+             "\" source=\"" + xml_escape(name + "/" + file) + "\"/>\n </tile>\n";
+    }
+    s += "</tileset>\n";
+    std::string path = (fs::path(dir) / (name + ".tsx")).string();
+    if (!zc::write_whole_file(path, s.data(), s.size())) {
+        error = path + ": cannot write the file";
+        return false;
+    }
+    return true;
+}
+
+bool tiled_to_tileset(const std::string& tsx_path, const Palette* palette, std::vector<uint8_t>& data,
+                      std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!zc::read_whole_file(tsx_path, bytes)) {
+        error = tsx_path + ": cannot read the file";
+        return false;
+    }
+    XmlNode root;
+    if (!parse_xml(std::string(bytes.begin(), bytes.end()), root, error)) {
+        error = tsx_path + ": " + error;
+        return false;
+    }
+    auto failed = [&](const std::string& what) {
+        error = tsx_path + ": " + what;
+        return false;
+    };
+    if (root.name != "tileset") return failed(at_line(root.line) + "the root element is <" + root.name + ">, not <tileset>");
+    fs::path base = fs::path(tsx_path).parent_path();
+
+    uint64_t terminators = 0;
+    if (const std::string* t = property(root, "terminators"))
+        if (!parse_uint(*t, 1000, terminators)) return failed("property terminators \"" + *t + "\" is not 0..1000");
+
+    // The <tile> elements by id: a collection's images, a sheet's properties.
+    std::vector<const XmlNode*> by_id;
+    for (const auto& c : root.children) {
+        if (c.name != "tile") continue;
+        uint64_t id = 0;
+        if (!uint_attr(c, "id", 65534, id, true, error)) return failed(error);
+        if (id >= by_id.size()) by_id.resize(size_t(id) + 1, nullptr);
+        if (by_id[id]) return failed(at_line(c.line) + "a second tile with id " + std::to_string(id));
+        by_id[id] = &c;
+    }
+
+    std::vector<IndexedImage> images;
+    if (const XmlNode* sheet = root.child("image")) {
+        // One picture cut into equal tiles, left to right, top to bottom.
+        uint64_t tw = 0, th = 0, margin = 0, spacing = 0, columns = 0, tilecount = 0;
+        if (!uint_attr(root, "tilewidth", kSpriteMaxWidth, tw, true, error) ||
+            !uint_attr(root, "tileheight", 16384, th, true, error) ||
+            !uint_attr(root, "margin", 16384, margin, false, error) ||
+            !uint_attr(root, "spacing", 16384, spacing, false, error) ||
+            !uint_attr(root, "columns", 65535, columns, false, error) ||
+            !uint_attr(root, "tilecount", 65535, tilecount, false, error))
+            return failed(error);
+        const std::string* src = sheet->attr("source");
+        if (!src) return failed(at_line(sheet->line) + "<image> has no source");
+        if (tw == 0 || th == 0) return failed(at_line(root.line) + "tile size is 0");
+        IndexedImage pic;
+        if (!read_png_indices(resolve(base, *src), palette, pic, error)) return false;
+        uint64_t W = uint64_t(pic.width), H = uint64_t(pic.height);
+        uint64_t cols = W >= 2 * margin + tw ? (W - 2 * margin + spacing) / (tw + spacing) : 0;
+        uint64_t rows = H >= 2 * margin + th ? (H - 2 * margin + spacing) / (th + spacing) : 0;
+        if (columns && columns < cols) cols = columns;
+        uint64_t count = cols * rows;
+        if (tilecount && tilecount < count) count = tilecount;
+        if (count == 0) return failed(*src + ": the picture holds no whole tile");
+        if (count > 65535) count = 65535;
+        for (uint64_t i = 0; i < count; i++) {
+            uint64_t x0 = margin + (i % cols) * (tw + spacing), y0 = margin + (i / cols) * (th + spacing);
+            IndexedImage t;
+            t.width = int(tw);
+            t.height = int(th);
+            t.pixels.resize(size_t(tw * th));
+            for (uint64_t y = 0; y < th; y++)
+                std::memcpy(&t.pixels[size_t(y * tw)], &pic.pixels[size_t((y0 + y) * W + x0)], size_t(tw));
+            images.push_back(std::move(t));
+        }
+        if (by_id.size() > images.size())
+            return failed(at_line(by_id.back()->line) + "tile id " + std::to_string(by_id.size() - 1) +
+                          " lies past the " + std::to_string(images.size()) + " tiles of the picture");
+    } else {
+        if (by_id.empty()) return failed(at_line(root.line) + "the tile set has no tiles");
+        for (size_t id = 0; id < by_id.size(); id++) {
+            if (!by_id[id])
+                return failed("no tile with id " + std::to_string(id) + " (tile ids must run 0.." +
+                              std::to_string(by_id.size() - 1) + " without gaps, each the tile of that number)");
+            const XmlNode* img = by_id[id]->child("image");
+            const std::string* src = img ? img->attr("source") : nullptr;
+            if (!src) return failed(at_line(by_id[id]->line) + "tile " + std::to_string(id) + " has no image");
+            images.emplace_back();
+            if (!read_png_indices(resolve(base, *src), palette, images.back(), error)) return false;
+        }
+    }
+
+    std::vector<std::vector<uint8_t>> sprites(images.size());
+    for (size_t i = 0; i < images.size(); i++) {
+        if (!crop_tile(images[i], i < by_id.size() ? by_id[i] : nullptr, i, error)) return failed(error);
+        if (!encode_sprite(images[i], sprites[i], error))
+            return failed("tile " + std::to_string(i) + ": " + error);
+    }
+    std::vector<uint8_t> set;
+    if (!build_sprite_set(sprites, set, error)) return failed(error);
+    if (terminators) {
+        // Widen the table by the terminators, which point at the end.
+        size_t n = sprites.size(), t = size_t(terminators);
+        if ((set.size() + 2 * t) / 2 > 65535) return failed("the tile set is too large for its terminators");
+        std::vector<uint8_t> out(set.size() + 2 * t);
+        for (size_t i = 0; i < n; i++) zc::wr16(&out[2 * i], uint32_t(zc::rd16(&set[2 * i]) + t));
+        for (size_t i = n; i < n + t; i++) zc::wr16(&out[2 * i], uint32_t(out.size() / 2));
+        std::memcpy(&out[2 * (n + t)], &set[2 * n], set.size() - 2 * n);
+        set.swap(out);
+    }
+    data.swap(set);
+    return true;
+}
+
+}  // namespace ztool
