@@ -399,7 +399,7 @@ AsmResult assemble(const std::vector<AsmSource>& sources, const Symbols& symbols
     build_names(&symbols, a.names);
     for (size_t f = 0; f < sources.size(); f++) {
         const std::string& text = sources[f].text;
-        size_t p = 0;
+        size_t p = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // editors' UTF-8 mark
         int line = 1;
         while (p <= text.size()) {
             size_t nl = text.find('\n', p);

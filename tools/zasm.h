@@ -1,7 +1,8 @@
 // Script assembler and disassembler: the text form (.zs, UTF-8) of the
 // event-script table, entry 4 of SSS.MKF.
 //
-// The language, one statement per line:
+// The language, one statement per line (a leading UTF-8 byte-order mark is
+// skipped):
 //
 //     ; a comment, and so is # ..., to the end of the line
 //     .equ GUARD_HP 120           ; a named constant: a number or a name

@@ -163,7 +163,7 @@ TEST(Zasm, AssemblesLabelsSymbolsAndConstants) {
 
 TEST(Zasm, FilesFormOneTableInOrder) {
     AsmResult r = ztool::assemble({{"a.zs", "stop\nfirst: jump second\n"},
-                                   {"b.zs", "second: jump first\nend:\n"}});
+                                   {"b.zs", "\xEF\xBB\xBFsecond: jump first\nend:\n"}});
     ASSERT_TRUE(r.ok()) << errors_of(r);
     EXPECT_EQ(r.bytes(), table_of({E(0), E(3, 2), E(3, 1)}));
     EXPECT_EQ(r.labels.at("end"), 3u);  // a label at the end names the next address
