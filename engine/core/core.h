@@ -30,7 +30,8 @@ struct Rect {
 
 // Draws a run-length sprite into a 320x200 frame buffer with one of the four
 // pixel operations (0 copy, 1 brightness shift, 2 recolour, 3 shadow),
-// clipped to `clip`. Returns the rectangle drawn (empty when nothing).
+// clipped to `clip` in mode 0 and to the whole screen in the others.
+// Returns the rectangle drawn (empty when nothing).
 Rect draw_sprite(uint8_t* target, int32_t x, int32_t y, const uint8_t* sprite,
                  size_t sprite_size, int32_t level, int32_t mode, const Rect& clip);
 
