@@ -1,0 +1,302 @@
+// The data compiler: building game folders from sources, dumping them back,
+// and the guarantee that a dump builds to the same bytes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "common/common.h"
+#include "common/mkf.h"
+#include "engine/core/core.h"
+#include "tools/blockpack.h"
+#include "tools/gamesrc.h"
+#include "tools/png_io.h"
+#include "tools/sprite_codec.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+struct Temp {
+    fs::path dir;
+    Temp() {
+        char tmpl[] = "/tmp/zel-gamesrc-XXXXXX";
+        dir = mkdtemp(tmpl);
+    }
+    ~Temp() { fs::remove_all(dir); }
+};
+
+void put(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+void put(const fs::path& path, const Bytes& bytes) { put(path, std::string(bytes.begin(), bytes.end())); }
+
+std::string get(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes le16(std::initializer_list<int> words) {
+    Bytes b;
+    for (int w : words) {
+        b.push_back(uint8_t(w));
+        b.push_back(uint8_t(w >> 8));
+    }
+    return b;
+}
+
+Bytes random_bytes(std::mt19937& rng, size_t n) {
+    Bytes b(n);
+    for (auto& x : b) x = uint8_t(rng());
+    return b;
+}
+
+Bytes sprite_bytes(int w, int h, uint8_t colour) {
+    ztool::IndexedImage img{w, h, Bytes(size_t(w * h), colour)};
+    img.pixels[0] = 255;
+    Bytes out;
+    std::string error;
+    EXPECT_TRUE(ztool::encode_sprite(img, out, error)) << error;
+    return out;
+}
+
+Bytes sprite_set(std::vector<Bytes> sprites) {
+    Bytes out;
+    std::string error;
+    EXPECT_TRUE(ztool::build_sprite_set(sprites, out, error)) << error;
+    return out;
+}
+
+Bytes compressed(const Bytes& b) { return ztool::compress_block(b.data(), b.size()); }
+
+// A game folder assembled byte by byte from the file layouts, with the odd
+// corners real data has: tables with trailing bytes, words padded with
+// zeros, text that is not valid GBK, palette values of 64 and above, an
+// entry that is not a valid compressed block.
+void write_foreign_game(const fs::path& g) {
+    std::mt19937 rng(1234);
+    Bytes scripts;
+    for (int i = 0; i < 400; i++) {
+        Bytes e = le16({int(rng() % 175) - 2, int(rng() % 500), int(rng() % 40000) - 20000, int(rng() % 7) - 3});
+        scripts.insert(scripts.end(), e.begin(), e.end());
+    }
+    scripts.push_back(0x5A);  // a partial entry at the end
+    Bytes scenes = le16({1, 7, 0, 0, 2, 9, 300, 2, 0, 0, 0, 2});
+    Bytes store = random_bytes(rng, 32 * 5);
+    Bytes objects = random_bytes(rng, 14 * 30 + 3);
+    std::string msg;
+    std::vector<uint32_t> off;
+    const char* texts[] = {"\xC4\xE3\xBA\xC3\xA3\xBA", "plain \\ text", "  ", "\xFF\xFE\x80", "", "line\nbreak"};
+    for (const char* t : texts) {
+        off.push_back(uint32_t(msg.size()));
+        msg += t;
+    }
+    off.push_back(uint32_t(msg.size()));
+    Bytes offsets;
+    for (uint32_t o : off)
+        for (int k = 0; k < 4; k++) offsets.push_back(uint8_t(o >> (8 * k)));
+    offsets.resize(offsets.size() + 12, 0);  // padding after the last offset
+    put(g / "SSS.MKF", zc::mkf_build({store, scenes, objects, offsets, scripts, Bytes{1, 2, 3}}));
+    put(g / "M.MSG", msg);
+
+    std::vector<Bytes> data(16);
+    data[0] = random_bytes(rng, 378);
+    data[1] = random_bytes(rng, 70 * 3);
+    data[2] = le16({1, 0, -1, 5, -1});
+    data[3] = random_bytes(rng, 900);
+    data[4] = random_bytes(rng, 32 * 4 + 1);
+    data[5] = random_bytes(rng, 24);
+    data[6] = random_bytes(rng, 400);
+    data[7] = {9, 9, 9};
+    data[9] = sprite_set({sprite_bytes(8, 4, 0x21), sprite_bytes(3, 3, 0x42)});
+    data[11] = random_bytes(rng, 40);
+    data[12] = sprite_set({sprite_bytes(4, 4, 0x10)});
+    data[13] = random_bytes(rng, 100);
+    data[14] = random_bytes(rng, 1024);
+    put(g / "DATA.MKF", zc::mkf_build(data));
+
+    std::string words;
+    for (int i = 0; i < 565; i++) {
+        std::string w = i == 3 ? "\xB2\xE2\xCA\xD4" : i == 4 ? "\x81" : "w" + std::to_string(i);
+        w.resize(10, i % 50 == 0 ? ' ' : '\0');
+        words += w;
+    }
+    put(g / "WORD.DAT", words);
+
+    Bytes pal(1536);
+    for (size_t i = 0; i < pal.size(); i++) pal[i] = uint8_t(i % 70);  // some above 63
+    put(g / "PAT.MKF", zc::mkf_build({pal}));
+    Bytes picture(64000);
+    for (size_t i = 0; i < picture.size(); i++) picture[i] = uint8_t((i / 320 + i % 320) / 4);
+    Bytes broken = compressed(picture);
+    broken.resize(broken.size() / 2);
+    zc::wr32(broken.data(), 70000);
+    put(g / "FBP.MKF", zc::mkf_build({compressed(picture), {}, broken}));
+    put(g / "MGO.MKF",
+        zc::mkf_build({{}, compressed(sprite_set({sprite_bytes(20, 30, 0x33), sprite_bytes(20, 31, 0x34)}))}));
+    put(g / "RGM.MKF", zc::mkf_build({sprite_set({sprite_bytes(16, 16, 0x55)})}));
+    put(g / "BALL.MKF", zc::mkf_build({sprite_bytes(12, 12, 0x66), Bytes{1, 0}}));
+    Bytes delta = {6, 1, 2, 0};
+    put(g / "RNG.MKF", zc::mkf_build({zc::mkf_build({compressed(delta), compressed(Bytes{0})})}));
+    put(g / "sounds.mkf", zc::mkf_build({Bytes{'R', 'I', 'F', 'F', 1, 2}}));
+    // An archive with a gap between two entries.
+    Bytes gappy = zc::mkf_build({Bytes{1, 2}, Bytes{3}});
+    zc::wr32(&gappy[4], 13);
+    gappy.push_back(4);
+    put(g / "ABC.MKF", gappy);
+    put(g / "MUSICS" / "004.MID", std::string("MThd"));
+    put(g / "1.RPG", std::string("a saved game"));
+}
+
+// Every file of `a` is in `b` with the same bytes.
+void expect_same_files(const fs::path& a, const fs::path& b, const std::vector<std::string>& skip = {}) {
+    for (auto& e : fs::recursive_directory_iterator(a)) {
+        if (!e.is_regular_file()) continue;
+        std::string rel = fs::relative(e.path(), a).string();
+        if (std::find(skip.begin(), skip.end(), rel) != skip.end()) continue;
+        ASSERT_TRUE(fs::exists(b / rel)) << rel;
+        EXPECT_EQ(get(e.path()), get(b / rel)) << rel;
+    }
+}
+
+std::vector<std::string> build(const fs::path& src, const fs::path& out, bool expect_ok = true) {
+    std::vector<std::string> errors;
+    bool ok = ztool::build_game(src.string(), out.string(), {}, errors);
+    EXPECT_EQ(ok, expect_ok);
+    if (expect_ok)
+        for (const auto& e : errors) ADD_FAILURE() << e;
+    return errors;
+}
+
+}  // namespace
+
+TEST(GameSources, DumpOfAForeignFolderBuildsTheSameBytes) {
+    Temp t;
+    write_foreign_game(t.dir / "game");
+    std::vector<std::string> notes;
+    ASSERT_TRUE(ztool::dump_game((t.dir / "game").string(), (t.dir / "src").string(), {}, notes));
+    build(t.dir / "src", t.dir / "out");
+    expect_same_files(t.dir / "game", t.dir / "out", {"1.RPG"});
+    EXPECT_FALSE(fs::exists(t.dir / "out" / "1.RPG"));
+    // The damaged picture is reported and kept as stored.
+    std::string all;
+    for (const auto& n : notes) all += n + "\n";
+    EXPECT_NE(all.find("FBP.MKF entry 2"), std::string::npos) << all;
+    EXPECT_TRUE(fs::exists(t.dir / "src" / "raw" / "FBP.MKF" / "002.bin"));
+    // Readable sources were written for what could be read.
+    EXPECT_TRUE(fs::exists(t.dir / "src" / "pictures" / "000.png"));
+    EXPECT_TRUE(fs::exists(t.dir / "src" / "sprites" / "001" / "001.png"));
+    EXPECT_NE(get(t.dir / "src" / "text" / "messages.txt").find("\xE4\xBD\xA0\xE5\xA5\xBD"), std::string::npos);
+    // Building the dump of the build gives the same folder again.
+    notes.clear();
+    ASSERT_TRUE(ztool::dump_game((t.dir / "out").string(), (t.dir / "src2").string(), {}, notes));
+    build(t.dir / "src2", t.dir / "out2");
+    expect_same_files(t.dir / "out", t.dir / "out2");
+}
+
+TEST(GameSources, AnEditedPictureIsEncodedAgain) {
+    Temp t;
+    write_foreign_game(t.dir / "game");
+    std::vector<std::string> notes;
+    ASSERT_TRUE(ztool::dump_game((t.dir / "game").string(), (t.dir / "src").string(), {}, notes));
+    fs::path png = t.dir / "src" / "pictures" / "000.png";
+    ztool::IndexedImage img;
+    ztool::Palette pal;
+    std::string error;
+    ASSERT_TRUE(ztool::read_indexed_png(png.string(), img, &pal, error)) << error;
+    img.pixels[5] = 0x77;
+    ASSERT_TRUE(ztool::write_indexed_png(png.string(), img, pal, error, false)) << error;
+    build(t.dir / "src", t.dir / "out");
+    std::string fbp = get(t.dir / "out" / "FBP.MKF");
+    zc::MkfView v{reinterpret_cast<const uint8_t*>(fbp.data()), fbp.size()};
+    const uint8_t* p;
+    size_t len;
+    ASSERT_TRUE(v.entry(0, p, len));
+    Bytes expanded(64000);
+    ASSERT_EQ(zcore::unpak_block(p, len, expanded.data(), expanded.size()), 64000);
+    EXPECT_EQ(expanded, img.pixels);
+}
+
+TEST(GameSources, SourceErrorsNameFileAndLine) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expect;  // in the error, after "file:line"
+    } cases[] = {
+        {"tables/scenes.txt", "[scene 1]\nmap = 1\ncolour = 3\n", "scenes.txt:3: no field 'colour'"},
+        {"tables/scenes.txt", "[scene 1]\nenter = nowhere\n", "scenes.txt:2: enter: no script label 'nowhere'"},
+        {"tables/scenes.txt", "[scene 1]\n[scene 1]\n", "scenes.txt:2: record 1 is given twice"},
+        {"tables/objects.txt", "[object 2 herb]\ntype = item\nflags = usable|shiny\n", "objects.txt:3: flags"},
+        {"tables/objects.txt", "[object 2]\nw0 = 70000\n", "objects.txt:2: w0: 70000 does not fit"},
+        {"tables/teams.txt", "[team 0]\nenemies = 1, 2, 3, 4, 5, 6\n", "teams.txt:2: enemies holds at most 5"},
+        {"text/words.txt", "1 ok\n2 \xE5\xA4\xAA\xE9\x95\xBF\xE7\x9A\x84\xE5\x90\x8D\xE5\xAD\x97\xE5\x95\x8A\n",
+         "words.txt:2: a word holds at most 10 bytes"},
+        {"text/messages.txt", "0 fine\n1 bad \\q escape\n", "messages.txt:2:"},
+        {"text/messages.txt", "0 a\n0 b\n", "messages.txt:2: number 0 is given twice"},
+        {"scripts/a.zs", "stop\nfrobnicate 1\n", "a.zs:2:"},
+        {"palettes/000-day.gpl", "not a palette\n", "000-day.gpl"},
+    };
+    for (const auto& c : cases) {
+        Temp t;
+        put(t.dir / "src" / c.file, std::string(c.text));
+        auto errors = build(t.dir / "src", t.dir / "out", false);
+        std::string all;
+        for (const auto& e : errors) all += e + "\n";
+        EXPECT_NE(all.find(c.expect), std::string::npos) << c.file << ":\n" << all;
+        EXPECT_FALSE(fs::exists(t.dir / "out")) << "nothing is written when there are errors";
+    }
+}
+
+TEST(GameSources, TablesUseNamesLabelsAndObjectFieldNames) {
+    Temp t;
+    put(t.dir / "src/scripts/main.zs", std::string("stop\nvillage_enter:\n  stop\nherb_use:\n  stop\n"));
+    put(t.dir / "src/tables/scenes.txt", std::string("[scene 1 village]\nmap = 3\nenter = village_enter\n"));
+    put(t.dir / "src/tables/objects.txt",
+        std::string("count = 3\n[object 2 herb]\ntype = item\npicture = 4\nprice = 10\nuse = herb_use\n"
+                    "flags = usable|consumed|role1\n"));
+    put(t.dir / "src/tables/stores.txt", std::string("[store 1]\nitems = obj.herb, herb\n"));
+    put(t.dir / "src/tables/levels.txt", std::string("[levels]\npoints = 10, 20, 40\n"));
+    build(t.dir / "src", t.dir / "out");
+    std::string sss = get(t.dir / "out/SSS.MKF"), data = get(t.dir / "out/DATA.MKF");
+    zc::MkfView s{reinterpret_cast<const uint8_t*>(sss.data()), sss.size()};
+    zc::MkfView d{reinterpret_cast<const uint8_t*>(data.data()), data.size()};
+    const uint8_t* p;
+    size_t len;
+    ASSERT_TRUE(s.entry(1, p, len));
+    EXPECT_EQ(Bytes(p, p + len), le16({3, 1, 0, 0}));
+    ASSERT_TRUE(s.entry(2, p, len));
+    ASSERT_EQ(len, 42u);
+    EXPECT_EQ(Bytes(p + 28, p + 42), le16({4, 10, 2, 0, 0, 0, 1 | 8 | 128}));
+    ASSERT_TRUE(d.entry(0, p, len));
+    ASSERT_EQ(len, 378u);
+    // Store 1, places 0 and 1: words 1 and 1 + 21.
+    EXPECT_EQ(zc::rd16(p + 2), 2);
+    EXPECT_EQ(zc::rd16(p + 2 * 22), 2);
+    ASSERT_TRUE(d.entry(14, p, len));
+    EXPECT_EQ(Bytes(p, p + len), le16({10, 20, 40}));
+}
+
+TEST(GameSources, DumpWritesNothingOutsideItsFolder) {
+    Temp t;
+    write_foreign_game(t.dir / "game");
+    // Damage the archives further: a truncated one and garbage.
+    put(t.dir / "game" / "MAP.MKF", Bytes{0xFF, 0xFF});
+    put(t.dir / "game" / "F.MKF", Bytes{8, 0, 0, 0, 200, 0, 0, 0});
+    std::vector<std::string> before;
+    for (auto& e : fs::directory_iterator(t.dir)) before.push_back(e.path().filename().string());
+    std::vector<std::string> notes;
+    EXPECT_TRUE(ztool::dump_game((t.dir / "game").string(), (t.dir / "out" / "src").string(), {}, notes));
+    std::vector<std::string> after;
+    for (auto& e : fs::directory_iterator(t.dir)) after.push_back(e.path().filename().string());
+    before.push_back("out");
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(before, after);
+    build(t.dir / "out" / "src", t.dir / "rebuilt");
+    expect_same_files(t.dir / "game", t.dir / "rebuilt", {"1.RPG"});
+}
