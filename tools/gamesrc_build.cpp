@@ -187,10 +187,7 @@ struct Builder {
     void build_media() {
         for (const auto& spec : media_specs()) {
             for (int n : media_entries(src, spec)) {
-                uint64_t h = hash_path(media_source(src, spec, n));
-                if (spec.form == Form::Palette)
-                    h = fnv1a(std::to_string(h) + "/" +
-                              std::to_string(hash_path(src + "/" + spec.folder + "/" + entry_name(n) + "-night.gpl")));
+                uint64_t h = media_hash(src, spec, n);
                 std::vector<uint8_t> bytes;
                 if (!original(spec.file, n, h, bytes)) {
                     std::string why;

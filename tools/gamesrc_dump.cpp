@@ -323,11 +323,7 @@ struct Dumper {
                 }
                 std::vector<uint8_t> again;
                 if (!encode_media(out, spec, int(n), palette, again, why)) again.clear();
-                uint64_t h = hash_path(media_source(out, spec, int(n)));
-                if (spec.form == Form::Palette)
-                    h = fnv1a(std::to_string(h) + "/" +
-                              std::to_string(hash_path(out + "/" + spec.folder + "/" + entry_name(int(n)) + "-night.gpl")));
-                check_original(spec.file, int(n), p, len, again, h);
+                check_original(spec.file, int(n), p, len, again, media_hash(out, spec, int(n)));
             }
         }
         for (const auto& d : kDataSprites) {

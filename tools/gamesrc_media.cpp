@@ -11,6 +11,7 @@
 #include "tools/blockpack.h"
 #include "tools/gamesrc_internal.h"
 #include "tools/sprite_codec.h"
+#include "tools/tiled.h"
 
 namespace ztool::gsrc {
 
@@ -21,6 +22,7 @@ const std::vector<MediaSpec>& media_specs() {
         {"F.MKF", "fighters", Form::SpriteSet, true},     {"ABC.MKF", "enemies", Form::SpriteSet, true},
         {"FIRE.MKF", "effects", Form::SpriteSet, true},   {"PAT.MKF", "palettes", Form::Palette, false},
         {"RNG.MKF", "animations", Form::Animation, false}, {"sounds.mkf", "sounds", Form::Wave, false},
+        {"MAP.MKF", "maps", Form::Map, true},             {"GOP.MKF", "tiles", Form::Tiles, false},
     };
     return specs;
 }
@@ -223,10 +225,24 @@ bool encode_media(const std::string& src, const MediaSpec& spec, int n, const Pa
         out = zc::mkf_build(blocks);
         return true;
     }
-    case Form::Map:
+    case Form::Map: {
+        std::string text;
+        if (!read_file(path, text)) {
+            error = path + ": cannot be read";
+            return false;
+        }
+        if (!tmx_to_map(text, plain, error)) {
+            error = path + ": " + error;
+            return false;
+        }
+        break;
+    }
     case Form::Tiles:
-        error = path + ": maps are kept raw by this build";
-        return false;
+        if (!tiled_to_tileset(path, &palette, plain, error)) {
+            error = path + ": " + error;
+            return false;
+        }
+        break;
     }
     out = spec.compressed ? compress_cached(plain) : plain;
     return true;
@@ -294,12 +310,25 @@ bool decode_media(const std::string& dir, const MediaSpec& spec, int n, const ui
                 return false;
         return true;
     }
-    case Form::Map:
+    case Form::Map: {
+        std::string tmx;
+        if (!map_to_tmx(plain.data(), plain.size(), "../tiles/" + entry_name(n) + ".tsx", tmx, error)) return false;
+        make_dirs(dir + "/tiles");
+        return write_flags_tileset(dir + "/tiles", error) && write_file_if_changed(path, tmx);
+    }
     case Form::Tiles:
-        error = "maps are kept raw";
-        return false;
+        return tileset_to_tiled(plain.data(), plain.size(), palette, dir + "/" + spec.folder, entry_name(n), error);
     }
     return false;
+}
+
+uint64_t media_hash(const std::string& src, const MediaSpec& spec, int n) {
+    uint64_t h = hash_path(media_source(src, spec, n));
+    std::string companion;
+    if (spec.form == Form::Palette) companion = src + "/" + spec.folder + "/" + entry_name(n) + "-night.gpl";
+    if (spec.form == Form::Tiles) companion = src + "/" + spec.folder + "/" + entry_name(n);
+    if (!companion.empty()) h = fnv1a(std::to_string(h) + "/" + std::to_string(hash_path(companion)));
+    return h;
 }
 
 }  // namespace ztool::gsrc

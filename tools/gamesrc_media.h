@@ -32,6 +32,8 @@ const std::vector<MediaSpec>& media_specs();
 
 // The source path of entry n (the file or folder that must exist).
 std::string media_source(const std::string& src, const MediaSpec& spec, int n);
+// A hash of every file an entry's source consists of.
+uint64_t media_hash(const std::string& src, const MediaSpec& spec, int n);
 // Every entry number with a source in the folder.
 std::vector<int> media_entries(const std::string& src, const MediaSpec& spec);
 

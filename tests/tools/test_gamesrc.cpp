@@ -149,6 +149,13 @@ void write_foreign_game(const fs::path& g) {
     zc::wr32(&gappy[4], 13);
     gappy.push_back(4);
     put(g / "ABC.MKF", gappy);
+    Bytes map(65536);
+    for (size_t i = 0; i < map.size(); i += 2) zc::wr16(&map[i], uint16_t((rng() & 0xE1FF) | ((rng() & 1) << 12)));
+    for (size_t i = 0; i < map.size(); i += 4) zc::wr16(&map[i], zc::rd16(&map[i]) & 0xEF03);  // tiles 0..3
+    for (size_t i = 2; i < map.size(); i += 4) zc::wr16(&map[i], zc::rd16(&map[i]) & 0xEF03);  // fields 0..3
+    put(g / "MAP.MKF", zc::mkf_build({{}, compressed(map)}));
+    put(g / "GOP.MKF", zc::mkf_build({{}, sprite_set({sprite_bytes(32, 16, 0x40), sprite_bytes(32, 40, 0x41),
+                                                      sprite_bytes(32, 15, 0x42)})}));
     put(g / "MUSICS" / "004.MID", std::string("MThd"));
     put(g / "1.RPG", std::string("a saved game"));
 }
@@ -191,6 +198,8 @@ TEST(GameSources, DumpOfAForeignFolderBuildsTheSameBytes) {
     // Readable sources were written for what could be read.
     EXPECT_TRUE(fs::exists(t.dir / "src" / "pictures" / "000.png"));
     EXPECT_TRUE(fs::exists(t.dir / "src" / "sprites" / "001" / "001.png"));
+    EXPECT_TRUE(fs::exists(t.dir / "src" / "maps" / "001.tmx"));
+    EXPECT_TRUE(fs::exists(t.dir / "src" / "tiles" / "001.tsx"));
     EXPECT_NE(get(t.dir / "src" / "text" / "messages.txt").find("\xE4\xBD\xA0\xE5\xA5\xBD"), std::string::npos);
     // Building the dump of the build gives the same folder again.
     notes.clear();
