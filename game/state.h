@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/script_ops.h"
+
 // The records are byte images of little-endian files.
 static_assert(std::endian::native == std::endian::little, "Zel's tables are little-endian byte images");
 
@@ -48,10 +50,6 @@ struct SceneRecord {
 // numbering; the meaning of w0..w6 depends on the kind.
 struct ObjectRecord {
     int16_t w[7];
-};
-
-struct ScriptEntry {
-    int16_t op, arg1, arg2, arg3;
 };
 
 struct PartyMember {
@@ -121,6 +119,9 @@ struct Point16 {
 };
 
 #pragma pack(pop)
+
+// A script entry: op and three operands, the format the tools share.
+using ScriptEntry = zc::ScriptEntry;
 
 static_assert(sizeof(SceneObject) == 32);
 static_assert(sizeof(SceneRecord) == 8);

@@ -34,11 +34,15 @@ void report_missing(const char* name) {
     std::fprintf(stderr, "zel: cannot read %s in the game folder %s\n", name, G.game_folder);
 }
 
+// Once per file: a damaged entry reads as empty, and the player hears why.
 static void report_damaged(int handle, int entry, const char* why) {
     static std::set<std::string> told;
     const char* name = handle >= 0 && handle < 256 ? g_names[handle].c_str() : "?";
     if (!told.insert(name).second) return;
-    std::fprintf(stderr, "zel: %s entry %d %s; it reads as empty\n", name, entry, why);
+    if (entry >= 0)
+        std::fprintf(stderr, "zel: %s entry %d %s; it reads as empty\n", name, entry, why);
+    else
+        std::fprintf(stderr, "zel: an entry of %s %s; it reads as empty\n", name, why);
 }
 
 int open_game_file(const char* name, bool create) {

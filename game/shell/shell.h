@@ -85,7 +85,15 @@ extern uint8_t direction_keys[8];
 extern long world_frames;  // world frames run since start-up
 extern long pause_count, resume_count;
 
+// ---- scene objects ---------------------------------------------------------------------
+void load_scene_objects(int scene);
+void store_scene_objects();
+void load_object_sprites();
+void load_party_sprites();
+extern int32_t scene_sprite_words;  // used part of the scene sprite pool
+
 // ---- map view: what exists of it so far -------------------------------------------------
+void load_scene_map(int scene);
 void fade_out(int ticks);
 void fade_in(int ticks);
 void show_picture(int picture, int ticks);

@@ -9,6 +9,18 @@
 
 namespace zg {
 
+void load_scene_map(int s) {
+    int16_t map = scene(s).map;
+    if (map == G.loaded_map) return;
+    read_entry("MAP.MKF", map);
+    if (last_entry_size > 0) eng::unpak(B.work, B.map, last_entry_size, kMapBytes);
+    int fd = open_game_file("GOP.MKF", false);
+    if (fd < 0) report_missing("GOP.MKF");
+    read_sized(fd, seek_entry(fd, map), B.tiles, sizeof B.tiles);
+    close_game_file(fd);
+    G.loaded_map = map;
+}
+
 uint8_t* current_palette() { return W.palettes + (G.night ? 768 : 0); }
 
 static uint8_t* fade_palette() { return W.palettes + 1536; }

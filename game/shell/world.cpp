@@ -245,16 +245,17 @@ void enter_scene() {
             // Seam: load the current saved game again (saved games).
         } else if (G.current_scene != G.next_scene) {
             G.wave_level = G.wave_speed = 0;
-            // Seam: copy the scene's objects back into the store (scene objects).
+            if (G.current_scene > 0) store_scene_objects();
         }
         // Seam: map view state normal.
         G.party_screen_x = 160;
         G.party_screen_y = 112;
         G.current_scene = G.next_scene;
-        // Seam: load the scene's objects (bit 2), its map, tiles and object
-        // sprites (scene objects, map view).
+        if (G.reload_flags & 4) load_scene_objects(G.current_scene);
+        load_scene_map(G.current_scene);
+        load_object_sprites();
         redraw_background();
-        // Seam: load the party's sprites (bit 0).
+        if (G.reload_flags & 1) load_party_sprites();
         if (!(G.reload_flags & 8)) break;
         G.reload_flags = int16_t(G.reload_flags & 2);
         // Seam: run the scene's enter script (scripts).

@@ -1,0 +1,105 @@
+// The current scene's objects: taken from the scene object store when a
+// scene is entered and written back when it is left, and the sprites of the
+// scene's objects and of the party, decompressed into their pools.
+#include <algorithm>
+#include <cstring>
+
+#include "game/shell/engine.h"
+#include "game/shell/shell.h"
+#include "game/state.h"
+
+namespace zg {
+
+// The store records of scene s: [first, first + count), kept inside the
+// store whatever the scene table says.
+static void scene_range(int s, int& first, int& count) {
+    first = scene(s).object_base;
+    count = scene(s + 1).object_base - first;
+    if (count > kSceneObjectsMax) count = kSceneObjectsMax;
+    if (first < 0 || first >= kStoreRecords || count < 0)
+        count = 0;
+    else
+        count = std::min(count, kStoreRecords - first);
+}
+
+void load_scene_objects(int s) {
+    int first, count;
+    scene_range(s, first, count);
+    if (count > 0) std::memcpy(&B.scene_objects[1], &T.store[first], sizeof(SceneObject) * size_t(count));
+    G.scene_object_count = int16_t(count);
+}
+
+void store_scene_objects() {
+    int first, count;
+    scene_range(G.current_scene, first, count);
+    count = std::min<int>(count, G.scene_object_count);
+    if (count > 0) std::memcpy(&T.store[first], &B.scene_objects[1], sizeof(SceneObject) * size_t(count));
+}
+
+// Decompresses the work buffer (an MGO.MKF entry just read) into a pool at
+// word position p; returns the words it takes, 0 when it does not fit or
+// holds nothing.
+static int32_t unpack_into(int16_t* pool, int32_t pool_words, int32_t p) {
+    if (last_entry_size < 4) return 0;
+    int32_t words = eng::paksize(B.work);
+    if (words <= 0 || p + words > pool_words) return 0;
+    eng::unpak(B.work, reinterpret_cast<uint8_t*>(pool + p), last_entry_size, 2 * (pool_words - p));
+    return words;
+}
+
+int32_t scene_sprite_words = 0;
+
+void load_object_sprites() {
+    int32_t p = 0;
+    int n = std::min<int>(G.scene_object_count, kSceneObjectsMax);
+    for (int j = 1; j <= n; j++) {
+        SceneObject& o = B.scene_objects[j];
+        if (o.sprite <= 0) continue;
+        int same = 0;
+        for (int k = 1; k < j && !same; k++)
+            if (B.scene_objects[k].sprite == o.sprite) same = k;
+        if (same) {
+            o.sprite_offset = B.scene_objects[same].sprite_offset;
+        } else {
+            read_sprite_entry(o.sprite);
+            int32_t words = unpack_into(B.scene_sprites, kSceneSpriteWords, p);
+            if (words <= 0) {
+                o.sprite = 0;
+                continue;
+            }
+            o.sprite_offset = int16_t(p);
+            p += words;
+        }
+        // A set begins with its frame offsets: count the leading positive words.
+        int16_t frames = 0;
+        for (int32_t w = o.sprite_offset; w < kSceneSpriteWords && B.scene_sprites[w] > 0; w++) frames++;
+        o.sprite_frames = frames;
+        if (frames == 0) o.sprite = 0;
+    }
+    scene_sprite_words = p;
+}
+
+void load_party_sprites() {
+    int32_t p = 0;
+    int last = std::clamp<int>(G.party_last, 0, kPartySlots - 1);
+    for (int i = 0; i <= last; i++) {
+        int16_t s = role_attr(W.party[i].role, 2);
+        int same = -1;
+        for (int k = 0; k < i && same < 0; k++)
+            if (role_attr(W.party[k].role, 2) == s) same = k;
+        if (same >= 0) {
+            W.party[i].sprite_offset = W.party[same].sprite_offset;
+            continue;
+        }
+        read_sprite_entry(s);
+        W.party[i].sprite_offset = int16_t(p);
+        p += unpack_into(B.party_sprites, kPartySpriteWords, p);
+    }
+    for (int k = last + 1; k <= last + G.follower_count && k < kPartySlots; k++) {
+        read_sprite_entry(W.party[k].role);
+        W.party[k].sprite_offset = int16_t(p);
+        p += unpack_into(B.party_sprites, kPartySpriteWords, p);
+    }
+}
+
+}  // namespace zg

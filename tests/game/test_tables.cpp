@@ -1,0 +1,163 @@
+// Loading the game's tables from SSS.MKF, DATA.MKF, BALL.MKF and WORD.DAT,
+// and the helpers over the role table.
+#include <cstring>
+
+#include "game/shell/shell.h"
+#include "game/state.h"
+#include "game_fixture.h"
+
+using namespace zg;
+
+namespace {
+
+std::vector<uint8_t> words(std::initializer_list<int> v) { return le16s(v); }
+
+void clear_tables() {
+    std::memset(&T, 0, sizeof T);
+    std::memset(&W, 0, sizeof W);
+}
+
+}  // namespace
+
+TEST(Tables, LoadFillsEveryTableAsLaidOut) {
+    TempFolder tmp;
+    clear_tables();
+    std::vector<uint8_t> store(32 * 3, 0);
+    store[32 + 2] = 77;  // object 2: x = 77
+    auto scenes = words({5, 10, 11, 0, 6, 12, 0, 2});  // scene 1 map 5, scene 2 base 2
+    auto objects = words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});  // objects 0 and 1
+    std::vector<uint8_t> scripts(8 * 10, 1);
+    tmp.write("SSS.MKF", zc::mkf_build({store, scenes, objects, words({0, 0, 4, 0}), scripts}));
+    std::vector<std::vector<uint8_t>> data(15);
+    data[0] = words({0, 42});  // store 1, place 0
+    data[3] = std::vector<uint8_t>(900, 0);
+    zc::wr16(&data[3][2 * (6 + 75 * 2)], 9);  // role 2's level
+    data[9] = std::vector<uint8_t>(123, 9);
+    data[10] = std::vector<uint8_t>(17, 8);
+    data[13] = words({160, 150});
+    data[14] = words({100, 200});
+    data[7] = std::vector<uint8_t>(70000, 1);  // never read
+    tmp.write("DATA.MKF", zc::mkf_build(data));
+    tmp.write("BALL.MKF", zc::mkf_build({{1, 2, 3}}));
+    std::string w(5650, ' ');
+    std::memcpy(&w[30], "herb", 4);
+    tmp.write("WORD.DAT", w);
+
+    load_tables();
+    EXPECT_EQ(T.store_count, 3);
+    EXPECT_EQ(T.store[1].x, 77);
+    EXPECT_EQ(T.scenes[1].map, 5);
+    EXPECT_EQ(T.scenes[1].enter_script, 10);
+    EXPECT_EQ(T.scenes[2].object_base, 2);
+    EXPECT_EQ(T.objects[1].w[6], 14);
+    EXPECT_EQ(T.last_script, 9);
+    EXPECT_EQ(store_place(1, 0), 42);
+    EXPECT_EQ(role_attr(2, 6), 9);
+    EXPECT_EQ(T.ui_sprites_size, 123);
+    EXPECT_EQ(T.hit_sprites_size, 17);
+    EXPECT_EQ(T.enemy_positions[0].x, 160);
+    EXPECT_EQ(T.level_table[1], 200);
+    EXPECT_EQ(T.ball_size, 11);
+    EXPECT_EQ(std::string(T.words[3], 4), "herb");
+}
+
+TEST(Tables, ShortEntriesLeaveTheRestZero) {
+    TempFolder tmp;
+    clear_tables();
+    T.scenes[2].map = 99;
+    T.objects[599].w[0] = 99;
+    // One scene record, two object records.
+    tmp.write("SSS.MKF", zc::mkf_build({{}, words({1, 0, 0, 0}), std::vector<uint8_t>(28, 5), {}, {}}));
+    std::memset(&T.scenes, 0, sizeof T.scenes);
+    std::memset(&T.objects, 0, sizeof T.objects);
+    load_tables();
+    EXPECT_EQ(T.scenes[1].map, 1);
+    EXPECT_EQ(T.scenes[2].map, 0);
+    EXPECT_EQ(T.scenes[300].object_base, 0);
+    EXPECT_EQ(T.objects[1].w[6], 0x0505);
+    EXPECT_EQ(T.objects[2].w[0], 0);
+    EXPECT_EQ(T.last_script, -1);
+}
+
+TEST(Tables, StoreCountRoundsToTheNearestHalvesToEven) {
+    struct Case {
+        size_t bytes;
+        int records;
+    } cases[] = {{48, 2}, {80, 2}, {112, 4}, {47, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        TempFolder tmp;
+        clear_tables();
+        tmp.write("SSS.MKF", zc::mkf_build({std::vector<uint8_t>(c.bytes, 1)}));
+        load_tables();
+        EXPECT_EQ(T.store_count, c.records) << c.bytes;
+    }
+}
+
+// An entry larger than its table is not loaded at all, and nothing past
+// the table is touched.
+TEST(Tables, OversizedEntriesDoNotOverrunTheirTables) {
+    TempFolder tmp;
+    clear_tables();
+    std::vector<std::vector<uint8_t>> data(15);
+    data[2] = std::vector<uint8_t>(4097, 7);   // team table holds 4096
+    data[12] = std::vector<uint8_t>(301, 7);   // dialog cursors hold 300: staged, copied in part
+    data[13] = std::vector<uint8_t>(100, 3);
+    tmp.write("DATA.MKF", zc::mkf_build(data));
+    load_tables();
+    EXPECT_EQ(T.teams[0].enemy[0], 0);
+    EXPECT_EQ(T.dialog_cursors[299], 7);
+    EXPECT_EQ(T.enemy_positions[0].x, 0x0303);
+}
+
+TEST(Tables, SceneObjectsComeFromTheStoreByObjectBase) {
+    clear_tables();
+    for (int i = 0; i < 10; i++) T.store[i].x = int16_t(100 + i);
+    T.scenes[1].object_base = 0;
+    T.scenes[2].object_base = 3;
+    T.scenes[3].object_base = 3;  // scene 2 has no objects
+    T.scenes[4].object_base = 8;
+    load_scene_objects(1);
+    EXPECT_EQ(G.scene_object_count, 3);
+    EXPECT_EQ(B.scene_objects[1].x, 100);
+    EXPECT_EQ(B.scene_objects[3].x, 102);
+    load_scene_objects(2);
+    EXPECT_EQ(G.scene_object_count, 0);
+    load_scene_objects(3);
+    EXPECT_EQ(G.scene_object_count, 5);
+    EXPECT_EQ(B.scene_objects[1].x, 103);
+    B.scene_objects[2].x = -5;
+    G.current_scene = 3;
+    store_scene_objects();
+    EXPECT_EQ(T.store[4].x, -5);
+    // A base outside the store gives no objects.
+    T.scenes[5].object_base = 30000;
+    T.scenes[6].object_base = 30010;
+    load_scene_objects(5);
+    EXPECT_EQ(G.scene_object_count, 0);
+    // A scene table that has no record after the last scene.
+    T.scenes[300].object_base = 5340;
+    load_scene_objects(300);
+    EXPECT_EQ(G.scene_object_count, 0);
+}
+
+TEST(Tables, SortMagicSlotsAndEffectiveAttributes) {
+    clear_tables();
+    role_attr(1, 32) = 33;
+    role_attr(1, 33) = 0;
+    role_attr(1, 34) = 12;
+    sort_magic_slots(1);
+    EXPECT_EQ(role_attr(1, 32), 12);
+    EXPECT_EQ(role_attr(1, 33), 33);
+    for (int a = 34; a <= 63; a++) EXPECT_EQ(role_attr(1, a), 0);
+
+    role_attr(5, 17) = 10;
+    equipment_effect(17, 11, 5) = 3;
+    equipment_effect(17, 17, 5) = -1;
+    equipment_effect(18, 12, 5) = 50;
+    EXPECT_EQ(effective_attribute(5, 17), 12);
+    // Out-of-range indices read 0 and write nowhere.
+    role_attr(6, 0) = 5;
+    EXPECT_EQ(role_attr(6, 0), 0);
+    EXPECT_EQ(role_attr(-1, 3), 0);
+    EXPECT_EQ(equipment_effect(31, 11, 0), 0);
+}
