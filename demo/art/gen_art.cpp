@@ -1087,8 +1087,8 @@ std::vector<UiFrame> ui_frames(const std::vector<Look>& faces) {
     const char* parts[9] = {"top-left", "top", "top-right", "left", "middle", "right", "bottom-left", "bottom", "bottom-right"};
     std::vector<Canvas> menu = box_tiles(kMenuBox), list = box_tiles(kListBox);
     for (int i = 0; i < 9; i++) {
-        set(i, menu[size_t(i)], std::string("menu box, ") + parts[i]);
-        set(9 + i, list[size_t(i)], std::string("list box (items, magic), ") + parts[i]);
+        set(i, menu[size_t(i)], std::string("menu box (world, system and battle menus, member lists), ") + parts[i]);
+        set(9 + i, list[size_t(i)], std::string("list box of the item and magic screens, ") + parts[i]);
     }
 
     // Status bar panel: HP row over a dark red band, MP row over a dark blue one.
@@ -1098,13 +1098,13 @@ std::vector<UiFrame> ui_frames(const std::vector<Look>& faces) {
         c.rect(29, 3, 42, 11, [](int x, int y) { return int(shade(kCrimson, 3.5 - (y - 3) * 0.15, x, y)); });
         c.rect(29, 19, 42, 11, [](int x, int y) { return int(shade(kSky, 3.5 - (y - 19) * 0.15, x, y)); });
         c.rect(29, 14, 42, 1, C(kWater, 1));
-        set(18, c, "status bar panel of one member (a face stands at its left)");
+        set(18, c, "status bar panel of one member: HP over the red band, MP over the blue; the small face stands at its left");
     }
     std::vector<Canvas> d0 = digit_set(kCream, 15, 10), d1 = digit_set(kFire, 13, 8), d2 = digit_set(kSky, 14, 9);
     for (int d = 0; d < 10; d++) {
-        set(19 + d, d0[size_t(d)], "digit " + std::to_string(d) + ", style 0 (values, gains)");
-        set(29 + d, d1[size_t(d)], "digit " + std::to_string(d) + ", style 1 (maxima, losses)");
-        set(56 + d, d2[size_t(d)], "digit " + std::to_string(d) + ", style 2 (MP)");
+        set(19 + d, d0[size_t(d)], "digit " + std::to_string(d) + ", style 0: values, money, prices, gains");
+        set(29 + d, d1[size_t(d)], "digit " + std::to_string(d) + ", style 1: maxima, points to the next level, losses");
+        set(56 + d, d2[size_t(d)], "digit " + std::to_string(d) + ", style 2: MP");
     }
     {
         Canvas c(5, 9);
@@ -1146,14 +1146,14 @@ std::vector<UiFrame> ui_frames(const std::vector<Look>& faces) {
     {
         Canvas p(48, 30);
         panel(p, 0, 0, 48, 30, kScrollBox);
-        set(44, p.crop(0, 0, 16, 30), "one-row box, left end");
+        set(44, p.crop(0, 0, 16, 30), "one-row box (dialog boxes, labels, questions, save slots), left end");
         set(45, p.crop(16, 0, 16, 30), "one-row box, middle piece (repeated)");
         set(46, p.crop(32, 0, 16, 30), "one-row box, right end");
     }
     {
         Canvas c(5, 5);
         c.polygon({{2.5, -0.5}, {5.5, 2.5}, {2.5, 5.5}, {-0.5, 2.5}}, [](int x, int y) { return int(C(kGold, 13 - x - y / 2)); });
-        set(47, c, "label mark in place of a stat label");
+        set(47, c, "mark drawn in place of a stat label");
     }
     for (int r = 0; r < 6; r++)
         set(48 + r, draw_bust(faces[size_t(r)], 30, true), "small face of role " + std::to_string(r) + " (" + faces[size_t(r)].name + ")");
@@ -1189,10 +1189,10 @@ std::vector<UiFrame> ui_frames(const std::vector<Look>& faces) {
         panel(c, 0, 0, 48, 46, PanelStyle{4, {{C(kGold, 2), C(kGold, 1)}, {C(kGold, 13), C(kGold, 7)}, {C(kGold, 9), C(kGold, 5)}, {C(kWood, 1), C(kWood, 1)}}, C(kWood, 3), C(kWood, 3)});
         // A dark well for the picture, lit a little from above.
         c.rect(5, 5, 38, 36, [](int x, int y) { return int(shade(kWood, 4.0 - (y - 5) * 0.06, x, y)); });
-        set(70, c, "item picture frame (the picture sits 8 right, 7 down)");
+        set(70, c, "item picture frame of the item screens, shops and prizes (the picture sits 8 right, 7 down)");
     }
     for (size_t i = 0; i < f.size(); i++)
-        if (f[i].art.w == 0) f[i] = {Canvas(1, 1), "unused"};
+        if (f[i].art.w == 0) f[i] = {Canvas(1, 1), "unused (one transparent pixel, keeps the numbering)"};
     return f;
 }
 
@@ -1465,7 +1465,7 @@ Canvas title_picture() {
                 if (p < 240) c.put(px, py, C(ramp_of(p), level_of(p) * 2 / 7));
             }
         }
-    small_text(c, 160 - (19 * 6 - 1) / 2, 190, "A ZEL DEMO ADVENTURE", C(kWater, 11), C(kWater, 1));
+    small_text(c, 160 - (20 * 6 - 1) / 2, 190, "A ZEL DEMO ADVENTURE", C(kCream, 12), C(kWater, 1));
     return c;
 }
 
@@ -1566,6 +1566,7 @@ int main(int argc, char** argv) {
 
     out.clear_pngs("ui");
     std::string listing = "User-interface sprite set (DATA.MKF entry 9), written by demo_artgen.\n"
+                          "Frames 0-9 would also be drawn for a digit style other than 0, 1 or 2.\n"
                           "frame  size    use\n";
     for (size_t i = 0; i < ui.size(); i++) {
         out.png("ui/" + num3(i) + ".png", ui[i].art, true);
