@@ -288,7 +288,11 @@ bool parse_xml(const std::string& text, XmlNode& root, std::string& error) {
                 break;
             }
             skip_space(st);
-            if (st.p >= n || text[st.p] != '=') {
+            if (st.p >= n) {
+                xml_fail(st, at, "start tag <" + name + "> is not closed");
+                break;
+            }
+            if (text[st.p] != '=') {
                 xml_fail(st, attr_at, "attribute " + key + " has no value");
                 break;
             }
@@ -481,8 +485,12 @@ bool read_base64(const XmlNode& data, LayerData& out, std::string& error) {
             continue;
         }
         int v = base64_value(c);
-        if (v < 0 || ended) {
+        if (v < 0) {
             error = at_line(data.line) + "layer data is not base64 ('" + std::string(1, c) + "')";
+            return false;
+        }
+        if (ended) {
+            error = at_line(data.line) + "layer data goes on after its base64 '=' padding";
             return false;
         }
         acc = (acc << 6) | uint32_t(v);
@@ -634,8 +642,9 @@ std::string cell_name(const char* layer, int i) {
            " (cell x " + std::to_string(c) + ", y " + std::to_string(r / 2) + ", h " + std::to_string(r % 2) + ")";
 }
 
-// Turns one layer's gid into the bits it stands for. kind: 0 lower tile,
-// 1 upper tile, 2 flags.
+// Turns one layer's gid into the value it stands for. kind: 0 lower tile
+// (the tile number), 1 upper tile (the field: 0 none, else tile + 1),
+// 2 flags (0..127).
 bool gid_value(uint32_t gid, int kind, const GidRange& range, const char* layer, int i, int line,
                uint32_t& value, std::string& error) {
     std::string where = at_line(line) + cell_name(layer, i) + ": ";
@@ -675,7 +684,7 @@ bool gid_value(uint32_t gid, int kind, const GidRange& range, const char* layer,
                 std::to_string(kMaxTiles - 2) + ")";
         return false;
     }
-    value = v;
+    value = kind == 1 ? v + 1 : v;
     return true;
 }
 
@@ -936,7 +945,7 @@ bool tmx_to_map(const std::string& tmx_text, std::vector<uint8_t>& map, std::str
             uint32_t v = 0;
             if (!gid_value(data.gids[size_t(i)], kind, range, names[layer], i, data.lines[size_t(i)], v, error))
                 return false;
-            uint32_t bits = kind == 0 ? tile_bits(v) : kind == 1 ? (v ? tile_bits(v + 1) : 0) : flags_bits(v);
+            uint32_t bits = kind == 2 ? flags_bits(v) : tile_bits(v);
             uint8_t* word = &out[cell_offset(i) + (layer & 1) * 2];
             zc::wr16(word, zc::rd16(word) | bits);
         }
