@@ -1,0 +1,49 @@
+; Scripts of the village. Entry 0 is the address that means "no script".
+    stop
+
+village_enter:
+    set_party role.lin
+    place_party 12, 18, 0
+    play_music 1
+    dialog_upper face.lin, 0, 0
+    text msg.wake1
+    text msg.wake2
+    stop_advance                ; once only: later entries of the scene start here
+    stop
+
+elder_talk:
+    dialog_upper face.elder, 0, 0
+    text msg.elder_name
+    text msg.elder1
+    text msg.elder2
+    text msg.elder3
+    add_item obj.oil, 2
+    stop
+
+chest_open:
+    set_object_pose sobj.chest, 0, 1
+    dialog_boxes 1
+    text msg.chest_found
+    add_item obj.herb, 1
+    set_trigger_script sobj.chest, chest_empty
+    stop
+chest_empty:
+    dialog_boxes 1
+    text msg.chest_empty
+    stop
+
+herb_use:
+    add_hp 0, 30
+    stop
+potion_use:
+    add_hp_mp 0, 60
+    stop
+sword_equip:
+    set_equip_bonus 11, attr.attack, 8
+    stop
+robe_equip:
+    set_equip_bonus 12, attr.defence, 4
+    stop
+heal_use:
+    add_hp 0, 40
+    stop
