@@ -15,13 +15,14 @@
 static void write(const char* name, const uint8_t* data, size_t size) { zc::write_whole_file(name, data, size); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool entered = false;
-    if (!entered) {
-        char tmpl[] = "/tmp/zel-fuzz-loader-XXXXXX";
-        if (!mkdtemp(tmpl) || chdir(tmpl) != 0) std::abort();
-        std::freopen("/dev/null", "w", stderr);  // the loader names damaged files there
-        entered = true;
-    }
+    // The game opens its files by bare name: work in a folder of our own,
+    // and give the fuzzer its own folder back after each input.
+    static char folder[] = "/tmp/zel-fuzz-loader-XXXXXX";
+    static bool made = false;
+    if (!made && !mkdtemp(folder)) std::abort();
+    made = true;
+    char back[4096];
+    if (!getcwd(back, sizeof back) || chdir(folder) != 0) std::abort();
     size_t half = size / 2;
     write("SSS.MKF", data, half);
     write("DATA.MKF", data + half, size - half);
@@ -40,5 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zg::load_palette(0);
     for (int s = 0; s <= 301; s += 50) zg::load_scene_objects(s);
     zg::store_scene_objects();
+    if (chdir(back) != 0) std::abort();
     return 0;
 }

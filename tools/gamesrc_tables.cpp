@@ -87,7 +87,7 @@ std::string trim(const std::string& s) {
 std::string where(const std::string& path, int line) { return path + ":" + std::to_string(line) + ": "; }
 
 bool parse_number(const std::string& s, long& v) {
-    if (s.empty()) return false;
+    if (s.empty() || s.find('\0') != std::string::npos) return false;
     char* end = nullptr;
     errno = 0;
     v = std::strtol(s.c_str(), &end, 0);
@@ -395,8 +395,10 @@ std::string format_table(const TableSpec& spec, const uint8_t* data, size_t size
         records = long(size) / (spec.record_words * 2);
         natural = records * spec.record_words * 2;
     }
+    // A table cut short may end in the low half of a word.
     auto word = [&](long pos) -> int16_t {
-        return 2 * pos + 2 <= long(size) ? zc::rds16(data + 2 * pos) : int16_t(0);
+        if (2 * pos + 2 <= long(size)) return zc::rds16(data + 2 * pos);
+        return 2 * pos + 1 == long(size) ? int16_t(data[2 * pos]) : int16_t(0);
     };
     if (spec.record_words != 0 && !spec.strided_records) out += "count = " + std::to_string(records) + "\n";
     if (long(size) < natural || spec.record_words == 0) out += "size = " + std::to_string(size) + "\n";
