@@ -13,8 +13,8 @@ namespace {
 std::vector<uint8_t> words(std::initializer_list<int> v) { return le16s(v); }
 
 void clear_tables() {
-    std::memset(&T, 0, sizeof T);
-    std::memset(&W, 0, sizeof W);
+    std::memset(static_cast<void*>(&T), 0, sizeof T);
+    std::memset(static_cast<void*>(&W), 0, sizeof W);
 }
 
 }  // namespace
