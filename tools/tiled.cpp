@@ -25,6 +25,7 @@ namespace {
 
 const int kCells = kTiledColumns * kTiledRows;  // per layer
 const int kMaxDepth = 64;
+const size_t kMaxAttributes = 64;  // per element; Tiled writes a dozen at most
 
 // ============================================================================
 // XML reading
@@ -63,6 +64,8 @@ int line_at(XmlState& st, size_t pos) {
     pos = std::min(pos, st.s.size());
     for (; st.counted < pos; st.counted++)
         if (st.s[st.counted] == '\n') st.line++;
+    while (st.counted > pos)
+        if (st.s[--st.counted] == '\n') st.line--;
     return st.line;
 }
 
@@ -321,6 +324,10 @@ bool parse_xml(const std::string& text, XmlNode& root, std::string& error) {
                 break;
             }
             st.p++;
+            if (node->attrs.size() >= kMaxAttributes) {
+                xml_fail(st, attr_at, "more than " + std::to_string(kMaxAttributes) + " attributes in <" + name + ">");
+                break;
+            }
             if (node->attr(key.c_str())) {
                 xml_fail(st, attr_at, "attribute " + key + " appears twice");
                 break;
@@ -1102,7 +1109,7 @@ bool tiled_to_tileset(const std::string& tsx_path, const Palette* palette, std::
         if (!src) return failed(at_line(sheet->line) + "<image> has no source");
         if (tw == 0 || th == 0) return failed(at_line(root.line) + "tile size is 0");
         IndexedImage pic;
-        if (!read_png_indices(resolve(base, *src), palette, pic, error)) return false;
+        if (!read_png_indices(resolve(base, *src), palette, pic, error)) return failed(error);
         uint64_t W = uint64_t(pic.width), H = uint64_t(pic.height);
         uint64_t cols = W >= 2 * margin + tw ? (W - 2 * margin + spacing) / (tw + spacing) : 0;
         uint64_t rows = H >= 2 * margin + th ? (H - 2 * margin + spacing) / (th + spacing) : 0;
@@ -1134,7 +1141,8 @@ bool tiled_to_tileset(const std::string& tsx_path, const Palette* palette, std::
             const std::string* src = img ? img->attr("source") : nullptr;
             if (!src) return failed(at_line(by_id[id]->line) + "tile " + std::to_string(id) + " has no image");
             images.emplace_back();
-            if (!read_png_indices(resolve(base, *src), palette, images.back(), error)) return false;
+            if (!read_png_indices(resolve(base, *src), palette, images.back(), error))
+                return failed("tile " + std::to_string(id) + ": " + error);
         }
     }
 
