@@ -1,0 +1,30 @@
+// Key scripts of headless runs: any text is read or refused with a reason,
+// and an accepted script runs without harm.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "common/common.h"
+#include "engine/platform/platform_internal.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static char path[] = "/tmp/zel-fuzz-keys-XXXXXX";
+    static int fd = mkstemp(path);
+    if (fd < 0) std::abort();
+    zc::write_whole_file(path, data, size);
+    std::string error;
+    if (!zplat::keyscript_load(path, error)) {
+        if (error.empty()) std::abort();
+        return 0;
+    }
+    for (int frame = 0; frame < 4; frame++) {
+        zplat::mark_frame(frame);
+        zplat::keyscript_run();
+    }
+    const uint8_t* keys = zplat::keyscript_keys();
+    volatile uint8_t sum = 0;
+    for (int i = 0; i < 256; i++) sum = uint8_t(sum + keys[i]);
+    return 0;
+}

@@ -1,0 +1,32 @@
+// The settings file: any content is read, or its lines are reported and
+// skipped, and the options stay within their ranges.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/common.h"
+#include "game/shell/shell.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static char home[] = "/tmp/zel-fuzz-settings-XXXXXX";
+    static bool made = false;
+    if (!made) {
+        if (!mkdtemp(home)) std::abort();
+        setenv("XDG_CONFIG_HOME", home, 1);
+        std::string dir = std::string(home) + "/zel";
+        mkdir(dir.c_str(), 0700);
+        std::freopen("/dev/null", "w", stdout);
+        made = true;
+    }
+    zc::write_whole_file(zg::settings_path(), data, size);
+    zg::O = zg::Options{};
+    char arg0[] = "zel";
+    char* argv[] = {arg0, nullptr};
+    if (zg::parse_options(1, argv) != -1) std::abort();  // a bad setting never stops the game
+    if (zg::O.mode < 0 || zg::O.mode > 2 || zg::O.scale < 0 || zg::O.scale > 16) std::abort();
+    return 0;
+}
