@@ -71,6 +71,9 @@ int poll_key();
 int wait_key();
 void wait_key_or_ticks(int n);
 void enter_scene();
+// The party reset of every scene entry: reservations, equipment effects of
+// roles 0 to 4, sweep flags, then the equip scripts again.
+void recompute_equipment();
 void world_frame();
 void pause_game();
 void resume_game();

@@ -225,7 +225,7 @@ static void new_game() {
 // ---- the world --------------------------------------------------------------------------
 
 // The per-scene party reset.
-static void recompute_equipment() {
+void recompute_equipment() {
     for (auto& item : W.inventory) item.reserved = 0;
     std::memset(W.effects, 0, 490 * sizeof(int16_t));
     for (int slot = 0; slot <= G.party_last && slot < kPartySlots; slot++) {

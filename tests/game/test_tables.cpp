@@ -161,3 +161,23 @@ TEST(Tables, SortMagicSlotsAndEffectiveAttributes) {
     EXPECT_EQ(role_attr(-1, 3), 0);
     EXPECT_EQ(equipment_effect(31, 11, 0), 0);
 }
+
+// Every scene entry zeroes the equipment effects of roles 0 to 4 only.
+TEST(Tables, SceneEntryKeepsRoleFiveEffects) {
+    clear_tables();
+    equipment_effect(17, 11, 0) = 4;
+    equipment_effect(30, 17, 4) = 4;
+    equipment_effect(17, 11, 5) = 7;
+    equipment_effect(30, 17, 5) = 8;
+    W.inventory[3].reserved = 2;
+    G.party_last = 0;
+    W.party[0].role = 1;
+    role_attr(1, 4) = 1;
+    recompute_equipment();
+    EXPECT_EQ(equipment_effect(17, 11, 0), 0);
+    EXPECT_EQ(equipment_effect(30, 17, 4), 0);
+    EXPECT_EQ(equipment_effect(17, 11, 5), 7);
+    EXPECT_EQ(equipment_effect(30, 17, 5), 8);
+    EXPECT_EQ(W.inventory[3].reserved, 0);
+    EXPECT_EQ(role_attr(1, 4), 0);
+}
