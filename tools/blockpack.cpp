@@ -13,47 +13,21 @@
 #include <cstring>
 
 #include "common/common.h"
+#include "engine/core/block_model.h"
 
 namespace ztool {
 
 namespace {
 
-constexpr int kSymbols = 321;
-constexpr int kNodes = 2 * kSymbols - 1;
-constexpr int kRoot = kNodes - 1;
-constexpr unsigned kRescaleAt = 32768;
+using namespace zcore::block;
 
 constexpr int kMinMatch = 3;
 constexpr int kMaxMatch = 67;
-constexpr int kCopyBase = 253;        // copy symbol = length + kCopyBase
 constexpr size_t kMaxDistance = 4095; // position 4094; 4095 is the end marker
-constexpr unsigned kEndPosition = 4095;
 
 // ---- the adaptive model (the same tree and counting as the expander) ------
 
-struct Tree {
-    uint16_t freq[kNodes + 1];
-    uint16_t child[kNodes + 1];
-    uint16_t parent[kNodes + kSymbols];
-};
-
-void tree_init(Tree& t) {
-    for (int s = 0; s < kSymbols; s++) {
-        t.freq[s] = 1;
-        t.child[s] = uint16_t(kNodes + s);
-        t.parent[kNodes + s] = uint16_t(s);
-    }
-    for (int k = 0; k < kSymbols - 1; k++) {
-        int n = kSymbols + k;
-        t.freq[n] = uint16_t(t.freq[2 * k] + t.freq[2 * k + 1]);
-        t.child[n] = uint16_t(2 * k);
-        t.parent[2 * k] = uint16_t(n);
-        t.parent[2 * k + 1] = uint16_t(n);
-    }
-    t.parent[kRoot] = 0;
-    t.freq[kNodes] = 65535;
-    t.child[kNodes] = 0;
-}
+void tree_init(Tree& t) { t = kInitialTree; }
 
 void tree_count(Tree& t, unsigned s) {
     unsigned c = t.parent[kNodes + s];
@@ -117,17 +91,6 @@ void tree_lengths(const Tree& t, uint8_t* sym_len) {
 }
 
 // ---- the position code ----------------------------------------------------
-
-constexpr const char* kPositionCodes[64] = {
-    "111",      "1011",     "1101",     "1100",     "01111",    "10011",    "10101",    "10001",
-    "01110",    "10010",    "10100",    "10000",    "010111",   "011011",   "010011",   "010101",
-    "011001",   "010001",   "010110",   "011010",   "010010",   "010100",   "011000",   "010000",
-    "0011111",  "0001111",  "0010111",  "0011011",  "0001011",  "0010011",  "0011101",  "0001101",
-    "0010101",  "0011001",  "0001001",  "0010001",  "0011110",  "0001110",  "0010110",  "0011010",
-    "0001010",  "0010010",  "0011100",  "0001100",  "0010100",  "0011000",  "0001000",  "0010000",
-    "00001111", "00000111", "00001011", "00000011", "00001101", "00000101", "00001001", "00000001",
-    "00001110", "00000110", "00001010", "00000010", "00001100", "00000100", "00001000", "00000000",
-};
 
 struct PositionCode {
     uint8_t bits[64];

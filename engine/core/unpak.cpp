@@ -7,61 +7,14 @@
 // code is one table lookup.
 #include <cstring>
 
+#include "engine/core/block_model.h"
 #include "engine/core/core.h"
 
 namespace zcore {
 
 namespace {
 
-constexpr int kSymbols = 321;
-constexpr int kNodes = 2 * kSymbols - 1;  // 641; the root is node 640
-constexpr int kRoot = kNodes - 1;
-constexpr unsigned kRescaleAt = 32768;
-constexpr unsigned kEndPosition = 4095;
-
-// Node n holds freq[n] and child[n]; child >= kNodes marks a leaf of symbol
-// child - kNodes, otherwise the children are nodes child and child + 1.
-// parent[n] for n < kNodes is the node above n; parent[kNodes + s] is the
-// node holding symbol s. freq[kNodes] = 65535 stops the upward searches.
-struct Tree {
-    uint16_t freq[kNodes + 4];  // + the stop value and room for a 4-wide load
-    uint16_t child[kNodes + 1];
-    uint16_t parent[kNodes + kSymbols];
-};
-
-constexpr Tree initial_tree() {
-    Tree t{};
-    for (int s = 0; s < kSymbols; s++) {
-        t.freq[s] = 1;
-        t.child[s] = uint16_t(kNodes + s);
-        t.parent[kNodes + s] = uint16_t(s);
-    }
-    for (int k = 0; k < kSymbols - 1; k++) {
-        int n = kSymbols + k;
-        t.freq[n] = uint16_t(t.freq[2 * k] + t.freq[2 * k + 1]);
-        t.child[n] = uint16_t(2 * k);
-        t.parent[2 * k] = uint16_t(n);
-        t.parent[2 * k + 1] = uint16_t(n);
-    }
-    t.parent[kRoot] = 0;
-    for (int n = kNodes; n < kNodes + 4; n++) t.freq[n] = 65535;
-    t.child[kNodes] = 0;
-    return t;
-}
-
-constexpr Tree kInitialTree = initial_tree();
-
-// The position code, each word written as its bits in reading order.
-constexpr const char* kPositionCodes[64] = {
-    "111",      "1011",     "1101",     "1100",     "01111",    "10011",    "10101",    "10001",
-    "01110",    "10010",    "10100",    "10000",    "010111",   "011011",   "010011",   "010101",
-    "011001",   "010001",   "010110",   "011010",   "010010",   "010100",   "011000",   "010000",
-    "0011111",  "0001111",  "0010111",  "0011011",  "0001011",  "0010011",  "0011101",  "0001101",
-    "0010101",  "0011001",  "0001001",  "0010001",  "0011110",  "0001110",  "0010110",  "0011010",
-    "0001010",  "0010010",  "0011100",  "0001100",  "0010100",  "0011000",  "0001000",  "0010000",
-    "00001111", "00000111", "00001011", "00000011", "00001101", "00000101", "00001001", "00000001",
-    "00001110", "00000110", "00001010", "00000010", "00001100", "00000100", "00001000", "00000000",
-};
+using namespace block;
 
 // Indexed by the next 8 stream bits (first bit in bit 0): upper six
 // position bits in the low byte, code length in the high byte.

@@ -17,6 +17,7 @@
 #include "tools/png_io.h"
 #include "tools/sprite_codec.h"
 #include "tools/tiled.h"
+#include "tools/tool_run.h"
 
 namespace {
 
@@ -484,23 +485,6 @@ TEST_F(TiledFiles, FlagsTilesShowEveryValueDifferently) {
 
 // ---- zeltool map / tiles ---------------------------------------------------------
 
-struct ToolRun {
-    int status;
-    std::string out;
-};
-
-ToolRun zeltool(const std::string& args) {
-    std::string cmd = std::string(ZEL_BIN_DIR "/zeltool ") + args + " 2>&1";
-    ToolRun r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 using MapVerbs = TiledFiles;
 

@@ -10,28 +10,12 @@
 
 #include "common/common.h"
 #include "common/mkf.h"
+#include "tools/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status;
-    std::string out;  // stdout and stderr together
-};
-
-ToolRun zeltool(const std::string& args) {
-    std::string cmd = std::string(ZEL_BIN_DIR "/zeltool ") + args + " 2>&1";
-    ToolRun r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 class ToolFiles : public ::testing::Test {
 protected:

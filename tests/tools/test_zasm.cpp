@@ -16,6 +16,7 @@
 #include "common/mkf.h"
 #include "common/script_ops.h"
 #include "tools/zasm.h"
+#include "tools/tool_run.h"
 
 namespace {
 
@@ -394,23 +395,6 @@ TEST(Symbols, ParsesKindNameNumberLines) {
 }
 
 // The verbs, run as the user runs them.
-struct ToolRun {
-    int status;
-    std::string out;
-};
-
-ToolRun zeltool(const std::string& args) {
-    std::string cmd = std::string(ZEL_BIN_DIR "/zeltool ") + args + " 2>&1";
-    ToolRun r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 class AsmVerbs : public ::testing::Test {
 protected:
