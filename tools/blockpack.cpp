@@ -27,39 +27,6 @@ constexpr size_t kMaxDistance = 4095; // position 4094; 4095 is the end marker
 
 // ---- the adaptive model (the same tree and counting as the expander) ------
 
-void tree_init(Tree& t) { t = kInitialTree; }
-
-void tree_count(Tree& t, unsigned s) {
-    unsigned c = t.parent[kNodes + s];
-    do {
-        unsigned k = ++t.freq[c];
-        if (k > t.freq[c + 1]) {
-            unsigned l = c + 1;
-            while (t.freq[l + 1] == k - 1) l++;
-            t.freq[c] = uint16_t(k - 1);
-            t.freq[l] = uint16_t(k);
-            unsigned i = t.child[c], j = t.child[l];
-            t.child[l] = uint16_t(i);
-            t.parent[i] = uint16_t(l);
-            if (i < unsigned(kNodes)) t.parent[i + 1] = uint16_t(l);
-            t.child[c] = uint16_t(j);
-            t.parent[j] = uint16_t(c);
-            if (j < unsigned(kNodes)) t.parent[j + 1] = uint16_t(c);
-            c = l;
-        }
-        c = t.parent[c];
-    } while (c != 0);
-}
-
-void tree_update(Tree& t, unsigned s) {
-    if (t.freq[kRoot] == kRescaleAt) {
-        for (unsigned q = 0; q < unsigned(kSymbols); q++)
-            if (t.freq[t.parent[kNodes + q]] & 1) tree_count(t, q);
-        for (int n = 0; n < kNodes; n++) t.freq[n] >>= 1;
-    }
-    tree_count(t, s);
-}
-
 // The code of s as the expander reads it: first bit in bit 0.
 void tree_code(const Tree& t, unsigned s, uint32_t& bits, int& len) {
     bits = 0;
@@ -144,14 +111,14 @@ struct Encoder {
     BitWriter bw;
     BlockPackStats stats;
 
-    explicit Encoder(std::vector<uint8_t>& out) : bw(out) { tree_init(tree); }
+    explicit Encoder(std::vector<uint8_t>& out) : tree(kInitialTree), bw(out) {}
 
     void symbol(unsigned s) {
         uint32_t bits;
         int len;
         tree_code(tree, s, bits, len);
         bw.put(bits, len);
-        tree_update(tree, s);
+        update(tree, s);
         stats.symbols++;
     }
     void position(unsigned pos) {

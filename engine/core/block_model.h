@@ -3,6 +3,7 @@
 // fixed code of copy positions.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 namespace zcore::block {
 
@@ -60,5 +61,63 @@ inline constexpr const char* kPositionCodes[64] = {
     "00001111", "00000111", "00001011", "00000011", "00001101", "00000101", "00001001", "00000001",
     "00001110", "00000110", "00001010", "00000010", "00001100", "00000100", "00001000", "00000000",
 };
+
+// ---- the adaptive tree's update --------------------------------------------------
+// The last node of the run of frequency f that starts at node l. Runs get
+// long when many symbols are about equally common (noisy data), so four
+// frequencies are compared at once; the stop value ends every run.
+inline unsigned run_end(const Tree& t, unsigned l, unsigned f) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const uint64_t pattern = 0x0001000100010001ull * f;
+    unsigned m = l + 1;
+    for (;;) {
+        uint64_t w;
+        std::memcpy(&w, &t.freq[m], 8);
+        w ^= pattern;
+        if (w) return m + unsigned(__builtin_ctzll(w) >> 4) - 1;
+        m += 4;
+    }
+#else
+    while (t.freq[l + 1] == f) l++;
+    return l;
+#endif
+}
+
+// Counts one more occurrence of symbol s and restores the ordering of
+// frequencies by moving the grown node past its equals.
+inline void count_symbol(Tree& t, unsigned s) {
+    unsigned c = t.parent[kNodes + s];
+    do {
+        unsigned k = ++t.freq[c];
+        if (k > t.freq[c + 1]) {
+            unsigned l = c + 1;
+            if (t.freq[l + 1] == k - 1) l = run_end(t, l + 1, k - 1);
+            t.freq[c] = uint16_t(k - 1);
+            t.freq[l] = uint16_t(k);
+            unsigned i = t.child[c], j = t.child[l];
+            t.child[l] = uint16_t(i);
+            t.parent[i] = uint16_t(l);
+            if (i < unsigned(kNodes)) t.parent[i + 1] = uint16_t(l);
+            t.child[c] = uint16_t(j);
+            t.parent[j] = uint16_t(c);
+            if (j < unsigned(kNodes)) t.parent[j + 1] = uint16_t(c);
+            c = l;
+        }
+        c = t.parent[c];
+    } while (c != 0);
+}
+
+// Halves every frequency but keeps the tree's shape: odd leaves are counted
+// once more first, so each inner node stays the sum of its children.
+inline void rescale(Tree& t) {
+    for (unsigned s = 0; s < unsigned(kSymbols); s++)
+        if (t.freq[t.parent[kNodes + s]] & 1) count_symbol(t, s);
+    for (int n = 0; n < kNodes; n++) t.freq[n] >>= 1;
+}
+
+inline void update(Tree& t, unsigned s) {
+    if (t.freq[kRoot] == kRescaleAt) rescale(t);
+    count_symbol(t, s);
+}
 
 }  // namespace zcore::block
