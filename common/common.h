@@ -20,6 +20,9 @@ inline void wr32(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
 }
 
+// The text without blanks (spaces, tabs, line ends) at either end.
+std::string trim(const std::string& s);
+
 // Finds the file or folder `name` (a relative or absolute path with '/' or
 // '\\' separators) whose components match existing entries ignoring case.
 // Relative names are taken from the current directory. Returns false and

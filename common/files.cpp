@@ -6,6 +6,11 @@
 
 namespace zc {
 
+std::string trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
 static bool exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;

@@ -33,11 +33,6 @@ static const DataSpriteFolder kDataSprites[] = {{9, "ui"}, {10, "hit_effects"}, 
 
 namespace {
 
-std::string trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-
 bool exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
@@ -180,7 +175,7 @@ struct Builder {
         if (!read_file(base + ".hash", hash)) return false;
         char want[24];
         std::snprintf(want, sizeof want, "%016llx", (unsigned long long)source_hash);
-        if (trim(hash) != want) return false;
+        if (zc::trim(hash) != want) return false;
         return zc::read_whole_file(base + ".bin", out);
     }
 

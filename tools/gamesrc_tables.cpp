@@ -79,11 +79,6 @@ const std::vector<FieldSpec> kEnemyAliases = {F("enemy", 0, "enemy"), F("resista
 const std::vector<FieldSpec> kPoisonAliases = {F("level", 0), F("colour", 1), F("script", 4, "addr")};
 const std::vector<FieldSpec> kRoleAliases = {F("cover", 2, "addr"), F("help", 3, "addr")};
 
-std::string trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-
 std::string where(const std::string& path, int line) { return path + ":" + std::to_string(line) + ": "; }
 
 bool parse_number(const std::string& s, long& v) {
@@ -148,7 +143,7 @@ bool parse_table(const std::string& path, const std::string& text, const TableSp
         number++;
         size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
-        line = trim(line);
+        line = zc::trim(line);
         if (line.empty()) continue;
         if (line[0] == '[') {
             if (line.back() != ']') {
@@ -186,7 +181,7 @@ bool parse_table(const std::string& path, const std::string& text, const TableSp
             errors.push_back(where(path, number) + "expected 'field = value'");
             continue;
         }
-        std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
+        std::string key = zc::trim(line.substr(0, eq)), value = zc::trim(line.substr(eq + 1));
         if (out.records.empty()) {
             long v;
             if (key == "count" || key == "size") {
@@ -213,7 +208,7 @@ bool parse_table(const std::string& path, const std::string& text, const TableSp
         RawField f{key, {}, number};
         std::string item;
         std::istringstream vs(value);
-        while (std::getline(vs, item, ',')) f.items.push_back(trim(item));
+        while (std::getline(vs, item, ',')) f.items.push_back(zc::trim(item));
         if (f.items.empty() || (f.items.size() == 1 && f.items[0].empty())) {
             errors.push_back(where(path, number) + "'" + key + "' has no value");
             continue;
@@ -256,7 +251,7 @@ struct Resolver {
             std::string part;
             while (std::getline(ps, part, '|')) {
                 long v;
-                if (!one(trim(part), kind, v, why)) return false;
+                if (!one(zc::trim(part), kind, v, why)) return false;
                 out |= v;
             }
             return true;

@@ -172,11 +172,6 @@ bool parse_text_lines(const std::string& path, const std::string& text, const st
 
 // ---- words and messages -------------------------------------------------------------
 
-static std::string trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-
 Directives take_directives(std::string& text) {
     Directives out;
     std::istringstream in(text);
@@ -184,10 +179,10 @@ Directives take_directives(std::string& text) {
     int number = 0;
     while (std::getline(in, line)) {
         number++;
-        std::string t = trim(line);
+        std::string t = zc::trim(line);
         if (!t.empty() && std::isalpha(static_cast<unsigned char>(t[0])) && t.find('=') != std::string::npos) {
             size_t eq = t.find('=');
-            out[trim(t.substr(0, eq))] = {trim(t.substr(eq + 1)), number};
+            out[zc::trim(t.substr(0, eq))] = {zc::trim(t.substr(eq + 1)), number};
             kept += "\n";
         } else {
             kept += line + "\n";

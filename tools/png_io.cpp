@@ -176,13 +176,6 @@ void palette_to_game(const Palette& palette, uint8_t* bytes) {
         for (int c = 0; c < 3; c++) bytes[3 * i + c] = uint8_t(palette.rgb[i][c] >> 2);
 }
 
-static std::string trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
-
 bool parse_gpl(const std::string& text, Palette& palette, std::string& error) {
     palette = Palette{};
     size_t pos = 0, line_no = 0, count = 0;
@@ -190,7 +183,7 @@ bool parse_gpl(const std::string& text, Palette& palette, std::string& error) {
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
         if (nl == std::string::npos) nl = text.size();
-        std::string line = trim(text.substr(pos, nl - pos));
+        std::string line = zc::trim(text.substr(pos, nl - pos));
         pos = nl + 1;
         line_no++;
         if (!header) {

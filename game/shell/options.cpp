@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/common.h"
 #include "game/shell/shell.h"
 
 namespace zg {
@@ -111,13 +112,9 @@ static void read_settings() {
         size_t hash = line.find_first_of("#;");
         if (hash != std::string::npos) line.erase(hash);
         size_t eq = line.find('=');
-        auto trim = [](std::string s) {
-            size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
-            return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-        };
-        if (trim(line).empty() || trim(line)[0] == '[') continue;
+        if (zc::trim(line).empty() || zc::trim(line)[0] == '[') continue;
         std::string why;
-        if (eq == std::string::npos || !apply_setting(trim(line.substr(0, eq)), trim(line.substr(eq + 1)), why))
+        if (eq == std::string::npos || !apply_setting(zc::trim(line.substr(0, eq)), zc::trim(line.substr(eq + 1)), why))
             std::fprintf(stderr, "zel: %s:%d: %s (ignored)\n", settings_path().c_str(), number,
                          why.empty() ? "expected name = value" : why.c_str());
     }
