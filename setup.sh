@@ -31,9 +31,8 @@ fi
 
 build=${ZEL_BUILD_DIR:-build}
 jobs=$(nproc 2>/dev/null || echo 4)
-werror=OFF
-[ "$action" = test ] && werror=ON
-cmake -S . -B "$build" -G Ninja -DZEL_WERROR=$werror >/dev/null
+# Warnings are errors in both, so that playing after testing rebuilds nothing.
+cmake -S . -B "$build" -G Ninja -DZEL_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
 case "$action" in
