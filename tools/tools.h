@@ -26,6 +26,16 @@ const std::vector<Verb>& verbs();
 
 // Prints "zeltool: <message>" on stderr and returns 1, for `return fail(...)`.
 int fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A decimal number from 0 to max and nothing else (entry numbers, counts).
+bool parse_count(const std::string& text, long max, long& out);
+template <class T>
+bool parse_count(const std::string& text, long max, T& out) {
+    long v;
+    if (!parse_count(text, max, v)) return false;
+    out = T(v);
+    return true;
+}
+
 // True when args hold --help or -h.
 bool wants_help(const std::vector<std::string>& args);
 

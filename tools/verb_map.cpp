@@ -92,14 +92,6 @@ bool parse(const std::vector<std::string>& args, const char* verb, Options& o) {
     return true;
 }
 
-bool parse_index(const std::string& text, size_t& out) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    out = size_t(std::strtoul(text.c_str(), nullptr, 10));
-    return true;
-}
-
 // Reads entry n of an archive into `out`.
 bool archive_entry(const std::string& path, size_t n, std::vector<uint8_t>& out) {
     std::vector<uint8_t> file;
@@ -157,7 +149,7 @@ int map_export(const Options& o) {
     if (o.positional.size() != 5) return fail("map export takes MAP.MKF GOP.MKF N OUTDIR (see zeltool map --help)");
     const std::string &map_mkf = o.positional[1], &gop_mkf = o.positional[2], &out = o.positional[4];
     size_t n = 0;
-    if (!parse_index(o.positional[3], n)) return fail("map export: '%s' is not an entry number", o.positional[3].c_str());
+    if (!parse_count(o.positional[3], 999999999, n)) return fail("map export: '%s' is not an entry number", o.positional[3].c_str());
     Palette palette;
     if (!get_palette(o, palette)) return 1;
 
@@ -223,7 +215,7 @@ int run_tiles(const std::vector<std::string>& args) {
     if (action == "export") {
         if (o.positional.size() != 4) return fail("tiles export takes GOP.MKF N OUTDIR (see zeltool tiles --help)");
         size_t n = 0;
-        if (!parse_index(o.positional[2], n)) return fail("tiles export: '%s' is not an entry number", o.positional[2].c_str());
+        if (!parse_count(o.positional[2], 999999999, n)) return fail("tiles export: '%s' is not an entry number", o.positional[2].c_str());
         std::vector<uint8_t> gop;
         if (!archive_entry(o.positional[1], n, gop)) return 1;
         return export_tiles(gop, o.positional[1] + " entry " + std::to_string(n), palette, o.positional[3],

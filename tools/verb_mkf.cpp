@@ -37,14 +37,6 @@ bool load_archive(const std::string& name, std::vector<uint8_t>& data, zc::MkfVi
     return true;
 }
 
-bool parse_index(const std::string& text, size_t& out) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    out = size_t(std::strtoul(text.c_str(), nullptr, 10));
-    return true;
-}
-
 int mkf_list(const std::vector<std::string>& args) {
     if (args.size() != 2) return fail("mkf list takes FILE (see zeltool mkf --help)");
     std::vector<uint8_t> data;
@@ -69,7 +61,7 @@ int mkf_list(const std::vector<std::string>& args) {
 int mkf_extract(const std::vector<std::string>& args) {
     if (args.size() != 4) return fail("mkf extract takes FILE N OUT (see zeltool mkf --help)");
     size_t index;
-    if (!parse_index(args[2], index)) return fail("entry number '%s' is not a number", args[2].c_str());
+    if (!parse_count(args[2], 999999999, index)) return fail("entry number '%s' is not a number", args[2].c_str());
     std::vector<uint8_t> data;
     zc::MkfView view;
     if (!load_archive(args[1], data, view)) return 1;

@@ -34,19 +34,11 @@ const char kHelp[] =
     "files written here hold the shown 8-bit values, and import takes the top six\n"
     "bits of each 8-bit value.\n";
 
-bool parse_int(const std::string& s, int& out) {
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end || v < 0 || v > 65535) return false;
-    out = int(v);
-    return true;
-}
-
 int do_export(const std::vector<std::string>& pos, bool night) {
     if (pos.size() != 3 && pos.size() != 4)
         return fail("palette export: expected IN [N] OUT (see zeltool palette --help)");
     int entry = 0;
-    if (pos.size() == 4 && !parse_int(pos[2], entry))
+    if (pos.size() == 4 && !parse_count(pos[2], 65535, entry))
         return fail("palette export: entry '%s' is not a number", pos[2].c_str());
     const std::string& out = pos.back();
     std::string ext = file_extension(out), error;
@@ -115,7 +107,7 @@ int run(const std::vector<std::string>& args) {
         if (a == "--night") {
             night = true;
         } else if (a == "--entry") {
-            if (i + 1 >= args.size() || !parse_int(args[i + 1], entry))
+            if (i + 1 >= args.size() || !parse_count(args[i + 1], 65535, entry))
                 return fail("palette: --entry needs an entry number");
             i++;
         } else if (a.size() > 1 && a[0] == '-') {

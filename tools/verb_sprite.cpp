@@ -49,14 +49,6 @@ struct Options {
     int frames = 0;
 };
 
-bool parse_int(const std::string& s, int& out) {
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end || v < 0 || v > 1000000) return false;
-    out = int(v);
-    return true;
-}
-
 bool parse(const std::vector<std::string>& args, Options& o, std::string& error) {
     for (size_t i = 0; i < args.size(); i++) {
         const std::string& a = args[i];
@@ -75,7 +67,7 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
             const std::string* v = value("a number");
             if (!v) return false;
             int n = 0;
-            if (!parse_int(*v, n)) {
+            if (!parse_count(*v, 1000000, n)) {
                 error = a + ": '" + *v + "' is not a number";
                 return false;
             }

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 
 #include "tools/tools.h"
 
@@ -21,6 +22,16 @@ int fail(const char* format, ...) {
     va_end(ap);
     std::fputc('\n', stderr);
     return 1;
+}
+
+bool parse_count(const std::string& text, long max, long& out) {
+    if (text.empty() || text.size() > 10) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    long v = std::strtol(text.c_str(), nullptr, 10);
+    if (v > max) return false;
+    out = v;
+    return true;
 }
 
 bool wants_help(const std::vector<std::string>& args) {
