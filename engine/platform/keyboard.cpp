@@ -105,6 +105,9 @@ void keyboard_read(uint8_t raw[256]) {
     const uint8_t* scripted = keyscript_keys();
     for (int i = 0; i < 256; i++) raw[i] = scripted[i];
     if (config().headless) return;
+    // Menus poll the keyboard in a tight loop; a millisecond's rest keeps
+    // them from taking a whole processor without anyone noticing the delay.
+    SDL_Delay(1);
     SDL_PumpEvents();
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
