@@ -24,8 +24,6 @@ std::atomic<int32_t> g_palette_dirty{0};
 static zplat::Form* g_window = nullptr;
 static uint8_t g_primary[640 * 480];
 
-static const int kModeW[3] = {320, 640, 640};
-static const int kModeH[3] = {200, 400, 480};
 
 uint8_t* lock_back_surface() { return g_display.back; }
 void unlock_back_surface() {}
@@ -40,7 +38,7 @@ static void show_primary() {
         g_palette_dirty = 0;
     }
     int m = g_display.mode;
-    zplat::video_show(g_primary, kModeW[m], kModeH[m], pal);
+    zplat::video_show(g_primary, zplat::kModeWidth[m], zplat::kModeHeight[m], pal);
 }
 
 // Row r of the 320x200 picture covers primary rows [row_start(r), row_start(r+1)).
@@ -52,7 +50,7 @@ static int row_start(int mode, int r) {
 
 static void stretch_rect(const zcore::Rect& r) {
     int m = g_display.mode;
-    int pw = kModeW[m];
+    int pw = zplat::kModeWidth[m];
     for (int y = r.top; y < r.bottom; y++) {
         const uint8_t* src = g_display.back + y * 320;
         int y0 = row_start(m, y), y1 = row_start(m, y + 1);
@@ -80,8 +78,8 @@ void present_rect(const zcore::Rect& rect) {
 }
 
 const uint8_t* primary_pixels(int* width, int* height) {
-    *width = kModeW[g_display.mode];
-    *height = kModeH[g_display.mode];
+    *width = zplat::kModeWidth[g_display.mode];
+    *height = zplat::kModeHeight[g_display.mode];
     return g_primary;
 }
 

@@ -19,18 +19,6 @@ namespace ztool {
 
 using namespace gsrc;
 
-// Every archive a game folder holds, in the order they are written.
-static const char* const kArchives[] = {"SSS.MKF", "DATA.MKF", "BALL.MKF", "PAT.MKF", "FBP.MKF", "MGO.MKF",
-                                        "RGM.MKF", "F.MKF",    "ABC.MKF",  "FIRE.MKF", "RNG.MKF", "MAP.MKF",
-                                        "GOP.MKF", "sounds.mkf"};
-
-// The sprite sets kept in DATA.MKF and their folders.
-struct DataSpriteFolder {
-    int entry;
-    const char* folder;
-};
-static const DataSpriteFolder kDataSprites[] = {{9, "ui"}, {10, "hit_effects"}, {12, "dialog_cursors"}};
-
 namespace {
 
 bool exists(const std::string& path) {

@@ -27,16 +27,6 @@ using namespace gsrc;
 
 namespace {
 
-const char* const kKnownArchives[] = {"SSS.MKF", "DATA.MKF", "BALL.MKF", "PAT.MKF", "FBP.MKF", "MGO.MKF",
-                                      "RGM.MKF", "F.MKF",    "ABC.MKF",  "FIRE.MKF", "RNG.MKF", "MAP.MKF",
-                                      "GOP.MKF", "sounds.mkf"};
-
-struct DataSpriteFolder {
-    int entry;
-    const char* folder;
-};
-const DataSpriteFolder kDataSprites[] = {{9, "ui"}, {10, "hit_effects"}, {12, "dialog_cursors"}};
-
 struct Archive {
     std::vector<uint8_t> bytes;
     zc::MkfView view;
@@ -77,7 +67,7 @@ struct Dumper {
     }
 
     void load() {
-        for (const char* name : kKnownArchives) {
+        for (const char* name : kArchives) {
             Archive& a = archives[name];
             std::string path;
             if (!zc::resolve_path(game + "/" + name, path) || !zc::read_whole_file(path, a.bytes)) continue;
@@ -116,7 +106,7 @@ struct Dumper {
 
     void manifest() {
         std::string text = "# Zel game sources, written by zeltool dump\ncodepage = " + codepage + "\n";
-        for (const char* name : kKnownArchives) {
+        for (const char* name : kArchives) {
             const Archive& a = archives[name];
             if (!a.present)
                 text += "omit " + std::string(name) + "\n";
@@ -360,7 +350,7 @@ struct Dumper {
             }
             if (rel.empty()) {
                 bool known = upper == "WORD.DAT" || upper == "M.MSG";
-                for (const char* a : kKnownArchives) {
+                for (const char* a : kArchives) {
                     std::string ua = a;
                     for (char& c : ua) c = char(std::toupper(static_cast<unsigned char>(c)));
                     if (upper == ua) known = true;

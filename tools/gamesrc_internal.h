@@ -16,6 +16,19 @@ namespace ztool::gsrc {
 // "magic").
 using Names = std::map<std::string, std::map<std::string, int>>;
 
+// ---- the game folder --------------------------------------------------------------------
+// Every archive a game folder holds, in the order they are written.
+inline constexpr const char* kArchives[] = {"SSS.MKF", "DATA.MKF", "BALL.MKF", "PAT.MKF", "FBP.MKF",
+                                            "MGO.MKF", "RGM.MKF",  "F.MKF",    "ABC.MKF", "FIRE.MKF",
+                                            "RNG.MKF", "MAP.MKF",  "GOP.MKF",  "sounds.mkf"};
+
+// The sprite sets kept in DATA.MKF and their source folders.
+struct DataSpriteFolder {
+    int entry;
+    const char* folder;
+};
+inline constexpr DataSpriteFolder kDataSprites[] = {{9, "ui"}, {10, "hit_effects"}, {12, "dialog_cursors"}};
+
 // ---- tables --------------------------------------------------------------------------
 struct FieldSpec {
     const char* name;

@@ -104,11 +104,6 @@ bool expand_block(const uint8_t* data, size_t size, std::vector<uint8_t>& out, s
 
 // ---- sprites ---------------------------------------------------------------------------
 
-static bool read_image(const std::string& path, const Palette& palette, IndexedImage& image, std::string& error) {
-    if (!read_png_indices(path, &palette, image, error)) return false;
-    return true;
-}
-
 bool encode_sprite_folder(const std::string& folder, const Palette& palette, std::vector<uint8_t>& out,
                           std::string& error) {
     auto frames = numbered(folder, ".png", false);
@@ -122,7 +117,7 @@ bool encode_sprite_folder(const std::string& folder, const Palette& palette, std
         expect++;
         IndexedImage image;
         std::vector<uint8_t> bytes;
-        if (!read_image(path, palette, image, error) || !encode_sprite(image, bytes, error)) {
+        if (!read_png_indices(path, &palette, image, error) || !encode_sprite(image, bytes, error)) {
             error = path + ": " + error;
             return false;
         }
@@ -161,7 +156,7 @@ bool encode_media(const std::string& src, const MediaSpec& spec, int n, const Pa
     switch (spec.form) {
     case Form::Picture: {
         IndexedImage image;
-        if (!read_image(path, palette, image, error)) return false;
+        if (!read_png_indices(path, &palette, image, error)) return false;
         if (image.width != 320 || image.height != 200) {
             error = path + ": a full-screen picture is 320x200, not " + std::to_string(image.width) + "x" +
                     std::to_string(image.height);
@@ -172,7 +167,7 @@ bool encode_media(const std::string& src, const MediaSpec& spec, int n, const Pa
     }
     case Form::Sprite: {
         IndexedImage image;
-        if (!read_image(path, palette, image, error) || !encode_sprite(image, plain, error)) {
+        if (!read_png_indices(path, &palette, image, error) || !encode_sprite(image, plain, error)) {
             error = path + ": " + error;
             return false;
         }

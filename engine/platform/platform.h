@@ -36,6 +36,10 @@ bool form_active(Form* form);
 int message_box(const char* text, const char* title, int buttons);
 
 // ---- display output ---------------------------------------------------------
+// Picture size of the three display modes: 320x200, 640x400, 640x480.
+inline constexpr int kModeWidth[3] = {320, 640, 640};
+inline constexpr int kModeHeight[3] = {200, 400, 480};
+
 // The mode search asks for each mode in turn; the setting names the first
 // mode it finds (0 finds 320x200, 2 finds only 640x480).
 bool video_mode_available(int mode);

@@ -23,8 +23,6 @@ static uint32_t g_argb[640 * 480];
 static uint64_t g_shown = 0;
 static bool g_capture_failed = false;
 
-static const int kModeW[3] = {320, 640, 640};
-static const int kModeH[3] = {200, 400, 480};
 
 static int g_mode_setting = -1;
 
@@ -50,8 +48,8 @@ bool video_open(Form* form, int mode, std::string& error) {
         return false;
     }
     video_close();
-    g_width = kModeW[mode];
-    g_height = kModeH[mode];
+    g_width = kModeWidth[mode];
+    g_height = kModeHeight[mode];
     g_video = true;
     if (config().headless) return true;
     g_window = form_window(form);

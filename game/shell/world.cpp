@@ -26,9 +26,6 @@ long pause_count = 0, resume_count = 0;
 static void* g_form = nullptr;
 static std::mt19937_64 g_random;
 static bool g_paused_timer = false;  // pause_game stopped the engine tick
-static int16_t g_step_x = 0, g_step_y = 0;
-static int16_t g_pending_steps = 0;
-static int16_t g_scroll_x = 0, g_scroll_y = 0;
 
 static const char kCaption[] = "Vantaro WIN-95 \xe7\x89\x88";  // "Vantaro WIN-95 版"
 
@@ -240,7 +237,7 @@ void recompute_equipment() {
 void enter_scene() {
     for (;;) {
         // Seam: clear the in-battle flag.
-        g_step_x = g_step_y = 0;
+        // Seam: the party's step becomes (0, 0) (movement).
         if (G.reload_flags & 32) {
             // Seam: load the current saved game again (saved games).
         } else if (G.current_scene != G.next_scene) {
@@ -293,17 +290,9 @@ void world_frame() {
     if (G.reload_flags) return;
     eng::clsmen(B.work, 8192);
     // Seam: empty the sprite list (draw queue).
-    if (dx == 0) dx = int16_t(-dy);
-    if (dy == 0) dy = dx;
-    g_step_x = dx;
-    g_step_y = dy;
-    // Seam: walk when the target cell is free, turn the party (map, scene
-    // objects); the viewport moves by (16 dx, 8 dy) when it does.
-    if (g_pending_steps > 0) {
-        G.viewport_x = int16_t(G.viewport_x + g_scroll_x);
-        G.viewport_y = int16_t(G.viewport_y + g_scroll_y);
-        g_pending_steps--;
-    }
+    // Seam: the key step (dx, dy) becomes an isometric step; the party walks
+    // when the target cell is free and turns either way, and the viewport
+    // moves by (16 dx, 8 dy) (map, movement).
     G.party_x = int16_t(G.viewport_x + G.party_screen_x);
     G.party_y = int16_t(G.viewport_y + G.party_screen_y);
     present_world_frame(1);
@@ -323,7 +312,7 @@ void world_frame() {
 
 [[noreturn]] static void world_loop() {
     // Seam: clear the presentation offset; viewport limits 1696 x 1840.
-    g_pending_steps = 0;
+    // Seam: clear the pending-step counter (movement).
     for (;;) {
         enter_scene();
         do {
