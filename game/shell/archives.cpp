@@ -16,7 +16,7 @@
 
 #include "common/common.h"
 #include "game/shell/engine.h"
-#include "game/shell/shell.h"
+#include "game/shell/archives.h"
 #include "game/state.h"
 
 namespace zg {

@@ -7,7 +7,9 @@
 
 #include "common/textcode.h"
 #include "game/shell/engine.h"
-#include "game/shell/shell.h"
+#include "game/shell/dump.h"
+#include "game/shell/options.h"
+#include "game/shell/world.h"
 #include "game/state.h"
 
 namespace zg {

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "game/shell/engine.h"
-#include "game/shell/shell.h"
+#include "game/shell/archives.h"
+#include "game/shell/objects.h"
 #include "game/state.h"
 
 namespace zg {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "common/common.h"
-#include "game/shell/shell.h"
+#include "game/shell/options.h"
 
 namespace zg {
 

@@ -7,7 +7,8 @@
 #include <cstring>
 
 #include "common/common.h"
-#include "game/shell/shell.h"
+#include "game/shell/archives.h"
+#include "game/shell/world.h"
 #include "game/state.h"
 
 namespace zg {

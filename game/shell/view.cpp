@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "game/shell/engine.h"
-#include "game/shell/shell.h"
+#include "game/shell/archives.h"
+#include "game/shell/view.h"
 #include "game/state.h"
 
 namespace zg {

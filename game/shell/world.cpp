@@ -13,7 +13,12 @@
 #include <random>
 
 #include "game/shell/engine.h"
-#include "game/shell/shell.h"
+#include "game/shell/archives.h"
+#include "game/shell/dump.h"
+#include "game/shell/objects.h"
+#include "game/shell/options.h"
+#include "game/shell/view.h"
+#include "game/shell/world.h"
 #include "game/state.h"
 
 namespace zg {

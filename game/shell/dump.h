@@ -1,0 +1,10 @@
+// The state dump of --dump-state.
+#pragma once
+#include <string>
+
+namespace zg {
+
+// Writes the game's state as JSON; false when the file cannot be written.
+bool dump_state(const std::string& path);
+
+}  // namespace zg

@@ -1,0 +1,33 @@
+// The game's options: the command line over the settings file.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace zg {
+
+struct Options {
+    std::string data_dir;       // game folder; default the current directory
+    std::string disc_dir;
+    std::string keys_file;
+    std::string capture_dir;
+    std::string dump_state;
+    std::string engine;         // libzel.so to load instead of the one beside zel
+    std::string codepage = "GBK";
+    int capture_every = 1;
+    long frames = -1;           // leave after this many world frames
+    bool headless = false;
+    int mode = 0;
+    int scale = 0;
+    bool fullscreen = false;
+    bool has_seed = false;
+    uint64_t seed = 0;
+};
+extern Options O;
+
+// Reads the settings file, then the command line over it. Returns -1 to go
+// on, otherwise the exit status (help, version, a bad option).
+int parse_options(int argc, char** argv);
+// The settings file: $XDG_CONFIG_HOME/zel/zel.ini (or ~/.config/zel/zel.ini).
+std::string settings_path();
+
+}  // namespace zg
