@@ -20,6 +20,8 @@ int32_t zel_host_open(const struct ZelHostConfig* config) {
         c.capture_every = config->capture_every > 0 ? config->capture_every : 1;
         if (config->capture_dir) c.capture_dir = config->capture_dir;
         if (config->keys_file) c.keys_file = config->keys_file;
+        if (config->font_file) c.font_file = config->font_file;
+        if (config->codepage && *config->codepage) c.codepage = config->codepage;
     }
     g_host_error.clear();
     return zplat::open(c, g_host_error) ? 0 : -1;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "engine/core/core.h"
 
@@ -46,6 +47,11 @@ extern std::atomic<int32_t> g_palette_dirty;
 // ---- sprites (sprites.cpp) --------------------------------------------------
 // The clip window of putp in mode 0; starts as the whole screen.
 extern zcore::Rect g_clip_window;
+
+// ---- text (text.cpp) ---------------------------------------------------------
+// Uses this font file and code page from the next line on (empty: the host
+// settings), forgetting every cached glyph.
+void text_use_font(const std::string& file, const std::string& codepage);
 
 // ---- clock (input.cpp) --------------------------------------------------------
 extern std::atomic<uint32_t> g_ticks;

@@ -75,11 +75,20 @@
     X(void, adpic, (uint8_t* dst, const uint8_t* src, int32_t count, int32_t offset),    \
       (dst, src, count, offset))
 
+// Text output: one line of GBK (or Big5) text with the 16-pixel font, with
+// a one-pixel shadow unless no_shadow, in palette colour `colour`, into the
+// frame buffer `target` or onto the screen (null).
+#define ZEL_TEXT_ROUTINES(X)                                                             \
+    X(void, DrawString, (const char* text, int32_t x, int32_t y, int32_t no_shadow,      \
+                         int32_t colour, uint8_t* target),                               \
+      (text, x, y, no_shadow, colour, target))
+
 #define ZEL_ROUTINES(X)       \
     ZEL_DISPLAY_ROUTINES(X)   \
     ZEL_INPUT_ROUTINES(X)     \
     ZEL_BLOCK_ROUTINES(X)     \
-    ZEL_SPRITE_ROUTINES(X)
+    ZEL_SPRITE_ROUTINES(X)    \
+    ZEL_TEXT_ROUTINES(X)
 
 // Host services: what the game's own window framework gave it on the
 // original platform (its form, the form's timer, message boxes), and the
@@ -93,6 +102,8 @@ struct ZelHostConfig {
     int32_t capture_every;   // with capture_dir: keep every Nth presented frame
     const char* capture_dir; // PNG of each presented frame, or null
     const char* keys_file;   // scripted key and focus events, or null
+    const char* font_file;   // the 16-pixel font, or null: fontconfig's choice
+    const char* codepage;    // of the game's texts (GBK, BIG5), or null: GBK
 };
 
 // Event bits returned by zel_form_pump.

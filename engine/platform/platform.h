@@ -15,6 +15,8 @@ struct Config {
     int capture_every = 1;
     std::string capture_dir;   // empty: no capture
     std::string keys_file;     // empty: no scripted input
+    std::string font_file;     // empty: found through fontconfig
+    std::string codepage = "GBK";  // of the texts DrawString is given
 };
 
 // Starts the platform (SDL with the dummy drivers when headless).
@@ -50,6 +52,18 @@ bool video_is_open();
 // Shows a whole 8-bit picture of the mode's size through a palette of 256
 // entries (r, g, b, unused; 8-bit components); captured when asked to.
 void video_show(const uint8_t* pixels, int width, int height, const uint8_t* palette_rgbx);
+
+// ---- font -------------------------------------------------------------------
+// Opens the 16-pixel font: the file given (its face with a 16-pixel strike,
+// else its first), or fontconfig's choice for Chinese at 16 pixels.
+bool font_open(const std::string& file, std::string& error);
+void font_close();
+// One character in a 16x16 monochrome cell, row by row, bit 15 leftmost,
+// the baseline placed so that an ideograph fills the cell. False (and an
+// empty cell) when the font has no glyph for it.
+bool font_glyph(uint32_t codepoint, uint16_t rows[16]);
+// The file and face in use; empty when no font is open.
+std::string font_file(int* index);
 
 // ---- keyboard ---------------------------------------------------------------
 bool keyboard_open();

@@ -30,6 +30,7 @@ static const char kHelp[] =
     "  --scale N          window scale factor (default: as large as fits)\n"
     "  --fullscreen       start in full screen (F11 or Alt+Enter switches)\n"
     "  --codepage NAME    code page of the game's texts (GBK, BIG5)\n"
+    "  --font FILE        the 16-pixel font (default: a Chinese font fontconfig finds)\n"
     "  --headless         no window and no sound; time passes only while the game waits\n"
     "  --keys FILE        scripted key presses (see below)\n"
     "  --capture DIR      write every presented frame to DIR as PNG\n"
@@ -40,7 +41,7 @@ static const char kHelp[] =
     "  --engine FILE      the engine library to load instead of libzel.so beside zel\n"
     "  --help, --version\n"
     "\n"
-    "Settings (mode, scale, fullscreen, data, disc, codepage) may also be kept in\n"
+    "Settings (mode, scale, fullscreen, data, disc, codepage, font) may also be kept in\n"
     "$XDG_CONFIG_HOME/zel/zel.ini as `name = value` lines; options override them.\n"
     "\n"
     "Key scripts: one event per line, `WHEN ACTION [KEY]`.\n"
@@ -96,6 +97,8 @@ static bool apply_setting(const std::string& name, const std::string& value, std
         O.disc_dir = value;
     } else if (name == "codepage") {
         O.codepage = value;
+    } else if (name == "font") {
+        O.font = value;
     } else {
         return why = "unknown setting '" + name + "'", false;
     }
@@ -144,12 +147,14 @@ int parse_options(int argc, char** argv) {
             O.headless = true;
         } else if (a == "--fullscreen") {
             O.fullscreen = true;
-        } else if (a == "--data" || a == "--disc" || a == "--mode" || a == "--scale" || a == "--codepage") {
+        } else if (a == "--data" || a == "--disc" || a == "--mode" || a == "--scale" || a == "--codepage" ||
+                   a == "--font") {
             if (!value(v)) return 2;
             if (!apply_setting(a.substr(2), v, why)) {
                 std::fprintf(stderr, "zel: %s\n", why.c_str());
                 return 2;
             }
+            if (a == "--font") O.font = absolute(O.font);
         } else if (a == "--keys") {
             if (!value(v)) return 2;
             O.keys_file = absolute(v);
