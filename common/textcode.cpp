@@ -47,7 +47,7 @@ static std::string convert(const char* to, const char* from, const std::string& 
     return out;
 }
 
-static std::string canonical(const std::string& codepage) {
+std::string canonical_codepage(const std::string& codepage) {
     // Windows names the GBK page 936; Big5 is 950.
     if (codepage == "936" || codepage == "gbk" || codepage == "cp936") return "GBK";
     if (codepage == "950" || codepage == "big5" || codepage == "cp950") return "BIG5";
@@ -55,15 +55,15 @@ static std::string canonical(const std::string& codepage) {
 }
 
 std::string decode_text(const std::string& codepage, const std::string& bytes, bool* ok) {
-    return convert("UTF-8", canonical(codepage).c_str(), bytes, "\xEF\xBF\xBD", 1, ok);
+    return convert("UTF-8", canonical_codepage(codepage).c_str(), bytes, "\xEF\xBF\xBD", 1, ok);
 }
 
 std::string encode_text(const std::string& codepage, const std::string& utf8, bool* ok) {
-    return convert(canonical(codepage).c_str(), "UTF-8", utf8, "?", 4, ok);
+    return convert(canonical_codepage(codepage).c_str(), "UTF-8", utf8, "?", 4, ok);
 }
 
 bool codepage_known(const std::string& codepage) {
-    iconv_t cd = iconv_open("UTF-8", canonical(codepage).c_str());
+    iconv_t cd = iconv_open("UTF-8", canonical_codepage(codepage).c_str());
     if (cd == iconv_t(-1)) return false;
     iconv_close(cd);
     return true;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/textcode.h"
 #include "engine/internal.h"
 #include "engine/platform/platform.h"
 #include "engine/zel.h"
@@ -46,17 +47,11 @@ void replacement_cell(uint16_t cell[16], int width) {
     for (int r = 3; r < 14; r++) cell[r] = sides;
 }
 
-std::string canonical(const std::string& codepage) {
-    if (codepage == "936" || codepage == "gbk" || codepage == "cp936") return "GBK";
-    if (codepage == "950" || codepage == "big5" || codepage == "cp950") return "BIG5";
-    return codepage;
-}
-
 void open_font() {
     g_font_tried = true;
     const zplat::Config& c = zplat::config();
     std::string file = g_font_setting.empty() ? c.font_file : g_font_setting;
-    std::string codepage = canonical(g_codepage_setting.empty() ? c.codepage : g_codepage_setting);
+    std::string codepage = zc::canonical_codepage(g_codepage_setting.empty() ? c.codepage : g_codepage_setting);
     std::string error;
     g_font_ok = zplat::font_open(file, error);
     if (!g_font_ok) std::fprintf(stderr, "zel: %s; texts show as boxes\n", error.c_str());
