@@ -104,16 +104,19 @@ bool decode_sprite(const uint8_t* data, size_t size, IndexedImage& img, std::str
 }
 
 bool build_sprite_set(const std::vector<std::vector<uint8_t>>& sprites, std::vector<uint8_t>& out,
-                      std::string& error) {
+                      std::string& error, size_t end_entries) {
     if (sprites.empty()) {
         error = "a sprite set needs at least one sprite";
         return false;
     }
-    if (sprites.size() > 65535) {
-        error = "a sprite set holds at most 65535 sprites";
+    size_t entries = sprites.size() + end_entries;
+    if (entries + 1 > 65535) {
+        error = "a sprite set holds at most 65534 sprites";
         return false;
     }
-    out.assign(2 * sprites.size(), 0);
+    // The table, its entries pointing at the end and the zero word that
+    // ends it; the sprites follow.
+    out.assign(2 * (entries + 1), 0);
     for (size_t i = 0; i < sprites.size(); i++) {
         if (sprites[i].empty()) {
             error = "sprite " + std::to_string(i) + " is empty";
@@ -128,6 +131,12 @@ bool build_sprite_set(const std::vector<std::vector<uint8_t>>& sprites, std::vec
         out.insert(out.end(), sprites[i].begin(), sprites[i].end());
         if (out.size() % 2) out.push_back(0);
     }
+    if (end_entries && out.size() / 2 > 65535) {
+        error = "the set ends at byte " + std::to_string(out.size()) +
+                ", past the reach of 16-bit word offsets (131070)";
+        return false;
+    }
+    for (size_t i = sprites.size(); i < entries; i++) zc::wr16(&out[2 * i], uint32_t(out.size() / 2));
     return true;
 }
 
@@ -137,22 +146,25 @@ bool split_sprite_set(const uint8_t* data, size_t size, std::vector<std::vector<
         error = "sprite set of " + std::to_string(size) + " bytes has no offset table";
         return false;
     }
-    size_t count = zc::rd16(data);
-    if (count == 0) {
-        error = "the first offset is 0, so the set has no table of sprites";
+    size_t table = zc::rd16(data);
+    if (table == 0) {
+        error = "the first offset is 0, so the set has no sprites";
         return false;
     }
-    if (2 * count > size) {
-        error = "the offset table of " + std::to_string(count) + " entries runs past the end of the " +
+    if (2 * table > size) {
+        error = "the offset table of " + std::to_string(table) + " entries runs past the end of the " +
                 std::to_string(size) + "-byte set";
         return false;
     }
+    auto ends_table = [&](size_t off) { return off == 0 || (off >= 0x8000 && 2 * off > size); };
+    size_t count = 0;
+    while (count < table && !ends_table(zc::rd16(data + 2 * count))) count++;
     std::vector<size_t> starts(count);
     for (size_t i = 0; i < count; i++) {
         size_t off = zc::rd16(data + 2 * i);
-        if (off < count || 2 * off > size) {
+        if (off < table || 2 * off > size) {
             error = "entry " + std::to_string(i) + " has word offset " + std::to_string(off) +
-                    ", outside the sprite data (words " + std::to_string(count) + ".." +
+                    ", outside the sprite data (words " + std::to_string(table) + ".." +
                     std::to_string(size / 2) + ")";
             return false;
         }

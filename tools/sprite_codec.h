@@ -5,6 +5,9 @@
 // (n <= 127), a byte n <= 127 is followed by n colour indices.
 // Sprite set: a table of 16-bit word offsets; sprite n starts at byte
 // 2 x offset[n]. The first offset therefore also counts the table's words.
+// The game counts a set's frames as the leading positive words of its
+// table, so a table ends with a zero word: without it the sprite data's
+// width and height would count as further frames.
 //
 // The engine's drawing code is forgiving about bad data; these routines are
 // strict and say what is wrong, so that tools never write or accept a
@@ -32,14 +35,19 @@ bool decode_sprite(const uint8_t* data, size_t size, IndexedImage& image, std::s
                    size_t* used = nullptr);
 
 // Lays the sprites out after their offset table, each at an even position
-// (an odd-sized sprite gets one padding byte of 0). Fails when the set
-// grows past what 16-bit word offsets reach.
+// (an odd-sized sprite gets one padding byte of 0). The table lists the
+// sprites, then `end_entries` entries that point at the end of the set
+// (some tile sets carry them), then the zero word. Fails when the set grows
+// past what 16-bit word offsets reach.
 bool build_sprite_set(const std::vector<std::vector<uint8_t>>& sprites, std::vector<uint8_t>& out,
-                      std::string& error);
+                      std::string& error, size_t end_entries = 0);
 
 // Splits a set into the bytes of each table entry: from its offset up to
-// the next higher offset in the table, or the end of the block. An entry
-// that points at the end of the block comes back empty.
+// the next higher offset in the table, or the end of the block. The table
+// ends at its first entry that is not positive (a zero word, or a negative
+// word that points nowhere in the block: offsets of 32,768 words and more
+// are sprites of a large tile set) or where the sprite data begins. An
+// entry that points at the end of the block comes back empty.
 bool split_sprite_set(const uint8_t* data, size_t size, std::vector<std::vector<uint8_t>>& sprites,
                       std::string& error);
 

@@ -1153,17 +1153,7 @@ bool tiled_to_tileset(const std::string& tsx_path, const Palette* palette, std::
             return failed("tile " + std::to_string(i) + ": " + error);
     }
     std::vector<uint8_t> set;
-    if (!build_sprite_set(sprites, set, error)) return failed(error);
-    if (terminators) {
-        // Widen the table by the terminators, which point at the end.
-        size_t n = sprites.size(), t = size_t(terminators);
-        if ((set.size() + 2 * t) / 2 > 65535) return failed("the tile set is too large for its terminators");
-        std::vector<uint8_t> out(set.size() + 2 * t);
-        for (size_t i = 0; i < n; i++) zc::wr16(&out[2 * i], uint32_t(zc::rd16(&set[2 * i]) + t));
-        for (size_t i = n; i < n + t; i++) zc::wr16(&out[2 * i], uint32_t(out.size() / 2));
-        std::memcpy(&out[2 * (n + t)], &set[2 * n], set.size() - 2 * n);
-        set.swap(out);
-    }
+    if (!build_sprite_set(sprites, set, error, size_t(terminators))) return failed(error);
     data.swap(set);
     return true;
 }

@@ -2,6 +2,7 @@
 // scene is entered and written back when it is left, and the sprites of the
 // scene's objects and of the party, decompressed into their pools.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "game/shell/engine.h"
@@ -50,6 +51,12 @@ static int32_t unpack_into(int16_t* pool, int32_t pool_words, int32_t p) {
 
 int32_t scene_sprite_words = 0;
 
+int16_t set_frame_count(const int16_t* set, int32_t words) {
+    int16_t frames = 0;
+    while (frames < words && frames < INT16_MAX && set[frames] > 0) frames++;
+    return frames;
+}
+
 void load_object_sprites() {
     int32_t p = 0;
     int n = std::min<int>(G.scene_object_count, kSceneObjectsMax);
@@ -71,9 +78,9 @@ void load_object_sprites() {
             o.sprite_offset = int16_t(p);
             p += words;
         }
-        // A set begins with its frame offsets: count the leading positive words.
-        int16_t frames = 0;
-        for (int32_t w = o.sprite_offset; w < kSceneSpriteWords && B.scene_sprites[w] > 0; w++) frames++;
+        int16_t frames = in_range(o.sprite_offset, kSceneSpriteWords)
+                             ? set_frame_count(B.scene_sprites + o.sprite_offset, kSceneSpriteWords - o.sprite_offset)
+                             : 0;
         o.sprite_frames = frames;
         if (frames == 0) o.sprite = 0;
     }

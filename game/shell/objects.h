@@ -7,6 +7,9 @@ namespace zg {
 void load_scene_objects(int scene);
 void store_scene_objects();
 void load_object_sprites();
+// A set begins with its frame offsets: its frames are the leading positive
+// words, read no further than `words`.
+int16_t set_frame_count(const int16_t* set, int32_t words);
 void load_party_sprites();
 extern int32_t scene_sprite_words;  // used part of the scene sprite pool
 

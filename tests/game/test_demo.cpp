@@ -2,6 +2,12 @@
 // the game loads its tables as written.
 #include "game_fixture.h"
 
+#include <cstring>
+#include <map>
+
+#include "engine/core/core.h"
+#include "game/shell/shell.h"
+
 #ifdef ZEL_DEMO_GAME
 
 namespace {
@@ -47,6 +53,59 @@ TEST(Demo, TheGameLoadsTheTablesAsBuilt) {
     EXPECT_NE(s.find("\"林灯\""), std::string::npos);
     // Scene 1's two objects were taken from the store.
     EXPECT_NE(s.find("\"scene_object_count\":2"), std::string::npos);
+}
+
+// Every sprite set counts, the way the game counts an object's frames,
+// exactly the frames its source folder has: the table ends with a word
+// that is not positive.
+TEST(Demo, EverySpriteSetCountsTheFramesOfItsSource) {
+    struct Kind {
+        const char* archive;
+        const char* folder;
+        bool compressed;
+    } kinds[] = {{"MGO.MKF", "sprites", true},   {"F.MKF", "fighters", true},   {"ABC.MKF", "enemies", true},
+                 {"FIRE.MKF", "effects", true},  {"RGM.MKF", "portraits", false}};
+    auto source_frames = [](const fs::path& dir) {
+        int n = 0;
+        while (fs::exists(dir / (std::string(3 - std::to_string(n).size(), '0') + std::to_string(n) + ".png"))) n++;
+        return n;
+    };
+    auto count = [](const std::vector<uint8_t>& set) {
+        std::vector<int16_t> words(set.size() / 2);
+        std::memcpy(words.data(), set.data(), 2 * words.size());
+        return zg::set_frame_count(words.data(), int32_t(words.size()));
+    };
+    const fs::path src = fs::path(ZEL_SOURCE_DIR) / "demo";
+    int sets = 0;
+    for (const Kind& k : kinds) {
+        std::string bytes = read_text(fs::path(ZEL_DEMO_GAME) / k.archive);
+        zc::MkfView mkf{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+        for (size_t n = 0; n < mkf.count(); n++) {
+            const uint8_t* p;
+            size_t len;
+            if (!mkf.entry(n, p, len) || len == 0) continue;
+            std::vector<uint8_t> set(p, p + len);
+            if (k.compressed) {
+                ASSERT_GE(len, 4u);
+                set.assign(zc::rd32(p), 0);
+                ASSERT_EQ(zcore::unpak_block(p, len, set.data(), set.size()), int32_t(set.size()));
+            }
+            char name[24];
+            std::snprintf(name, sizeof name, "%03zu", n);
+            EXPECT_EQ(count(set), source_frames(src / k.folder / name)) << k.archive << " entry " << n;
+            sets++;
+        }
+    }
+    std::string data = read_text(fs::path(ZEL_DEMO_GAME) / "DATA.MKF");
+    zc::MkfView mkf{reinterpret_cast<const uint8_t*>(data.data()), data.size()};
+    for (auto [entry, folder] : std::map<int, const char*>{{9, "ui"}, {10, "hit_effects"}, {12, "dialog_cursors"}}) {
+        const uint8_t* p;
+        size_t len;
+        if (!mkf.entry(size_t(entry), p, len) || len == 0) continue;
+        EXPECT_EQ(count(std::vector<uint8_t>(p, p + len)), source_frames(src / folder)) << "DATA.MKF entry " << entry;
+        sets++;
+    }
+    EXPECT_GE(sets, 10);
 }
 
 #endif

@@ -139,7 +139,11 @@ void write_foreign_game(const fs::path& g) {
     put(g / "FBP.MKF", zc::mkf_build({compressed(picture), {}, broken}));
     put(g / "MGO.MKF",
         zc::mkf_build({{}, compressed(sprite_set({sprite_bytes(20, 30, 0x33), sprite_bytes(20, 31, 0x34)}))}));
-    put(g / "RGM.MKF", zc::mkf_build({sprite_set({sprite_bytes(16, 16, 0x55)})}));
+    // A portrait whose table has no end word: it still dumps as a picture.
+    Bytes unended = {2, 0, 4, 0};
+    for (const Bytes& s : {sprite_bytes(6, 2, 0x56), sprite_bytes(6, 2, 0x57)}) unended.insert(unended.end(), s.begin(), s.end());
+    unended[2] = uint8_t(2 + sprite_bytes(6, 2, 0x56).size() / 2);
+    put(g / "RGM.MKF", zc::mkf_build({sprite_set({sprite_bytes(16, 16, 0x55)}), unended}));
     put(g / "BALL.MKF", zc::mkf_build({sprite_bytes(12, 12, 0x66), Bytes{1, 0}}));
     Bytes delta = {6, 1, 2, 0};
     put(g / "RNG.MKF", zc::mkf_build({zc::mkf_build({compressed(delta), compressed(Bytes{0})})}));
@@ -200,6 +204,11 @@ TEST(GameSources, DumpOfAForeignFolderBuildsTheSameBytes) {
     EXPECT_TRUE(fs::exists(t.dir / "src" / "sprites" / "001" / "001.png"));
     EXPECT_TRUE(fs::exists(t.dir / "src" / "maps" / "001.tmx"));
     EXPECT_TRUE(fs::exists(t.dir / "src" / "tiles" / "001.tsx"));
+    EXPECT_TRUE(fs::exists(t.dir / "src" / "portraits" / "001" / "001.png"));
+    // Sets whose table ends with a zero word come back as written: nothing
+    // of them is kept as stored.
+    for (const char* kept : {"MGO.MKF/001", "RGM.MKF/000", "DATA.MKF/009", "DATA.MKF/012", "GOP.MKF/001"})
+        EXPECT_FALSE(fs::exists(t.dir / "src" / ".originals" / (std::string(kept) + ".bin"))) << kept;
     EXPECT_NE(get(t.dir / "src" / "text" / "messages.txt").find("\xE4\xBD\xA0\xE5\xA5\xBD"), std::string::npos);
     // Building the dump of the build gives the same folder again.
     notes.clear();

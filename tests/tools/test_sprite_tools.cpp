@@ -137,11 +137,12 @@ TEST(SpriteSet, BuildKeepsSpritesAtEvenOffsetsAndSplitGivesThemBack) {
     std::vector<uint8_t> set;
     std::string error;
     ASSERT_TRUE(ztool::build_sprite_set(sprites, set, error)) << error;
-    // Table of 3 words, then 5 bytes + pad, 6 bytes, 5 bytes + pad.
-    ASSERT_EQ(set.size(), 6u + 6 + 6 + 6);
-    EXPECT_EQ(zc::rd16(&set[0]), 3);
-    EXPECT_EQ(zc::rd16(&set[2]), 6);
-    EXPECT_EQ(zc::rd16(&set[4]), 9);
+    // Table of 3 words and the zero word, then 5 bytes + pad, 6 bytes, 5 bytes + pad.
+    ASSERT_EQ(set.size(), 8u + 6 + 6 + 6);
+    EXPECT_EQ(zc::rd16(&set[0]), 4);
+    EXPECT_EQ(zc::rd16(&set[2]), 7);
+    EXPECT_EQ(zc::rd16(&set[4]), 10);
+    EXPECT_EQ(zc::rd16(&set[6]), 0);
 
     std::vector<std::vector<uint8_t>> parts;
     ASSERT_TRUE(ztool::split_sprite_set(set.data(), set.size(), parts, error)) << error;
@@ -167,6 +168,64 @@ TEST(SpriteSet, SplitFollowsTheTableInAnyOrder) {
     std::string error;
     ASSERT_TRUE(ztool::split_sprite_set(set.data(), set.size(), parts, error)) << error;
     EXPECT_EQ(parts, (std::vector<std::vector<uint8_t>>{a, c, a, b}));
+}
+
+// The table ends at its first entry that is not positive, or where the
+// sprite data begins; a large tile set's offsets past 32,767 words that
+// lie inside the block are sprites, not an end.
+TEST(SpriteSet, TheTableEndsAtItsFirstEntryThatIsNotPositive) {
+    const std::vector<uint8_t> a = {1, 0, 1, 0, 1, 4}, b = {1, 0, 1, 0, 1, 5};
+    auto set_of = [&](std::vector<int> table) {
+        std::vector<uint8_t> set;
+        for (int w : table) set.push_back(uint8_t(w)), set.push_back(uint8_t(w >> 8));
+        set.insert(set.end(), a.begin(), a.end());
+        set.insert(set.end(), b.begin(), b.end());
+        return set;
+    };
+    struct Case {
+        std::vector<int> table;
+        size_t sprites;
+    } cases[] = {
+        {{3, 6, 0}, 2},          // ended by a zero word
+        {{3, 6, 0xFFFF}, 2},     // by a negative word
+        {{3, 0, 6}, 1},          // the zero word comes early: what follows is not read
+        {{2, 5}, 2},             // no end word: the table runs up to the sprite data
+        {{4, 7, 4, 0}, 3},       // an entry may repeat another
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> set = set_of(c.table);
+        std::vector<std::vector<uint8_t>> parts;
+        std::string error;
+        ASSERT_TRUE(ztool::split_sprite_set(set.data(), set.size(), parts, error)) << error;
+        EXPECT_EQ(parts.size(), c.sprites) << c.table.size();
+        EXPECT_EQ(std::vector<uint8_t>(parts[0].begin(), parts[0].begin() + 6), a);
+    }
+    // Tiles at words 3 and 0x8001 of a 65,544-byte set.
+    std::vector<uint8_t> big(0x10002 + 6, 0);
+    zc::wr16(&big[0], 3);
+    zc::wr16(&big[2], 0x8001);
+    std::copy(a.begin(), a.end(), big.begin() + 6);
+    std::copy(b.begin(), b.end(), big.begin() + 0x10002);
+    std::vector<std::vector<uint8_t>> parts;
+    std::string error;
+    ASSERT_TRUE(ztool::split_sprite_set(big.data(), big.size(), parts, error)) << error;
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1], b);
+}
+
+TEST(SpriteSet, EntriesPointingAtTheEndComeBeforeTheZeroWord) {
+    std::vector<uint8_t> set;
+    std::string error;
+    ASSERT_TRUE(ztool::build_sprite_set({{1, 0, 1, 0, 1, 9}}, set, error, 2)) << error;
+    ASSERT_EQ(set.size(), 8u + 6);
+    EXPECT_EQ(zc::rd16(&set[0]), 4);
+    EXPECT_EQ(zc::rd16(&set[2]), 7);
+    EXPECT_EQ(zc::rd16(&set[4]), 7);
+    EXPECT_EQ(zc::rd16(&set[6]), 0);
+    std::vector<std::vector<uint8_t>> parts;
+    ASSERT_TRUE(ztool::split_sprite_set(set.data(), set.size(), parts, error)) << error;
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_TRUE(parts[1].empty() && parts[2].empty());
 }
 
 TEST(SpriteSet, BadTablesAndOversizedSetsAreRefused) {
