@@ -140,7 +140,8 @@ static_assert(sizeof(LevelMagicEntry) == 4);
 static_assert(sizeof(FighterEffectRecord) == 4);
 
 // ---- capacities ---------------------------------------------------------------
-constexpr int kStoreRecords = 5344;         // 171,009-byte store
+constexpr int kStoreBytes = 171009;
+constexpr int kStoreRecords = kStoreBytes / 32;  // 5,344 whole records
 constexpr int kScenes = 300;                // numbered 1..300
 constexpr int kObjects = 600;
 constexpr int kMessageOffsetBytes = 65536;
@@ -179,7 +180,13 @@ constexpr int kPartySpriteWords = 14600;
 // ---- tables loaded at start-up ------------------------------------------------------
 struct Tables {
     // SSS.MKF
-    SceneObject store[kStoreRecords];     // scene objects of every scene, numbered from 1
+    // Tables hold their capacity in bytes, which need not be a whole number
+    // of records: the records are overlaid on the bytes, and an entry of
+    // exactly the capacity loads whole.
+    union {
+        SceneObject store[kStoreRecords]; // scene objects of every scene, numbered from 1
+        uint8_t store_bytes[kStoreBytes];
+    };
     int32_t store_count;                  // records loaded
     SceneRecord scenes[kScenes + 2];      // 1..300 used; 0 and 301 stay zero
     ObjectRecord objects[kObjects];
@@ -190,11 +197,20 @@ struct Tables {
 
     // DATA.MKF
     int16_t stores[kStores * kStorePlaces];                 // (store, place)
-    EnemyRecord enemies[kEnemyTableBytes / sizeof(EnemyRecord)];
-    EnemyTeam teams[kTeamTableBytes / sizeof(EnemyTeam)];
+    union {
+        EnemyRecord enemies[kEnemyTableBytes / sizeof(EnemyRecord)];
+        uint8_t enemy_bytes[kEnemyTableBytes];
+    };
+    union {
+        EnemyTeam teams[kTeamTableBytes / sizeof(EnemyTeam)];
+        uint8_t team_bytes[kTeamTableBytes];
+    };
     int16_t roles[kRoleAttributes * kRoles];                // (attribute, role)
     MagicRecord magic[kMagicTableBytes / sizeof(MagicRecord)];
-    BattleFieldRecord fields[kFieldTableBytes / sizeof(BattleFieldRecord)];
+    union {
+        BattleFieldRecord fields[kFieldTableBytes / sizeof(BattleFieldRecord)];
+        uint8_t field_bytes[kFieldTableBytes];
+    };
     LevelMagicEntry learning[kLearnEntries * kLearnRoles];  // (entry, role)
     alignas(2) uint8_t ui_sprites[kUiSpriteBytes];
     int32_t ui_sprites_size;

@@ -57,7 +57,7 @@ static bool open_loader(const char* name, int offsets) {
 
 void load_tables() {
     if (open_loader("SSS.MKF", 6)) {
-        read_table_entry(0, T.store, sizeof T.store);
+        read_table_entry(0, T.store_bytes, sizeof T.store_bytes);
         T.store_count = std::min<int32_t>(round_even(last_entry_size / 32.0), kStoreRecords);
         read_staged(1, &T.scenes[1], sizeof(SceneRecord) * kScenes);
         read_staged(2, T.objects, sizeof T.objects);
@@ -70,11 +70,11 @@ void load_tables() {
 
     if (open_loader("DATA.MKF", 16)) {
         read_staged(0, T.stores, sizeof T.stores);
-        read_table_entry(1, T.enemies, sizeof T.enemies);
-        read_table_entry(2, T.teams, sizeof T.teams);
+        read_table_entry(1, T.enemy_bytes, sizeof T.enemy_bytes);
+        read_table_entry(2, T.team_bytes, sizeof T.team_bytes);
         read_staged(3, T.roles, sizeof T.roles);
         read_table_entry(4, T.magic, sizeof T.magic);
-        read_table_entry(5, T.fields, sizeof T.fields);
+        read_table_entry(5, T.field_bytes, sizeof T.field_bytes);
         read_staged(6, T.learning, sizeof T.learning);
         read_table_entry(9, T.ui_sprites, sizeof T.ui_sprites);
         T.ui_sprites_size = last_entry_size;

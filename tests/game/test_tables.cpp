@@ -109,6 +109,58 @@ TEST(Tables, OversizedEntriesDoNotOverrunTheirTables) {
     EXPECT_EQ(T.enemy_positions[0].x, 0x0303);
 }
 
+// Each table holds its capacity in bytes: an entry of exactly that size
+// loads whole, down to its last byte. One byte more is refused for the
+// tables read straight from the file; the staged ones copy what fits.
+TEST(Tables, EntriesOfExactlyTheCapacityLoadWhole) {
+    struct Case {
+        const char* file;
+        int entry;
+        size_t capacity;
+        const void* table;
+        bool staged;
+    } cases[] = {
+        {"SSS.MKF", 0, 171009, T.store_bytes, false},
+        {"SSS.MKF", 1, 2400, &T.scenes[1], true},
+        {"SSS.MKF", 2, 8400, T.objects, true},
+        {"SSS.MKF", 3, 65536, T.message_offsets, false},
+        {"SSS.MKF", 4, 389120, T.scripts, false},
+        {"DATA.MKF", 0, 378, T.stores, true},
+        {"DATA.MKF", 1, 12288, T.enemy_bytes, false},
+        {"DATA.MKF", 2, 4096, T.team_bytes, false},
+        {"DATA.MKF", 3, 900, T.roles, true},
+        {"DATA.MKF", 4, 4096, T.magic, false},
+        {"DATA.MKF", 5, 1024, T.field_bytes, false},
+        {"DATA.MKF", 6, 400, T.learning, true},
+        {"DATA.MKF", 9, 26624, T.ui_sprites, false},
+        {"DATA.MKF", 10, 18432, T.hit_sprites, false},
+        {"DATA.MKF", 11, 40, T.fighter_effects, true},
+        {"DATA.MKF", 12, 300, T.dialog_cursors, true},
+        {"DATA.MKF", 13, 100, T.enemy_positions, true},
+        {"DATA.MKF", 14, 1024, T.level_table, false},
+    };
+    for (const Case& c : cases) {
+        for (size_t extra : {0, 1}) {
+            TempFolder tmp;
+            clear_tables();
+            std::vector<std::vector<uint8_t>> entries(std::string(c.file) == "SSS.MKF" ? 5 : 15);
+            entries[size_t(c.entry)] = std::vector<uint8_t>(c.capacity + extra, 0x5A);
+            tmp.write(c.file, zc::mkf_build(entries));
+            load_tables();
+            bool loaded = extra == 0 || c.staged;
+            EXPECT_EQ(static_cast<const uint8_t*>(c.table)[0], loaded ? 0x5A : 0) << c.file << " entry " << c.entry << " + " << extra;
+            EXPECT_EQ(static_cast<const uint8_t*>(c.table)[c.capacity - 1], loaded ? 0x5A : 0) << c.file << " entry " << c.entry << " + " << extra;
+        }
+    }
+    // The whole store is 5,344 records: 171,009 / 32 to the nearest.
+    TempFolder tmp;
+    clear_tables();
+    tmp.write("SSS.MKF", zc::mkf_build({std::vector<uint8_t>(171009, 1)}));
+    load_tables();
+    EXPECT_EQ(T.store_count, 5344);
+    EXPECT_EQ(T.store[5343].auto_loop, 0x0101);
+}
+
 TEST(Tables, SceneObjectsComeFromTheStoreByObjectBase) {
     clear_tables();
     for (int i = 0; i < 10; i++) T.store[i].x = int16_t(100 + i);
