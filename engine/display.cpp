@@ -232,16 +232,24 @@ void cvpate(uint8_t* current, const uint8_t* target) {
     }
 }
 
-void fupate(int32_t ramp, uint8_t* dst, const uint8_t* src) {
-    // The ramp number is a 16-bit value; ramps beyond the palette would read
-    // past it, so only 0..15 are taken.
-    const uint8_t* from = src + 48 * (uint16_t(ramp) & 15);
-    for (int k = 0; k < 16; k++) std::memcpy(dst + 48 * k, from, 48);
+// The game passes addresses inside its 3,072-byte palette table (day,
+// night, fade and working palette), so ramps 16 to 63 and indices 256 to
+// 1,023 read the palettes after the first. The read is done where asked as
+// long as it lies within the `src_size` readable bytes; beyond that these
+// do nothing rather than pick another colour.
+void fupate(int32_t ramp, uint8_t* dst, const uint8_t* src, int32_t src_size) {
+    int32_t at = 48 * int32_t(int16_t(ramp));
+    if (at < 0 || at + 48 > src_size) return;
+    uint8_t colours[48];
+    std::memcpy(colours, src + at, 48);
+    for (int k = 0; k < 16; k++) std::memcpy(dst + 48 * k, colours, 48);
 }
 
-void corpate(int32_t index, uint8_t* palette) {
+void corpate(int32_t index, uint8_t* palette, int32_t palette_size) {
+    int32_t at = 3 * int32_t(int16_t(index));
+    if (palette_size < 768 || at < 0 || at + 3 > palette_size) return;
     uint8_t c[3];
-    std::memcpy(c, palette + 3 * (uint16_t(index) & 255), 3);
+    std::memcpy(c, palette + at, 3);
     for (int i = 0; i < 256; i++) std::memcpy(palette + 3 * i, c, 3);
 }
 

@@ -27,8 +27,10 @@
     X(void, expate, (uint8_t* dst, const uint8_t* src, int32_t count, int32_t factor),   \
       (dst, src, count, factor))                                                         \
     X(void, cvpate, (uint8_t* current, const uint8_t* target), (current, target))        \
-    X(void, fupate, (int32_t ramp, uint8_t* dst, const uint8_t* src), (ramp, dst, src))  \
-    X(void, corpate, (int32_t index, uint8_t* palette), (index, palette))                \
+    X(void, fupate, (int32_t ramp, uint8_t* dst, const uint8_t* src, int32_t src_size),  \
+      (ramp, dst, src, src_size))                                                        \
+    X(void, corpate, (int32_t index, uint8_t* palette, int32_t palette_size),            \
+      (index, palette, palette_size))                                                    \
     X(void, copymen, (void* dst, const void* src, int32_t count), (dst, src, count))     \
     X(void, clsmen, (void* dst, int32_t words), (dst, words))                            \
     X(intptr_t, arrayptr, (const void* address), (address))                              \

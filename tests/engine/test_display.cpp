@@ -59,15 +59,50 @@ TEST_F(Display, CvpateMovesEachByteOneStep) {
 TEST_F(Display, FupateAndCorpateFlashThePalette) {
     uint8_t src[768], dst[768];
     for (int i = 0; i < 768; i++) src[i] = uint8_t(i & 63);
-    fupate(2, dst, src);
+    fupate(2, dst, src, 768);
     for (int k = 0; k < 16; k++) EXPECT_EQ(0, std::memcmp(dst + 48 * k, src + 96, 48));
     uint8_t pal[768];
     std::memcpy(pal, src, 768);
-    corpate(0, pal);
+    corpate(0, pal, 768);
     for (int i = 0; i < 256; i++) {
         EXPECT_EQ(pal[3 * i], src[0]);
         EXPECT_EQ(pal[3 * i + 2], src[2]);
     }
+}
+
+// The game hands them addresses inside its 3,072-byte palette table: ramps
+// and indices past the first palette read the night, fade and working
+// palettes; only reads past the table do nothing.
+TEST_F(Display, FupateAndCorpateReadTheWholePaletteTable) {
+    uint8_t table[3072];
+    for (int i = 0; i < 3072; i++) table[i] = uint8_t((i * 7 + i / 768) & 63);
+    const uint8_t* night = table + 768;
+    uint8_t* working = table + 2304;
+
+    fupate(17, working, table, 3072);  // the night palette's ramp 1
+    for (int k = 0; k < 16; k++) EXPECT_EQ(0, std::memcmp(working + 48 * k, night + 48, 48)) << k;
+    uint8_t last_ramp[48];
+    std::memcpy(last_ramp, table + 63 * 48, 48);
+    fupate(63, working, table, 3072);  // the working palette's own last ramp, read before it is written
+    for (int k = 0; k < 16; k++) EXPECT_EQ(0, std::memcmp(working + 48 * k, last_ramp, 48)) << k;
+
+    uint8_t pal[3072];
+    std::memcpy(pal, table, 3072);
+    corpate(300, pal, 3072);  // night entry 44
+    for (int i = 0; i < 256; i++) EXPECT_EQ(0, std::memcmp(pal + 3 * i, night + 3 * 44, 3)) << i;
+    EXPECT_EQ(0, std::memcmp(pal + 768, night, 768)) << "only the first palette changes";
+
+    // Past the readable bytes, or negative: nothing changes.
+    std::memcpy(pal, table, 3072);
+    for (int ramp : {64, -1, 0x10000 + 70}) {
+        fupate(ramp, pal, table, 3072);
+        EXPECT_EQ(0, std::memcmp(pal, table, 3072)) << ramp;
+    }
+    fupate(16, pal, table, 768);
+    for (int index : {1024, -1, 0x10000 + 1024})
+        corpate(index, pal, 3072);
+    corpate(256, pal, 768);
+    EXPECT_EQ(0, std::memcmp(pal, table, 3072));
 }
 
 TEST_F(Display, IntpateConvertsWrapsAndSetsTheAllBlackFlag) {
