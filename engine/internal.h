@@ -53,6 +53,11 @@ extern zcore::Rect g_clip_window;
 // settings), forgetting every cached glyph.
 void text_use_font(const std::string& file, const std::string& codepage);
 
+// ---- sound (sound.cpp) -------------------------------------------------------
+// Whether slot n holds a loaded sound, and its platform buffer (-1: none).
+bool sound_loaded(int n);
+int sound_buffer(int n);
+
 // ---- clock (input.cpp) --------------------------------------------------------
 extern std::atomic<uint32_t> g_ticks;
 

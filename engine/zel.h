@@ -85,12 +85,22 @@
                          int32_t colour, uint8_t* target),                               \
       (text, x, y, no_shadow, colour, target))
 
+// Sound effects: the wave entries of sounds.mkf in the current directory, in
+// 512 slots (sound numbers 0..511); keep is the low 8 bits of its argument.
+#define ZEL_SOUND_ROUTINES(X)                                                            \
+    X(int32_t, InitDSound, (void* window), (window))                                     \
+    X(int32_t, LoadDSound, (int32_t sound, int32_t keep), (sound, keep))                 \
+    X(void, PlayDSound, (int32_t sound, int32_t keep), (sound, keep))                    \
+    X(void, FlushDSound, (void), ())                                                     \
+    X(void, ShutdownDSound, (void), ())
+
 #define ZEL_ROUTINES(X)       \
     ZEL_DISPLAY_ROUTINES(X)   \
     ZEL_INPUT_ROUTINES(X)     \
     ZEL_BLOCK_ROUTINES(X)     \
     ZEL_SPRITE_ROUTINES(X)    \
-    ZEL_TEXT_ROUTINES(X)
+    ZEL_TEXT_ROUTINES(X)      \
+    ZEL_SOUND_ROUTINES(X)
 
 // Host services: what the game's own window framework gave it on the
 // original platform (its form, the form's timer, message boxes), and the

@@ -47,4 +47,20 @@ Rect tint_rect(uint8_t* screen, int32_t x0, int32_t y0, int32_t x1, int32_t y1, 
 void dissolve_hue(uint8_t* dst, const uint8_t* src, uint32_t count, uint32_t offset);
 void dissolve_step(uint8_t* dst, const uint8_t* src, uint32_t count, uint32_t offset);
 
+// ---- sound entries ----------------------------------------------------------
+// The wave format of a sound entry, as stored (bytes 20..35).
+struct WaveFormat {
+    uint16_t tag, channels;
+    uint32_t rate, byte_rate;
+    uint16_t block_align, bits;
+};
+
+// Reads a RIFF wave entry: "RIFF" at 0, the format at 20..35, the format
+// chunk's size F at 16, then chunks from 20 + F, each skipped by 8 + its
+// size (no padding) until the "data" chunk. False when the entry is not a
+// wave: no "RIFF", too short for the format, no "data" chunk before the end,
+// or a "data" chunk that runs past the end. Never reads outside the entry.
+bool parse_wave(const uint8_t* entry, size_t size, WaveFormat& format, size_t& data_offset,
+                size_t& data_size);
+
 }  // namespace zcore

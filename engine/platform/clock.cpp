@@ -62,6 +62,7 @@ bool clock_running() { return g_running.load(); }
 
 void clock_advance_virtual() {
     g_virtual_ms += 10;
+    audio_advance_virtual();
     if (g_running.load() && g_tick) g_tick();
 }
 

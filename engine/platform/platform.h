@@ -17,6 +17,7 @@ struct Config {
     std::string keys_file;     // empty: no scripted input
     std::string font_file;     // empty: found through fontconfig
     std::string codepage = "GBK";  // of the texts DrawString is given
+    std::string audio_capture; // headless: the mixed sound as a WAV file
 };
 
 // Starts the platform (SDL with the dummy drivers when headless).
@@ -72,6 +73,45 @@ void keyboard_close();
 void keyboard_read(uint8_t raw[256]);
 // Test hook: the raw state that keyboard_read returns instead of the device.
 void keyboard_inject(const uint8_t* raw);  // null stops injecting
+
+// ---- sound output -------------------------------------------------------------
+// One mix of everything that sounds: effect buffers, and the sources that the
+// music, CD audio and video clips add. The output is stereo, 16-bit, at
+// kAudioRate. Headless runs open no device: the virtual clock pulls the mix,
+// 10 ms at a time, and it may be written to a WAV file (Config).
+inline constexpr int kAudioRate = 44100;
+
+// Idempotent; false when no sound device could be opened.
+bool audio_open(std::string& error);
+bool audio_is_open();
+void audio_close();
+
+// Held while the mix runs (on the sound device's thread); take it around any
+// change to what a mix source reads.
+struct AudioLock {
+    AudioLock();
+    ~AudioLock();
+    AudioLock(const AudioLock&) = delete;
+    AudioLock& operator=(const AudioLock&) = delete;
+};
+
+// Effect buffers: PCM (8-bit unsigned or 16-bit signed, 1 or 2 channels, any
+// rate) converted once to the output. -1 when the format is not playable or
+// the converted sound would be unreasonably large.
+int effect_create(int channels, int rate, int bits, const uint8_t* pcm, size_t bytes);
+// Plays from the beginning, once; a buffer that is playing starts again.
+void effect_play(int id);
+void effect_stop(int id);
+bool effect_playing(int id);
+void effect_free(int id);
+// How many effect buffers are playing (tests).
+int effects_playing();
+
+// A source adds `frames` stereo frames to `mix` (full scale 1.0); it runs
+// with the AudioLock held, and registers only while it has something to play.
+using MixSource = void (*)(float* mix, int frames);
+void audio_add_source(MixSource source);
+void audio_remove_source(MixSource source);
 
 // ---- clock ----------------------------------------------------------------------
 // Calls `tick` every 10 ms: on its own thread, or in headless runs from the

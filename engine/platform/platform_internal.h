@@ -14,6 +14,8 @@ void video_toggle_fullscreen();
 void clock_reset();
 // Headless: lets 10 ms of virtual time pass (one tick when the clock runs).
 void clock_advance_virtual();
+// Headless: mixes the next 10 ms of sound (the virtual clock calls it).
+void audio_advance_virtual();
 
 bool keyscript_load(const std::string& path, std::string& error);
 // Applies the scripted events that are due.

@@ -50,6 +50,7 @@ bool open(const Config& c, std::string& error) {
 void close() {
     if (!g_open) return;
     clock_stop();
+    audio_close();
     video_close();
     if (g_form) form_destroy(g_form);
     SDL_Quit();

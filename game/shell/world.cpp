@@ -154,9 +154,11 @@ static void start_up() {
 
     eng::settimer();
 
-    // Seam: sound. Until the sound device exists the game runs silent, as it
-    // does on a machine without one.
-    G.sound_available = G.effects_available = false;
+    // Without a sound device the game runs silent: no effects, no music.
+    G.sound_available = G.effects_available = eng::InitDSound(g_form) == 0;
+    if (G.sound_available) {
+        for (int n : {27, 28, 29, 30, 45, 212, 47}) eng::LoadDSound(n, 1);
+    }
     G.music_on = G.effects_on = G.sound_available;
 
     if (eng::InitInput(nullptr, g_form) != 0) {
@@ -174,6 +176,7 @@ static void start_up() {
         eng::zel_message_box("DirectDraw Initialize Error!", "Error", ZEL_MB_OK);
         eng::killtimer();
         eng::ResetMode();
+        eng::ShutdownDSound();
         end_process(1);
     }
 
@@ -338,7 +341,8 @@ void shutdown_game() {
     close_game_file(H.mgo);
     animation.clear();
     animation.shrink_to_fit();
-    // Seam: release the sound device, the CD audio device and the MIDI device.
+    eng::ShutdownDSound();
+    // Seam: stop and close the CD audio device, then the MIDI device.
     eng::killtimer();
     eng::ShutDownInput();
     eng::ResetMode();
