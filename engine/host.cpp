@@ -52,4 +52,9 @@ void zel_host_mark_frame(int32_t frame) { zplat::mark_frame(frame); }
 
 uint32_t zel_host_clock(void) { return uint32_t(zplat::clock_ms()); }
 
+int32_t zel_host_keys(const char* file) {
+    g_host_error.clear();
+    return zplat::keyscript_load(file ? file : "", g_host_error) ? 0 : -1;
+}
+
 }  // extern "C"

@@ -141,7 +141,8 @@ enum { ZEL_ID_OK = 1, ZEL_ID_CANCEL = 2 };
     X(int32_t, zel_message_box, (const char* text, const char* title, int32_t buttons),  \
       (text, title, buttons))                                                            \
     X(void, zel_host_mark_frame, (int32_t frame), (frame))                               \
-    X(uint32_t, zel_host_clock, (void), ())
+    X(uint32_t, zel_host_clock, (void), ())                                              \
+    X(int32_t, zel_host_keys, (const char* file), (file))
 
 #ifndef ZEL_BIND_ONLY
 #ifdef __cplusplus

@@ -117,18 +117,20 @@ void keyboard_read(uint8_t raw[256]) {
 
 // ---- key script ---------------------------------------------------------------
 enum class When { Tick, Frame, After };
-enum class Action { Down, Up, Tap, FocusOut, FocusIn, Minimise, Restore, Close };
+enum class Action { Down, Up, Tap, FocusOut, FocusIn, Minimise, Restore, Close, Capture };
 
 struct ScriptEvent {
     When when;
     uint64_t value;
     Action action;
     uint8_t key;
+    std::string name;  // of a capture
 };
 
 static std::vector<ScriptEvent> g_events;
 static size_t g_next = 0;
 static uint64_t g_last_fire_tick = 0;
+static uint64_t g_base_tick = 0;  // t<N> counts from here: the script's loading
 static int g_frame = -1;
 static uint8_t g_keys[256];
 static std::vector<std::pair<uint64_t, uint8_t>> g_releases;  // tick, key
@@ -147,10 +149,12 @@ static bool parse_key(const std::string& name, uint8_t& code) {
     return code != 0;
 }
 
+static uint64_t now_tick() { return clock_ms() / 10; }
+
 bool keyscript_load(const std::string& path, std::string& error) {
     g_events.clear();
     g_next = 0;
-    g_last_fire_tick = 0;
+    g_base_tick = g_last_fire_tick = now_tick();
     g_frame = -1;
     g_releases.clear();
     g_close_requested = false;
@@ -201,15 +205,20 @@ bool keyscript_load(const std::string& path, std::string& error) {
         else if (action == "minimise") ev.action = Action::Minimise;
         else if (action == "restore") ev.action = Action::Restore;
         else if (action == "close") ev.action = Action::Close;
+        else if (action == "capture") ev.action = Action::Capture;
         else return bad("unknown action '" + action + "'");
+        if (ev.action == Action::Capture) {
+            if (key.empty() || key.find('/') != std::string::npos) return bad("capture needs a name without '/'");
+            ev.name = key;
+            g_events.push_back(ev);
+            continue;
+        }
         if (needs_key && !parse_key(key, ev.key)) return bad("unknown key '" + key + "'");
         if (!needs_key && !key.empty()) return bad("'" + action + "' takes no key");
         g_events.push_back(ev);
     }
     return true;
 }
-
-static uint64_t now_tick() { return clock_ms() / 10; }
 
 void keyscript_run() {
     uint64_t now = now_tick();
@@ -225,7 +234,7 @@ void keyscript_run() {
         const ScriptEvent& ev = g_events[g_next];
         bool due = false;
         switch (ev.when) {
-        case When::Tick: due = now >= ev.value; break;
+        case When::Tick: due = now >= g_base_tick + ev.value; break;
         case When::Frame: due = g_frame >= 0 && uint64_t(g_frame) >= ev.value; break;
         case When::After: due = now >= g_last_fire_tick + ev.value; break;
         }
@@ -242,6 +251,7 @@ void keyscript_run() {
         case Action::Minimise: form_set_minimised(true); break;
         case Action::Restore: form_set_minimised(false); break;
         case Action::Close: g_close_requested = true; break;
+        case Action::Capture: video_capture(ev.name); break;
         }
         g_last_fire_tick = now;
         g_next++;

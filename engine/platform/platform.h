@@ -66,11 +66,17 @@ bool font_glyph(uint32_t codepoint, uint16_t rows[16]);
 // The file and face in use; empty when no font is open.
 std::string font_file(int* index);
 
+// Writes the picture last shown as NAME.png in the capture folder.
+void video_capture(const std::string& name);
+
 // ---- keyboard ---------------------------------------------------------------
 bool keyboard_open();
 void keyboard_close();
 // 256 bytes by PC scan code (extended keys + 128), non-zero = down.
 void keyboard_read(uint8_t raw[256]);
+// Replaces the key script with the one in `path` (empty: none); its times
+// count from now.
+bool keyscript_load(const std::string& path, std::string& error);
 // Test hook: the raw state that keyboard_read returns instead of the device.
 void keyboard_inject(const uint8_t* raw);  // null stops injecting
 

@@ -17,7 +17,6 @@ void clock_advance_virtual();
 // Headless: mixes the next 10 ms of sound (the virtual clock calls it).
 void audio_advance_virtual();
 
-bool keyscript_load(const std::string& path, std::string& error);
 // Applies the scripted events that are due.
 void keyscript_run();
 // The scripted key state by scan code (non-zero = down).

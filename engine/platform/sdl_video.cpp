@@ -104,18 +104,39 @@ void video_toggle_fullscreen() {
     SDL_SetWindowFullscreen(g_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// The picture last shown and its palette, for named captures.
+static const uint8_t* g_last_pixels = nullptr;
+static int g_last_w = 0, g_last_h = 0;
+static uint8_t g_last_palette[256 * 4];
+
+static void write_png(const std::string& path, const uint8_t* pixels, int w, int h, const uint8_t* pal);
+
 static void capture(const uint8_t* pixels, int w, int h, const uint8_t* pal) {
     const std::string& dir = config().capture_dir;
     if (dir.empty() || g_capture_failed) return;
     if ((g_shown - 1) % uint64_t(config().capture_every) != 0) return;
-    mkdir(dir.c_str(), 0777);
     char name[64];
     std::snprintf(name, sizeof name, "/frame_%06llu.png",
                   (unsigned long long)((g_shown - 1) / uint64_t(config().capture_every)));
-    std::string path = dir + name;
+    write_png(dir + name, pixels, w, h, pal);
+}
+
+void video_capture(const std::string& name) {
+    const std::string& dir = config().capture_dir;
+    if (dir.empty() || !g_last_pixels) {
+        std::fprintf(stderr, "zel: capture %s: %s\n", name.c_str(),
+                     dir.empty() ? "no capture folder (--capture DIR)" : "nothing shown yet");
+        return;
+    }
+    write_png(dir + "/" + name + ".png", g_last_pixels, g_last_w, g_last_h, g_last_palette);
+}
+
+static void write_png(const std::string& path, const uint8_t* pixels, int w, int h, const uint8_t* pal) {
+    mkdir(config().capture_dir.c_str(), 0777);
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
-        std::fprintf(stderr, "zel: cannot write frames to %s: %s\n", dir.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "zel: cannot write frames to %s: %s\n", config().capture_dir.c_str(),
+                     std::strerror(errno));
         g_capture_failed = true;
         return;
     }
@@ -142,6 +163,10 @@ static void capture(const uint8_t* pixels, int w, int h, const uint8_t* pal) {
 void video_show(const uint8_t* pixels, int width, int height, const uint8_t* palette) {
     if (!g_video) return;
     g_shown++;
+    g_last_pixels = pixels;
+    g_last_w = width;
+    g_last_h = height;
+    std::memcpy(g_last_palette, palette, sizeof g_last_palette);
     capture(pixels, width, height, palette);
     if (!g_texture) return;
     uint32_t lut[256];

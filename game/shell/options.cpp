@@ -48,7 +48,8 @@ static const char kHelp[] =
     "  WHEN is t<N> (tick N, 10 ms each), f<N> (when world frame N starts) or\n"
     "  +<N> (N ticks after the previous event). ACTION is down, up or tap with a\n"
     "  key name (Return, Space, Escape, Up, Q, Keypad 8...), or focus-out,\n"
-    "  focus-in, minimise, restore, close.\n";
+    "  focus-in, minimise, restore, close, or capture NAME (the picture on the\n"
+    "  screen as NAME.png in the --capture folder).\n";
 
 std::string settings_path() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");

@@ -1,0 +1,305 @@
+// Game texts and dialog boxes. Every text goes through DrawString on the
+// drawing target; every box, digit and cursor is a sprite drawn with putp.
+#include "game/script/dialogs.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/common.h"
+#include "game/shell/archives.h"
+#include "game/shell/engine.h"
+#include "game/shell/world.h"
+#include "game/state.h"
+
+namespace zg {
+
+uint8_t text_buffer[kTextBufferBytes];
+DialogState D;
+uint8_t* draw_target = nullptr;
+
+void reset_dialog_state() {
+    D.page_lines = 0;
+    D.box_lines = 0;
+    D.text_colour = 79;
+    D.alt_colour = 45;
+    D.mode = kDialogUpper;
+    D.name_x = 12, D.name_y = 8;
+    D.text_x = 44, D.text_y = 26;
+}
+
+// ---- words and messages ----------------------------------------------------------
+
+void read_message(int n) {
+    text_buffer[0] = 0;
+    text_buffer[1] = 0;
+    // Offsets n and n + 1 must both lie in the loaded table.
+    if (n < 0 || int64_t(n) * 4 + 8 > T.message_offset_bytes || H.msg < 0) return;
+    uint32_t a = zc::rd32(T.message_offsets + 4 * n), b = zc::rd32(T.message_offsets + 4 * n + 4);
+    if (b <= a) return;
+    uint32_t length = b - a > uint32_t(kMessageMax) ? uint32_t(kMessageMax) : b - a;
+    size_t got = 0;
+    while (got < length) {
+        ssize_t r = ::pread(H.msg, text_buffer + 1 + got, length - got, off_t(a) + off_t(got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += size_t(r);
+    }
+    text_buffer[0] = uint8_t(got);
+    text_buffer[1 + got] = 0;
+}
+
+void draw_text(int x, int y, const char* text, int plain, int colour) {
+    eng::DrawString(text, x, y, plain, colour, draw_target);
+}
+
+void draw_word(int x, int y, int word, int plain, int colour) {
+    char text[kWordBytes + 1] = {};
+    if (in_range(word, kWordRecords)) std::memcpy(text, T.words[word], kWordBytes);
+    draw_text(x, y, text, plain, colour);
+}
+
+// Ticks of a two-digit code: (10 d1 + d2) x 10 / 7, nearest, halves to even.
+static int code_ticks(const uint8_t* digits, int available) {
+    int d1 = available > 0 && digits[0] >= '0' && digits[0] <= '9' ? digits[0] - '0' : 0;
+    int d2 = available > 1 && digits[1] >= '0' && digits[1] <= '9' ? digits[1] - '0' : 0;
+    return round_even((10 * d1 + d2) * 10 / 7.0);
+}
+
+void type_text(int x, int y) {
+    D.cursor_x = int16_t(x);
+    D.cursor_y = int16_t(y);
+    D.cursor_kind = 0;
+    int length = text_buffer[0];
+    for (int i = 1; i <= length; i++) {
+        uint8_t b = text_buffer[i];
+        int rest = length - i;  // bytes after this one
+        switch (b) {
+        case '"': {
+            int16_t c = D.text_colour;
+            D.text_colour = D.alt_colour;
+            D.alt_colour = c;
+            continue;
+        }
+        case '$':
+            G.char_delay = int16_t(code_ticks(text_buffer + i + 1, rest));
+            i += rest < 2 ? rest : 2;
+            continue;
+        case '(':
+            D.cursor_kind = 2;
+            continue;
+        case ')':
+            D.cursor_kind = 1;
+            continue;
+        case '~': {
+            D.page_lines = 0;
+            D.skip_delay = false;
+            eng::delay1(code_ticks(text_buffer + i + 1, rest));
+            i += rest < 2 ? rest : 2;
+            continue;
+        }
+        default:
+            break;
+        }
+        // A character: one byte below 129, else this byte and the next.
+        char ch[3] = {char(b), 0, 0};
+        int width = 8;
+        if (b >= 129 && rest >= 1) {
+            ch[1] = char(text_buffer[++i]);
+            width = 16;
+        }
+        draw_text(D.cursor_x, D.cursor_y, ch, 0, D.text_colour);
+        if (!D.skip_delay) eng::wtime(G.char_delay);
+        D.cursor_x = int16_t(D.cursor_x + width);
+        if (poll_key() == 2) D.skip_delay = true;
+    }
+}
+
+// ---- sprites of the interface ---------------------------------------------------------
+
+const uint8_t* sprite_frame(const uint8_t* set, int32_t set_size, int n, int32_t& frame_size) {
+    frame_size = 0;
+    if (!set || n < 0 || int64_t(n) * 2 + 2 > set_size) return nullptr;
+    int64_t start = 2 * int64_t(zc::rd16(set + 2 * n));
+    if (start + 4 > set_size) return nullptr;
+    frame_size = int32_t(set_size - start);
+    return set + start;
+}
+
+void load_ui_sprites() {
+    std::memcpy(B.work, T.ui_sprites, size_t(T.ui_sprites_size));
+}
+
+void put_ui_sprite(int n, int x, int y, int mode) {
+    int32_t size;
+    const uint8_t* f = sprite_frame(B.work, T.ui_sprites_size, n, size);
+    if (f) eng::putp(x, y, f, draw_target, 0, mode, size);
+}
+
+int ui_sprite_width(int n) {
+    int32_t size;
+    const uint8_t* f = sprite_frame(B.work, T.ui_sprites_size, n, size);
+    return f ? zc::rd16(f) : 0;
+}
+
+// One row of tiles: first, `count` middles, last; each at the right edge of
+// the one before; with shadow, each first as a shadow at (+6, +6).
+void draw_tile_row(int x, int y, int first, int middle, int last, int count, int shadow) {
+    for (int i = 0; i < count + 2; i++) {
+        int n = i == 0 ? first : i == count + 1 ? last : middle;
+        if (shadow) put_ui_sprite(n, x + 6, y + 6, 3);
+        put_ui_sprite(n, x, y, 0);
+        x += ui_sprite_width(n);
+    }
+}
+
+void draw_box(int x, int y, int width, int shadow) {
+    load_ui_sprites();
+    draw_tile_row(x, y, 44, 45, 46, width, shadow);
+}
+
+void draw_number(int x, int y, int32_t value, int digits) {
+    if (value < 0 || digits <= 0) return;
+    load_ui_sprites();
+    int px = x + 6 * (digits - 1);
+    for (int i = 0; i < digits; i++, px -= 6) {
+        put_ui_sprite(19 + value % 10, px, y, 0);
+        value /= 10;
+        if (value == 0) break;
+    }
+}
+
+void draw_label_box(int word, int x, int y, int32_t value, int shadow) {
+    draw_box(x, y, 5, shadow);
+    draw_word(x + 10, y + 10, word, 1, 0);
+    draw_number(x + 48, y + 15, value, 6);
+}
+
+void draw_portrait(int x, int y, int n) {
+    read_entry("RGM.MKF", n);
+    int32_t size;
+    const uint8_t* f = sprite_frame(B.work, last_entry_size, 0, size);
+    if (!f) return;
+    int w = zc::rd16(f), h = zc::rd16(f + 2);
+    eng::putp(x - w / 2, y - h / 2, f, draw_target, 0, 0, size);
+}
+
+// ---- the screen under a dialog ------------------------------------------------------
+
+void save_screen() {
+    if (draw_target)
+        std::memcpy(B.second_backup, draw_target, kWorkBytes);
+    else
+        eng::pushscr(B.second_backup);
+}
+
+void restore_screen() {
+    if (draw_target)
+        std::memcpy(draw_target, B.second_backup, kWorkBytes);
+    else
+        eng::popscr(B.second_backup);
+    D.screen_saved = 0;
+    D.restore_after = 0;
+}
+
+// ---- waits -------------------------------------------------------------------------------
+
+void wait_key_with_cursor() {
+    D.skip_delay = false;
+    if (D.mode != kDialogPlain) {
+        int32_t size;
+        const uint8_t* f = sprite_frame(T.dialog_cursors, kDialogCursorBytes, D.cursor_kind, size);
+        if (f) eng::putp(D.cursor_x, D.cursor_y, f, draw_target, 0, 0, size);
+    }
+    wait_key();
+    D.page_lines = 0;
+}
+
+void end_dialog() {
+    if (D.box_lines != 0) {
+        wait_key_or_ticks(160);
+        if (D.restore_after) restore_screen();
+    } else if (D.page_lines != 0) {
+        wait_key_with_cursor();
+    }
+    D.page_lines = 0;
+    D.box_lines = 0;
+}
+
+int ask_two_choices(int initial, int first_word) {
+    int selection = initial & 1;
+    bool first_pass = true;
+    for (;;) {
+        for (int i = 0; i < 2; i++) {
+            int x = 120 + 80 * i, y = 100;
+            draw_box(x, y, 2, first_pass);
+            if (i == selection)
+                draw_word(x + 15, y + 9, first_word + i, 0, 250);
+            else
+                draw_word(x + 16, y + 10, first_word + i, 1, 0);
+        }
+        first_pass = false;
+        switch (wait_key()) {
+        case 1:
+            return -1;
+        case 2:
+            return selection;
+        case 5:
+        case 6:
+            selection ^= 1;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// ---- the interpreter's text line ----------------------------------------------------------
+
+static bool ends_in_colon(const uint8_t* text, int length) {
+    if (length >= 1 && text[length - 1] == ':') return true;
+    if (length < 2) return false;
+    uint8_t a = text[length - 2], b = text[length - 1];
+    return (a == 0xA1 && b == 0x47) || (a == 0xA3 && b == 0xBA);
+}
+
+void show_text_line(int n, int16_t& x, int16_t& y) {
+    if (D.page_lines > 3) {
+        wait_key_with_cursor();
+        D.page_lines = 0;
+        restore_screen();
+    }
+    if (D.page_lines == 0) {
+        x = D.text_x;
+        y = D.text_y;
+        if (!D.screen_saved) save_screen();
+    }
+    const char* text = reinterpret_cast<const char*>(text_buffer + 1);
+    if (D.mode < kDialogBoxes) {
+        read_message(n);
+        if (D.mode >= 1 && D.page_lines == 0 && ends_in_colon(text_buffer + 1, text_buffer[0])) {
+            draw_text(D.name_x, D.name_y, text, 0, 140);
+            return;
+        }
+        if (D.mode == kDialogScroll) {
+            draw_text(y < 101 ? x + 28 : x, y, text, 0, D.text_colour);
+            D.text_y = int16_t(D.text_y + 16);
+        } else {
+            D.page_lines++;
+            type_text(x, y);
+        }
+        y = int16_t(y + (D.mode == kDialogPlain ? 18 : 16));
+        return;
+    }
+    read_message(n);
+    int h = text_buffer[0] / 2;
+    x = int16_t(D.text_x - 8 * h);
+    draw_box(x, y, h, 0);
+    draw_text(x + 6, y + 8, text, 3, 64);
+    y = int16_t(y + 18);
+    D.box_lines++;
+    D.page_lines = D.box_lines;
+}
+
+}  // namespace zg
