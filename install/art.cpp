@@ -47,8 +47,8 @@ std::vector<uint8_t> draw_background() {
             }
             // The moon, with a soft halo.
             double md = std::hypot(x - 140.0, y - 92.0);
-            if (md < 26) c = mix({236, 232, 210}, {200, 196, 180}, md / 26.0);
-            else c = mix(c, {120, 120, 170}, 0.35 * std::exp(-(md - 26) / 40.0));
+            c = mix(c, {120, 120, 170}, 0.35 * std::exp(-std::max(0.0, md - 26) / 40.0));
+            c = mix(c, mix({236, 232, 210}, {200, 196, 180}, md / 26.0), 26.5 - md);
             if (y > ridge(x, 300, 18, 0.012, 9, 0.031, 0.5)) c = far_hill;
             if (y > ridge(x, 340, 22, 0.009, 7, 0.027, 2.1)) c = near_hill;
             // A road winding up to the lantern.
