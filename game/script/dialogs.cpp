@@ -16,17 +16,17 @@
 namespace zg {
 
 uint8_t text_buffer[kTextBufferBytes];
-DialogState D;
+DialogState dialog;
 uint8_t* draw_target = nullptr;
 
 void reset_dialog_state() {
-    D.page_lines = 0;
-    D.box_lines = 0;
-    D.text_colour = 79;
-    D.alt_colour = 45;
-    D.mode = kDialogUpper;
-    D.name_x = 12, D.name_y = 8;
-    D.text_x = 44, D.text_y = 26;
+    dialog.page_lines = 0;
+    dialog.box_lines = 0;
+    dialog.text_colour = 79;
+    dialog.alt_colour = 45;
+    dialog.mode = kDialogUpper;
+    dialog.name_x = 12, dialog.name_y = 8;
+    dialog.text_x = 44, dialog.text_y = 26;
 }
 
 // ---- words and messages ----------------------------------------------------------
@@ -68,18 +68,18 @@ static int code_ticks(const uint8_t* digits, int available) {
 }
 
 void type_text(int x, int y) {
-    D.cursor_x = int16_t(x);
-    D.cursor_y = int16_t(y);
-    D.cursor_kind = 0;
+    dialog.cursor_x = int16_t(x);
+    dialog.cursor_y = int16_t(y);
+    dialog.cursor_kind = 0;
     int length = text_buffer[0];
     for (int i = 1; i <= length; i++) {
         uint8_t b = text_buffer[i];
         int rest = length - i;  // bytes after this one
         switch (b) {
         case '"': {
-            int16_t c = D.text_colour;
-            D.text_colour = D.alt_colour;
-            D.alt_colour = c;
+            int16_t c = dialog.text_colour;
+            dialog.text_colour = dialog.alt_colour;
+            dialog.alt_colour = c;
             continue;
         }
         case '$':
@@ -87,14 +87,14 @@ void type_text(int x, int y) {
             i += rest < 2 ? rest : 2;
             continue;
         case '(':
-            D.cursor_kind = 2;
+            dialog.cursor_kind = 2;
             continue;
         case ')':
-            D.cursor_kind = 1;
+            dialog.cursor_kind = 1;
             continue;
         case '~': {
-            D.page_lines = 0;
-            D.skip_delay = false;
+            dialog.page_lines = 0;
+            dialog.skip_delay = false;
             eng::delay1(code_ticks(text_buffer + i + 1, rest));
             i += rest < 2 ? rest : 2;
             continue;
@@ -109,10 +109,10 @@ void type_text(int x, int y) {
             ch[1] = char(text_buffer[++i]);
             width = 16;
         }
-        draw_text(D.cursor_x, D.cursor_y, ch, 0, D.text_colour);
-        if (!D.skip_delay) eng::wtime(G.char_delay);
-        D.cursor_x = int16_t(D.cursor_x + width);
-        if (poll_key() == 2) D.skip_delay = true;
+        draw_text(dialog.cursor_x, dialog.cursor_y, ch, 0, dialog.text_colour);
+        if (!dialog.skip_delay) eng::wtime(G.char_delay);
+        dialog.cursor_x = int16_t(dialog.cursor_x + width);
+        if (poll_key() == 2) dialog.skip_delay = true;
     }
 }
 
@@ -199,32 +199,32 @@ void restore_screen() {
         std::memcpy(draw_target, B.second_backup, kWorkBytes);
     else
         eng::popscr(B.second_backup);
-    D.screen_saved = 0;
-    D.restore_after = 0;
+    dialog.screen_saved = 0;
+    dialog.restore_after = 0;
 }
 
 // ---- waits -------------------------------------------------------------------------------
 
 void wait_key_with_cursor() {
-    D.skip_delay = false;
-    if (D.mode != kDialogPlain) {
+    dialog.skip_delay = false;
+    if (dialog.mode != kDialogPlain) {
         int32_t size;
-        const uint8_t* f = sprite_frame(T.dialog_cursors, kDialogCursorBytes, D.cursor_kind, size);
-        if (f) eng::putp(D.cursor_x, D.cursor_y, f, draw_target, 0, 0, size);
+        const uint8_t* f = sprite_frame(T.dialog_cursors, kDialogCursorBytes, dialog.cursor_kind, size);
+        if (f) eng::putp(dialog.cursor_x, dialog.cursor_y, f, draw_target, 0, 0, size);
     }
     wait_key();
-    D.page_lines = 0;
+    dialog.page_lines = 0;
 }
 
 void end_dialog() {
-    if (D.box_lines != 0) {
+    if (dialog.box_lines != 0) {
         wait_key_or_ticks(160);
-        if (D.restore_after) restore_screen();
-    } else if (D.page_lines != 0) {
+        if (dialog.restore_after) restore_screen();
+    } else if (dialog.page_lines != 0) {
         wait_key_with_cursor();
     }
-    D.page_lines = 0;
-    D.box_lines = 0;
+    dialog.page_lines = 0;
+    dialog.box_lines = 0;
 }
 
 int ask_two_choices(int initial, int first_word) {
@@ -265,41 +265,41 @@ static bool ends_in_colon(const uint8_t* text, int length) {
 }
 
 void show_text_line(int n, int16_t& x, int16_t& y) {
-    if (D.page_lines > 3) {
+    if (dialog.page_lines > 3) {
         wait_key_with_cursor();
-        D.page_lines = 0;
+        dialog.page_lines = 0;
         restore_screen();
     }
-    if (D.page_lines == 0) {
-        x = D.text_x;
-        y = D.text_y;
-        if (!D.screen_saved) save_screen();
+    if (dialog.page_lines == 0) {
+        x = dialog.text_x;
+        y = dialog.text_y;
+        if (!dialog.screen_saved) save_screen();
     }
     const char* text = reinterpret_cast<const char*>(text_buffer + 1);
-    if (D.mode < kDialogBoxes) {
+    if (dialog.mode < kDialogBoxes) {
         read_message(n);
-        if (D.mode >= 1 && D.page_lines == 0 && ends_in_colon(text_buffer + 1, text_buffer[0])) {
-            draw_text(D.name_x, D.name_y, text, 0, 140);
+        if (dialog.mode >= 1 && dialog.page_lines == 0 && ends_in_colon(text_buffer + 1, text_buffer[0])) {
+            draw_text(dialog.name_x, dialog.name_y, text, 0, 140);
             return;
         }
-        if (D.mode == kDialogScroll) {
-            draw_text(y < 101 ? x + 28 : x, y, text, 0, D.text_colour);
-            D.text_y = int16_t(D.text_y + 16);
+        if (dialog.mode == kDialogScroll) {
+            draw_text(y < 101 ? x + 28 : x, y, text, 0, dialog.text_colour);
+            dialog.text_y = int16_t(dialog.text_y + 16);
         } else {
-            D.page_lines++;
+            dialog.page_lines++;
             type_text(x, y);
         }
-        y = int16_t(y + (D.mode == kDialogPlain ? 18 : 16));
+        y = int16_t(y + (dialog.mode == kDialogPlain ? 18 : 16));
         return;
     }
     read_message(n);
     int h = text_buffer[0] / 2;
-    x = int16_t(D.text_x - 8 * h);
+    x = int16_t(dialog.text_x - 8 * h);
     draw_box(x, y, h, 0);
     draw_text(x + 6, y + 8, text, 3, 64);
     y = int16_t(y + 18);
-    D.box_lines++;
-    D.page_lines = D.box_lines;
+    dialog.box_lines++;
+    dialog.page_lines = dialog.box_lines;
 }
 
 }  // namespace zg

@@ -31,7 +31,7 @@ struct DialogState {
     bool skip_delay;          // confirm was pressed: type the rest at once
     int16_t cursor_x, cursor_y, cursor_kind;
 };
-extern DialogState D;
+extern DialogState dialog;
 
 // Where texts, boxes, cursors and portraits go: a 320x200 frame buffer, or
 // null for the screen.

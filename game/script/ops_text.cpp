@@ -11,28 +11,28 @@ const ScriptOpEntry text_ops[kTextOps] = {
 };
 
 void op_dialog_plain(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
-    D.mode = kDialogPlain;
-    D.text_x = 80, D.text_y = 40;
-    if (a1 >= 1) D.text_colour = a1;
+    dialog.mode = kDialogPlain;
+    dialog.text_x = 80, dialog.text_y = 40;
+    if (a1 >= 1) dialog.text_colour = a1;
 }
 
 // The upper and lower dialogs differ only in their positions.
 static void portrait_dialog(int16_t mode, int16_t name_y, int16_t text_y, int face_x, int face_y,
                             int16_t name_x_face, int16_t text_x_face, int16_t portrait, int16_t colour,
                             int16_t keep) {
-    D.mode = mode;
-    D.name_x = 12, D.name_y = name_y;
-    D.text_x = 44, D.text_y = text_y;
+    dialog.mode = mode;
+    dialog.name_x = 12, dialog.name_y = name_y;
+    dialog.text_x = 44, dialog.text_y = text_y;
     if (portrait > 0) {
         if (keep != 0) {
-            D.screen_saved = keep;
+            dialog.screen_saved = keep;
             save_screen();
         }
         draw_portrait(face_x, face_y, portrait);
-        D.name_x = name_x_face;
-        D.text_x = text_x_face;
+        dialog.name_x = name_x_face;
+        dialog.text_x = text_x_face;
     }
-    if (colour >= 1) D.text_colour = colour;
+    if (colour >= 1) dialog.text_colour = colour;
 }
 
 void op_dialog_upper(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
@@ -44,18 +44,18 @@ void op_dialog_lower(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3)
 }
 
 void op_dialog_boxes(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
-    D.mode = kDialogBoxes;
-    D.text_x = 152, D.text_y = 32;
-    D.restore_after = a1;
+    dialog.mode = kDialogBoxes;
+    dialog.text_x = 152, dialog.text_y = 32;
+    dialog.restore_after = a1;
 }
 
 void op_restore_screen(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { restore_screen(); }
 
 void op_dialog_description(int16_t& object, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
-    D.mode = kDialogScroll;
-    D.text_x = 72;
-    D.text_y = object;
-    D.text_colour = a1 != 0 ? a1 : 60;
+    dialog.mode = kDialogScroll;
+    dialog.text_x = 72;
+    dialog.text_y = object;
+    dialog.text_colour = a1 != 0 ? a1 : 60;
 }
 
 }  // namespace zg

@@ -12,9 +12,11 @@
 #include <cstring>
 #include <random>
 
+#include "game/script/dialogs.h"
 #include "game/shell/engine.h"
 #include "game/shell/archives.h"
 #include "game/shell/dump.h"
+#include "game/shell/menus.h"
 #include "game/shell/objects.h"
 #include "game/shell/options.h"
 #include "game/shell/view.h"
@@ -119,8 +121,8 @@ static void initialize_event() {
     eng::GetKeyDefine(direction_keys);
     for (int i = 0; i < 4; i++) direction_keys[4 + i] = direction_keys[i] == keypad[i] ? cursor[i] : 0;
     seed_fixed_tables();
-    // Seam: text and sprite output go to the screen (dialogs); the view is
-    // 320 x 200 (map view).
+    draw_target = nullptr;  // text and sprite output go to the screen
+    // Seam: the view is 320 x 200 (map view).
     animation.clear();
 }
 
@@ -199,9 +201,15 @@ static void start_up() {
 static void title_screen() {
     show_picture(2, 0);
     fade_in(1);
-    // Seam: the two-item menu of words 7 and 8 and the saved-game chooser
-    // (menus, saved games). Until then every start is a new game.
+    B.menu_scratch[0] = 7, B.menu_scratch[1] = 8;
+    B.menu_scratch[100] = B.menu_scratch[101] = 1;
+    int choice = vertical_menu(0, 112, 84, -1, 2);
     G.reload_flags = 16;
+    // The first item and cancel start a new game.
+    if (choice != 1) return;
+    // Seam: the saved-game chooser and loading the chosen slot (saved
+    // games). Until then every slot is empty, and an empty slot starts a new
+    // game.
 }
 
 static void new_game() {
@@ -305,13 +313,19 @@ void world_frame() {
     G.party_y = int16_t(G.viewport_y + G.party_screen_y);
     present_world_frame(1);
     switch (G.last_key) {
-    case 1:  // Seam: main menu.
+    case 1:  // Seam: main menu (it redraws the background itself).
     case 2:  // Seam: search.
+        break;
     case 12: // Seam: use-item menu.
     case 13: // Seam: equipment screen.
-    case 14: // Seam: the quit question (dialogs).
     case 15: // Seam: status screens.
     case 16: // Seam: magic screen.
+        redraw_background();
+        break;
+    case 14:
+        if (ask_two_choices(0, 19) == 1) shutdown_game();
+        redraw_background();
+        break;
     default:
         break;
     }

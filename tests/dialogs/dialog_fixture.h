@@ -56,8 +56,8 @@ protected:
         keys("");
         zg::draw_target = nullptr;
         zg::reset_dialog_state();
-        zg::D.screen_saved = zg::D.restore_after = 0;
-        zg::D.skip_delay = false;
+        zg::dialog.screen_saved = zg::dialog.restore_after = 0;
+        zg::dialog.skip_delay = false;
         zg::G.char_delay = 3;
         std::memset(zg::B.picture, 0, 64000);
         eng::popscr(zg::B.picture);

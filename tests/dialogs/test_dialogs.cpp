@@ -94,9 +94,9 @@ TEST_F(Dialogs, ControlCodesChangeColourDelayAndCursor) {
         set_text(c.text);
         type_text(100, 50);
         EXPECT_EQ(G.char_delay, c.delay) << c.text;
-        EXPECT_EQ(D.cursor_kind, c.cursor_kind) << c.text;
-        EXPECT_EQ(D.cursor_x, c.cursor_x) << c.text;
-        EXPECT_EQ(D.cursor_y, 50);
+        EXPECT_EQ(dialog.cursor_kind, c.cursor_kind) << c.text;
+        EXPECT_EQ(dialog.cursor_x, c.cursor_x) << c.text;
+        EXPECT_EQ(dialog.cursor_y, 50);
     }
 }
 
@@ -109,19 +109,19 @@ TEST_F(Dialogs, TheQuoteSwapsTextAndAlternateColours) {
     EXPECT_EQ(count(s, 45, 20, 60, 36, 80), 0);
     EXPECT_GT(count(s, 45, 36, 60, 52, 80), 10);
     EXPECT_GT(count(s, 79, 52, 60, 68, 80), 10);
-    EXPECT_EQ(D.text_colour, 79);
-    EXPECT_EQ(D.alt_colour, 45);
+    EXPECT_EQ(dialog.text_colour, 79);
+    EXPECT_EQ(dialog.alt_colour, 45);
     EXPECT_GT(count(s, 0, 21, 61, 69, 81), 10);  // the shadow
 }
 
 TEST_F(Dialogs, TildeWaitsAndStartsANewPage) {
-    D.page_lines = 3;
+    dialog.page_lines = 3;
     G.char_delay = 0;
     set_text("A~07B");
     uint32_t before = eng::zel_host_clock();
     type_text(0, 0);
     uint32_t spent = eng::zel_host_clock() - before;
-    EXPECT_EQ(D.page_lines, 0);
+    EXPECT_EQ(dialog.page_lines, 0);
     EXPECT_GE(spent, 100u);  // 70 / 7 = 10 ticks
     EXPECT_LT(spent, 200u);
 }
@@ -134,19 +134,19 @@ TEST_F(Dialogs, ConfirmDuringTypingSkipsTheRemainingDelays) {
     type_text(0, 0);
     uint32_t slow = eng::zel_host_clock() - before;
     EXPECT_GE(slow, 20u * 200u);
-    EXPECT_FALSE(D.skip_delay);
+    EXPECT_FALSE(dialog.skip_delay);
 
     // (A tap shorter than a character's delay would fall between two polls.)
     keys("+30 down Return\n+60 up Return\n");
     before = eng::zel_host_clock();
     type_text(0, 0);
     uint32_t fast = eng::zel_host_clock() - before;
-    EXPECT_TRUE(D.skip_delay);
+    EXPECT_TRUE(dialog.skip_delay);
     EXPECT_LT(fast, 1000u);
     // The key wait at the end of the page clears it again.
     keys("+5 tap Return\n");
     wait_key_with_cursor();
-    EXPECT_FALSE(D.skip_delay);
+    EXPECT_FALSE(dialog.skip_delay);
 }
 
 TEST_F(Dialogs, NumbersAreRightAlignedInSixPixelPlaces) {
@@ -215,18 +215,18 @@ TEST_F(Dialogs, TheLabelBoxShowsAWordAndANumber) {
 }
 
 TEST_F(Dialogs, NoCursorInPlainModeAndTheCursorKindOtherwise) {
-    D.mode = kDialogPlain;
-    D.cursor_x = 100, D.cursor_y = 100, D.cursor_kind = 0;
+    dialog.mode = kDialogPlain;
+    dialog.cursor_x = 100, dialog.cursor_y = 100, dialog.cursor_kind = 0;
     auto before = screen();
     keys("+5 tap Return\n");
-    D.page_lines = 2;
+    dialog.page_lines = 2;
     wait_key_with_cursor();
-    EXPECT_EQ(D.page_lines, 0);
+    EXPECT_EQ(dialog.page_lines, 0);
     EXPECT_EQ(changed(before, screen()), 0);
     for (int kind : {0, 1, 2}) {
         eng::popscr(before.data());
-        D.mode = kDialogUpper;
-        D.cursor_kind = int16_t(kind);
+        dialog.mode = kDialogUpper;
+        dialog.cursor_kind = int16_t(kind);
         keys("+5 tap Return\n");
         wait_key_with_cursor();
         auto s = screen();
@@ -262,17 +262,17 @@ TEST_F(Dialogs, TheTwoChoiceQuestion) {
 
 TEST_F(Dialogs, ANameAloneShowsAtTheNamePositionAndLinesStartThePage) {
     int16_t x = 0, y = 0;
-    D.mode = kDialogUpper;
+    dialog.mode = kDialogUpper;
     G.char_delay = 0;
     auto before = screen();
     show_text_line(1, x, y);  // 林灯：
-    EXPECT_EQ(D.page_lines, 0);
+    EXPECT_EQ(dialog.page_lines, 0);
     EXPECT_EQ(x, 44);
     EXPECT_EQ(y, 26);
     auto s = screen();
     EXPECT_GT(count(s, 140, 12, 8, 60, 24), 10);
     show_text_line(2, x, y);
-    EXPECT_EQ(D.page_lines, 1);
+    EXPECT_EQ(dialog.page_lines, 1);
     EXPECT_EQ(y, 42);
     EXPECT_GT(count(screen(), 79, 44, 26, 200, 42), 10);
     // The screen was saved again before the first line, with the name: the
@@ -287,11 +287,11 @@ TEST_F(Dialogs, AFifthLineWaitsRestoresAndStartsANewPage) {
     G.char_delay = 0;
     auto before = screen();
     for (int i = 0; i < 4; i++) show_text_line(2, x, y);
-    EXPECT_EQ(D.page_lines, 4);
+    EXPECT_EQ(dialog.page_lines, 4);
     EXPECT_EQ(y, 26 + 4 * 16);
     keys("+5 tap Return\n");
     show_text_line(3, x, y);
-    EXPECT_EQ(D.page_lines, 1);
+    EXPECT_EQ(dialog.page_lines, 1);
     EXPECT_EQ(y, 26 + 16);
     auto s = screen();
     // Only the new first line is on the screen.
@@ -299,11 +299,11 @@ TEST_F(Dialogs, AFifthLineWaitsRestoresAndStartsANewPage) {
     EXPECT_EQ(changed(before, s, 0, 42, 320, 200), 0);
     // In plain mode a line ending in a colon is typed, 18 pixels apart.
     eng::popscr(before.data());
-    D.page_lines = 0;
-    D.mode = kDialogPlain;
-    D.text_x = 80, D.text_y = 40;
+    dialog.page_lines = 0;
+    dialog.mode = kDialogPlain;
+    dialog.text_x = 80, dialog.text_y = 40;
     show_text_line(1, x, y);
-    EXPECT_EQ(D.page_lines, 1);
+    EXPECT_EQ(dialog.page_lines, 1);
     EXPECT_EQ(y, 58);
     EXPECT_EQ(count(screen(), 140), 0);
 }
@@ -316,8 +316,8 @@ TEST_F(Dialogs, CentredBoxesEndByThemselves) {
     show_text_line(8, x, y);  // 箱子是空的。 12 bytes: 6 middle tiles
     EXPECT_EQ(x, 152 - 8 * 6);
     EXPECT_EQ(y, 32 + 18);
-    EXPECT_EQ(D.box_lines, 1);
-    EXPECT_EQ(D.page_lines, 1);
+    EXPECT_EQ(dialog.box_lines, 1);
+    EXPECT_EQ(dialog.page_lines, 1);
     auto s = screen();
     EXPECT_GT(count(s, 64, 104, 40, 200, 56), 10);
     // No key: the dialog ends after 160 ticks and, with a1 = 1, restores.
@@ -327,8 +327,8 @@ TEST_F(Dialogs, CentredBoxesEndByThemselves) {
     EXPECT_GE(spent, 1600u);
     EXPECT_LT(spent, 3300u);
     EXPECT_EQ(changed(before, screen()), 0);
-    EXPECT_EQ(D.box_lines, 0);
-    EXPECT_EQ(D.page_lines, 0);
+    EXPECT_EQ(dialog.box_lines, 0);
+    EXPECT_EQ(dialog.page_lines, 0);
     // With a1 = 0 the box stays; a key ends it early.
     a1 = 0;
     op_dialog_boxes(object, address, a1, a2, a3);
@@ -345,31 +345,31 @@ TEST_F(Dialogs, LayoutOperationsSetTheDialogState) {
     uint16_t address = 77;
     a1 = 5;
     op_dialog_plain(object, address, a1, a2, a3);
-    EXPECT_EQ(D.mode, 0);
-    EXPECT_EQ(D.text_x, 80);
-    EXPECT_EQ(D.text_y, 40);
-    EXPECT_EQ(D.text_colour, 5);
+    EXPECT_EQ(dialog.mode, 0);
+    EXPECT_EQ(dialog.text_x, 80);
+    EXPECT_EQ(dialog.text_y, 40);
+    EXPECT_EQ(dialog.text_colour, 5);
     a1 = 0;
     op_dialog_plain(object, address, a1, a2, a3);
-    EXPECT_EQ(D.text_colour, 5);
+    EXPECT_EQ(dialog.text_colour, 5);
 
     a1 = 0, a2 = 0, a3 = 0;
     op_dialog_lower(object, address, a1, a2, a3);
-    EXPECT_EQ(D.mode, 2);
-    EXPECT_EQ(D.name_x, 12);
-    EXPECT_EQ(D.name_y, 108);
-    EXPECT_EQ(D.text_x, 44);
-    EXPECT_EQ(D.text_y, 126);
+    EXPECT_EQ(dialog.mode, 2);
+    EXPECT_EQ(dialog.name_x, 12);
+    EXPECT_EQ(dialog.name_y, 108);
+    EXPECT_EQ(dialog.text_x, 44);
+    EXPECT_EQ(dialog.text_y, 126);
 
     a1 = 9, a2 = 0;
     op_dialog_description(object, address, a1, a2, a3);
-    EXPECT_EQ(D.mode, 9);
-    EXPECT_EQ(D.text_x, 72);
-    EXPECT_EQ(D.text_y, 151);
-    EXPECT_EQ(D.text_colour, 9);
+    EXPECT_EQ(dialog.mode, 9);
+    EXPECT_EQ(dialog.text_x, 72);
+    EXPECT_EQ(dialog.text_y, 151);
+    EXPECT_EQ(dialog.text_colour, 9);
     a1 = 0;
     op_dialog_description(object, address, a1, a2, a3);
-    EXPECT_EQ(D.text_colour, 60);
+    EXPECT_EQ(dialog.text_colour, 60);
     EXPECT_EQ(address, 77);
     // The family's table names every operation once.
     std::vector<int> codes;
@@ -382,25 +382,25 @@ TEST_F(Dialogs, APortraitWithKeepIsSavedUnderAndRestoredBy142) {
     uint16_t address = 0;
     auto before = screen();
     op_dialog_upper(object, address, a1, a2, a3);
-    EXPECT_EQ(D.screen_saved, 1);
-    EXPECT_EQ(D.name_x, 80);
-    EXPECT_EQ(D.text_x, 96);
+    EXPECT_EQ(dialog.screen_saved, 1);
+    EXPECT_EQ(dialog.name_x, 80);
+    EXPECT_EQ(dialog.text_x, 96);
     EXPECT_EQ(std::memcmp(B.second_backup, before.data(), 64000), 0);
     auto s = screen();
     // The 56 x 56 portrait centred at (48, 55).
     EXPECT_GT(changed(before, s, 20, 27, 76, 83), 1000);
     EXPECT_EQ(changed(before, s, 76, 0, 320, 200), 0);
     op_restore_screen(object, address, a1, a2, a3);
-    EXPECT_EQ(D.screen_saved, 0);
+    EXPECT_EQ(dialog.screen_saved, 0);
     EXPECT_EQ(changed(before, screen()), 0);
 
     // Without keep the screen is not saved; lower layout: (270, 144).
     a1 = 2, a3 = 0, a2 = 31;
     op_dialog_lower(object, address, a1, a2, a3);
-    EXPECT_EQ(D.screen_saved, 0);
-    EXPECT_EQ(D.name_x, 4);
-    EXPECT_EQ(D.text_x, 20);
-    EXPECT_EQ(D.text_colour, 31);
+    EXPECT_EQ(dialog.screen_saved, 0);
+    EXPECT_EQ(dialog.name_x, 4);
+    EXPECT_EQ(dialog.text_x, 20);
+    EXPECT_EQ(dialog.text_colour, 31);
     EXPECT_GT(changed(before, screen(), 242, 116, 298, 172), 1000);
 }
 

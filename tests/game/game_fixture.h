@@ -58,6 +58,10 @@ inline std::string read_text(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A key script that confirms the title menu's first item (a new game) once
+// the title picture has faded in.
+inline const char kPastTitle[] = "t300 tap Return\n";
+
 struct RunResult {
     int status = -1;
     std::string err;

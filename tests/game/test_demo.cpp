@@ -37,8 +37,9 @@ TEST(Demo, BuildDumpBuildGivesTheSameFolder) {
 
 TEST(Demo, TheGameLoadsTheTablesAsBuilt) {
     TempFolder work(false);
-    auto r = run_zel({"--headless", "--data", ZEL_DEMO_GAME, "--frames", "2", "--dump-state",
-                      (work.dir / "state.json").string()},
+    work.write("keys.txt", kPastTitle);
+    auto r = run_zel({"--headless", "--data", ZEL_DEMO_GAME, "--frames", "2", "--keys",
+                      (work.dir / "keys.txt").string(), "--dump-state", (work.dir / "state.json").string()},
                      work.dir);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string s = read_text(work.dir / "state.json");
@@ -106,6 +107,58 @@ TEST(Demo, EverySpriteSetCountsTheFramesOfItsSource) {
         sets++;
     }
     EXPECT_GE(sets, 10);
+}
+
+#endif
+
+#ifdef ZEL_DEMO_GAME
+
+namespace {
+
+struct TitleRun {
+    RunResult result;
+    std::string state;
+};
+
+TitleRun run_demo(const std::string& keys, const std::string& frames) {
+    TempFolder work(false);
+    work.write("keys.txt", keys);
+    TitleRun t;
+    t.result = run_zel({"--headless", "--data", ZEL_DEMO_GAME, "--frames", frames, "--keys",
+                        (work.dir / "keys.txt").string(), "--dump-state", (work.dir / "state.json").string()},
+                       work.dir);
+    t.state = read_text(work.dir / "state.json");
+    return t;
+}
+
+}  // namespace
+
+TEST(Title, EveryChoiceOfTheTitleMenuStartsANewGameInSceneOne) {
+    // The first item, cancel, and (until saved games exist) the second item.
+    for (const char* keys : {"t300 tap Return\n", "t300 tap Escape\n", "t300 tap Down\nt320 tap Return\n"}) {
+        TitleRun t = run_demo(keys, "5");
+        ASSERT_EQ(t.result.status, 0) << keys << t.result.err;
+        EXPECT_NE(t.state.find("\"world_frames\":5"), std::string::npos) << keys;
+        EXPECT_NE(t.state.find("\"current_scene\":1"), std::string::npos) << keys;
+        // The experience table was initialised: kind 0 of role 0 at the
+        // role's level 1 with 0 points, kinds 1 to 7 two to four levels up.
+        size_t at = t.state.find("\"experience\":[[0,1,");
+        EXPECT_NE(at, std::string::npos) << keys;
+    }
+}
+
+TEST(Title, TheQuitQuestionEndsTheGameOnlyOnTheSecondChoice) {
+    // Q in the world, then the first choice (word 19): the game goes on.
+    TitleRun stay = run_demo("t300 tap Return\nf3 tap Q\n+30 tap Return\n", "20");
+    ASSERT_EQ(stay.result.status, 0) << stay.result.err;
+    EXPECT_NE(stay.state.find("\"world_frames\":20"), std::string::npos);
+    // Cancelling the question goes on too.
+    TitleRun cancel = run_demo("t300 tap Return\nf3 tap Q\n+30 tap Escape\n", "20");
+    EXPECT_NE(cancel.state.find("\"world_frames\":20"), std::string::npos);
+    // The second choice (word 20) shuts the game down at once.
+    TitleRun quit = run_demo("t300 tap Return\nf3 tap Q\n+30 tap Right\n+30 tap Return\n", "20");
+    ASSERT_EQ(quit.result.status, 0) << quit.result.err;
+    EXPECT_NE(quit.state.find("\"world_frames\":3"), std::string::npos) << quit.state.substr(0, 300);
 }
 
 #endif

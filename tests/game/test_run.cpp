@@ -34,9 +34,10 @@ TEST(Run, HeadlessFramesAreCapturedAndRepeatExactly) {
     TempFolder game(false);
     write_small_game(game);
     TempFolder work(false);
+    game.write("keys.txt", kPastTitle);
     for (const char* run : {"a", "b"}) {
-        auto r = run_zel({"--headless", "--data", game.dir.string(), "--frames", "100", "--capture",
-                          (work.dir / run).string()},
+        auto r = run_zel({"--headless", "--data", game.dir.string(), "--frames", "100", "--keys",
+                          (game.dir / "keys.txt").string(), "--capture", (work.dir / run).string()},
                          work.dir);
         ASSERT_EQ(r.status, 0) << r.err;
     }
@@ -52,9 +53,11 @@ TEST(Run, FocusLossPausesAndFocusRegainResumes) {
     TempFolder game(false);
     write_small_game(game);
     TempFolder work(false);
-    game.write("keys.txt", "t150 focus-out\nt900 focus-in\n");
-    auto plain = run_zel({"--headless", "--data", game.dir.string(), "--frames", "40", "--dump-state",
-                          (work.dir / "plain.json").string()},
+    game.write("title.txt", kPastTitle);
+    // After the title menu, during the world frames.
+    game.write("keys.txt", std::string(kPastTitle) + "t450 focus-out\nt1200 focus-in\n");
+    auto plain = run_zel({"--headless", "--data", game.dir.string(), "--frames", "40", "--keys",
+                          (game.dir / "title.txt").string(), "--dump-state", (work.dir / "plain.json").string()},
                          work.dir);
     ASSERT_EQ(plain.status, 0) << plain.err;
     auto paused = run_zel({"--headless", "--data", game.dir.string(), "--frames", "40", "--keys",
@@ -73,8 +76,9 @@ TEST(Run, FocusLossPausesAndFocusRegainResumes) {
 TEST(Run, MissingFilesAreNamedAndTheGameStillRuns) {
     TempFolder game(false);
     game.write("ZEL.INI", bytes_of({0xC8}));  // short: keeps defaults for the rest
-    auto r = run_zel({"--headless", "--data", game.dir.string(), "--frames", "3", "--dump-state",
-                      (game.dir / "s.json").string()},
+    game.write("keys.txt", kPastTitle);
+    auto r = run_zel({"--headless", "--data", game.dir.string(), "--frames", "3", "--keys",
+                      (game.dir / "keys.txt").string(), "--dump-state", (game.dir / "s.json").string()},
                      game.dir);
     EXPECT_EQ(r.status, 0);
     for (const char* name : {"SSS.MKF", "DATA.MKF", "WORD.DAT", "M.MSG", "PAT.MKF"})
