@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/classic_codec.h"
 #include "engine/core/core.h"
 
 namespace {
@@ -338,6 +339,38 @@ TEST(Unpak, HostileStreamsStayInBounds) {
     int32_t n = zcore::unpak_block(zeros.data(), zeros.size(), big.data(), big.size());
     EXPECT_GT(n, 0);
     EXPECT_LT(size_t(n), big.size());
+}
+
+// Any bytes at all, damaged greedy blocks included, expand to the same bytes
+// through the expander and through the classic decoder, and both stop at
+// the same place.
+TEST(Unpak, AgreesWithTheClassicDecoderOnAnyInput) {
+    std::mt19937 rng(7);
+    std::vector<std::vector<uint8_t>> blocks;
+    RefEncoder e = long_stream(40000, 5);
+    blocks.push_back(e.block());
+    std::vector<uint8_t> text;
+    while (text.size() < 20000) text.push_back(uint8_t("abcab aab  cba\n"[rng() % 15]));
+    auto greedy = zclassic::encode_greedy(text.data(), text.size());
+    blocks.push_back(greedy);
+    for (int i = 0; i < 100; i++) {
+        auto b = i % 2 ? greedy : e.block();
+        b[4 + rng() % (b.size() - 4)] ^= uint8_t(1 << (rng() % 8));
+        b.resize(5 + rng() % (b.size() - 5));
+        blocks.push_back(b);
+        std::vector<uint8_t> r(4 + rng() % 2000);
+        for (auto& x : r) x = uint8_t(rng());
+        blocks.push_back(r);
+    }
+    for (const auto& b : blocks) {
+        for (size_t cap : {size_t(50), size_t(1) << 18}) {
+            std::vector<uint8_t> a(cap), c(cap);
+            int32_t n = zcore::unpak_block(b.data(), b.size(), a.data(), cap);
+            size_t m = zclassic::decode(b.data(), b.size(), c.data(), cap);
+            ASSERT_EQ(size_t(n), m);
+            ASSERT_TRUE(std::equal(a.begin(), a.begin() + n, c.begin()));
+        }
+    }
 }
 
 // ---- size field -----------------------------------------------------------

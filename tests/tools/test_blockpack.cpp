@@ -3,11 +3,13 @@
 // repeats a lot or not at all, and its blocks must be small.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/classic_codec.h"
 #include "common/common.h"
 #include "engine/core/core.h"
 #include "tools/blockpack.h"
@@ -66,6 +68,22 @@ void expect_round_trip(const std::vector<uint8_t>& data, const char* what) {
     out.resize(size_t(n));
     EXPECT_TRUE(out == data);
     EXPECT_EQ(st.symbols, st.literals + st.copies + 1);
+    // The same block through a decoder that shares no code with either.
+    std::vector<uint8_t> again(data.size() + 200);
+    ASSERT_EQ(zclassic::decode(block.data(), block.size(), again.data(), again.size()), data.size());
+    again.resize(data.size());
+    EXPECT_TRUE(again == data);
+}
+
+std::vector<uint8_t> read_bench_file(const char* name) {
+    std::string path = std::string(ZEL_SOURCE_DIR) + "/bench/data/" + name;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    std::vector<uint8_t> v;
+    if (!f) return v;
+    int c;
+    while ((c = std::fgetc(f)) != EOF) v.push_back(uint8_t(c));
+    std::fclose(f);
+    return v;
 }
 
 TEST(BlockPack, RoundTrips) {
@@ -114,6 +132,28 @@ TEST(BlockPack, UsesTheWholeWindowAndNoMore) {
             EXPECT_LT(block.size(), period + period / 4) << "repeat at distance " << period << " not found";
         else
             EXPECT_GT(block.size(), 2 * period) << "impossible copy at distance " << period;
+    }
+}
+
+// The benchmark inputs: a licence text and a program binary. Our blocks
+// must stay clearly below the plain greedy encoder's, and both must expand
+// exactly through both decoders.
+TEST(BlockPack, SmallerThanGreedyOnTextAndProgram) {
+    struct Case {
+        const char* file;
+        double max_ratio;  // ours / greedy
+    } cases[] = {{"text.txt", 0.96}, {"program.so", 0.985}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto data = read_bench_file(c.file);
+        ASSERT_GT(data.size(), 20000u);
+        auto greedy = zclassic::encode_greedy(data.data(), data.size());
+        std::vector<uint8_t> out(data.size());
+        ASSERT_EQ(size_t(zcore::unpak_block(greedy.data(), greedy.size(), out.data(), out.size())), data.size());
+        EXPECT_TRUE(out == data);
+        expect_round_trip(data, c.file);
+        auto ours = ztool::compress_block(data.data(), data.size());
+        EXPECT_LT(double(ours.size()) / double(greedy.size()), c.max_ratio);
     }
 }
 
