@@ -1,11 +1,10 @@
-// Maps and tile sets to and from Tiled's TMX and TSX files.
-//
-// The XML reader covers what those files use: elements, attributes, text,
-// comments, CDATA, the XML declaration and the predefined and numeric
-// entities. It bounds the nesting depth and checks every step against the
-// end of the text, so any input ends in a tree or in an error with a line.
+// Maps and tile sets to and from Tiled's TMX and TSX files. XML is read
+// with tinyxml2, base64 layer data with libsodium, compressed layer data
+// with zlib.
 #include "tools/tiled.h"
 
+#include <sodium.h>
+#include <tinyxml2.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -31,6 +30,8 @@ const size_t kMaxAttributes = 64;  // per element; Tiled writes a dozen at most
 // XML reading
 // ============================================================================
 
+// The parts of a TMX or TSX document the readers look at, taken from
+// tinyxml2's tree with the line of every element and of its text.
 struct XmlNode {
     std::string name;
     std::vector<std::pair<std::string, std::string>> attrs;
@@ -51,300 +52,90 @@ struct XmlNode {
     }
 };
 
-struct XmlState {
-    explicit XmlState(const std::string& text) : s(text) {}
-    const std::string& s;
-    size_t p = 0;
-    size_t counted = 0;  // newlines are counted up to here
-    int line = 1;
-    std::string error;
-};
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-int line_at(XmlState& st, size_t pos) {
-    pos = std::min(pos, st.s.size());
-    for (; st.counted < pos; st.counted++)
-        if (st.s[st.counted] == '\n') st.line++;
-    while (st.counted > pos)
-        if (st.s[--st.counted] == '\n') st.line--;
-    return st.line;
-}
-
-bool xml_fail(XmlState& st, size_t pos, const std::string& what) {
-    st.error = "line " + std::to_string(line_at(st, pos)) + ": " + what;
+bool xml_fail(int line, const std::string& what, std::string& error) {
+    error = "line " + std::to_string(line) + ": " + what;
     return false;
 }
 
-bool starts(const XmlState& st, const char* lit) {
-    size_t n = std::strlen(lit);
-    return st.s.size() - st.p >= n && st.s.compare(st.p, n, lit) == 0;
-}
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-void skip_space(XmlState& st) {
-    while (st.p < st.s.size() && is_space(st.s[st.p])) st.p++;
-}
-
-std::string read_name(XmlState& st) {
-    size_t start = st.p;
-    while (st.p < st.s.size()) {
-        char c = st.s[st.p];
-        if (is_space(c) || c == '/' || c == '>' || c == '=' || c == '<' || c == '"' || c == '\'' ||
-            c == '&')
-            break;
-        st.p++;
-    }
-    return st.s.substr(start, st.p - start);
-}
-
-void put_utf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
+// What a tinyxml2 error means, in the words of a person editing the file.
+std::string xml_error_text(const tinyxml2::XMLDocument& doc) {
+    // The library names the element it was in as "XMLElement name=...".
+    std::string detail = doc.ErrorStr() ? doc.ErrorStr() : "";
+    size_t at = detail.find("XMLElement name=");
+    std::string element = at == std::string::npos ? "" : "<" + detail.substr(at + 16) + "> ";
+    switch (doc.ErrorID()) {
+    case tinyxml2::XML_ERROR_PARSING_ELEMENT:
+        return "element " + element + "is broken or is not closed";
+    case tinyxml2::XML_ERROR_PARSING_ATTRIBUTE:
+        return "an attribute of " + element + "is broken (name=\"value\" expected)";
+    case tinyxml2::XML_ERROR_MISMATCHED_ELEMENT:
+        return "element " + element + "is closed by the end tag of another";
+    case tinyxml2::XML_ERROR_PARSING_TEXT:
+        return "text that no element holds, or an element that is not closed";
+    case tinyxml2::XML_ERROR_PARSING_CDATA:
+        return "a CDATA section is not closed";
+    case tinyxml2::XML_ERROR_PARSING_COMMENT:
+        return "a comment is not closed";
+    case tinyxml2::XML_ERROR_PARSING_DECLARATION:
+        return "a declaration is not closed";
+    case tinyxml2::XML_ERROR_PARSING_UNKNOWN:
+        return "a '<!' construct is not closed";
+    case tinyxml2::XML_ERROR_EMPTY_DOCUMENT:
+        return "no XML element";
+    case tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED:
+        return "elements nested deeper than " + std::to_string(TINYXML2_MAX_ELEMENT_DEPTH);
+    default:
+        return std::string("not XML (") + doc.ErrorName() + ")";
     }
 }
 
-// Decodes the entity at st.p ('&') into out.
-bool read_entity(XmlState& st, std::string& out) {
-    size_t start = st.p;
-    size_t semi = st.s.find(';', start);
-    if (semi == std::string::npos || semi - start > 12) return xml_fail(st, start, "'&' starts no entity");
-    std::string e = st.s.substr(start + 1, semi - start - 1);
-    st.p = semi + 1;
-    if (e == "lt") out += '<';
-    else if (e == "gt") out += '>';
-    else if (e == "amp") out += '&';
-    else if (e == "quot") out += '"';
-    else if (e == "apos") out += '\'';
-    else if (e.size() >= 2 && e[0] == '#') {
-        bool hex = e[1] == 'x' || e[1] == 'X';
-        size_t i = hex ? 2 : 1;
-        if (i >= e.size()) return xml_fail(st, start, "empty character reference");
-        uint32_t c = 0;
-        for (; i < e.size(); i++) {
-            char d = e[i];
-            int v;
-            if (d >= '0' && d <= '9') v = d - '0';
-            else if (hex && d >= 'a' && d <= 'f') v = d - 'a' + 10;
-            else if (hex && d >= 'A' && d <= 'F') v = d - 'A' + 10;
-            else return xml_fail(st, start, "bad character reference &" + e + ";");
-            c = c * (hex ? 16 : 10) + uint32_t(v);
-            if (c > 0x10FFFF) return xml_fail(st, start, "character reference &" + e + "; is too large");
+bool copy_element(const tinyxml2::XMLElement& from, XmlNode& to, int depth, std::string& error) {
+    to.name = from.Name();
+    to.line = from.GetLineNum();
+    if (depth >= kMaxDepth) return xml_fail(to.line, "elements nested deeper than " + std::to_string(kMaxDepth), error);
+    for (const tinyxml2::XMLAttribute* a = from.FirstAttribute(); a; a = a->Next()) {
+        // tinyxml2 keeps both copies of an attribute written twice.
+        if (to.attr(a->Name())) return xml_fail(a->GetLineNum(), std::string("attribute ") + a->Name() + " appears twice", error);
+        if (to.attrs.size() >= kMaxAttributes)
+            return xml_fail(a->GetLineNum(), "more than " + std::to_string(kMaxAttributes) + " attributes in <" + to.name + ">", error);
+        to.attrs.emplace_back(a->Name(), a->Value());
+    }
+    for (const tinyxml2::XMLNode* n = from.FirstChild(); n; n = n->NextSibling()) {
+        if (const tinyxml2::XMLElement* e = n->ToElement()) {
+            to.children.emplace_back();
+            if (!copy_element(*e, to.children.back(), depth + 1, error)) return false;
+        } else if (const tinyxml2::XMLText* t = n->ToText()) {
+            // The library gives the line of the first character that is not
+            // white space; the text itself begins lines earlier.
+            if (to.text.empty()) {
+                to.text_line = t->GetLineNum();
+                for (const char* c = t->Value(); *c && is_space(*c); c++)
+                    if (*c == '\n') to.text_line--;
+            }
+            to.text += t->Value();
         }
-        if (c == 0) return xml_fail(st, start, "character reference to 0");
-        put_utf8(out, c);
-    } else {
-        return xml_fail(st, start, "unknown entity &" + e + ";");
     }
     return true;
-}
-
-bool skip_past(XmlState& st, const char* end, const char* what) {
-    size_t at = st.s.find(end, st.p);
-    if (at == std::string::npos) return xml_fail(st, st.p, std::string("unterminated ") + what);
-    st.p = at + std::strlen(end);
-    return true;
-}
-
-void add_text(XmlState& st, XmlNode* node, size_t start, const std::string& chunk) {
-    if (node->text.empty()) node->text_line = line_at(st, start);
-    node->text += chunk;
 }
 
 bool parse_xml(const std::string& text, XmlNode& root, std::string& error) {
-    XmlState st(text);
-    std::vector<XmlNode*> stack;  // the open elements; each lives in its parent, which is open too
-    bool have_root = false;
-    const size_t n = text.size();
-
-    // A UTF-8 byte order mark may lead the file.
-    if (starts(st, "\xEF\xBB\xBF")) st.p = 3;
-
-    while (st.p < n) {
-        size_t at = st.p;
-        if (text[at] != '<') {
-            std::string chunk;
-            while (st.p < n && text[st.p] != '<') {
-                if (text[st.p] == '&') {
-                    if (!read_entity(st, chunk)) break;
-                } else {
-                    chunk += text[st.p++];
-                }
-            }
-            if (!st.error.empty()) break;
-            if (stack.empty()) {
-                for (char c : chunk)
-                    if (!is_space(c)) {
-                        xml_fail(st, at, "text outside the root element");
-                        break;
-                    }
-                if (!st.error.empty()) break;
-            } else {
-                add_text(st, stack.back(), at, chunk);
-            }
-            continue;
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
+        return xml_fail(doc.ErrorLineNum(), xml_error_text(doc), error);
+    const tinyxml2::XMLElement* top = nullptr;
+    for (const tinyxml2::XMLNode* n = doc.FirstChild(); n; n = n->NextSibling()) {
+        if (const tinyxml2::XMLText* t = n->ToText()) {
+            for (const char* c = t->Value(); *c; c++)
+                if (!is_space(*c)) return xml_fail(t->GetLineNum(), "text outside the root element", error);
+        } else if (const tinyxml2::XMLElement* e = n->ToElement()) {
+            if (top) return xml_fail(e->GetLineNum(), std::string("a second root element <") + e->Name() + ">", error);
+            top = e;
         }
-        if (starts(st, "<?")) {
-            if (!skip_past(st, "?>", "processing instruction")) break;
-            continue;
-        }
-        if (starts(st, "<!--")) {
-            if (!skip_past(st, "-->", "comment")) break;
-            continue;
-        }
-        if (starts(st, "<![CDATA[")) {
-            if (stack.empty()) {
-                xml_fail(st, at, "CDATA outside the root element");
-                break;
-            }
-            size_t end = text.find("]]>", at + 9);
-            if (end == std::string::npos) {
-                xml_fail(st, at, "unterminated CDATA section");
-                break;
-            }
-            add_text(st, stack.back(), at, text.substr(at + 9, end - at - 9));
-            st.p = end + 3;
-            continue;
-        }
-        if (starts(st, "<!")) {
-            if (have_root) {
-                xml_fail(st, at, "declaration inside the document");
-                break;
-            }
-            if (!skip_past(st, ">", "declaration")) break;
-            continue;
-        }
-        if (starts(st, "</")) {
-            st.p += 2;
-            std::string name = read_name(st);
-            skip_space(st);
-            if (st.p >= n || text[st.p] != '>') {
-                xml_fail(st, at, "end tag </" + name + " is not closed with '>'");
-                break;
-            }
-            st.p++;
-            if (stack.empty() || stack.back()->name != name) {
-                xml_fail(st, at, stack.empty() ? "</" + name + "> closes nothing"
-                                                : "</" + name + "> does not close <" + stack.back()->name +
-                                                      "> of line " + std::to_string(stack.back()->line));
-                break;
-            }
-            stack.pop_back();
-            continue;
-        }
-
-        // A start tag.
-        st.p++;
-        std::string name = read_name(st);
-        if (name.empty()) {
-            xml_fail(st, at, "'<' without an element name");
-            break;
-        }
-        XmlNode* node;
-        if (stack.empty()) {
-            if (have_root) {
-                xml_fail(st, at, "a second root element <" + name + ">");
-                break;
-            }
-            have_root = true;
-            node = &root;
-        } else {
-            if (int(stack.size()) >= kMaxDepth) {
-                xml_fail(st, at, "elements nested deeper than " + std::to_string(kMaxDepth));
-                break;
-            }
-            stack.back()->children.emplace_back();
-            node = &stack.back()->children.back();
-        }
-        node->name = name;
-        node->line = line_at(st, at);
-        for (;;) {
-            skip_space(st);
-            if (st.p >= n) {
-                xml_fail(st, at, "start tag <" + name + "> is not closed");
-                break;
-            }
-            if (text[st.p] == '>') {
-                st.p++;
-                stack.push_back(node);
-                break;
-            }
-            if (starts(st, "/>")) {
-                st.p += 2;
-                break;
-            }
-            size_t attr_at = st.p;
-            std::string key = read_name(st);
-            if (key.empty()) {
-                xml_fail(st, attr_at, std::string("unexpected '") + text[st.p] + "' in <" + name + ">");
-                break;
-            }
-            skip_space(st);
-            if (st.p >= n) {
-                xml_fail(st, at, "start tag <" + name + "> is not closed");
-                break;
-            }
-            if (text[st.p] != '=') {
-                xml_fail(st, attr_at, "attribute " + key + " has no value");
-                break;
-            }
-            st.p++;
-            skip_space(st);
-            if (st.p >= n || (text[st.p] != '"' && text[st.p] != '\'')) {
-                xml_fail(st, attr_at, "value of attribute " + key + " is not quoted");
-                break;
-            }
-            char quote = text[st.p++];
-            std::string value;
-            while (st.p < n && text[st.p] != quote) {
-                if (text[st.p] == '<') {
-                    xml_fail(st, st.p, "'<' inside the value of attribute " + key);
-                    break;
-                }
-                if (text[st.p] == '&') {
-                    if (!read_entity(st, value)) break;
-                } else {
-                    value += text[st.p++];
-                }
-            }
-            if (!st.error.empty()) break;
-            if (st.p >= n) {
-                xml_fail(st, attr_at, "value of attribute " + key + " is not closed");
-                break;
-            }
-            st.p++;
-            if (node->attrs.size() >= kMaxAttributes) {
-                xml_fail(st, attr_at, "more than " + std::to_string(kMaxAttributes) + " attributes in <" + name + ">");
-                break;
-            }
-            if (node->attr(key.c_str())) {
-                xml_fail(st, attr_at, "attribute " + key + " appears twice");
-                break;
-            }
-            node->attrs.emplace_back(key, value);
-        }
-        if (!st.error.empty()) break;
     }
-    if (st.error.empty() && !stack.empty())
-        xml_fail(st, n, "<" + stack.back()->name + "> of line " + std::to_string(stack.back()->line) +
-                            " is not closed");
-    if (st.error.empty() && !have_root) xml_fail(st, n, "no XML element");
-    if (!st.error.empty()) {
-        error = st.error;
-        return false;
-    }
-    return true;
+    if (!top) return xml_fail(1, "no XML element", error);
+    return copy_element(*top, root, 0, error);
 }
 
 // ============================================================================
@@ -471,46 +262,31 @@ bool read_csv(const XmlNode& data, LayerData& out, std::string& error) {
     return true;
 }
 
-int base64_value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
 bool read_base64(const XmlNode& data, LayerData& out, std::string& error) {
-    std::vector<uint8_t> bytes;
-    uint32_t acc = 0;
-    int bits = 0;
-    bool ended = false;
-    for (char c : data.text) {
-        if (is_space(c)) continue;
-        if (c == '=') {
-            ended = true;
-            continue;
-        }
-        int v = base64_value(c);
-        if (v < 0) {
-            error = at_line(data.line) + "layer data is not base64 ('" + std::string(1, c) + "')";
-            return false;
-        }
-        if (ended) {
+    const std::string& t = data.text;
+    std::vector<uint8_t> bytes(t.size() / 4 * 3 + 3);
+    size_t len = 0;
+    const char* end = nullptr;
+    auto decode = [&](int variant) {
+        return sodium_base642bin(bytes.data(), bytes.size(), t.data(), t.size(), " \t\r\n", &len, &end,
+                                 variant) == 0 &&
+               end == t.data() + t.size();
+    };
+    // Tiled pads its base64; data written by other tools may not be.
+    bool ok = decode(sodium_base64_VARIANT_ORIGINAL) ||
+              (t.find('=') == std::string::npos && decode(sodium_base64_VARIANT_ORIGINAL_NO_PADDING));
+    if (!ok) {
+        size_t at = end ? size_t(end - t.data()) : 0;
+        while (at < t.size() && is_space(t[at])) at++;
+        if (at >= t.size())
+            error = at_line(data.line) + "layer data is not base64 (it ends in the middle of a group)";
+        else if (t.find('=') < at)
             error = at_line(data.line) + "layer data goes on after its base64 '=' padding";
-            return false;
-        }
-        acc = (acc << 6) | uint32_t(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            bytes.push_back(uint8_t(acc >> bits));
-            if (bytes.size() > size_t(64) << 20) {
-                error = at_line(data.line) + "layer data is far too long";
-                return false;
-            }
-        }
+        else
+            error = at_line(data.line) + "layer data is not base64 ('" + std::string(1, t[at]) + "')";
+        return false;
     }
+    bytes.resize(len);
 
     const std::string* comp = data.attr("compression");
     const size_t want = size_t(kCells) * 4;

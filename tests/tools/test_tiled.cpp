@@ -258,8 +258,10 @@ const BadMap kBadMaps[] = {
      "compression \"zstd\" is not supported"},
     {"broken zlib", [](const std::string& t) { return replace(reencode(t, "zlib"), "compression=\"zlib\">\n   ", "compression=\"zlib\">\n   AAAA"); },
      "does not inflate"},
-    {"bad entity", [](const std::string& t) { return replace(t, "../tiles/007.tsx", "&nbsp;"); }, "line 3: unknown entity &nbsp;"},
-    {"mismatched tags", [](const std::string& t) { return replace(t, "</data>", "</layer>"); }, "</layer> does not close <data>"},
+    {"unquoted attribute", [](const std::string& t) { return replace(t, "\"../tiles/007.tsx\"", "../tiles/007.tsx"); },
+     "line 3: an attribute of <tileset> is broken"},
+    {"mismatched tags", [](const std::string& t) { return replace(t, "</data>", "</layer>"); },
+     "element <data> is closed by the end tag of another"},
     {"deep", [](const std::string& t) { std::string s; for (int i = 0; i < 100; i++) s += "<group>"; return replace(t, "<layer", s + "<layer"); },
      "nested deeper than"},
 };
@@ -429,7 +431,7 @@ TEST_F(TiledFiles, BrokenTileSetsAreRefusedWithAReason) {
         {"bad height", replace(tsx, "value=\"15\"", "value=\"31\""), "image_height \"31\" is not 1..30"},
         {"no tiles", "<tileset name=\"e\" tilewidth=\"32\" tileheight=\"16\"/>", "has no tiles"},
         {"a map", "<map/>", "not <tileset>"},
-        {"not xml", "tileset", "text outside the root element"},
+        {"not xml", "tileset", "line 1: text that no element holds"},
     };
     for (const auto& c : cases) {
         write_text("bad.tsx", c.text);
