@@ -71,6 +71,7 @@ int run_window(const std::string& capture) {
     F.yes->callback(on_yes);
     F.win->end();
     F.win->size_range(372, 200, 372, 200);
+    F.win->position((Fl::w() - F.win->w()) / 2, (Fl::h() - F.win->h()) / 2);
     F.win->show();
     if (!capture.empty()) return zi::capture_window(F.win, capture) ? 0 : 1;
     return Fl::run();

@@ -9,25 +9,12 @@
 #include "common/common.h"
 #include "install_fixture.h"
 #include "tools/png_io.h"
+#include "tools/tool_run.h"
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-Result run(const std::string& cmd) {
-    Result r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using Result = ToolRun;
+ToolRun run(const std::string& cmd) { return run_command(cmd); }
 
 std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
 

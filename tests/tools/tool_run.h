@@ -10,8 +10,9 @@ struct ToolRun {
     std::string out;  // stdout and stderr together
 };
 
-inline ToolRun zeltool(const std::string& args) {
-    std::string cmd = std::string(ZEL_BIN_DIR "/zeltool ") + args + " 2>&1";
+// Runs a shell command line, stdout and stderr together.
+inline ToolRun run_command(const std::string& command) {
+    std::string cmd = command + " 2>&1";
     ToolRun r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -22,3 +23,5 @@ inline ToolRun zeltool(const std::string& args) {
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
 }
+
+inline ToolRun zeltool(const std::string& args) { return run_command(std::string(ZEL_BIN_DIR "/zeltool ") + args); }
