@@ -88,10 +88,6 @@ class HoverRadio : public Fl_Round_Button {
         }
         return Fl_Round_Button::handle(event) || event == FL_ENTER || event == FL_LEAVE;
     }
-    void draw() override {
-        // The caption only, over the picture: no box behind it.
-        Fl_Round_Button::draw();
-    }
 };
 
 // The window: maximised, not resizable, the picture stretched over it.
