@@ -5,9 +5,11 @@ village_enter:
     set_party role.lin
     place_party 12, 18, 0
     play_music 1
-    dialog_upper face.lin, 0, 0
+    dialog_lower face.lin, 0, 0
+    text msg.lin_name
     text msg.wake1
     text msg.wake2
+    text msg.lin3
     stop_advance                ; once only: later entries of the scene start here
     stop
 
@@ -17,7 +19,23 @@ elder_talk:
     text msg.elder1
     text msg.elder2
     text msg.elder3
+    text msg.ask_oil
+    ask_yes_no elder_no          ; the first choice is word 19, "no"
+    dialog_upper face.elder, 0, 0
+    text msg.elder_name
+    text msg.oil_yes
     add_item obj.oil, 2
+    stop
+elder_no:
+    dialog_upper face.elder, 0, 0
+    text msg.elder_name
+    text msg.oil_no
+    stop
+
+sign_read:
+    dialog_boxes 1               ; centred boxes that end by themselves
+    text msg.sign1
+    text msg.sign2
     stop
 
 chest_open:
