@@ -33,9 +33,8 @@ elder_no:
     stop
 
 sign_read:
-    dialog_boxes 1               ; centred boxes that end by themselves
+    dialog_boxes 1               ; a centred box that ends by itself
     text msg.sign1
-    text msg.sign2
     stop
 
 chest_open:
