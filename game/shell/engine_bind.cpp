@@ -1,13 +1,21 @@
 // Binds each engine routine by name at its first call.
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "common/places.h"
 #include "game/shell/engine.h"
+
+// Where an installation keeps libzel.so, seen from zel's own folder, and
+// where it was meant to be installed (the build sets both).
+#ifndef ZEL_ENGINE_RELDIR
+#define ZEL_ENGINE_RELDIR "../lib/zel"
+#endif
+#ifndef ZEL_ENGINE_DIR
+#define ZEL_ENGINE_DIR "/usr/local/lib/zel"
+#endif
 
 namespace eng {
 
@@ -15,16 +23,6 @@ static void* g_library = nullptr;
 static std::string g_override;
 
 void set_library_path(const char* path) { g_override = path ? path : ""; }
-
-static std::string executable_dir() {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    buf[n] = '\0';
-    std::string s(buf);
-    size_t slash = s.rfind('/');
-    return slash == std::string::npos ? "." : s.substr(0, slash);
-}
 
 bool load_library() {
     if (g_library) return true;
@@ -36,11 +34,12 @@ bool load_library() {
     };
     if (!g_override.empty()) attempt(g_override);
     if (const char* env = std::getenv("ZEL_ENGINE")) attempt(env);
-    std::string dir = executable_dir();
+    // Beside zel (the build folder, a game folder), then the library
+    // folder of the installation zel belongs to, wherever it was moved.
+    std::string dir = zc::executable_dir();
     attempt(dir + "/libzel.so");
-    attempt(dir + "/../lib/zel/libzel.so");
-    attempt(dir + "/../lib/libzel.so");
-    attempt("libzel.so");
+    attempt(dir + "/" ZEL_ENGINE_RELDIR "/libzel.so");
+    attempt(ZEL_ENGINE_DIR "/libzel.so");
     if (!g_library) std::fprintf(stderr, "zel: cannot load the engine library libzel.so:%s\n", tried.c_str());
     return g_library != nullptr;
 }

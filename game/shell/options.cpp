@@ -14,17 +14,38 @@
 #include <string>
 
 #include "common/common.h"
+#include "common/places.h"
 #include "game/shell/options.h"
+
+#ifndef ZEL_DEMO_RELDIR
+#define ZEL_DEMO_RELDIR "../share/zel/demo"
+#endif
+#ifndef ZEL_DEMO_DIR
+#define ZEL_DEMO_DIR "/usr/local/share/zel/demo"
+#endif
 
 namespace zg {
 
 Options O;
+
+// The demo game: where an installation keeps it, seen from zel's folder or
+// where it was meant to go, or compiled in the build tree beside bin/.
+static std::string demo_folder() {
+    std::string dir = zc::executable_dir();
+    const std::string candidates[] = {dir + "/" ZEL_DEMO_RELDIR, ZEL_DEMO_DIR, dir + "/../demo/game"};
+    for (const auto& c : candidates) {
+        std::string found;
+        if (zc::resolve_path(c + "/SSS.MKF", found)) return c;
+    }
+    return "";
+}
 
 static const char kHelp[] =
     "usage: zel [OPTIONS]\n"
     "Runs the game in the current directory, or in the folder given with --data.\n"
     "\n"
     "  --data DIR         the game folder\n"
+    "  --demo             play the demo game that comes with zel\n"
     "  --disc DIR         the game disc (a mounted CD-ROM or a folder with its files)\n"
     "  --mode 0|1|2       display mode: 320x200, 640x400 or 640x480 (4:3)\n"
     "  --scale N          window scale factor (default: as large as fits)\n"
@@ -148,6 +169,13 @@ int parse_options(int argc, char** argv) {
             O.headless = true;
         } else if (a == "--fullscreen") {
             O.fullscreen = true;
+        } else if (a == "--demo") {
+            O.data_dir = demo_folder();
+            if (O.data_dir.empty()) {
+                std::fprintf(stderr, "zel: the demo game is not installed (looked in %s and %s)\n",
+                             (zc::executable_dir() + "/" ZEL_DEMO_RELDIR).c_str(), ZEL_DEMO_DIR);
+                return 1;
+            }
         } else if (a == "--data" || a == "--disc" || a == "--mode" || a == "--scale" || a == "--codepage" ||
                    a == "--font") {
             if (!value(v)) return 2;

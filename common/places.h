@@ -1,0 +1,34 @@
+// Where the programs find themselves and where they put what the player
+// keeps: saved games, screenshots. Folders follow the XDG base directory
+// and user directory conventions.
+#pragma once
+#include <string>
+
+namespace zc {
+
+// The folder of the running program (from /proc/self/exe), "." if unknown.
+std::string executable_dir();
+
+// $XDG_DATA_HOME, or ~/.local/share.
+std::string data_home();
+
+// The folder for a game's saved games: the game folder itself when files
+// can be created in it (the original writes 1.RPG..5.RPG beside its
+// archives), otherwise data_home()/zel/<game name>, where the game name is
+// the game folder's last component; that folder is created. An installed,
+// read-only game thus keeps its saves in the player's home. Returns an
+// empty string when no folder can be had.
+std::string save_folder(const std::string& game_folder);
+
+// The player's pictures folder (XDG_PICTURES_DIR from user-dirs.dirs, or
+// ~/Pictures when it exists), otherwise data_home()/zel/screenshots; the
+// folder is created. Empty when none can be had.
+std::string pictures_folder();
+
+// True when a file can be created in `folder` (tried, then removed).
+bool folder_writable(const std::string& folder);
+
+// Creates a folder and its missing parents; true when it exists after.
+bool make_folders(const std::string& folder);
+
+}  // namespace zc

@@ -1,0 +1,135 @@
+// An installation into a fresh prefix: every file in its usual place, and
+// the installed zel plays the installed demo from there, found through its
+// own folder, even after the whole tree is moved. And the rule that sends
+// saved games of a read-only game to the player's data folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/places.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Scratch {
+    fs::path dir;
+    Scratch() {
+        char tmpl[] = "/tmp/zel-dist-XXXXXX";
+        dir = mkdtemp(tmpl);
+    }
+    ~Scratch() { fs::remove_all(dir); }
+};
+
+std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
+
+int run(const std::string& command) {
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Plays the installed demo past the title into the village and returns the
+// state dump ("" when zel failed).
+std::string play_demo(const fs::path& prefix, const fs::path& work) {
+    std::ofstream(work / "keys.txt") << "t300 tap Return\n";
+    // From a folder with no game in it, with no engine named in the
+    // environment: zel must find its library and the demo by itself.
+    std::string cmd = "cd " + q(work) + " && env -u ZEL_ENGINE HOME=" + q(work) + " " + q(prefix / "bin/zel") +
+                      " --demo --headless --frames 5 --keys keys.txt --dump-state state.json > out.txt 2>&1";
+    if (run(cmd) != 0) return "";
+    return read_text(work / "state.json");
+}
+
+TEST(InstallTree, FreshPrefixHoldsEverythingAndPlaysTheDemo) {
+    Scratch s;
+    fs::path prefix = s.dir / "prefix";
+    ASSERT_EQ(run(std::string(ZEL_CMAKE) + " --install " + q(ZEL_BUILD_DIR) + " --prefix " + q(prefix) +
+                  " > " + q(s.dir / "install.log") + " 2>&1"),
+              0)
+        << read_text(s.dir / "install.log");
+    const char* files[] = {
+        "bin/zel", "bin/zeltool", "bin/zel-install", "bin/zel-uninstall", "lib/zel/libzel.so",
+        "share/man/man6/zel.6.gz", "share/man/man1/zeltool.1.gz", "share/applications/zel.desktop",
+        "share/icons/hicolor/48x48/apps/zel.png", "share/icons/hicolor/256x256/apps/zel.png",
+        "share/zel/demo/SSS.MKF", "share/zel/demo/WORD.DAT", "share/zel/demo/M.MSG",
+    };
+    for (const char* f : files) EXPECT_TRUE(fs::is_regular_file(prefix / f)) << f;
+    EXPECT_FALSE(fs::exists(prefix / "bin/libzel.so"));  // the library folder, not beside zel
+
+    std::string entry = read_text(prefix / "share/applications/zel.desktop");
+    EXPECT_NE(entry.find("\nExec=zel --demo\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nIcon=zel\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
+    for (const char* page : {"share/man/man6/zel.6.gz", "share/man/man1/zeltool.1.gz"})
+        EXPECT_EQ(run("gzip -t " + q(prefix / page)), 0) << page;
+
+    fs::create_directories(s.dir / "work");
+    std::string state = play_demo(prefix, s.dir / "work");
+    ASSERT_FALSE(state.empty()) << read_text(s.dir / "work/out.txt");
+    EXPECT_NE(state.find("\"world_frames\":5"), std::string::npos) << state.substr(0, 200);
+    EXPECT_NE(state.find("\"current_scene\":1"), std::string::npos);
+
+    // Moved as a whole, the installation still finds its parts.
+    fs::path moved = s.dir / "elsewhere";
+    fs::rename(prefix, moved);
+    fs::create_directories(s.dir / "work2");
+    state = play_demo(moved, s.dir / "work2");
+    ASSERT_FALSE(state.empty()) << read_text(s.dir / "work2/out.txt");
+    EXPECT_NE(state.find("\"world_frames\":5"), std::string::npos);
+}
+
+// ---- where saved games go ---------------------------------------------------------
+
+struct DataHome : Scratch {
+    std::string old;
+    DataHome() {
+        const char* v = std::getenv("XDG_DATA_HOME");
+        old = v ? v : "";
+        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    }
+    ~DataHome() {
+        if (old.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", old.c_str(), 1);
+    }
+};
+
+TEST(SaveFolder, WritableGameFolderKeepsItsSaves) {
+    DataHome h;
+    fs::create_directories(h.dir / "game");
+    EXPECT_EQ(zc::save_folder((h.dir / "game").string()), (h.dir / "game").string());
+    EXPECT_FALSE(fs::exists(h.dir / "data"));
+}
+
+TEST(SaveFolder, ReadOnlyGameSavesInTheDataFolderUnderItsName) {
+    DataHome h;
+    // Nobody, root included, creates files in /proc: a read-only game folder.
+    for (const char* game : {"/proc/self", "/proc/self/"}) {
+        std::string folder = zc::save_folder(game);
+        EXPECT_EQ(folder, (h.dir / "data/zel/self").string()) << game;
+        EXPECT_TRUE(fs::is_directory(folder));
+        EXPECT_TRUE(zc::folder_writable(folder));
+    }
+    // A game folder that is not there cannot take saves either.
+    EXPECT_EQ(zc::save_folder((h.dir / "gone/demo").string()), (h.dir / "data/zel/demo").string());
+}
+
+TEST(SaveFolder, NoFolderAtAllGivesNothing) {
+    DataHome h;
+    setenv("XDG_DATA_HOME", "/proc/self/no-such-place", 1);
+    EXPECT_EQ(zc::save_folder("/proc/self"), "");
+}
+
+}  // namespace
