@@ -58,6 +58,10 @@ void text_use_font(const std::string& file, const std::string& codepage);
 bool sound_loaded(int n);
 int sound_buffer(int n);
 
+// ---- compositor (compositor.cpp) ------------------------------------------------
+// The span list, wave and draw queue the compositor and map exports share.
+extern zcore::Compositor g_compositor;
+
 // ---- clock (input.cpp) --------------------------------------------------------
 extern std::atomic<uint32_t> g_ticks;
 

@@ -94,13 +94,66 @@
     X(void, FlushDSound, (void), ())                                                     \
     X(void, ShutdownDSound, (void), ())
 
+// Span-list compositor and draw queue. The list buffer's capacity comes
+// with clripna and binds every later insertion into that list; sprites come
+// with the bytes that may be read from them. The two-nodes flags of putipna
+// and ntre are accepted for the callers' sake: the list knows its layout.
+#define ZEL_COMPOSITOR_ROUTINES(X)                                                       \
+    X(void, clripna, (int32_t x_offset, int32_t y_offset, int32_t rows, int32_t stride,  \
+                      int32_t height, const uint8_t* image, uint8_t* list,               \
+                      int32_t list_capacity),                                            \
+      (x_offset, y_offset, rows, stride, height, image, list, list_capacity))            \
+    X(void, putipna, (int32_t x, int32_t y, int32_t two_nodes, int32_t row_limit,        \
+                      const uint8_t* sprite, uint8_t* list, int32_t sprite_size),        \
+      (x, y, two_nodes, row_limit, sprite, list, sprite_size))                           \
+    X(void, nipwa, (int32_t first_row, int32_t rows, const uint8_t* list),               \
+      (first_row, rows, list))                                                           \
+    X(void, nipwb, (int32_t level, int32_t rows, const uint8_t* list), (level, rows, list)) \
+    X(void, nipwseg, (uint8_t* frame), (frame))                                          \
+    X(void, rripa, (int32_t rows, int32_t amplitude, uint8_t* list), (rows, amplitude, list)) \
+    X(void, rripafreeze, (void), ())                                                     \
+    X(void, addtre, (int32_t x, int32_t y, int32_t lift, const uint8_t* sprite,          \
+                     int32_t sprite_size),                                               \
+      (x, y, lift, sprite, sprite_size))                                                 \
+    X(void, ntre, (int32_t two_nodes, uint8_t* list), (two_nodes, list))                 \
+    X(void, cleartre, (void), ())                                                        \
+    X(void, exmyll, (int32_t row_limit), (row_limit))
+
+// Maps. A map is 65536 bytes and a cell mark table 16384; tile sets come
+// with their size. Cells are (x, y, h) as the map format numbers them.
+#define ZEL_MAP_ROUTINES(X)                                                              \
+    X(void, vmap, (int32_t x0, int32_t y0, int32_t h0, const uint8_t* map,               \
+                   const uint8_t* tiles, uint8_t* target, int32_t tiles_size),           \
+      (x0, y0, h0, map, tiles, target, tiles_size))                                      \
+    X(void, exbb, (int32_t base, int32_t h, int32_t x, int32_t y, const uint8_t* map,    \
+                   uint8_t* marks),                                                      \
+      (base, h, x, y, map, marks))                                                       \
+    X(void, exmap, (int32_t view_x, int32_t view_y, const uint8_t* map,                  \
+                    const uint8_t* marks, const uint8_t* tiles, int32_t tiles_size),     \
+      (view_x, view_y, map, marks, tiles, tiles_size))                                   \
+    X(void, exgop, (const uint8_t* map, int32_t h, int32_t x, int32_t y, int32_t* lower, \
+                    int32_t* upper),                                                     \
+      (map, h, x, y, lower, upper))                                                      \
+    X(void, exgm1, (int32_t x, int32_t y, const uint8_t* map, int16_t* result),          \
+      (x, y, map, result))                                                               \
+    X(void, exgm2, (int32_t count, int32_t own, int32_t x, int32_t y,                    \
+                    const uint8_t* records, int16_t* result),                            \
+      (count, own, x, y, records, result))                                               \
+    X(void, exrij, (int16_t* h, int16_t* x, int16_t* y), (h, x, y))                      \
+    X(void, ffxy, (int16_t* x, int16_t* y, int32_t max_x, int32_t max_y),                \
+      (x, y, max_x, max_y))                                                              \
+    X(void, extf, (int16_t* direction, int32_t dx, int32_t dy), (direction, dx, dy))     \
+    X(void, rhrff, (int16_t* trail), (trail))
+
 #define ZEL_ROUTINES(X)       \
     ZEL_DISPLAY_ROUTINES(X)   \
     ZEL_INPUT_ROUTINES(X)     \
     ZEL_BLOCK_ROUTINES(X)     \
     ZEL_SPRITE_ROUTINES(X)    \
     ZEL_TEXT_ROUTINES(X)      \
-    ZEL_SOUND_ROUTINES(X)
+    ZEL_SOUND_ROUTINES(X)     \
+    ZEL_COMPOSITOR_ROUTINES(X) \
+    ZEL_MAP_ROUTINES(X)
 
 // Host services: what the game's own window framework gave it on the
 // original platform (its form, the form's timer, message boxes), and the

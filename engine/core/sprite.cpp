@@ -14,9 +14,7 @@ namespace zcore {
 
 static const Rect kNothing = {0, 0, 0, 0};
 
-// Passes over one row's runs without expanding them. False when the data
-// ends before the row does.
-static bool skip_row(const uint8_t*& p, const uint8_t* end, int w) {
+bool skip_sprite_row(const uint8_t*& p, const uint8_t* end, int32_t w) {
     int col = 0;
     while (col < w) {
         if (p >= end) return false;
@@ -116,7 +114,7 @@ Rect draw_sprite(uint8_t* target, int32_t x, int32_t y, const uint8_t* sprite,
     const uint8_t* end = sprite + sprite_size;
     if (py < top) {
         for (int64_t i = py; i < top; i++)
-            if (!skip_row(p, end, w)) return kNothing;
+            if (!skip_sprite_row(p, end, w)) return kNothing;
         h -= top - py;
         py = top;
     }

@@ -122,7 +122,6 @@ static void initialize_event() {
     for (int i = 0; i < 4; i++) direction_keys[4 + i] = direction_keys[i] == keypad[i] ? cursor[i] : 0;
     seed_fixed_tables();
     draw_target = nullptr;  // text and sprite output go to the screen
-    // Seam: the view is 320 x 200 (map view).
     animation.clear();
 }
 
@@ -250,6 +249,33 @@ void recompute_equipment() {
     }
 }
 
+// Until the interpreter runs a scene's enter script, the party is put where
+// the script's first place_party (operation 70) would put it, so that the
+// scene is shown around the party.
+static void place_party_as_enter_script_would() {
+    uint32_t a = scene(G.current_scene).enter_script;
+    for (int n = 0; a != 0 && a <= uint32_t(T.last_script) && a < uint32_t(kScriptEntries) && n < 256; a++, n++) {
+        const ScriptEntry& e = T.scripts[a];
+        if (e.op >= 0 && e.op <= 3) return;  // the stops and the jump end the search
+        if (e.op != 70) continue;
+        G.party_x = int16_t(32 * e.arg[0] + 16 * e.arg[2]);
+        G.party_y = int16_t(16 * e.arg[1] + 8 * e.arg[2]);
+        G.viewport_x = int16_t(G.party_x - G.party_screen_x);
+        G.viewport_y = int16_t(G.party_y - G.party_screen_y);
+        eng::ffxy(&G.viewport_x, &G.viewport_y, kViewportMaxX, kViewportMaxY);
+        int d = G.party_direction & 3;
+        for (int j = 0; j < kPartySlots; j++) {
+            W.party[j].x = int16_t(G.party_screen_x - j * F.step_x[d]);
+            W.party[j].y = int16_t(G.party_screen_y - j * F.step_y[d]);
+            W.party[j].frame = W.party[0].frame;
+            W.trail[j] = TrailStep{int16_t(W.party[j].x + G.viewport_x), int16_t(W.party[j].y + G.viewport_y),
+                                   G.party_direction};
+        }
+        redraw_background();
+        return;
+    }
+}
+
 void enter_scene() {
     for (;;) {
         // Seam: clear the in-battle flag.
@@ -260,7 +286,7 @@ void enter_scene() {
             G.wave_level = G.wave_speed = 0;
             if (G.current_scene > 0) store_scene_objects();
         }
-        // Seam: map view state normal.
+        V.view_state = kViewMap;
         G.party_screen_x = 160;
         G.party_screen_y = 112;
         G.current_scene = G.next_scene;
@@ -272,6 +298,7 @@ void enter_scene() {
         if (!(G.reload_flags & 8)) break;
         G.reload_flags = int16_t(G.reload_flags & 2);
         // Seam: run the scene's enter script (scripts).
+        place_party_as_enter_script_would();
         if (G.current_scene == G.next_scene) break;
     }
     // Seam: bit 1 restarts the scene music.
@@ -304,13 +331,19 @@ void world_frame() {
     G.reload_flags = 0;
     // Seam: the world update with proximity triggers (scene objects).
     if (G.reload_flags) return;
-    eng::clsmen(B.work, 8192);
-    // Seam: empty the sprite list (draw queue).
+    eng::clsmen(B.work, kCellMarkBytes / 2);
+    eng::cleartre();
     // Seam: the key step (dx, dy) becomes an isometric step; the party walks
     // when the target cell is free and turns either way, and the viewport
     // moves by (16 dx, 8 dy) (map, movement).
+    V.prev_viewport_x = G.viewport_x;
+    V.prev_viewport_y = G.viewport_y;
     G.party_x = int16_t(G.viewport_x + G.party_screen_x);
     G.party_y = int16_t(G.viewport_y + G.party_screen_y);
+    add_party_figures();
+    add_object_figures();
+    queue_covering_tiles();
+    scroll_background();
     present_world_frame(1);
     switch (G.last_key) {
     case 1:  // Seam: main menu (it redraws the background itself).
@@ -333,7 +366,6 @@ void world_frame() {
 }
 
 [[noreturn]] static void world_loop() {
-    // Seam: clear the presentation offset; viewport limits 1696 x 1840.
     // Seam: clear the pending-step counter (movement).
     for (;;) {
         enter_scene();

@@ -1,0 +1,345 @@
+// The span-list compositor and the draw queue.
+//
+// A frame is built as a span list over the background image, sprites are
+// inserted back to front (each opaque run splits, trims or drops the spans
+// it covers), and the list is composed with one copy per span. The list
+// buffer belongs to the caller and may hold anything by the time it is
+// read again, so every index read from it is checked against the nodes
+// taken, every walk is bounded, and every source is a registered segment
+// whose size bounds the copy.
+#include <cstring>
+
+#include "common/common.h"
+#include "engine/core/core.h"
+
+namespace zcore {
+
+namespace {
+
+struct Node {
+    uint32_t length;
+    uint32_t segment;
+    uint32_t offset;
+    uint32_t next;
+};
+
+Node get(const uint8_t* list, uint32_t i) {
+    const uint8_t* p = list + size_t(i) * kSpanNodeBytes;
+    return Node{zc::rd16(p), zc::rd16(p + 2), zc::rd32(p + 4), zc::rd16(p + 8)};
+}
+
+void put(uint8_t* list, uint32_t i, const Node& n) {
+    uint8_t* p = list + size_t(i) * kSpanNodeBytes;
+    zc::wr16(p, n.length);
+    zc::wr16(p + 2, n.segment);
+    zc::wr32(p + 4, n.offset);
+    zc::wr16(p + 8, n.next);
+}
+
+bool valid(const Compositor& c, uint32_t i) { return i < c.used; }
+
+// The node index of an address inside the current list, or kSpanEnd.
+uint32_t index_of(const Compositor& c, const uint8_t* at) {
+    if (!c.list || !at || at < c.list) return kSpanEnd;
+    size_t d = size_t(at - c.list);
+    if (d % kSpanNodeBytes != 0 || d / kSpanNodeBytes >= c.used) return kSpanEnd;
+    return uint32_t(d / kSpanNodeBytes);
+}
+
+// Registers a sprite as a source of the list; kSpanEnd when the table is
+// full. A sprite inserted again reuses its segment.
+uint32_t add_segment(Compositor& c, const uint8_t* base, size_t size) {
+    uint32_t size32 = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(size);
+    for (uint32_t k = c.segment_count, seen = 0; k > 1 && seen < 8; k--, seen++)
+        if (c.segments[k - 1].base == base && c.segments[k - 1].size == size32) return k - 1;
+    if (c.segment_count >= uint32_t(kSpanSegments)) return kSpanEnd;
+    c.segments[c.segment_count] = SpanSegment{base, size32};
+    return c.segment_count++;
+}
+
+// Copies n source pixels of a segment; a span that a wave moved across the
+// ends of the image continues at its other end.
+void copy_span(uint8_t* dst, const SpanSegment& s, uint32_t offset, uint32_t n) {
+    if (s.size == 0 || !s.base) {
+        std::memset(dst, 0, n);
+        return;
+    }
+    uint64_t at = offset;
+    if (at + n <= s.size) {
+        std::memcpy(dst, s.base + at, n);
+        return;
+    }
+    at %= s.size;
+    while (n > 0) {
+        uint32_t k = uint32_t(s.size - at < n ? s.size - at : n);
+        std::memcpy(dst, s.base + at, k);
+        dst += k;
+        n -= k;
+        at = 0;
+    }
+}
+
+// Inserts one opaque run covering columns p..e (0 <= p <= e <= 319) whose
+// pixels are at `offset` in segment `seg`. `cur` is a node of the row at
+// or before column p, starting at column `start`; on return both name the
+// node that follows the run. False when the list is out of nodes or its
+// chain is broken; nothing is changed then.
+bool insert_run(Compositor& c, uint32_t& cur, uint32_t& start, uint32_t p, uint32_t e, uint32_t seg,
+                uint32_t offset) {
+    uint8_t* list = c.list;
+    // The node N whose columns hold p.
+    Node n{};
+    for (uint32_t steps = 0;; steps++) {
+        if (!valid(c, cur) || steps > c.used) return false;
+        n = get(list, cur);
+        if (n.length == 0) return false;
+        if (p < start + n.length) break;
+        start += n.length;
+        cur = n.next;
+    }
+    const uint32_t ns = start, ne = start + n.length - 1;
+    const uint32_t need = (ns < p ? 1 : 0) + (ne > e ? 1 : 0);
+    if (c.used + need > c.capacity) return false;
+
+    const Node orig = n;
+    uint32_t s_index = cur;
+    if (ns < p) {
+        s_index = c.used++;
+        n.length = p - ns;
+        n.next = s_index;
+        put(list, cur, n);
+    }
+    Node s{e - p + 1, seg, offset, kSpanEnd};
+    if (ne > e) {
+        uint32_t r_index = c.used++;
+        put(list, r_index, Node{ne - e, orig.segment, orig.offset + (e + 1 - ns), orig.next});
+        s.next = r_index;
+    } else if (ne == e) {
+        s.next = orig.next;
+    } else {
+        // Drop the nodes wholly inside p..e; trim the first that reaches past e.
+        uint32_t m = orig.next, mstart = ne + 1;
+        for (uint32_t steps = 0; valid(c, m) && steps <= c.used; steps++) {
+            Node mn = get(list, m);
+            if (mn.length == 0 || mstart + mn.length - 1 > e) {
+                if (mstart <= e && mn.length > e - mstart + 1) {
+                    uint32_t cut = e - mstart + 1;
+                    mn.length -= cut;
+                    mn.offset += cut;
+                    put(list, m, mn);
+                }
+                break;
+            }
+            mstart += mn.length;
+            m = mn.next;
+        }
+        s.next = m;
+    }
+    put(list, s_index, s);
+    cur = s.next;
+    start = e + 1;
+    return true;
+}
+
+}  // namespace
+
+void span_build(Compositor& c, uint32_t sx, uint32_t sy, uint32_t rows, uint32_t stride, uint32_t height,
+                const uint8_t* image, uint8_t* list, size_t list_bytes) {
+    c.list = list;
+    size_t cap = list ? list_bytes / kSpanNodeBytes : 0;
+    c.capacity = uint32_t(cap > kSpanMaxNodes ? kSpanMaxNodes : cap);
+    c.used = 0;
+    c.rows = 0;
+    c.per_row = 1;
+    c.segment_count = 0;
+    c.wave_applied = false;
+    if (!list || !image || stride == 0 || height == 0) return;
+    uint64_t image_size = uint64_t(stride) * height;
+    if (image_size > 0xFFFFFFFFu) return;
+    c.segments[0] = SpanSegment{image, uint32_t(image_size)};
+    c.segment_count = 1;
+
+    sx %= stride;
+    sy %= height;
+    // A row shows stride - sx pixels from sx on, and wraps to the start of
+    // the same source row for the rest of its 320.
+    uint32_t first_len = stride - sx < uint32_t(kScreenW) ? stride - sx : uint32_t(kScreenW);
+    uint32_t second_len = uint32_t(kScreenW) - first_len;
+    c.per_row = second_len ? 2 : 1;
+    uint32_t fit = c.capacity / c.per_row;
+    if (rows > fit) rows = fit;
+    for (uint32_t r = 0; r < rows; r++) {
+        uint32_t source_row = (sy + r) % height;
+        uint32_t row_start = source_row * stride;
+        uint32_t i = r * c.per_row;
+        if (second_len) {
+            put(list, i, Node{first_len, 0, row_start + sx, i + 1});
+            put(list, i + 1, Node{second_len, 0, row_start, i + 2});
+        } else {
+            put(list, i, Node{first_len, 0, row_start + sx, i + 1});
+        }
+    }
+    c.rows = rows;
+    c.used = rows * c.per_row;
+    if (c.used > 0) {
+        Node last = get(list, c.used - 1);
+        last.next = kSpanEnd;
+        put(list, c.used - 1, last);
+    }
+}
+
+bool span_insert(Compositor& c, int32_t x, int32_t y, int32_t row_limit, const uint8_t* sprite,
+                 size_t sprite_size, const uint8_t* list) {
+    if (!sprite || sprite_size < 4 || !list || list != c.list || c.used == 0) return true;
+    int32_t w = zc::rds16(sprite), h = zc::rds16(sprite + 2);
+    if (w <= 0 || h <= 0) return true;
+    const uint8_t* p = sprite + 4;
+    const uint8_t* end = sprite + sprite_size;
+
+    if (y < 0) {
+        if (-int64_t(y) >= h) return true;
+        for (int32_t i = 0; i < -y; i++)
+            if (!skip_sprite_row(p, end, w)) return true;
+        h += y;
+        y = 0;
+    }
+    if (row_limit > int32_t(c.rows)) row_limit = int32_t(c.rows);
+    if (int64_t(y) + h > row_limit) h = row_limit - y;
+    if (h <= 0) return true;
+    if (x < 0 && w <= -int64_t(x)) return true;
+
+    uint32_t seg = add_segment(c, sprite, sprite_size);
+    if (seg == kSpanEnd) return false;
+
+    for (int32_t r = 0; r < h; r++) {
+        uint32_t cur = uint32_t(y + r) * c.per_row, start = 0;
+        int32_t col = 0;
+        while (col < w) {
+            if (p >= end) return true;
+            int b = *p++;
+            if (b & 0x80) {
+                col += b & 0x7f;
+                continue;
+            }
+            if (end - p < b) return true;
+            uint32_t run_offset = uint32_t(p - sprite);
+            p += b;
+            // Pixels past the sprite's width belong to no row.
+            int64_t px = int64_t(x) + col;
+            int64_t visible = b < w - col ? b : w - col;
+            col += b;
+            int64_t a = px > 0 ? px : 0;
+            int64_t z = px + visible < kScreenW ? px + visible : kScreenW;
+            if (a >= z) continue;
+            if (!insert_run(c, cur, start, uint32_t(a), uint32_t(z - 1), seg, run_offset + uint32_t(a - px)))
+                return false;
+        }
+    }
+    return true;
+}
+
+void span_compose(const Compositor& c, uint8_t* target, uint32_t first, uint32_t rows, const uint8_t* head,
+                  int32_t level) {
+    if (!target || first >= uint32_t(kScreenH)) return;
+    if (rows > uint32_t(kScreenH) - first) rows = uint32_t(kScreenH) - first;
+    uint8_t* dst = target + size_t(first) * kScreenW;
+    uint32_t left = rows * kScreenW;
+    uint32_t i = index_of(c, head);
+    for (uint32_t steps = 0; left > 0 && valid(c, i) && steps < c.used; steps++) {
+        Node n = get(c.list, i);
+        uint32_t len = n.length < left ? n.length : left;
+        if (n.segment < c.segment_count)
+            copy_span(dst, c.segments[n.segment], n.offset, len);
+        else
+            std::memset(dst, 0, len);
+        dst += len;
+        left -= len;
+        i = n.next;
+    }
+
+    if (level != 0) {
+        uint8_t shifted[256];
+        for (int v = 0; v < 256; v++) {
+            int b = (v & 15) + level;
+            shifted[v] = uint8_t((v & 240) | (b < 0 ? 0 : b > 15 ? 15 : b));
+        }
+        uint8_t* q = target + size_t(first) * kScreenW;
+        for (uint32_t k = 0; k < rows * kScreenW - left; k++) q[k] = shifted[q[k]];
+    }
+
+    // The pixels a wave took from beyond the ends of the image.
+    if (c.wave_applied) {
+        if (c.first_shift < 0) {
+            uint32_t s = uint32_t(-c.first_shift);
+            std::memmove(target, target + kScreenW - s, s);
+        }
+        if (c.last_shift > 0) {
+            uint32_t s = uint32_t(c.last_shift);
+            uint8_t* row = target + (kScreenH - 1) * kScreenW;
+            std::memmove(row + kScreenW - s, row, s);
+        }
+    }
+}
+
+void span_wave(Compositor& c, uint32_t rows, uint32_t amplitude, const uint8_t* list) {
+    int16_t table[32];
+    for (int k = 0; k < 16; k++) {
+        table[k] = int16_t(amplitude * uint32_t(4 * k * (16 - k)) / 256);
+        table[16 + k] = int16_t(-table[k]);
+    }
+    uint32_t i = index_of(c, list);
+    const uint32_t image_size = c.segment_count > 0 ? c.segments[0].size : 0;
+    int16_t shift = 0;
+    for (uint32_t r = 0; r < rows; r++) {
+        shift = table[(uint32_t(c.phase) + r) & 31];
+        uint32_t covered = 0;
+        for (uint32_t steps = 0; covered < uint32_t(kScreenW) && valid(c, i) && steps < c.used; steps++) {
+            Node n = get(c.list, i);
+            if (n.length == 0) break;
+            if (n.segment == 0 && image_size > 0) {
+                int64_t at = (int64_t(n.offset) + shift) % int64_t(image_size);
+                if (at < 0) at += image_size;
+                n.offset = uint32_t(at);
+                put(c.list, i, n);
+            }
+            covered += n.length;
+            i = n.next;
+        }
+    }
+    c.first_shift = table[c.phase & 31];
+    c.last_shift = rows > 0 ? shift : 0;
+    c.phase = (c.phase + 1) & 31;
+    c.wave_applied = true;
+}
+
+void span_wave_hold(Compositor& c) {
+    if (c.wave_applied) c.phase = (c.phase + 31) & 31;
+}
+
+void queue_add(Compositor& c, int16_t x, int16_t y, int16_t lift, const uint8_t* sprite, size_t sprite_size) {
+    if (c.queued >= kQueueEntries) return;
+    uint32_t size = sprite_size > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(sprite_size);
+    c.queue[c.queued++] = QueueEntry{x, y, lift, sprite, sprite ? size : 0};
+}
+
+void queue_insert_all(Compositor& c, const uint8_t* list) {
+    int n = c.queued;
+    for (int i = 0; i + 1 < n; i++)
+        for (int j = i + 1; j < n; j++)
+            if (c.queue[i].y > c.queue[j].y) {
+                QueueEntry t = c.queue[i];
+                c.queue[i] = c.queue[j];
+                c.queue[j] = t;
+            }
+    for (int i = 0; i < n; i++) {
+        const QueueEntry& q = c.queue[i];
+        if (!q.sprite || q.size < 4) continue;
+        int16_t top = int16_t(q.y - q.lift - zc::rds16(q.sprite + 2));
+        span_insert(c, q.x, top, int16_t(c.row_limit), q.sprite, q.size, list);
+    }
+    c.queued = 0;
+}
+
+void queue_clear(Compositor& c) { c.queued = 0; }
+
+}  // namespace zcore

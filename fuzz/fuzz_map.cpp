@@ -1,0 +1,61 @@
+// Draws a hostile map with a hostile tile set: the visible cells at a
+// fuzzed view, the tiles covering a few figures, and the frame composed
+// from them.
+//
+// Input: a 16-bit tile set length n, then n bytes of tile set (an exact-size
+// copy, so the sanitizer sees any step outside it), then a pattern that is
+// repeated to fill the 65536-byte map (a zero map when empty). The view and
+// the figures are taken from the map's first bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "common/common.h"
+#include "engine/core/core.h"
+
+static zcore::Compositor compositor;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    size_t n = zc::rd16(data);
+    if (n > size - 2) n = size - 2;
+    std::vector<uint8_t> tiles(data + 2, data + 2 + n);
+    const uint8_t* pattern = data + 2 + n;
+    size_t pattern_size = size - 2 - n;
+    std::vector<uint8_t> map(zcore::kMapBytes, 0);
+    if (pattern_size)
+        for (size_t i = 0; i < map.size(); i++) map[i] = pattern[i % pattern_size];
+
+    // The view: anywhere over the map, on the cell lattice or not.
+    int32_t vx = map[0] * 8 + map[1] % 16, vy = map[2] * 8 + map[3] % 8;
+    zcore::MapCell c = zcore::pixel_to_cell(vx, vy);
+    if (!zcore::cell_inside(c.x, c.y, c.h)) std::abort();
+
+    std::vector<uint8_t> picture(zcore::kScreenBytes, 0);
+    zcore::Rect clip = {int8_t(map[4]), int8_t(map[5]), 320 - map[6] % 64, 200 - map[7] % 64};
+    zcore::draw_map_view(c.x, c.y, c.h, map.data(), tiles.data(), tiles.size(), picture.data(), clip);
+    zcore::draw_map_view(map[8] % 70, map[9] % 135, map[10] % 2, map.data(), tiles.data(), tiles.size(),
+                         picture.data(), {0, 0, 320, 200});
+
+    // Figures around the view mark the cells that cover them, as the game
+    // does, reaching past the map's edges.
+    std::vector<uint8_t> marks(zcore::kCellMarkBytes, 0);
+    for (int f = 0; f < 6; f++) {
+        int32_t fx = vx + map[size_t(11 + f)] * 2 - 64, fy = vy + map[size_t(17 + f)] - 16;
+        zcore::MapCell foot = zcore::pixel_to_cell(fx, fy);
+        for (int i = foot.y - 4; i <= foot.y + 1; i++)
+            for (int j = foot.x - 2; j <= foot.x + 2; j++)
+                for (int h = 0; h < 2; h++) zcore::mark_covering_tiles(int16_t(fy), h, j, i, map.data(), marks.data());
+    }
+
+    std::vector<uint8_t> list(64000), frame(zcore::kScreenBytes);
+    compositor.row_limit = 200;
+    zcore::span_build(compositor, uint32_t(vx) % 320, uint32_t(vy) % 200, 200, 320, 200, picture.data(), list.data(),
+                      list.size());
+    zcore::queue_clear(compositor);
+    zcore::queue_marked_tiles(compositor, int16_t(vx), int16_t(vy), map.data(), marks.data(), tiles.data(),
+                              tiles.size());
+    zcore::queue_insert_all(compositor, list.data());
+    zcore::span_compose(compositor, frame.data(), 0, 200, list.data(), 0);
+    return 0;
+}
