@@ -77,7 +77,8 @@ bool read_whole_file(const std::string& name, std::vector<uint8_t>& out) {
 bool write_whole_file(const std::string& name, const void* data, size_t size) {
     FILE* f = open_file(name, "wb");
     if (!f) return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
+    // An empty file is written by opening alone: fwrite takes no null buffer.
+    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
     ok = (std::fclose(f) == 0) && ok;
     return ok;
 }
