@@ -24,29 +24,69 @@ void hex_escape(std::string& out, unsigned char c) {
     out += b;
 }
 
-// Converts a run of bytes from 0x80 up; keeps what round-trips, escapes the
-// rest byte by byte.
-void escape_run(const std::string& codepage, const std::string& run, std::string& out) {
+void escape_ascii(std::string& out, unsigned char c) {
+    if (c == '\\')
+        out += "\\\\";
+    else if (printable_ascii(c))
+        out += char(c);
+    else
+        hex_escape(out, c);
+}
+
+// UTF-8 that may stand in a line as it is: every character at U+00A0 or
+// above, so no byte of it is ASCII (a backslash, a line break, a tab) and
+// none is a C1 control. Counts the characters.
+bool plain_letters(const std::string& utf8, size_t& letters) {
+    letters = 0;
+    for (size_t k = 0; k < utf8.size(); k++) {
+        unsigned char b = static_cast<unsigned char>(utf8[k]);
+        if (b < 0x80) return false;
+        if (b == 0xC2 && k + 1 < utf8.size() && static_cast<unsigned char>(utf8[k + 1]) < 0xA0) return false;
+        if (b >= 0xC0) letters++;
+    }
+    return true;
+}
+
+// The bytes as letters of the code page: they decode, without a byte left
+// over or taken as ASCII, into `letters` characters that encode back to the
+// same bytes (0 letters: any number).
+bool as_letters(const std::string& codepage, const std::string& bytes, size_t letters, std::string& utf8) {
     bool ok = false;
-    std::string utf8 = zc::decode_text(codepage, run, &ok);
-    if (ok && zc::encode_text(codepage, utf8) == run) {
+    utf8 = zc::decode_text(codepage, bytes, &ok);
+    size_t n = 0;
+    return ok && plain_letters(utf8, n) && (letters == 0 || n == letters) &&
+           zc::encode_text(codepage, utf8) == bytes;
+}
+
+// A run of bytes from 0x80 up, each with the byte after it. Written as
+// letters where every byte belongs to a character of the code page (a
+// decoder may take a lone byte as a character of its own and the byte
+// after it as ASCII); otherwise character by character, and every byte
+// that forms no character is escaped.
+void escape_run(const std::string& codepage, const std::string& run, std::string& out) {
+    std::string utf8;
+    if (as_letters(codepage, run, 0, utf8)) {
         out += utf8;
         return;
     }
     size_t i = 0;
     while (i < run.size()) {
-        if (i + 1 < run.size()) {
-            std::string pair = run.substr(i, 2);
-            bool pair_ok = false;
-            std::string u = zc::decode_text(codepage, pair, &pair_ok);
-            if (pair_ok && zc::encode_text(codepage, u) == pair) {
-                out += u;
-                i += 2;
-                continue;
-            }
+        unsigned char c = static_cast<unsigned char>(run[i]);
+        if (c < 0x80) {
+            escape_ascii(out, c);
+            i++;
+            continue;
         }
-        hex_escape(out, static_cast<unsigned char>(run[i]));
-        i++;
+        if (i + 1 < run.size() && as_letters(codepage, run.substr(i, 2), 1, utf8)) {
+            out += utf8;
+            i += 2;
+        } else if (as_letters(codepage, run.substr(i, 1), 1, utf8)) {
+            out += utf8;
+            i++;
+        } else {
+            hex_escape(out, c);
+            i++;
+        }
     }
 }
 
@@ -58,27 +98,16 @@ std::string escape_text(const std::string& codepage, const std::string& bytes) {
     while (i < bytes.size()) {
         unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c >= 0x80) {
-            // A run of double-byte characters: each lead byte takes the byte
+            // A run of double-byte characters: each lead byte with the byte
             // after it, whatever it is.
             size_t j = i;
-            while (j < bytes.size()) {
-                unsigned char d = static_cast<unsigned char>(bytes[j]);
-                if (d >= 0x80) {
-                    j += (j + 1 < bytes.size()) ? 2 : 1;
-                } else {
-                    break;
-                }
-            }
+            while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) >= 0x80)
+                j += (j + 1 < bytes.size()) ? 2 : 1;
             escape_run(codepage, bytes.substr(i, j - i), out);
             i = j;
             continue;
         }
-        if (c == '\\')
-            out += "\\\\";
-        else if (printable_ascii(c))
-            out += char(c);
-        else
-            hex_escape(out, c);
+        escape_ascii(out, c);
         i++;
     }
     // Blanks at either end would not survive editors or the line format.

@@ -13,6 +13,7 @@
 #include "engine/core/core.h"
 #include "tools/blockpack.h"
 #include "tools/gamesrc.h"
+#include "tools/gamesrc_internal.h"
 #include "tools/png_io.h"
 #include "tools/sprite_codec.h"
 
@@ -91,8 +92,10 @@ void write_foreign_game(const fs::path& g) {
     Bytes objects = random_bytes(rng, 14 * 30 + 3);
     std::string msg;
     std::vector<uint32_t> off;
-    const char* texts[] = {"\xC4\xE3\xBA\xC3\xA3\xBA", "plain \\ text", "  ", "\xFF\xFE\x80", "", "line\nbreak"};
-    for (const char* t : texts) {
+    const std::string texts[] = {"\xC4\xE3\xBA\xC3\xA3\xBA", "plain \\ text", "  ", "\xFF\xFE\x80", "", "line\nbreak",
+                                 // Lone bytes that a decoder takes as characters of their own.
+                                 "\x80\x5C", "\x80\x5C\x78\x34\x31", "a\x80\x0A", "\x80\x0D", "\x80\x09b"};
+    for (const std::string& t : texts) {
         off.push_back(uint32_t(msg.size()));
         msg += t;
     }
@@ -122,7 +125,7 @@ void write_foreign_game(const fs::path& g) {
 
     std::string words;
     for (int i = 0; i < 565; i++) {
-        std::string w = i == 3 ? "\xB2\xE2\xCA\xD4" : i == 4 ? "\x81" : "w" + std::to_string(i);
+        std::string w = i == 3 ? "\xB2\xE2\xCA\xD4" : i == 4 ? "\x81" : i == 5 ? "\x80\x5C" : "w" + std::to_string(i);
         w.resize(10, i % 50 == 0 ? ' ' : '\0');
         words += w;
     }
@@ -210,11 +213,35 @@ TEST(GameSources, DumpOfAForeignFolderBuildsTheSameBytes) {
     for (const char* kept : {"MGO.MKF/001", "RGM.MKF/000", "DATA.MKF/009", "DATA.MKF/012", "GOP.MKF/001"})
         EXPECT_FALSE(fs::exists(t.dir / "src" / ".originals" / (std::string(kept) + ".bin"))) << kept;
     EXPECT_NE(get(t.dir / "src" / "text" / "messages.txt").find("\xE4\xBD\xA0\xE5\xA5\xBD"), std::string::npos);
+    // Odd bytes in a message or a word keep every text editable.
+    EXPECT_FALSE(fs::exists(t.dir / "src" / "raw" / "M.MSG")) << all;
+    EXPECT_FALSE(fs::exists(t.dir / "src" / "raw" / "WORD.DAT")) << all;
     // Building the dump of the build gives the same folder again.
     notes.clear();
     ASSERT_TRUE(ztool::dump_game((t.dir / "out").string(), (t.dir / "src2").string(), {}, notes));
     build(t.dir / "src2", t.dir / "out2");
     expect_same_files(t.dir / "out", t.dir / "out2");
+}
+
+// Every byte that forms no character of the code page is escaped, so a
+// line holds no raw backslash, line break or tab and reads back the same.
+TEST(GameSources, TextsWithOddBytesEscapeAndReadBack) {
+    const std::string cases[] = {
+        "\x80\x5C", "\x80\x5C\x78\x34\x31", "\x80\x0A", "\x80\x0D", "\x80\x09", "\x80", "\xFF", "\x81",
+        "\x81\x5C", "\xC4\xE3\xBA\xC3", "\xA1\x40\x5C", "x\x80\x80\x5C\x5C", "\\x41", "@at", " edge ",
+    };
+    for (const char* codepage : {"GBK", "BIG5"}) {
+        for (const std::string& bytes : cases) {
+            std::string line = ztool::gsrc::escape_text(codepage, bytes), back, why;
+            for (char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << codepage << " " << line;
+            EXPECT_TRUE(ztool::gsrc::unescape_text(codepage, line, back, why)) << codepage << " " << line << ": " << why;
+            EXPECT_EQ(back, bytes) << codepage << " " << line;
+        }
+    }
+    // Characters stay readable.
+    std::string line = ztool::gsrc::escape_text("GBK", "\xC4\xE3\x80\x5C");
+    EXPECT_EQ(line.substr(0, 3), "\xE4\xBD\xA0") << line;
+    EXPECT_EQ(line.substr(line.size() - 2), "\\\\") << line;
 }
 
 TEST(GameSources, AnEditedPictureIsEncodedAgain) {
