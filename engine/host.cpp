@@ -50,6 +50,8 @@ int32_t zel_message_box(const char* text, const char* title, int32_t buttons) {
 
 void zel_host_mark_frame(int32_t frame) { zplat::mark_frame(frame); }
 
+void zel_show_cursor(int32_t show) { zplat::cursor_show(show != 0); }
+
 uint32_t zel_host_clock(void) { return uint32_t(zplat::clock_ms()); }
 
 int32_t zel_host_keys(const char* file) {

@@ -194,6 +194,7 @@ enum { ZEL_ID_OK = 1, ZEL_ID_CANCEL = 2 };
     X(int32_t, zel_message_box, (const char* text, const char* title, int32_t buttons),  \
       (text, title, buttons))                                                            \
     X(void, zel_host_mark_frame, (int32_t frame), (frame))                               \
+    X(void, zel_show_cursor, (int32_t show), (show))                                     \
     X(uint32_t, zel_host_clock, (void), ())                                              \
     X(int32_t, zel_host_keys, (const char* file), (file))
 

@@ -37,6 +37,9 @@ int form_pump(Form* form, bool wait);
 bool form_active(Form* form);
 // ZEL_MB_* buttons, ZEL_ID_* result. Headless runs print it and answer OK.
 int message_box(const char* text, const char* title, int buttons);
+// The mouse pointer over the game's window, in a window and in full screen;
+// other windows keep theirs.
+void cursor_show(bool show);
 
 // ---- display output ---------------------------------------------------------
 // Picture size of the three display modes: 320x200, 640x400, 640x480.

@@ -165,6 +165,10 @@ int form_pump(Form* form, bool wait) {
 
 bool form_active(Form* form) { return form && form->focused && !form->minimised; }
 
+void cursor_show(bool show) {
+    if (g_open && !g_config.headless) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
 int message_box(const char* text, const char* title, int buttons) {
     if (g_config.headless || !g_open) {
         std::fprintf(stderr, "%s: %s\n", title, text);

@@ -181,6 +181,8 @@ static void start_up() {
         end_process(1);
     }
 
+    // The pointer has nothing to point at in the game's window.
+    eng::zel_show_cursor(0);
     yield_while_paused();
     eng::ClrScr();
     G.display_up = true;
