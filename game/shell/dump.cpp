@@ -126,6 +126,8 @@ bool dump_state(const std::string& path) {
     j.num("pauses", pause_count);
     j.num("resumes", resume_count);
     j.list("direction_keys", direction_keys, 8);
+    const int16_t step[2] = {party_step_x, party_step_y};
+    j.list("party_step", step, 2);
 
     j.open("globals", '{');
     j.num("current_scene", G.current_scene);

@@ -115,7 +115,9 @@ static void initialize_event() {
         gettimeofday(&tv, nullptr);
         g_random.seed(uint64_t(tv.tv_sec) * 1000000u + uint64_t(tv.tv_usec));
     }
-    // A short key file keeps the defaults for the bytes it lacks.
+    // The defaults go in first, so a ZEL.INI shorter than 4 bytes keeps them
+    // for the bytes it lacks: left as zeros they would give a party that
+    // cannot move.
     static const uint8_t keypad[4] = {72, 80, 75, 77}, cursor[4] = {200, 208, 203, 205};
     std::memcpy(direction_keys, keypad, 4);
     eng::GetKeyDefine(direction_keys);
@@ -281,7 +283,7 @@ static void place_party_as_enter_script_would() {
 void enter_scene() {
     for (;;) {
         // Seam: clear the in-battle flag.
-        // Seam: the party's step becomes (0, 0) (movement).
+        party_step_x = party_step_y = 0;
         if (G.reload_flags & 32) {
             // Seam: load the current saved game again (saved games).
         } else if (G.current_scene != G.next_scene) {
@@ -327,8 +329,11 @@ static void read_direction(int16_t& dx, int16_t& dy) {
     else if (U == 2) dx = 0, dy = -1;
 }
 
+int16_t party_step_x = 0, party_step_y = 0;
+
 void world_frame() {
-    int16_t dx, dy;
+    int16_t& dx = party_step_x;
+    int16_t& dy = party_step_y;
     read_direction(dx, dy);
     G.reload_flags = 0;
     // Seam: the world update with proximity triggers (scene objects).

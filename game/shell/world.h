@@ -25,6 +25,7 @@ int32_t round_even(double v);
 
 extern uint8_t key_states[256];
 extern uint8_t direction_keys[8];
+extern int16_t party_step_x, party_step_y;  // this frame's step from the direction keys
 extern long world_frames;  // world frames run since start-up
 extern long pause_count, resume_count;
 

@@ -217,3 +217,17 @@ TEST_F(Display, PresentScalesRowsForEachMode) {
     zplat::set_display_mode_setting(0);
     ASSERT_EQ(SetMode(form_), 0);
 }
+
+// In a process of its own that never set a mode, ResetMode does nothing.
+TEST(DisplayFresh, ResetModeWithoutSetModeDoesNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ResetMode();
+            ResetMode();
+            bool untouched = !zeng::g_display.exists && !zeng::g_display.surfaces;
+            for (const auto& e : zeng::g_display.palette) untouched = untouched && !e.r && !e.g && !e.b;
+            std::exit(untouched ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -179,3 +179,27 @@ TEST_F(Input, PaletteCyclesEveryEleventhTick) {
     intpate(pal);
     EXPECT_EQ(zeng::g_display.palette[240].r, 40);
 }
+
+// Through the key script: a key pressed and released between two reads is
+// never seen; a tap across reads goes 2, 3 ..., 1, 0.
+TEST_F(Input, AKeyPressedAndReleasedBetweenTwoReadsIsNotSeen) {
+    InitInput(nullptr, form_);
+    TempDir tmp;
+    {
+        std::FILE* f = std::fopen("keys.txt", "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("t3 down Q\n+0 up Q\nt6 tap W\n", f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(zel_host_keys("keys.txt"), 0) << zel_host_error();
+    uint8_t states[256] = {};
+    std::string q, w;
+    for (int i = 0; i < 24; i++) {
+        ReadKey(states);
+        q += char('0' + states[0x10]);
+        w += char('0' + states[0x11]);
+    }
+    zel_host_keys(nullptr);
+    EXPECT_EQ(q, std::string(24, '0'));
+    EXPECT_NE(w.find("2333333333100"), std::string::npos) << w;
+}

@@ -49,28 +49,65 @@ TEST(Run, HeadlessFramesAreCapturedAndRepeatExactly) {
     EXPECT_NE(read_text(a.front()), read_text(a[a.size() / 2]));
 }
 
-TEST(Run, FocusLossPausesAndFocusRegainResumes) {
+// Losing the focus or being minimised pauses the game at its next key
+// poll; getting it back, or being restored, resumes it.
+TEST(Run, FocusLossAndMinimisingPauseAndComingBackResumes) {
     TempFolder game(false);
     write_small_game(game);
     TempFolder work(false);
     game.write("title.txt", kPastTitle);
-    // After the title menu, during the world frames.
-    game.write("keys.txt", std::string(kPastTitle) + "t450 focus-out\nt1200 focus-in\n");
     auto plain = run_zel({"--headless", "--data", game.dir.string(), "--frames", "40", "--keys",
                           (game.dir / "title.txt").string(), "--dump-state", (work.dir / "plain.json").string()},
                          work.dir);
     ASSERT_EQ(plain.status, 0) << plain.err;
-    auto paused = run_zel({"--headless", "--data", game.dir.string(), "--frames", "40", "--keys",
-                           (game.dir / "keys.txt").string(), "--dump-state", (work.dir / "paused.json").string()},
-                          work.dir);
-    ASSERT_EQ(paused.status, 0) << paused.err;
-    std::string p = read_text(work.dir / "plain.json"), q = read_text(work.dir / "paused.json");
+    std::string p = read_text(work.dir / "plain.json");
     EXPECT_NE(p.find("\"pauses\":0,\"resumes\":0"), std::string::npos);
-    EXPECT_NE(q.find("\"pauses\":1,\"resumes\":1"), std::string::npos);
     auto clock = [](const std::string& s) { return std::stol(s.substr(s.find("\"clock_ms\":") + 11)); };
-    // The game stood still while paused: it needed the pause's length longer.
-    EXPECT_GE(clock(q) - clock(p), 500);
-    EXPECT_NE(q.find("\"world_frames\":40"), std::string::npos);
+    for (auto [away, back] : {std::pair{"focus-out", "focus-in"}, std::pair{"minimise", "restore"}}) {
+        // After the title menu, during the world frames.
+        game.write("keys.txt", std::string(kPastTitle) + "t450 " + away + "\nt1200 " + back + "\n");
+        auto paused = run_zel({"--headless", "--data", game.dir.string(), "--frames", "40", "--keys",
+                               (game.dir / "keys.txt").string(), "--dump-state", (work.dir / "paused.json").string()},
+                              work.dir);
+        ASSERT_EQ(paused.status, 0) << paused.err;
+        std::string q = read_text(work.dir / "paused.json");
+        EXPECT_NE(q.find("\"pauses\":1,\"resumes\":1"), std::string::npos) << away;
+        // The game stood still while paused: it needed the pause's length longer.
+        EXPECT_GE(clock(q) - clock(p), 500) << away;
+        EXPECT_NE(q.find("\"world_frames\":40"), std::string::npos) << away;
+    }
+}
+
+// The party steps only for the configured direction keys: the cursor keys
+// are alternates of the keypad's only while the keypad keys are configured.
+TEST(Run, OnlyTheConfiguredDirectionKeysMoveTheParty) {
+    struct Case {
+        std::vector<uint8_t> ini;  // empty: no ZEL.INI
+        const char* key;
+        const char* step;
+    } cases[] = {
+        {{}, "Keypad 8", "[0,-1]"},
+        {{}, "Up", "[0,-1]"},
+        {{}, "Right", "[1,0]"},
+        {{200, 208, 203, 205}, "Up", "[0,-1]"},
+        {{200, 208, 203, 205}, "Keypad 8", "[0,0]"},
+        {{200, 208, 203, 205}, "Keypad 6", "[0,0]"},
+        {{0x11, 0x1F, 0x1E, 0x20}, "S", "[0,1]"},
+        {{0x11, 0x1F, 0x1E, 0x20}, "Down", "[0,0]"},
+    };
+    for (const Case& c : cases) {
+        TempFolder game(false);
+        write_small_game(game);
+        if (!c.ini.empty()) game.write("ZEL.INI", c.ini);
+        game.write("keys.txt", std::string(kPastTitle) + "f3 down " + c.key + "\n");
+        auto r = run_zel({"--headless", "--data", game.dir.string(), "--frames", "8", "--keys",
+                          (game.dir / "keys.txt").string(), "--dump-state", (game.dir / "s.json").string()},
+                         game.dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string s = read_text(game.dir / "s.json");
+        EXPECT_NE(s.find(std::string("\"party_step\":") + c.step), std::string::npos)
+            << c.key << " with " << c.ini.size() << " bytes of ZEL.INI: " << s.substr(0, 120);
+    }
 }
 
 TEST(Run, MissingFilesAreNamedAndTheGameStillRuns) {
