@@ -9,6 +9,7 @@
 #include "game/shell/engine.h"
 #include "game/shell/dump.h"
 #include "game/shell/options.h"
+#include "game/shell/saves.h"
 #include "game/shell/world.h"
 #include "game/state.h"
 
@@ -165,6 +166,10 @@ bool dump_state(const std::string& path) {
     j.boolean("sound_available", G.sound_available);
     j.boolean("music_on", G.music_on);
     j.boolean("effects_on", G.effects_on);
+    j.num("save_counter", save_counter);
+    j.num("current_slot", current_slot);
+    j.num("loaded_counter", loaded_counter);
+    j.str("save_folder", save_folder);
     j.close('}');
 
     j.open("tables", '{');

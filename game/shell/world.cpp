@@ -19,6 +19,7 @@
 #include "game/shell/menus.h"
 #include "game/shell/objects.h"
 #include "game/shell/options.h"
+#include "game/shell/saves.h"
 #include "game/shell/view.h"
 #include "game/shell/world.h"
 #include "game/state.h"
@@ -145,6 +146,7 @@ static void start_up() {
     if (!getcwd(G.game_folder, 127)) G.game_folder[0] = '\0';
     G.game_folder[127] = '\0';
     G.paused = false;
+    choose_save_folder();
 
     // Seam: the disc check (InitCD and the insert-disc question) comes with
     // the CD-ROM drive.
@@ -200,19 +202,26 @@ static void start_up() {
     // Seam: music 4, looping.
 }
 
-// Returns when a game starts.
-static void title_screen() {
-    show_picture(2, 0);
-    fade_in(1);
-    B.menu_scratch[0] = 7, B.menu_scratch[1] = 8;
-    B.menu_scratch[100] = B.menu_scratch[101] = 1;
-    int choice = vertical_menu(0, 112, 84, -1, 2);
-    G.reload_flags = 16;
-    // The first item and cancel start a new game.
-    if (choice != 1) return;
-    // Seam: the saved-game chooser and loading the chosen slot (saved
-    // games). Until then every slot is empty, and an empty slot starts a new
-    // game.
+// Returns when a game starts: true for a new game, false when a saved one
+// was loaded.
+static bool title_screen() {
+    for (;;) {
+        show_picture(2, 0);
+        fade_in(1);
+        B.menu_scratch[0] = 7, B.menu_scratch[1] = 8;
+        B.menu_scratch[100] = B.menu_scratch[101] = 1;
+        int choice = vertical_menu(0, 112, 84, -1, 2);
+        G.reload_flags = 16;
+        // The first item and cancel start a new game.
+        if (choice != 1) return true;
+        int slot = choose_save_slot();
+        if (slot < 0) continue;
+        load_game(slot + 1);
+        // An empty slot starts a new game too.
+        if (loaded_counter <= 0) return true;
+        G.reload_flags = int16_t(G.reload_flags | 2);
+        return false;
+    }
 }
 
 static void new_game() {
@@ -285,7 +294,7 @@ void enter_scene() {
         // Seam: clear the in-battle flag.
         party_step_x = party_step_y = 0;
         if (G.reload_flags & 32) {
-            // Seam: load the current saved game again (saved games).
+            load_game(current_slot);
         } else if (G.current_scene != G.next_scene) {
             G.wave_level = G.wave_speed = 0;
             if (G.current_scene > 0) store_scene_objects();
@@ -428,8 +437,7 @@ int game_main(int argc, char** argv) {
         return 1;
     }
     start_up();
-    title_screen();
-    new_game();
+    if (title_screen()) new_game();
     world_loop();
 }
 

@@ -134,8 +134,10 @@ TitleRun run_demo(const std::string& keys, const std::string& frames) {
 }  // namespace
 
 TEST(Title, EveryChoiceOfTheTitleMenuStartsANewGameInSceneOne) {
-    // The first item, cancel, and (until saved games exist) the second item.
-    for (const char* keys : {"t300 tap Return\n", "t300 tap Escape\n", "t300 tap Down\nt320 tap Return\n"}) {
+    // The first item, cancel, and the second item with its slot chooser
+    // cancelled, which comes back to the title.
+    for (const char* keys : {"t300 tap Return\n", "t300 tap Escape\n",
+                             "t300 tap Down\nt320 tap Return\nt340 tap Escape\nt400 tap Return\n"}) {
         TitleRun t = run_demo(keys, "5");
         ASSERT_EQ(t.result.status, 0) << keys << t.result.err;
         EXPECT_NE(t.state.find("\"world_frames\":5"), std::string::npos) << keys;

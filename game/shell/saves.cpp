@@ -1,0 +1,317 @@
+// Saved games. The image is assembled in a buffer allocated once, written
+// to a temporary file beside the slot, flushed and renamed over the slot,
+// so a crash, a kill or a full disk at any moment leaves the old save
+// whole. Reading takes each part of a short file as far as it goes and
+// never reads past its end.
+#include "game/shell/saves.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/common.h"
+#include "common/textcode.h"
+#include "game/script/dialogs.h"
+#include "game/shell/menus.h"
+#include "game/shell/objects.h"
+#include "game/shell/options.h"
+#include "game/shell/view.h"
+#include "game/shell/world.h"
+
+namespace zg {
+
+int16_t save_counter = 0;
+int16_t current_slot = 0;
+int16_t loaded_counter = 0;
+std::string save_folder = ".";
+
+ssize_t (*save_write)(int fd, const void* data, size_t size) = ::write;
+int (*save_sync)(int fd) = ::fsync;
+
+alignas(4) static uint8_t g_image[kSaveMaxBytes];
+
+// ---- where the slots live --------------------------------------------------------------
+
+static bool folder_writable(const std::string& folder) {
+    std::string probe = folder + "/.zel-write-test-XXXXXX";
+    int fd = mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+static bool make_folders(const std::string& folder) {
+    struct stat st;
+    if (folder.empty()) return false;
+    if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !make_folders(folder.substr(0, slash))) return false;
+    return mkdir(folder.c_str(), 0755) == 0 || (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+void choose_save_folder() {
+    std::string game = G.game_folder[0] ? G.game_folder : ".";
+    save_folder = game;
+    if (folder_writable(game)) return;
+    // An installed copy: the player's own data folder, under the game's name.
+    std::string name = game;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    name = name.substr(name.find_last_of('/') + 1);
+    if (name.empty() || name == "." || name == "..") name = "game";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string data = xdg && *xdg == '/' ? xdg : std::string(home && *home ? home : ".") + "/.local/share";
+    std::string folder = data + "/zel/" + name;
+    if (make_folders(folder)) save_folder = folder;
+    else std::fprintf(stderr, "zel: cannot make %s for the saved games\n", folder.c_str());
+}
+
+std::string slot_path(int slot) {
+    std::string name = save_folder + "/" + char('0' + slot) + ".RPG";
+    std::string found;
+    return zc::resolve_path(name, found) ? found : name;
+}
+
+// ---- the image ----------------------------------------------------------------------------
+
+template <class Table>
+static uint8_t* put(uint8_t* p, const Table& table, size_t bytes) {
+    std::memcpy(p, &table, bytes);
+    return p + bytes;
+}
+
+int32_t make_save_image(int16_t counter, uint8_t* out) {
+    std::memset(out, 0, kSaveHeaderBytes);
+    const int16_t head[17] = {counter,          G.viewport_x,    G.viewport_y,    G.party_last,
+                              G.current_scene,  int16_t(G.night ? 384 : 0),     G.party_direction,
+                              G.scene_music,    G.battle_music,  G.battle_field,  G.wave_level,
+                              0,                G.collect_value, G.party_layer,   G.chase_factor,
+                              G.chase_frames,   G.follower_count};
+    for (int i = 0; i < 17; i++) zc::wr16(out + 2 * i, uint16_t(head[i]));
+    zc::wr32(out + kSaveMoneyAt, uint32_t(G.money));
+    uint8_t* p = out + kSavePartyAt;
+    p = put(p, W.party, sizeof W.party);
+    p = put(p, W.trail, sizeof W.trail);
+    p = put(p, W.experience, sizeof W.experience);
+    p = put(p, T.roles, sizeof T.roles);
+    p = put(p, W.poison, sizeof W.poison);
+    p = put(p, W.inventory, sizeof W.inventory);
+    p = put(p, T.scenes[1], sizeof(SceneRecord) * kScenes);
+    p = put(p, T.objects, sizeof T.objects);
+    int32_t n = std::clamp<int32_t>(T.store_count, 0, kStoreRecords);
+    p = put(p, T.store, sizeof(SceneObject) * size_t(n));
+    return int32_t(p - out);
+}
+
+// Copies the next part of the image into a table, as much of it as there is.
+struct ImageReader {
+    const uint8_t* data;
+    size_t size, at;
+    void take(void* table, size_t bytes) {
+        size_t n = at < size ? std::min(bytes, size - at) : 0;
+        if (n) std::memcpy(table, data + at, n);
+        at += bytes;
+    }
+};
+
+int16_t read_save_image(const uint8_t* data, size_t size) {
+    if (size < size_t(kSaveHeaderBytes)) return 0;
+    auto word = [&](int i) { return zc::rds16(data + 2 * i); };
+    int16_t counter = word(0);
+    if (counter <= 0) return counter;
+    G.viewport_x = word(1);
+    G.viewport_y = word(2);
+    G.party_last = word(3);
+    G.current_scene = G.next_scene = word(4);
+    G.night = word(5);
+    G.party_direction = word(6);
+    G.scene_music = word(7);
+    G.battle_music = word(8);
+    G.battle_field = word(9);
+    G.wave_level = word(10);
+    G.collect_value = word(12);
+    G.party_layer = word(13);
+    G.chase_factor = word(14);
+    G.chase_frames = word(15);
+    G.follower_count = word(16);
+    ImageReader r{data, size, kSaveMoneyAt};
+    uint8_t money[4];
+    std::memcpy(money, &G.money, 4);
+    r.take(money, 4);
+    G.money = zc::rds32(money);
+    r.take(W.party, sizeof W.party);
+    r.take(W.trail, sizeof W.trail);
+    r.take(W.experience, sizeof W.experience);
+    r.take(T.roles, sizeof T.roles);
+    r.take(W.poison, sizeof W.poison);
+    r.take(W.inventory, sizeof W.inventory);
+    r.take(&T.scenes[1], sizeof(SceneRecord) * kScenes);
+    r.take(T.objects, sizeof T.objects);
+    r.take(T.store, sizeof(SceneObject) * size_t(std::clamp<int32_t>(T.store_count, 0, kStoreRecords)));
+    return counter;
+}
+
+// ---- telling the player ------------------------------------------------------------------
+
+// Centred boxes with one line each, over the screen, until a key.
+static void show_notice(const std::string& first, const std::string& second) {
+    save_screen();
+    int y = 76;
+    for (const std::string* line : {&first, &second}) {
+        if (line->empty()) continue;
+        int half = int(std::min<size_t>(line->size(), 36) / 2);
+        int x = 160 - 8 * half;
+        draw_box(x, y, half, 1);
+        draw_text(x + 6, y + 8, line->substr(0, 36).c_str(), 1, 0);
+        y += 30;
+    }
+    wait_key();
+    restore_screen();
+}
+
+static void tell_save_failed(const std::string& path, int error) {
+    std::fprintf(stderr, "zel: cannot save the game in %s: %s; the slot keeps its last save\n", path.c_str(),
+                 std::strerror(error));
+    std::string reason = error == ENOSPC ? "Disk full" : std::strerror(error);
+    show_notice(zc::encode_text(O.codepage, "存档失败"), reason);
+}
+
+// ---- writing --------------------------------------------------------------------------------
+
+static bool write_all(int fd, const uint8_t* p, size_t n) {
+    while (n > 0) {
+        ssize_t done = save_write(fd, p, n);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) {
+            if (done == 0) errno = ENOSPC;
+            return false;
+        }
+        p += done;
+        n -= size_t(done);
+    }
+    return true;
+}
+
+// The image into `path` by way of a temporary file in the same folder.
+// Returns 0 or the error number.
+static int replace_file(const std::string& path, const uint8_t* data, size_t size) {
+    std::string folder = path.substr(0, path.find_last_of('/'));
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    std::string temp = folder + "/." + name + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    fchmod(fd, 0644);
+    int error = 0;
+    if (!write_all(fd, data, size) || save_sync(fd) != 0) error = errno;
+    if (close(fd) != 0 && !error) error = errno;
+    if (!error && rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error) {
+        unlink(temp.c_str());
+        return error;
+    }
+    // The rename itself survives a crash once the folder is flushed.
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return 0;
+}
+
+int save_game(int slot) {
+    int16_t old_slot = current_slot, old_counter = save_counter;
+    current_slot = int16_t(slot);
+    // The newest save must carry the highest number; past the largest one
+    // it would read as empty.
+    if (save_counter < INT16_MAX) save_counter++;
+    store_scene_objects();
+    int32_t size = make_save_image(save_counter, g_image);
+    std::string path = slot_path(slot);
+    int error = slot >= 1 && slot <= kSaveSlots ? replace_file(path, g_image, size_t(size)) : EINVAL;
+    if (error == 0) return 0;
+    current_slot = old_slot;
+    save_counter = old_counter;
+    tell_save_failed(path, error);
+    return -1;
+}
+
+// ---- reading ---------------------------------------------------------------------------------
+
+// Reads up to `capacity` bytes of the slot's file; -1 when it cannot be opened.
+static ssize_t read_slot(int slot, uint8_t* out, size_t capacity) {
+    if (slot < 1 || slot > kSaveSlots) return -1;
+    int fd = open(slot_path(slot).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    size_t got = 0;
+    while (got < capacity) {
+        ssize_t n = read(fd, out + got, capacity - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    close(fd);
+    return ssize_t(got);
+}
+
+void load_game(int slot) {
+    current_slot = int16_t(slot);
+    ssize_t size = read_slot(slot, g_image, sizeof g_image);
+    loaded_counter = size < 0 ? 0 : read_save_image(g_image, size_t(size));
+    if (loaded_counter > 0) {
+        G.reload_flags = int16_t(G.reload_flags | 1 | 2 | 4);
+        fade_out(1);
+    }
+}
+
+int16_t slot_counter(int slot) {
+    uint8_t head[kSaveHeaderBytes];
+    ssize_t size = read_slot(slot, head, sizeof head);
+    return size == kSaveHeaderBytes ? zc::rds16(head) : int16_t(0);
+}
+
+int choose_save_slot() {
+    int16_t counters[kSaveSlots];
+    for (int i = 0; i < kSaveSlots; i++) {
+        counters[i] = slot_counter(i + 1);
+        save_counter = std::max(save_counter, counters[i]);
+    }
+    int selection = 0;
+    bool first_pass = true;
+    for (;;) {
+        for (int i = 0; i < kSaveSlots; i++) {
+            int y = 4 + 38 * i;
+            draw_box(180, y, 6, first_pass);
+            if (i == selection)
+                draw_word(197, y + 9, 43 + i, 0, 250);
+            else
+                draw_word(198, y + 10, 43 + i, 1, 0);
+            // Every empty slot shows 0, whatever negative number it holds.
+            draw_digits(270, y + 15, std::max<int16_t>(counters[i], 0), 0);
+        }
+        first_pass = false;
+        switch (wait_key()) {
+        case 1:
+            return -1;
+        case 2:
+            return selection;
+        case 3:
+            selection = std::max(selection - 1, 0);
+            break;
+        case 4:
+            selection = std::min(selection + 1, kSaveSlots - 1);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+}  // namespace zg
