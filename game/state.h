@@ -280,6 +280,7 @@ struct Globals {
     int16_t wave_level, wave_speed;
     int16_t collect_value;
     int16_t chase_factor, chase_frames;
+    bool in_battle;           // a battle is running
 
     // The world loop's links between its parts.
     int16_t reload_flags;

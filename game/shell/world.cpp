@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 
+#include "game/battle/state.h"
 #include "game/script/dialogs.h"
 #include "game/shell/engine.h"
 #include "game/shell/archives.h"
@@ -38,6 +39,8 @@ static bool g_paused_timer = false;  // pause_game stopped the engine tick
 static const char kCaption[] = "Vantaro WIN-95 \xe7\x89\x88";  // "Vantaro WIN-95 版"
 
 double random_unit() { return double(g_random() >> 11) * 0x1.0p-53; }
+
+void seed_random(uint64_t seed) { g_random.seed(seed); }
 
 int32_t round_even(double v) { return int32_t(std::nearbyint(v)); }
 
@@ -110,11 +113,11 @@ void wait_key_or_ticks(int n) {
 
 static void initialize_event() {
     if (O.has_seed) {
-        g_random.seed(O.seed);
+        seed_random(O.seed);
     } else {
         struct timeval tv;
         gettimeofday(&tv, nullptr);
-        g_random.seed(uint64_t(tv.tv_sec) * 1000000u + uint64_t(tv.tv_usec));
+        seed_random(uint64_t(tv.tv_sec) * 1000000u + uint64_t(tv.tv_usec));
     }
     // The defaults go in first, so a ZEL.INI shorter than 4 bytes keeps them
     // for the bytes it lacks: left as zeros they would give a party that
@@ -256,9 +259,11 @@ void recompute_equipment() {
     for (int slot = 0; slot <= G.party_last && slot < kPartySlots; slot++) {
         int role = W.party[slot].role;
         role_attr(role, 4) = 0;
-        // Seam: copy attributes 1 and 65 into the member's battle record and
-        // clear its status word 8 (battle); run the equip script of every
-        // equipped object with the party slot as object argument (scripts).
+        fighter(slot).sprite = role_attr(role, 1);
+        fighter(slot).coop_magic = role_attr(role, 65);
+        member_status(kStatusDoubleStrike, slot) = 0;
+        // Seam: run the equip script of every equipped object with the
+        // party slot as object argument (scripts).
     }
 }
 
@@ -291,7 +296,7 @@ static void place_party_as_enter_script_would() {
 
 void enter_scene() {
     for (;;) {
-        // Seam: clear the in-battle flag.
+        G.in_battle = false;
         party_step_x = party_step_y = 0;
         if (G.reload_flags & 32) {
             load_game(current_slot);

@@ -20,6 +20,8 @@ void resume_game();
 [[noreturn]] void shutdown_game();
 // Uniform in [0, 1), from the game's seeded generator.
 double random_unit();
+// Starts the generator over from a seed (--seed, and tests).
+void seed_random(uint64_t seed);
 // Nearest integer, halves to even.
 int32_t round_even(double v);
 
