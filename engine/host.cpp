@@ -22,6 +22,7 @@ int32_t zel_host_open(const struct ZelHostConfig* config) {
         if (config->keys_file) c.keys_file = config->keys_file;
         if (config->font_file) c.font_file = config->font_file;
         if (config->codepage && *config->codepage) c.codepage = config->codepage;
+        if (config->gamepad) c.gamepad = config->gamepad;
     }
     g_host_error.clear();
     return zplat::open(c, g_host_error) ? 0 : -1;

@@ -52,6 +52,10 @@ int32_t InitInput(void* instance, void* window) {
     if (!zplat::keyboard_open()) return 1;
     g_keyboard_open = true;
     std::memset(g_raw, 0, sizeof g_raw);
+    // A game controller walks with the direction keys the player chose.
+    uint8_t keys[4] = {0x48, 0x50, 0x4B, 0x4D};
+    GetKeyDefine(keys);
+    zplat::gamepad_set_direction_keys(keys);
     return 0;
 }
 

@@ -169,6 +169,7 @@ struct ZelHostConfig {
     const char* keys_file;   // scripted key and focus events, or null
     const char* font_file;   // the 16-pixel font, or null: fontconfig's choice
     const char* codepage;    // of the game's texts (GBK, BIG5), or null: GBK
+    const char* gamepad;     // game controller buttons, "off", or null: the usual
 };
 
 // Event bits returned by zel_form_pump.

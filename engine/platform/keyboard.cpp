@@ -104,6 +104,7 @@ void keyboard_read(uint8_t raw[256]) {
         keyscript_run();
     const uint8_t* scripted = keyscript_keys();
     for (int i = 0; i < 256; i++) raw[i] = scripted[i];
+    gamepad_read(raw);
     if (config().headless) return;
     // Menus poll the keyboard in a tight loop; a millisecond's rest keeps
     // them from taking a whole processor without anyone noticing the delay.
@@ -117,7 +118,7 @@ void keyboard_read(uint8_t raw[256]) {
 
 // ---- key script ---------------------------------------------------------------
 enum class When { Tick, Frame, After };
-enum class Action { Down, Up, Tap, FocusOut, FocusIn, Minimise, Restore, Close, Capture };
+enum class Action { Down, Up, Tap, FocusOut, FocusIn, Minimise, Restore, Close, Capture, PadDown, PadUp, PadTap, PadAxis };
 
 struct ScriptEvent {
     When when;
@@ -125,6 +126,8 @@ struct ScriptEvent {
     Action action;
     uint8_t key;
     std::string name;  // of a capture
+    int control = 0;   // pad button or axis
+    int amount = 0;    // pad axis position
 };
 
 static std::vector<ScriptEvent> g_events;
@@ -133,10 +136,12 @@ static uint64_t g_last_fire_tick = 0;
 static uint64_t g_base_tick = 0;  // t<N> counts from here: the script's loading
 static int g_frame = -1;
 static uint8_t g_keys[256];
-static std::vector<std::pair<uint64_t, uint8_t>> g_releases;  // tick, key
+// Taps still held: tick of release, and the key (below 256) or the pad
+// button (256 + button).
+static std::vector<std::pair<uint64_t, int>> g_releases;
 static bool g_close_requested = false;
 
-static bool parse_key(const std::string& name, uint8_t& code) {
+bool parse_key(const std::string& name, uint8_t& code) {
     if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
         unsigned long v = std::strtoul(name.c_str() + 2, nullptr, 16);
         if (v == 0 || v > 255) return false;
@@ -150,6 +155,9 @@ static bool parse_key(const std::string& name, uint8_t& code) {
 }
 
 static uint64_t now_tick() { return clock_ms() / 10; }
+
+// F12: in windows the key's event takes the screenshot, in scripts this.
+constexpr uint8_t kScreenshotKey = 0x58;
 
 bool keyscript_load(const std::string& path, std::string& error) {
     g_events.clear();
@@ -206,7 +214,28 @@ bool keyscript_load(const std::string& path, std::string& error) {
         else if (action == "restore") ev.action = Action::Restore;
         else if (action == "close") ev.action = Action::Close;
         else if (action == "capture") ev.action = Action::Capture;
+        else if (action == "pad-down") ev.action = Action::PadDown;
+        else if (action == "pad-up") ev.action = Action::PadUp;
+        else if (action == "pad-tap") ev.action = Action::PadTap;
+        else if (action == "pad-axis") ev.action = Action::PadAxis;
         else return bad("unknown action '" + action + "'");
+        if (ev.action >= Action::PadDown) {
+            // A button of SDL's game controller (a, b, dpup...), or an axis
+            // (leftx, lefty, lefttrigger...) and its position.
+            std::istringstream ks(key);
+            std::string control;
+            ks >> control;
+            bool axis = false;
+            if (!vpad_control(control, ev.control, axis)) return bad("no pad button or axis '" + control + "'");
+            if (axis != (ev.action == Action::PadAxis))
+                return bad(axis ? "'" + control + "' is an axis: pad-axis " + control + " POSITION"
+                                : "'" + control + "' is a button: pad-down, pad-up or pad-tap");
+            if (axis && !(ks >> ev.amount)) return bad("pad-axis " + control + " needs a position -32768..32767");
+            std::string rest;
+            if (ks >> rest) return bad("unexpected '" + rest + "'");
+            g_events.push_back(ev);
+            continue;
+        }
         if (ev.action == Action::Capture) {
             if (key.empty() || key.find('/') != std::string::npos) return bad("capture needs a name without '/'");
             ev.name = key;
@@ -224,7 +253,11 @@ void keyscript_run() {
     uint64_t now = now_tick();
     for (size_t i = 0; i < g_releases.size();) {
         if (g_releases[i].first <= now) {
-            g_keys[g_releases[i].second] = 0;
+            int k = g_releases[i].second;
+            if (k < 256)
+                g_keys[k] = 0;
+            else
+                vpad_set(k - 256, false, 0);
             g_releases.erase(g_releases.begin() + long(i));
         } else {
             i++;
@@ -240,9 +273,13 @@ void keyscript_run() {
         }
         if (!due) break;
         switch (ev.action) {
-        case Action::Down: g_keys[ev.key] = 1; break;
+        case Action::Down:
+            if (ev.key == kScreenshotKey && !g_keys[ev.key]) video_screenshot();
+            g_keys[ev.key] = 1;
+            break;
         case Action::Up: g_keys[ev.key] = 0; break;
         case Action::Tap:
+            if (ev.key == kScreenshotKey && !g_keys[ev.key]) video_screenshot();
             g_keys[ev.key] = 1;
             g_releases.push_back({now + 10, ev.key});
             break;
@@ -252,6 +289,13 @@ void keyscript_run() {
         case Action::Restore: form_set_minimised(false); break;
         case Action::Close: g_close_requested = true; break;
         case Action::Capture: video_capture(ev.name); break;
+        case Action::PadDown: vpad_set(ev.control, false, 1); break;
+        case Action::PadUp: vpad_set(ev.control, false, 0); break;
+        case Action::PadTap:
+            vpad_set(ev.control, false, 1);
+            g_releases.push_back({now + 10, 256 + ev.control});
+            break;
+        case Action::PadAxis: vpad_set(ev.control, true, ev.amount); break;
         }
         g_last_fire_tick = now;
         g_next++;

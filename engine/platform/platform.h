@@ -15,6 +15,7 @@ struct Config {
     int capture_every = 1;
     std::string capture_dir;   // empty: no capture
     std::string keys_file;     // empty: no scripted input
+    std::string gamepad;       // button bindings, "off", or empty: the usual ones
     std::string font_file;     // empty: found through fontconfig
     std::string codepage = "GBK";  // of the texts DrawString is given
     std::string audio_capture; // headless: the mixed sound as a WAV file
@@ -71,6 +72,10 @@ std::string font_file(int* index);
 
 // Writes the picture last shown as NAME.png in the capture folder.
 void video_capture(const std::string& name);
+// The screenshot key: writes the picture last shown, at the display mode's
+// size, as zel-DATE_TIME.png in the pictures folder (or the data folder)
+// and says where on stderr. Returns the file written, or "".
+std::string video_screenshot();
 
 // ---- keyboard ---------------------------------------------------------------
 bool keyboard_open();
@@ -80,6 +85,9 @@ void keyboard_read(uint8_t raw[256]);
 // Replaces the key script with the one in `path` (empty: none); its times
 // count from now.
 bool keyscript_load(const std::string& path, std::string& error);
+// The game's four direction keys (up, down, left, right), which a game
+// controller's d-pad and stick hold down along with the arrow keys.
+void gamepad_set_direction_keys(const uint8_t keys[4]);
 // Test hook: the raw state that keyboard_read returns instead of the device.
 void keyboard_inject(const uint8_t* raw);  // null stops injecting
 

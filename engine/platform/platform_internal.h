@@ -24,6 +24,20 @@ const uint8_t* keyscript_keys();
 // True after a scripted `close`, and in headless runs whose script is used
 // up and that then sat for an hour of game time (nobody will press a key).
 bool keyscript_wants_close();
+// A key by SDL key name or as 0xNN; false for anything else.
+bool parse_key(const std::string& name, uint8_t& code);
+
+// Game controllers (gamepad.cpp): `setting` binds buttons to keys (see
+// there), "off" ignores controllers. gamepad_read holds down the keys of
+// the controls pressed on any controller.
+bool gamepad_open(const std::string& setting);
+void gamepad_close();
+void gamepad_read(uint8_t raw[256]);
+// The virtual controller that key scripts drive: a button or axis by name,
+// then its state (buttons 0 or 1, axes -32768..32767).
+bool vpad_control(const std::string& name, int& index, bool& axis);
+void vpad_set(int index, bool axis, int value);
+
 // Scan code (extended keys + 128) of an SDL scancode, 0 when unmapped.
 uint8_t scan_code_of(SDL_Scancode sc);
 

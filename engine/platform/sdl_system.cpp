@@ -38,7 +38,10 @@ bool open(const Config& c, std::string& error) {
         error = SDL_GetError();
         return false;
     }
+    // A game without its pad still plays from the keyboard.
+    gamepad_open(c.gamepad);
     if (!keyscript_load(c.keys_file, error)) {
+        gamepad_close();
         SDL_Quit();
         return false;
     }
@@ -53,6 +56,7 @@ void close() {
     audio_close();
     video_close();
     if (g_form) form_destroy(g_form);
+    gamepad_close();
     SDL_Quit();
     g_open = false;
 }
@@ -128,6 +132,7 @@ static int handle_event(Form* form, const SDL_Event& e) {
             return 0;
         }
     case SDL_KEYDOWN:
+        if (e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) video_screenshot();
         // F11 and Alt+Enter switch between window and full screen.
         if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
             (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))) {

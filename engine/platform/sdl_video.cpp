@@ -2,14 +2,17 @@
 // into a streaming texture and drawn with nearest-neighbour scaling by an
 // integer factor (vsync stands in for the vertical-blank wait). Headless
 // runs only keep the picture, and both can write each shown frame as an
-// indexed PNG.
+// indexed PNG. F12 writes the picture on the screen to the pictures folder.
 #include <png.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
+#include <ctime>
 
+#include "common/places.h"
 #include "engine/platform/platform_internal.h"
 
 namespace zplat {
@@ -109,43 +112,17 @@ static const uint8_t* g_last_pixels = nullptr;
 static int g_last_w = 0, g_last_h = 0;
 static uint8_t g_last_palette[256 * 4];
 
-static void write_png(const std::string& path, const uint8_t* pixels, int w, int h, const uint8_t* pal);
-
-static void capture(const uint8_t* pixels, int w, int h, const uint8_t* pal) {
-    const std::string& dir = config().capture_dir;
-    if (dir.empty() || g_capture_failed) return;
-    if ((g_shown - 1) % uint64_t(config().capture_every) != 0) return;
-    char name[64];
-    std::snprintf(name, sizeof name, "/frame_%06llu.png",
-                  (unsigned long long)((g_shown - 1) / uint64_t(config().capture_every)));
-    write_png(dir + name, pixels, w, h, pal);
-}
-
-void video_capture(const std::string& name) {
-    const std::string& dir = config().capture_dir;
-    if (dir.empty() || !g_last_pixels) {
-        std::fprintf(stderr, "zel: capture %s: %s\n", name.c_str(),
-                     dir.empty() ? "no capture folder (--capture DIR)" : "nothing shown yet");
-        return;
-    }
-    write_png(dir + "/" + name + ".png", g_last_pixels, g_last_w, g_last_h, g_last_palette);
-}
-
-static void write_png(const std::string& path, const uint8_t* pixels, int w, int h, const uint8_t* pal) {
-    mkdir(config().capture_dir.c_str(), 0777);
+// Writes an 8-bit picture with its palette as an indexed PNG.
+static bool write_png(const std::string& path, const uint8_t* pixels, int w, int h, const uint8_t* pal) {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "zel: cannot write frames to %s: %s\n", config().capture_dir.c_str(),
-                     std::strerror(errno));
-        g_capture_failed = true;
-        return;
-    }
+    if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(f);
-        return;
+        std::remove(path.c_str());
+        return false;
     }
     png_init_io(png, f);
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -157,7 +134,63 @@ static void write_png(const std::string& path, const uint8_t* pixels, int w, int
     for (int y = 0; y < h; y++) png_write_row(png, const_cast<png_bytep>(pixels + y * w));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    return std::fclose(f) == 0;
+}
+
+static void write_capture(const std::string& path, const uint8_t* pixels, int w, int h, const uint8_t* pal) {
+    mkdir(config().capture_dir.c_str(), 0777);
+    if (write_png(path, pixels, w, h, pal)) return;
+    std::fprintf(stderr, "zel: cannot write frames to %s: %s\n", config().capture_dir.c_str(), std::strerror(errno));
+    g_capture_failed = true;
+}
+
+static void capture(const uint8_t* pixels, int w, int h, const uint8_t* pal) {
+    const std::string& dir = config().capture_dir;
+    if (dir.empty() || g_capture_failed) return;
+    if ((g_shown - 1) % uint64_t(config().capture_every) != 0) return;
+    char name[64];
+    std::snprintf(name, sizeof name, "/frame_%06llu.png",
+                  (unsigned long long)((g_shown - 1) / uint64_t(config().capture_every)));
+    write_capture(dir + name, pixels, w, h, pal);
+}
+
+void video_capture(const std::string& name) {
+    const std::string& dir = config().capture_dir;
+    if (dir.empty() || !g_last_pixels) {
+        std::fprintf(stderr, "zel: capture %s: %s\n", name.c_str(),
+                     dir.empty() ? "no capture folder (--capture DIR)" : "nothing shown yet");
+        return;
+    }
+    write_capture(dir + "/" + name + ".png", g_last_pixels, g_last_w, g_last_h, g_last_palette);
+}
+
+std::string video_screenshot() {
+    if (!g_last_pixels) {
+        std::fprintf(stderr, "zel: no screenshot: nothing is shown yet\n");
+        return "";
+    }
+    std::string folder = zc::pictures_folder();
+    if (folder.empty()) {
+        std::fprintf(stderr, "zel: no screenshot: no pictures folder and no data folder to put it in\n");
+        return "";
+    }
+    // Named by the local date and time; a second one within the same second
+    // gets a number.
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    char stamp[64];
+    std::strftime(stamp, sizeof stamp, "zel-%Y-%m-%d_%H-%M-%S", &local);
+    std::string path = folder + "/" + stamp + ".png";
+    struct stat st;
+    for (int n = 2; stat(path.c_str(), &st) == 0 && n < 1000; n++)
+        path = folder + "/" + stamp + "-" + std::to_string(n) + ".png";
+    if (!write_png(path, g_last_pixels, g_last_w, g_last_h, g_last_palette)) {
+        std::fprintf(stderr, "zel: cannot write the screenshot %s: %s\n", path.c_str(), std::strerror(errno));
+        return "";
+    }
+    std::fprintf(stderr, "zel: screenshot saved as %s\n", path.c_str());
+    return path;
 }
 
 void video_show(const uint8_t* pixels, int width, int height, const uint8_t* palette) {

@@ -52,6 +52,7 @@ static const char kHelp[] =
     "  --fullscreen       start in full screen (F11 or Alt+Enter switches)\n"
     "  --codepage NAME    code page of the game's texts (GBK, BIG5)\n"
     "  --font FILE        the 16-pixel font (default: a Chinese font fontconfig finds)\n"
+    "  --gamepad MAP      game controller buttons, e.g. \"a:Space, b:Escape\", or off\n"
     "  --headless         no window and no sound; time passes only while the game waits\n"
     "  --keys FILE        scripted key presses (see below)\n"
     "  --capture DIR      write every presented frame to DIR as PNG\n"
@@ -62,7 +63,7 @@ static const char kHelp[] =
     "  --engine FILE      the engine library to load instead of libzel.so beside zel\n"
     "  --help, --version\n"
     "\n"
-    "Settings (mode, scale, fullscreen, data, disc, codepage, font) may also be kept in\n"
+    "Settings (mode, scale, fullscreen, data, disc, codepage, font, gamepad) may be kept in\n"
     "$XDG_CONFIG_HOME/zel/zel.ini as `name = value` lines; options override them.\n"
     "\n"
     "Key scripts: one event per line, `WHEN ACTION [KEY]`.\n"
@@ -70,7 +71,14 @@ static const char kHelp[] =
     "  +<N> (N ticks after the previous event). ACTION is down, up or tap with a\n"
     "  key name (Return, Space, Escape, Up, Q, Keypad 8...), or focus-out,\n"
     "  focus-in, minimise, restore, close, or capture NAME (the picture on the\n"
-    "  screen as NAME.png in the --capture folder).\n";
+    "  screen as NAME.png in the --capture folder). pad-down, pad-up and pad-tap\n"
+    "  press a button of a virtual game controller (a, b, x, y, back, start,\n"
+    "  leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright...), and\n"
+    "  pad-axis AXIS N moves a stick or trigger (leftx, lefty, lefttrigger...).\n"
+    "\n"
+    "Game controllers: the d-pad and left stick walk, A confirms, B and Start open\n"
+    "the menu and cancel, X items, Y magic, the shoulders equipment and status,\n"
+    "Back quits; F12 writes a screenshot to the pictures folder.\n";
 
 std::string settings_path() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -121,6 +129,8 @@ static bool apply_setting(const std::string& name, const std::string& value, std
         O.codepage = value;
     } else if (name == "font") {
         O.font = value;
+    } else if (name == "gamepad") {
+        O.gamepad = value;
     } else {
         return why = "unknown setting '" + name + "'", false;
     }
@@ -177,7 +187,7 @@ int parse_options(int argc, char** argv) {
                 return 1;
             }
         } else if (a == "--data" || a == "--disc" || a == "--mode" || a == "--scale" || a == "--codepage" ||
-                   a == "--font") {
+                   a == "--font" || a == "--gamepad") {
             if (!value(v)) return 2;
             if (!apply_setting(a.substr(2), v, why)) {
                 std::fprintf(stderr, "zel: %s\n", why.c_str());

@@ -14,6 +14,7 @@ struct Options {
     std::string engine;         // libzel.so to load instead of the one beside zel
     std::string codepage = "GBK";
     std::string font;           // the 16-pixel font file; empty: fontconfig's choice
+    std::string gamepad;        // game controller buttons; "off"; empty: the usual ones
     int capture_every = 1;
     long frames = -1;           // leave after this many world frames
     bool headless = false;

@@ -437,6 +437,7 @@ int game_main(int argc, char** argv) {
     host.keys_file = O.keys_file.empty() ? nullptr : O.keys_file.c_str();
     host.font_file = O.font.empty() ? nullptr : O.font.c_str();
     host.codepage = O.codepage.c_str();
+    host.gamepad = O.gamepad.c_str();
     if (eng::zel_host_open(&host) != 0) {
         std::fprintf(stderr, "zel: %s\n", eng::zel_host_error());
         return 1;

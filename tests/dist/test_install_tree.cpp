@@ -133,3 +133,40 @@ TEST(SaveFolder, NoFolderAtAllGivesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- where screenshots go -----------------------------------------------------------
+
+TEST(PicturesFolder, UserDirsThenPicturesThenTheDataFolder) {
+    Scratch s;
+    std::string old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", s.dir.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+    fs::create_directories(s.dir / ".config");
+    struct Case {
+        const char* user_dirs;  // user-dirs.dirs, or null for none
+        bool pictures;          // ~/Pictures exists
+        const char* expected;   // below HOME
+    } cases[] = {
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", false, "Bilder"},
+        {"# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", true, "Bilder"},
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", true, "Pictures"},  // "none" in user-dirs means home
+        {nullptr, true, "Pictures"},
+        {nullptr, false, ".local/share/zel/screenshots"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(s.dir / "Bilder");
+        fs::remove_all(s.dir / "Pictures");
+        fs::remove(s.dir / ".config/user-dirs.dirs");
+        if (c.user_dirs) std::ofstream(s.dir / ".config/user-dirs.dirs") << c.user_dirs;
+        if (c.pictures) fs::create_directories(s.dir / "Pictures");
+        std::string folder = zc::pictures_folder();
+        EXPECT_EQ(folder, (s.dir / c.expected).string()) << (c.user_dirs ? c.user_dirs : "no user-dirs");
+        EXPECT_TRUE(fs::is_directory(folder));
+    }
+    setenv("HOME", old_home.c_str(), 1);
+}
+
+}  // namespace
