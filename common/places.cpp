@@ -1,5 +1,6 @@
 #include "common/places.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,7 +44,7 @@ bool make_folders(const std::string& folder) {
 
 bool folder_writable(const std::string& folder) {
     std::string probe = (folder.empty() ? std::string(".") : folder) + "/.zel-write-test-XXXXXX";
-    int fd = mkstemp(probe.data());
+    int fd = mkostemp(probe.data(), O_CLOEXEC);
     if (fd < 0) return false;
     close(fd);
     unlink(probe.c_str());

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "common/common.h"
+#include "common/places.h"
 #include "common/textcode.h"
 #include "game/script/dialogs.h"
 #include "game/shell/menus.h"
@@ -39,39 +40,16 @@ alignas(4) static uint8_t g_image[kSaveMaxBytes];
 
 // ---- where the slots live --------------------------------------------------------------
 
-static bool folder_writable(const std::string& folder) {
-    std::string probe = folder + "/.zel-write-test-XXXXXX";
-    int fd = mkostemp(probe.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    close(fd);
-    unlink(probe.c_str());
-    return true;
-}
-
-static bool make_folders(const std::string& folder) {
-    struct stat st;
-    if (folder.empty()) return false;
-    if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !make_folders(folder.substr(0, slash))) return false;
-    return mkdir(folder.c_str(), 0755) == 0 || (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
-}
-
 void choose_save_folder() {
     std::string game = G.game_folder[0] ? G.game_folder : ".";
-    save_folder = game;
-    if (folder_writable(game)) return;
-    // An installed copy: the player's own data folder, under the game's name.
-    std::string name = game;
-    while (name.size() > 1 && name.back() == '/') name.pop_back();
-    name = name.substr(name.find_last_of('/') + 1);
-    if (name.empty() || name == "." || name == "..") name = "game";
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    std::string data = xdg && *xdg == '/' ? xdg : std::string(home && *home ? home : ".") + "/.local/share";
-    std::string folder = data + "/zel/" + name;
-    if (make_folders(folder)) save_folder = folder;
-    else std::fprintf(stderr, "zel: cannot make %s for the saved games\n", folder.c_str());
+    // The game folder, or for an installed, read-only copy the player's own
+    // data folder under the game's name.
+    save_folder = zc::save_folder(game);
+    if (save_folder.empty()) {
+        std::fprintf(stderr, "zel: no folder for the saved games (%s cannot be written to, nor %s/zel)\n",
+                     game.c_str(), zc::data_home().c_str());
+        save_folder = game;
+    }
 }
 
 std::string slot_path(int slot) {
