@@ -20,6 +20,8 @@ namespace {
 const char kMapHelp[] =
     "usage: zeltool map export MAP.MKF GOP.MKF N OUTDIR [PALETTE OPTIONS]\n"
     "       zeltool map import IN.tmx OUT [--compress]\n"
+    "       zeltool map render MAP TILES OUT.png [PALETTE OPTIONS]\n"
+    "       zeltool map render GAME --scene N OUT.png [--night]\n"
     "\n"
     "Maps as Tiled maps (staggered, 64x256 cells of 32x16, odd rows shifted).\n"
     "\n"
@@ -30,6 +32,11 @@ const char kMapHelp[] =
     "         hex digits, blocked cells hatched red, and the other bits).\n"
     "import   reads a TMX back into the 65536-byte map; with --compress OUT is a\n"
     "         compressed block, ready to be an entry of MAP.MKF.\n"
+    "render   draws the whole map, both layers, as the game draws it, into a\n"
+    "         2048x2048 indexed PNG. MAP is a map entry (the 65536-byte map or\n"
+    "         its compressed block), TILES the tile set entry; or, with --scene,\n"
+    "         the map and tile set of scene N of the game folder GAME in the\n"
+    "         colours of its palette 0.\n"
     "\n"
     "Palette options (the colours of the tile pictures):\n"
     "  --palette P   .gpl, .png swatch, .mkf palette archive or raw game palette\n"
@@ -54,13 +61,14 @@ struct Options {
     std::vector<std::string> positional;
     std::string palette_path;
     int entry = 0;
+    long scene = -1;
     bool night = false, compress = false, have_palette = false;
 };
 
 bool parse(const std::vector<std::string>& args, const char* verb, Options& o) {
     for (size_t i = 0; i < args.size(); i++) {
         const std::string& a = args[i];
-        if (a == "--palette" || a == "--entry") {
+        if (a == "--palette" || a == "--entry" || a == "--scene") {
             if (i + 1 >= args.size()) {
                 fail("%s: %s needs a value", verb, a.c_str());
                 return false;
@@ -69,6 +77,11 @@ bool parse(const std::vector<std::string>& args, const char* verb, Options& o) {
             if (a == "--palette") {
                 o.palette_path = v;
                 o.have_palette = true;
+            } else if (a == "--scene") {
+                if (!parse_count(v, 300, o.scene) || o.scene < 1) {
+                    fail("%s: --scene '%s' is not a scene number (1 to 300)", verb, v.c_str());
+                    return false;
+                }
             } else {
                 char* end = nullptr;
                 long n = std::strtol(v.c_str(), &end, 10);
@@ -145,6 +158,24 @@ int export_tiles(const std::vector<uint8_t>& gop, const std::string& where, cons
     return 0;
 }
 
+// A map entry as stored: the map itself, or a compressed block of it.
+bool expand_map(const std::vector<uint8_t>& entry, const std::string& where, std::vector<uint8_t>& map) {
+    if (entry.size() == kMapBytes) {
+        map = entry;
+        return true;
+    }
+    if (entry.size() < 4 || zc::rd32(entry.data()) != kMapBytes) {
+        fail("%s: not a %zu-byte map, nor a compressed block of one", where.c_str(), kMapBytes);
+        return false;
+    }
+    map.assign(kMapBytes, 0);
+    if (zcore::unpak_block(entry.data(), entry.size(), map.data(), map.size()) != int32_t(kMapBytes)) {
+        fail("%s: the block ends before the map does", where.c_str());
+        return false;
+    }
+    return true;
+}
+
 int map_export(const Options& o) {
     if (o.positional.size() != 5) return fail("map export takes MAP.MKF GOP.MKF N OUTDIR (see zeltool map --help)");
     const std::string &map_mkf = o.positional[1], &gop_mkf = o.positional[2], &out = o.positional[4];
@@ -153,17 +184,9 @@ int map_export(const Options& o) {
     Palette palette;
     if (!get_palette(o, palette)) return 1;
 
-    std::vector<uint8_t> block, gop;
+    std::vector<uint8_t> block, gop, map;
     if (!archive_entry(map_mkf, n, block) || !archive_entry(gop_mkf, n, gop)) return 1;
-    if (block.size() < 4) return fail("%s: entry %zu is not a compressed block (%zu bytes)", map_mkf.c_str(), n, block.size());
-    uint32_t expanded = zc::rd32(block.data());
-    if (expanded != kMapBytes)
-        return fail("%s: entry %zu expands to %u bytes, not a %zu-byte map", map_mkf.c_str(), n, unsigned(expanded),
-                    kMapBytes);
-    std::vector<uint8_t> map(kMapBytes);
-    int32_t got = zcore::unpak_block(block.data(), block.size(), map.data(), map.size());
-    if (got != int32_t(kMapBytes))
-        return fail("%s: entry %zu: the block ends after %d of %zu bytes", map_mkf.c_str(), n, int(got), kMapBytes);
+    if (!expand_map(block, map_mkf + " entry " + std::to_string(n), map)) return 1;
 
     std::string name = number_name(n), error, tmx;
     std::error_code ec;
@@ -188,6 +211,64 @@ int map_import(const Options& o) {
     return 0;
 }
 
+// The whole map through the engine's own drawing, 320 x 192 pixels at a
+// time: each window starts on the centre of an h = 0 cell.
+int render_png(const std::vector<uint8_t>& map, const std::vector<uint8_t>& tiles, const Palette& palette,
+               const std::string& out) {
+    const int kSide = 2048;
+    IndexedImage img;
+    img.width = img.height = kSide;
+    img.pixels.assign(size_t(kSide) * kSide, 0);
+    std::vector<uint8_t> frame(zcore::kScreenBytes);
+    for (int wy = 0; wy < kSide; wy += 192)
+        for (int wx = 0; wx < kSide; wx += 320) {
+            std::fill(frame.begin(), frame.end(), 0);
+            zcore::draw_map_view(wx / 32, wy / 16, 0, map.data(), tiles.data(), tiles.size(), frame.data(),
+                                 zcore::Rect{0, 0, zcore::kScreenW, zcore::kScreenH});
+            for (int y = 0; y < 192 && wy + y < kSide; y++)
+                for (int x = 0; x < 320 && wx + x < kSide; x++)
+                    img.pixels[size_t(wy + y) * kSide + size_t(wx + x)] = frame[size_t(y * 320 + x)];
+        }
+    std::string error;
+    if (!write_indexed_png(out, img, palette, error, false)) return fail("%s", error.c_str());
+    return 0;
+}
+
+int map_render(const Options& o) {
+    std::vector<uint8_t> map, tiles;
+    Palette palette;
+    if (o.scene >= 0) {
+        if (o.positional.size() != 3) return fail("map render --scene takes GAME OUT.png (see zeltool map --help)");
+        const fs::path game = o.positional[1];
+        std::string sss, map_mkf, gop_mkf, pat;
+        if (!zc::resolve_path((game / "SSS.MKF").string(), sss) || !zc::resolve_path((game / "MAP.MKF").string(), map_mkf) ||
+            !zc::resolve_path((game / "GOP.MKF").string(), gop_mkf))
+            return fail("%s: no SSS.MKF, MAP.MKF and GOP.MKF there", game.c_str());
+        std::vector<uint8_t> scenes, block;
+        if (!archive_entry(sss, 1, scenes)) return 1;
+        size_t at = 8 * size_t(o.scene - 1);
+        if (at + 2 > scenes.size()) return fail("%s: the scene table has no scene %ld", sss.c_str(), o.scene);
+        int n = zc::rds16(scenes.data() + at);
+        if (n < 0) return fail("scene %ld names map %d", o.scene, n);
+        if (!archive_entry(map_mkf, size_t(n), block) || !archive_entry(gop_mkf, size_t(n), tiles)) return 1;
+        if (!expand_map(block, map_mkf + " entry " + std::to_string(n), map)) return 1;
+        palette = default_palette();
+        std::string error;
+        if (zc::resolve_path((game / "PAT.MKF").string(), pat) && !load_palette(pat, 0, o.night, palette, error))
+            return fail("%s", error.c_str());
+    } else {
+        if (o.positional.size() != 4) return fail("map render takes MAP TILES OUT.png (see zeltool map --help)");
+        std::vector<uint8_t> entry;
+        if (!zc::read_whole_file(o.positional[1], entry))
+            return fail("cannot read %s: %s", o.positional[1].c_str(), std::strerror(errno));
+        if (!zc::read_whole_file(o.positional[2], tiles))
+            return fail("cannot read %s: %s", o.positional[2].c_str(), std::strerror(errno));
+        if (!expand_map(entry, o.positional[1], map)) return 1;
+        if (!get_palette(o, palette)) return 1;
+    }
+    return render_png(map, tiles, palette, o.positional.back());
+}
+
 int run_map(const std::vector<std::string>& args) {
     if (wants_help(args)) {
         std::fputs(kMapHelp, stdout);
@@ -195,9 +276,10 @@ int run_map(const std::vector<std::string>& args) {
     }
     Options o;
     if (!parse(args, "map", o)) return 1;
-    if (o.positional.empty()) return fail("map: expected 'export' or 'import' (see zeltool map --help)");
+    if (o.positional.empty()) return fail("map: expected 'export', 'import' or 'render' (see zeltool map --help)");
     if (o.positional[0] == "export") return map_export(o);
     if (o.positional[0] == "import") return map_import(o);
+    if (o.positional[0] == "render") return map_render(o);
     return fail("map: unknown action '%s' (see zeltool map --help)", o.positional[0].c_str());
 }
 

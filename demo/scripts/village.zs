@@ -3,7 +3,7 @@
 
 village_enter:
     set_party role.lin
-    place_party 12, 18, 0
+    place_party 18, 38, 0         ; south of the well on the plaza
     play_music 1
     dialog_lower face.lin, 0, 0
     text msg.lin_name
@@ -11,6 +11,19 @@ village_enter:
     text msg.wake2
     text msg.lin3
     stop_advance                ; once only: later entries of the scene start here
+    place_party 17, 23, 0         ; back from the elder's house, before its door
+    stop
+
+enter_house:                    ; the elder's door, on touch
+    change_scene scene.house
+    stop
+
+house_enter:
+    place_party 15, 19, 1         ; on the mat inside the door
+    stop
+
+leave_house:
+    change_scene scene.village
     stop
 
 elder_talk:

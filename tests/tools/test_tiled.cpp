@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/common.h"
@@ -525,6 +526,51 @@ TEST_F(MapVerbs, ExportThenImportGivesTheEntriesBack) {
     EXPECT_EQ(back, gop);
 }
 
+// The whole map drawn in windows and joined equals any view of it the
+// engine draws; a game folder's scene gives the same picture.
+TEST_F(MapVerbs, RenderJoinsTheEnginesViewsWithoutSeams) {
+    std::vector<uint8_t> map(ztool::kMapBytes);
+    for (int i = 0; i < 16384; i++) {
+        zc::wr16(&map[size_t(4 * i)], uint32_t(i % 7 % 3));
+        zc::wr16(&map[size_t(4 * i + 2)], i % 5 == 0 ? 3 + i % 2 : 0);
+    }
+    std::vector<uint8_t> gop = sprite_set({picture(32, 15, 1), picture(32, 15, 2), picture(32, 15, 3),
+                                           picture(32, 15, 4)});
+    ASSERT_TRUE(zc::write_whole_file(path("map.bin"), map.data(), map.size()));
+    ASSERT_TRUE(zc::write_whole_file(path("gop.bin"), gop.data(), gop.size()));
+    ToolRun r = zeltool("map render " + path("map.bin") + " " + path("gop.bin") + " " + path("whole.png"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    IndexedImage png;
+    std::string error;
+    ASSERT_TRUE(ztool::read_indexed_png(path("whole.png"), png, nullptr, error)) << error;
+    ASSERT_EQ(png.width, 2048);
+    ASSERT_EQ(png.height, 2048);
+    for (auto [x0, y0, h0] : {std::tuple{0, 0, 0}, {5, 7, 1}, {30, 61, 0}, {53, 114, 1}}) {
+        std::vector<uint8_t> view(64000, 0);
+        zcore::draw_map_view(x0, y0, h0, map.data(), gop.data(), gop.size(), view.data(), {0, 0, 320, 200});
+        int vx = 32 * x0 + 16 * h0, vy = 16 * y0 + 8 * h0;
+        for (int y = 0; y < 200; y++)
+            for (int x = 0; x < 320; x++)
+                ASSERT_EQ(view[size_t(y * 320 + x)], png.pixels[size_t((vy + y) * 2048 + vx + x)])
+                    << x0 << "," << y0 << "," << h0 << " at " << x << "," << y;
+    }
+
+    // The same map as scene 2 of a game folder, compressed in MAP.MKF.
+    std::vector<uint8_t> scenes = {0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> packed = ztool::compress_block(map.data(), map.size());
+    std::vector<uint8_t> sss = zc::mkf_build({{}, scenes}), maps = zc::mkf_build({{}, {}, {}, packed}),
+                         gops = zc::mkf_build({{}, {}, {}, gop});
+    fs::create_directories(dir / "game");
+    ASSERT_TRUE(zc::write_whole_file(path("game/SSS.MKF"), sss.data(), sss.size()));
+    ASSERT_TRUE(zc::write_whole_file(path("game/map.mkf"), maps.data(), maps.size()));
+    ASSERT_TRUE(zc::write_whole_file(path("game/GOP.MKF"), gops.data(), gops.size()));
+    r = zeltool("map render " + path("game") + " --scene 2 " + path("scene.png"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    IndexedImage again;
+    ASSERT_TRUE(ztool::read_indexed_png(path("scene.png"), again, nullptr, error)) << error;
+    EXPECT_EQ(again.pixels, png.pixels);
+}
+
 TEST_F(MapVerbs, MistakesGiveAnErrorAndAFailingStatus) {
     std::vector<uint8_t> maps = zc::mkf_build({{1, 2, 3, 4, 5}});
     std::vector<uint8_t> gops = zc::mkf_build({sprite_set({picture(32, 15, 1)})});
@@ -544,6 +590,10 @@ TEST_F(MapVerbs, MistakesGiveAnErrorAndAFailingStatus) {
         {"map import " + path("none.tmx") + " " + path("o.map"), "cannot read"},
         {"map import a b --frobnicate", "unknown option --frobnicate"},
         {"map draw", "unknown action 'draw'"},
+        {"map render " + path("MAP.MKF") + " " + path("GOP.MKF") + " " + path("o.png"), "not a 65536-byte map"},
+        {"map render " + path("MAP.MKF"), "takes MAP TILES OUT.png"},
+        {"map render " + path("none") + " --scene 1 " + path("o.png"), "no SSS.MKF"},
+        {"map render " + path("MAP.MKF") + " --scene 0 " + path("o.png"), "not a scene number"},
         {"tiles import " + path("none.tsx") + " " + path("o.gop"), "cannot read"},
         {"tiles export " + path("GOP.MKF") + " 0 " + path("o") + " --palette " + path("none.gpl"), "none.gpl"},
     };
