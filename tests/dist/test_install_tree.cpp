@@ -40,12 +40,14 @@ std::string read_text(const fs::path& p) {
 }
 
 // Plays the installed demo past the title into the village and returns the
-// state dump ("" when zel failed).
-std::string play_demo(const fs::path& prefix, const fs::path& work) {
+// state dump ("" when zel failed). `as` runs it as another user (a prefix
+// such as "setpriv ...").
+std::string play_demo(const fs::path& prefix, const fs::path& work, const std::string& as = "") {
     std::ofstream(work / "keys.txt") << "t300 tap Return\n";
     // From a folder with no game in it, with no engine named in the
     // environment: zel must find its library and the demo by itself.
-    std::string cmd = "cd " + q(work) + " && env -u ZEL_ENGINE HOME=" + q(work) + " " + q(prefix / "bin/zel") +
+    std::string cmd = "cd " + q(work) + " && " + as + " env -u ZEL_ENGINE -u XDG_DATA_HOME HOME=" + q(work) + " " +
+                      q(prefix / "bin/zel") +
                       " --demo --headless --frames 5 --keys keys.txt --dump-state state.json > out.txt 2>&1";
     if (run(cmd) != 0) return "";
     return read_text(work / "state.json");
@@ -79,6 +81,28 @@ TEST(InstallTree, FreshPrefixHoldsEverythingAndPlaysTheDemo) {
     ASSERT_FALSE(state.empty()) << read_text(s.dir / "work/out.txt");
     EXPECT_NE(state.find("\"world_frames\":5"), std::string::npos) << state.substr(0, 200);
     EXPECT_NE(state.find("\"current_scene\":1"), std::string::npos);
+
+    // Played by someone who may not write to the installed game, the demo
+    // keeps its saved games in that player's data folder. (Root writes
+    // anywhere, so root plays it as nobody.)
+    fs::path player = s.dir / "player";
+    fs::create_directories(player);
+    std::string as;
+    if (getuid() == 0) {
+        if (run("command -v setpriv > /dev/null") != 0) GTEST_SKIP() << "no setpriv to play as another user";
+        fs::permissions(s.dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(player, fs::perms::all);
+        as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    } else {
+        fs::permissions(prefix / "share/zel/demo", fs::perms::owner_write, fs::perm_options::remove);
+    }
+    state = play_demo(prefix, player, as);
+    ASSERT_FALSE(state.empty()) << read_text(player / "out.txt");
+    EXPECT_NE(state.find("\"save_folder\":\"" + (player / ".local/share/zel/demo").string() + "\""), std::string::npos)
+        << state.substr(state.find("save_folder"), 120);
+    EXPECT_TRUE(fs::is_directory(player / ".local/share/zel/demo"));
+    fs::permissions(prefix / "share/zel/demo", fs::perms::owner_write, fs::perm_options::add);
 
     // Moved as a whole, the installation still finds its parts.
     fs::path moved = s.dir / "elsewhere";
