@@ -54,6 +54,9 @@ std::string play_demo(const fs::path& prefix, const fs::path& work, const std::s
 }
 
 TEST(InstallTree, FreshPrefixHoldsEverythingAndPlaysTheDemo) {
+#ifndef ZEL_WITH_DEMO
+    GTEST_SKIP() << "built without the demo game (ZEL_DEMO=OFF)";
+#endif
     Scratch s;
     fs::path prefix = s.dir / "prefix";
     ASSERT_EQ(run(std::string(ZEL_CMAKE) + " --install " + q(ZEL_BUILD_DIR) + " --prefix " + q(prefix) +
