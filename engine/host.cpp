@@ -23,6 +23,9 @@ int32_t zel_host_open(const struct ZelHostConfig* config) {
         if (config->font_file) c.font_file = config->font_file;
         if (config->codepage && *config->codepage) c.codepage = config->codepage;
         if (config->gamepad) c.gamepad = config->gamepad;
+        if (config->audio_capture) c.audio_capture = config->audio_capture;
+        if (config->soundfont) c.soundfont = config->soundfont;
+        if (config->disc_dir) c.disc_dir = config->disc_dir;
     }
     g_host_error.clear();
     return zplat::open(c, g_host_error) ? 0 : -1;

@@ -62,6 +62,9 @@ int sound_buffer(int n);
 // The span list, wave and draw queue the compositor and map exports share.
 extern zcore::Compositor g_compositor;
 
+// ---- media commands (media.cpp) ------------------------------------------------
+int32_t media_send(const char* command, char* reply, int32_t reply_size);
+
 // ---- clock (input.cpp) --------------------------------------------------------
 extern std::atomic<uint32_t> g_ticks;
 

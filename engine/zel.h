@@ -170,6 +170,9 @@ struct ZelHostConfig {
     const char* font_file;   // the 16-pixel font, or null: fontconfig's choice
     const char* codepage;    // of the game's texts (GBK, BIG5), or null: GBK
     const char* gamepad;     // game controller buttons, "off", or null: the usual
+    const char* audio_capture; // headless: write the sound output to this WAV file, or null
+    const char* soundfont;   // General MIDI SoundFont for MIDI music, or null: the system's
+    const char* disc_dir;    // the game disc as a folder, or null: look for a mounted disc
 };
 
 // Event bits returned by zel_form_pump.
@@ -197,7 +200,23 @@ enum { ZEL_ID_OK = 1, ZEL_ID_CANCEL = 2 };
     X(void, zel_host_mark_frame, (int32_t frame), (frame))                               \
     X(void, zel_show_cursor, (int32_t show), (show))                                     \
     X(uint32_t, zel_host_clock, (void), ())                                              \
-    X(int32_t, zel_host_keys, (const char* file), (file))
+    X(int32_t, zel_host_keys, (const char* file), (file))                                \
+    ZEL_MEDIA_HOST_ROUTINES(X)
+
+// The media command service: the string commands that drive the MIDI
+// sequencer ("open FILE type sequencer alias midi", "play midi", "stop midi",
+// "close midi", "seek midi to start", "status midi mode"), the CD audio
+// device ("open cdaudio alias cdtrack", "play cdtrack from 5 to 6", "stop",
+// "close", "status cdtrack mode") and the video clip device ("open
+// avivideo!FILE alias avi", "window", "put", "play", "status", "stop",
+// "close"). zel_mci_send returns 0 or an error number and copies a status
+// reply ("playing", "stopped") into reply. zel_mci_log copies the commands
+// sent so far, one a line, and returns the length of all of them; clear
+// non-zero forgets them.
+#define ZEL_MEDIA_HOST_ROUTINES(X)                                                       \
+    X(int32_t, zel_mci_send, (const char* command, char* reply, int32_t reply_size),      \
+      (command, reply, reply_size))                                                      \
+    X(int32_t, zel_mci_log, (char* out, int32_t capacity, int32_t clear), (out, capacity, clear))
 
 #ifndef ZEL_BIND_ONLY
 #ifdef __cplusplus

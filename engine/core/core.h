@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace zcore {
 
@@ -181,5 +182,42 @@ void mark_covering_tiles(int16_t base, int32_t h, int32_t x, int32_t y, const ui
 // Queues every marked tile for the view at (vx, vy).
 void queue_marked_tiles(Compositor& c, int16_t vx, int16_t vy, const uint8_t* map, const uint8_t* marks,
                         const uint8_t* tiles, size_t tiles_size);
+
+// ---- media command strings ---------------------------------------------------
+// One command of the string vocabulary that drives the music, CD audio and
+// video devices ("open ... alias midi", "play cdtrack from 5 to 6",
+// "status avi mode"...).
+struct MediaCommand {
+    std::string verb;     // open, close, play, stop, seek, status, set, window, put
+    std::string device;   // the alias, or for open the device type ("cdaudio")
+    std::string element;  // open: the file, which may hold spaces
+    std::string type;     // open: "type X", or the X of "X!file"
+    std::string alias;    // open: "alias X"
+    std::string item;     // status: what is asked ("mode"); set: "time format tmsf"; seek: "start", "end"
+    bool has_from = false, has_to = false;
+    int32_t from = 0, to = 0;  // play: positions; seek: "to N"
+    bool window = false;       // play ... window
+    bool wait = false;
+    int32_t values[4] = {};    // window: handle in values[0]; put: x, y, width, height
+    int value_count = 0;
+    int64_t handle = 0;        // window ... handle N (a window handle may not fit 32 bits)
+};
+
+// Error results of the media command service; 0 is success.
+enum : int32_t {
+    kMediaBadKeyword = 259,     // a word the command does not know
+    kMediaBadCommand = 261,     // no such verb
+    kMediaNoDevice = 263,       // no device of that alias or type
+    kMediaAliasInUse = 265,
+    kMediaBadNumber = 270,
+    kMediaMissingValue = 273,
+    kMediaUnsupported = 274,
+    kMediaFileNotFound = 275,
+    kMediaOutOfRange = 282,
+    kMediaBadFile = 296,        // a file the device cannot play
+};
+
+// Parses one command; 0 or one of the errors above.
+int32_t parse_media_command(const char* text, MediaCommand& out);
 
 }  // namespace zcore

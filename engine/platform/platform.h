@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zplat {
 
@@ -19,6 +20,8 @@ struct Config {
     std::string font_file;     // empty: found through fontconfig
     std::string codepage = "GBK";  // of the texts DrawString is given
     std::string audio_capture; // headless: the mixed sound as a WAV file
+    std::string soundfont;     // General MIDI SoundFont; empty: the system's
+    std::string disc_dir;      // the game disc as a folder; empty: look at the mounts
 };
 
 // Starts the platform (SDL with the dummy drivers when headless).
@@ -129,6 +132,26 @@ int effects_playing();
 using MixSource = void (*)(float* mix, int frames);
 void audio_add_source(MixSource source);
 void audio_remove_source(MixSource source);
+
+// ---- MIDI sequencer --------------------------------------------------------------
+// The SoundFont in use: the configured one, else the system's General MIDI
+// SoundFont; empty when there is none (MIDI then plays silently).
+std::string soundfont_path();
+// Opens a Standard MIDI File (the name is matched without regard to case):
+// 0, or a media command error.
+int32_t midi_open(const std::string& path);
+bool midi_is_open();
+void midi_play();        // from the current position; an ended piece stays ended
+void midi_stop();        // keeps the position
+void midi_seek_start();
+bool midi_playing();
+void midi_close();
+void midi_shutdown();    // also releases the synthesiser
+// Renders a whole MIDI file (at most max_seconds) through FluidSynth's file
+// renderer into stereo 16-bit samples at kAudioRate; scratch_file is used
+// and removed.
+bool midi_render(const std::vector<uint8_t>& smf, double max_seconds, std::vector<int16_t>& out,
+                 const std::string& scratch_file);
 
 // ---- clock ----------------------------------------------------------------------
 // Calls `tick` every 10 ms: on its own thread, or in headless runs from the

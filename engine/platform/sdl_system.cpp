@@ -53,6 +53,7 @@ bool open(const Config& c, std::string& error) {
 void close() {
     if (!g_open) return;
     clock_stop();
+    midi_shutdown();
     audio_close();
     video_close();
     if (g_form) form_destroy(g_form);

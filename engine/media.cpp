@@ -1,0 +1,158 @@
+// The media command service: string commands, as the game's music control
+// and the video clips send them, turned into calls on the devices of the
+// platform layer (the MIDI sequencer, the CD audio device, the clip player).
+// Every command sent is kept in a log that tests read.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include "engine/core/core.h"
+#include "engine/internal.h"
+#include "engine/platform/platform.h"
+#include "engine/zel.h"
+
+namespace zeng {
+
+namespace {
+
+enum class Kind { Sequencer, CdAudio };
+
+struct Device {
+    std::string alias;
+    Kind kind;
+};
+
+// The tick thread asks for the clip's status while the game thread sends
+// its own commands.
+std::recursive_mutex g_lock;
+std::deque<std::string> g_log;
+size_t g_log_bytes = 0;
+constexpr size_t kLogLines = 4096;
+Device g_devices[4];
+int g_device_count = 0;
+
+Device* find_device(const std::string& alias) {
+    for (int i = 0; i < g_device_count; i++)
+        if (g_devices[i].alias == alias) return &g_devices[i];
+    return nullptr;
+}
+
+void forget_device(Device* d) {
+    *d = g_devices[--g_device_count];
+}
+
+void note(const char* command) {
+    g_log.emplace_back(command);
+    g_log_bytes += g_log.back().size() + 1;
+    if (g_log.size() > kLogLines) {
+        g_log_bytes -= g_log.front().size() + 1;
+        g_log.pop_front();
+    }
+}
+
+// Backslashes of the game's path names are folder separators here.
+std::string local_path(const std::string& name) {
+    std::string p = name;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    if (p.size() >= 2 && p.front() == '"' && p.back() == '"') p = p.substr(1, p.size() - 2);
+    return p;
+}
+
+int32_t open_device(const zcore::MediaCommand& c) {
+    if (c.alias.empty() && c.device.empty()) return zcore::kMediaMissingValue;
+    std::string alias = c.alias.empty() ? c.device : c.alias;
+    if (find_device(alias)) return zcore::kMediaAliasInUse;
+    if (g_device_count == int(std::size(g_devices))) return zcore::kMediaUnsupported;
+    Kind kind;
+    if (c.type == "sequencer") {
+        if (c.element.empty()) return zcore::kMediaMissingValue;
+        if (zplat::midi_is_open()) return zcore::kMediaAliasInUse;  // one sequencer
+        int32_t err = zplat::midi_open(local_path(c.element));
+        if (err) return err;
+        kind = Kind::Sequencer;
+    } else {
+        return zcore::kMediaNoDevice;
+    }
+    g_devices[g_device_count++] = {alias, kind};
+    return 0;
+}
+
+void reply_with(char* reply, int32_t size, const char* text) {
+    if (!reply || size <= 0) return;
+    std::snprintf(reply, size_t(size), "%s", text);
+}
+
+int32_t sequencer_command(Device* d, const zcore::MediaCommand& c, char* reply, int32_t reply_size) {
+    if (c.verb == "play") {
+        if (c.has_from || c.has_to) return zcore::kMediaUnsupported;
+        zplat::midi_play();
+    } else if (c.verb == "stop") {
+        zplat::midi_stop();
+    } else if (c.verb == "seek") {
+        if (c.item != "start") return zcore::kMediaUnsupported;
+        zplat::midi_seek_start();
+    } else if (c.verb == "status") {
+        if (c.item != "mode") return zcore::kMediaUnsupported;
+        reply_with(reply, reply_size, zplat::midi_playing() ? "playing" : "stopped");
+    } else if (c.verb == "close") {
+        zplat::midi_close();
+        forget_device(d);
+    } else if (c.verb == "set") {
+        // Time formats change nothing that is asked of a sequencer here.
+    } else {
+        return zcore::kMediaUnsupported;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t media_send(const char* command, char* reply, int32_t reply_size) {
+    std::lock_guard<std::recursive_mutex> lock(g_lock);
+    reply_with(reply, reply_size, "");
+    note(command ? command : "");
+    zcore::MediaCommand c;
+    int32_t err = zcore::parse_media_command(command, c);
+    if (err) return err;
+    if (c.verb == "open") return open_device(c);
+    Device* d = find_device(c.device);
+    if (!d) return zcore::kMediaNoDevice;
+    switch (d->kind) {
+    case Kind::Sequencer: return sequencer_command(d, c, reply, reply_size);
+    case Kind::CdAudio: return zcore::kMediaUnsupported;
+    }
+    return zcore::kMediaUnsupported;
+}
+
+}  // namespace zeng
+
+extern "C" {
+
+int32_t zel_mci_send(const char* command, char* reply, int32_t reply_size) {
+    return zeng::media_send(command, reply, reply_size);
+}
+
+int32_t zel_mci_log(char* out, int32_t capacity, int32_t clear) {
+    std::lock_guard<std::recursive_mutex> lock(zeng::g_lock);
+    int32_t total = int32_t(zeng::g_log_bytes);
+    if (out && capacity > 0) {
+        size_t at = 0;
+        for (const std::string& line : zeng::g_log) {
+            if (at + line.size() + 1 >= size_t(capacity)) break;
+            std::memcpy(out + at, line.data(), line.size());
+            at += line.size();
+            out[at++] = '\n';
+        }
+        out[at] = '\0';
+    }
+    if (clear) {
+        zeng::g_log.clear();
+        zeng::g_log_bytes = 0;
+    }
+    return total;
+}
+
+}  // extern "C"

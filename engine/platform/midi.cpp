@@ -1,0 +1,257 @@
+// The MIDI sequencer: Standard MIDI Files played by FluidSynth with a
+// General MIDI SoundFont, mixed into the sound output. The player keeps
+// time by the samples rendered, so in headless runs it follows the virtual
+// clock like everything else.
+#include <fluidsynth.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "common/common.h"
+#include "engine/core/core.h"
+#include "engine/platform/platform_internal.h"
+
+namespace zplat {
+
+namespace {
+
+fluid_settings_t* g_settings = nullptr;
+fluid_synth_t* g_synth = nullptr;
+fluid_player_t* g_player = nullptr;
+std::vector<uint8_t> g_file;  // the open MIDI file
+bool g_open = false;
+bool g_started = false;  // play was asked for since the last stop or rewind
+bool g_ended = false;    // the piece played to its end (until rewound)
+float g_left[4096], g_right[4096];
+
+bool file_exists(const std::string& p) {
+    struct stat st;
+    return !p.empty() && stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// FluidSynth reports to stderr by default; only its failures matter here.
+void quiet_log(int level, const char* message, void*) {
+    if (level <= FLUID_ERR) std::fprintf(stderr, "zel: fluidsynth: %s\n", message);
+}
+
+fluid_settings_t* make_settings() {
+    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    fluid_set_log_function(FLUID_ERR, quiet_log, nullptr);
+    fluid_set_log_function(FLUID_PANIC, quiet_log, nullptr);
+    fluid_settings_t* s = new_fluid_settings();
+    if (!s) return nullptr;
+    fluid_settings_setnum(s, "synth.sample-rate", kAudioRate);
+    fluid_settings_setnum(s, "synth.gain", 0.6);
+    // Only the samples of the instruments a piece uses are read.
+    fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setstr(s, "player.timing-source", "sample");
+    return s;
+}
+
+bool load_soundfont(fluid_synth_t* synth) {
+    std::string path = soundfont_path();
+    if (path.empty() || fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr, "zel: no General MIDI SoundFont%s%s; MIDI music is silent "
+                                 "(set soundfont = FILE in the settings)\n",
+                         path.empty() ? " found" : " could be read: ", path.c_str());
+        told = true;
+        return false;
+    }
+    return true;
+}
+
+bool ensure_synth() {
+    if (g_synth) return true;
+    g_settings = make_settings();
+    if (!g_settings) return false;
+    g_synth = new_fluid_synth(g_settings);
+    if (!g_synth) return false;
+    load_soundfont(g_synth);
+    return true;
+}
+
+// The player goes on for a grace time after its last event so that notes
+// can fade; the piece itself has ended at its last tick.
+bool at_end() {
+    if (!g_player) return true;
+    if (fluid_player_get_status(g_player) != FLUID_PLAYER_PLAYING) return true;
+    int total = fluid_player_get_total_ticks(g_player);
+    return total > 0 && fluid_player_get_current_tick(g_player) >= total;
+}
+
+void mix_midi(float* mix, int frames) {
+    if (!g_synth) return;
+    if (g_started && g_player && fluid_player_get_status(g_player) == FLUID_PLAYER_PLAYING && at_end()) {
+        fluid_player_stop(g_player);
+        g_ended = true;
+    }
+    std::memset(g_left, 0, sizeof(float) * size_t(frames));
+    std::memset(g_right, 0, sizeof(float) * size_t(frames));
+    float* out[2] = {g_left, g_right};
+    fluid_synth_process(g_synth, frames, 0, nullptr, 2, out);
+    for (int i = 0; i < frames; i++) {
+        mix[2 * i] += g_left[i];
+        mix[2 * i + 1] += g_right[i];
+    }
+}
+
+void silence() {
+    if (g_synth) fluid_synth_all_notes_off(g_synth, -1);
+}
+
+// A fresh player at the start of the open file.
+bool rewind_player() {
+    if (g_player) {
+        fluid_player_stop(g_player);
+        delete_fluid_player(g_player);
+        g_player = nullptr;
+    }
+    g_started = false;
+    g_ended = false;
+    if (g_synth) fluid_synth_system_reset(g_synth);
+    g_player = new_fluid_player(g_synth);
+    if (!g_player) return false;
+    if (fluid_player_add_mem(g_player, g_file.data(), g_file.size()) != FLUID_OK) {
+        delete_fluid_player(g_player);
+        g_player = nullptr;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string soundfont_path() {
+    if (!config().soundfont.empty()) return file_exists(config().soundfont) ? config().soundfont : std::string();
+    static const char* const kPlaces[] = {
+        "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+        "/usr/share/soundfonts/default.sf2",    "/usr/share/soundfonts/FluidR3_GM.sf2",
+        "/usr/share/sounds/sf3/default-GM.sf3", "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    };
+    for (const char* p : kPlaces)
+        if (file_exists(p)) return p;
+    return "";
+}
+
+int32_t midi_open(const std::string& path) {
+    std::string found;
+    std::vector<uint8_t> bytes;
+    if (!zc::resolve_path(path, found) || !zc::read_whole_file(found, bytes)) return zcore::kMediaFileNotFound;
+    // A Standard MIDI File starts with its header chunk.
+    if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) return zcore::kMediaBadFile;
+    std::string error;
+    if (!audio_open(error)) return zcore::kMediaNoDevice;
+    if (!ensure_synth()) return zcore::kMediaNoDevice;
+    AudioLock lock;
+    midi_close();
+    g_file = std::move(bytes);
+    if (!rewind_player()) {
+        g_file.clear();
+        return zcore::kMediaBadFile;
+    }
+    g_open = true;
+    audio_add_source(mix_midi);
+    return 0;
+}
+
+bool midi_is_open() { return g_open; }
+
+void midi_play() {
+    AudioLock lock;
+    if (!g_player) return;
+    // A piece that has ended stays at its end until it is rewound.
+    if (g_ended || (g_started && at_end())) return;
+    g_started = true;
+    fluid_player_play(g_player);
+}
+
+void midi_stop() {
+    AudioLock lock;
+    if (!g_player) return;
+    if (fluid_player_get_status(g_player) == FLUID_PLAYER_PLAYING) {
+        fluid_player_stop(g_player);
+        g_started = false;
+        // Stopping keeps the position: a later play goes on from there.
+    }
+    silence();
+}
+
+void midi_seek_start() {
+    AudioLock lock;
+    if (!g_open) return;
+    bool was_playing = g_player && fluid_player_get_status(g_player) == FLUID_PLAYER_PLAYING;
+    rewind_player();
+    if (was_playing && g_player) {
+        g_started = true;
+        fluid_player_play(g_player);
+    }
+}
+
+bool midi_playing() {
+    AudioLock lock;
+    return g_started && !g_ended && !at_end();
+}
+
+void midi_close() {
+    AudioLock lock;
+    if (g_player) {
+        fluid_player_stop(g_player);
+        delete_fluid_player(g_player);
+        g_player = nullptr;
+    }
+    silence();
+    g_file.clear();
+    g_open = false;
+    g_started = false;
+    g_ended = false;
+    audio_remove_source(mix_midi);
+}
+
+void midi_shutdown() {
+    midi_close();
+    if (g_synth) delete_fluid_synth(g_synth);
+    if (g_settings) delete_fluid_settings(g_settings);
+    g_synth = nullptr;
+    g_settings = nullptr;
+}
+
+bool midi_render(const std::vector<uint8_t>& smf, double max_seconds, std::vector<int16_t>& out,
+                 const std::string& scratch_file) {
+    out.clear();
+    fluid_settings_t* s = make_settings();
+    if (!s) return false;
+    fluid_settings_setstr(s, "audio.file.name", scratch_file.c_str());
+    fluid_settings_setstr(s, "audio.file.type", "raw");
+    fluid_settings_setstr(s, "audio.file.format", "s16");
+    fluid_settings_setstr(s, "audio.file.endian", "little");
+    fluid_synth_t* synth = new_fluid_synth(s);
+    fluid_player_t* player = synth ? new_fluid_player(synth) : nullptr;
+    fluid_file_renderer_t* renderer = synth ? new_fluid_file_renderer(synth) : nullptr;
+    bool ok = synth && player && renderer && load_soundfont(synth) &&
+              fluid_player_add_mem(player, smf.data(), smf.size()) == FLUID_OK &&
+              fluid_player_play(player) == FLUID_OK;
+    int period = 64;
+    fluid_settings_getint(s, "audio.period-size", &period);
+    double blocks = max_seconds * kAudioRate / period;
+    for (double b = 0; ok && b < blocks && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING; b++)
+        if (fluid_file_renderer_process_block(renderer) != FLUID_OK) break;
+    if (renderer) delete_fluid_file_renderer(renderer);
+    if (player) delete_fluid_player(player);
+    if (synth) delete_fluid_synth(synth);
+    delete_fluid_settings(s);
+    std::vector<uint8_t> raw;
+    if (ok && zc::read_whole_file(scratch_file, raw)) {
+        out.resize(raw.size() / 2);
+        for (size_t i = 0; i < out.size(); i++) out[i] = int16_t(zc::rd16(raw.data() + 2 * i));
+    }
+    std::remove(scratch_file.c_str());
+    return ok;
+}
+
+}  // namespace zplat
