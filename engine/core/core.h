@@ -198,7 +198,7 @@ struct MediaCommand {
     int32_t from = 0, to = 0;  // play: positions; seek: "to N"
     bool window = false;       // play ... window
     bool wait = false;
-    int32_t values[4] = {};    // window: handle in values[0]; put: x, y, width, height
+    int32_t values[4] = {};    // put: x, y, width, height
     int value_count = 0;
     int64_t handle = 0;        // window ... handle N (a window handle may not fit 32 bits)
 };

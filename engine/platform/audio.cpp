@@ -162,7 +162,9 @@ void audio_advance_virtual() {
     if (!busy && !g_capture) return;
     mix_locked(g_out, kAudioRate / 100);
     if (g_capture) {
+        // Written as it is made, so that what has sounded can be read at once.
         std::fwrite(g_out, sizeof g_out, 1, g_capture);
+        std::fflush(g_capture);
         g_captured_frames += kAudioRate / 100;
     }
 }

@@ -8,6 +8,7 @@
 #include "common/textcode.h"
 #include "game/shell/engine.h"
 #include "game/shell/dump.h"
+#include "game/shell/music.h"
 #include "game/shell/options.h"
 #include "game/shell/saves.h"
 #include "game/shell/world.h"
@@ -171,6 +172,25 @@ bool dump_state(const std::string& path) {
     j.num("loaded_counter", loaded_counter);
     j.str("save_folder", save_folder);
     j.close('}');
+
+    j.open("music", '{');
+    j.boolean("midi_open", music.midi_open);
+    j.boolean("midi_loop", music.midi_loop);
+    j.boolean("cd_playing", music.cd_playing);
+    j.boolean("cd_loop", music.cd_loop);
+    j.num("cd_track", music.cd_track);
+    j.num("last_music", music.last_music);
+    j.num("last_music_loop", music.last_music_loop);
+    j.close('}');
+    // The media commands sent in this run, oldest first.
+    {
+        std::string log(size_t(eng::zel_mci_log(nullptr, 0, 0)) + 1, '\0');
+        eng::zel_mci_log(log.data(), int32_t(log.size()), 0);
+        j.open("media_commands", '[');
+        size_t at = 0;
+        for (size_t nl; (nl = log.find('\n', at)) != std::string::npos; at = nl + 1) j.str(log.substr(at, nl - at));
+        j.close(']');
+    }
 
     j.open("tables", '{');
     j.num("store_count", T.store_count);

@@ -53,17 +53,20 @@ static const char kHelp[] =
     "  --codepage NAME    code page of the game's texts (GBK, BIG5)\n"
     "  --font FILE        the 16-pixel font (default: a Chinese font fontconfig finds)\n"
     "  --gamepad MAP      game controller buttons, e.g. \"a:Space, b:Escape\", or off\n"
+    "  --soundfont FILE   General MIDI SoundFont for the music (default: the system's)\n"
     "  --headless         no window and no sound; time passes only while the game waits\n"
     "  --keys FILE        scripted key presses (see below)\n"
     "  --capture DIR      write every presented frame to DIR as PNG\n"
     "  --capture-every N  keep only every Nth frame\n"
+    "  --capture-audio F  headless: write the sound as a WAV file\n"
     "  --frames N         leave after N world frames\n"
     "  --seed N           seed of the random numbers (default: the time of day)\n"
     "  --dump-state FILE  write the game state as JSON when leaving\n"
     "  --engine FILE      the engine library to load instead of libzel.so beside zel\n"
     "  --help, --version\n"
     "\n"
-    "Settings (mode, scale, fullscreen, data, disc, codepage, font, gamepad) may be kept in\n"
+    "Settings (mode, scale, fullscreen, data, disc, codepage, font, gamepad, soundfont)\n"
+    "may be kept in "
     "$XDG_CONFIG_HOME/zel/zel.ini as `name = value` lines; options override them.\n"
     "\n"
     "Key scripts: one event per line, `WHEN ACTION [KEY]`.\n"
@@ -131,6 +134,8 @@ static bool apply_setting(const std::string& name, const std::string& value, std
         O.font = value;
     } else if (name == "gamepad") {
         O.gamepad = value;
+    } else if (name == "soundfont") {
+        O.soundfont = value;
     } else {
         return why = "unknown setting '" + name + "'", false;
     }
@@ -187,19 +192,25 @@ int parse_options(int argc, char** argv) {
                 return 1;
             }
         } else if (a == "--data" || a == "--disc" || a == "--mode" || a == "--scale" || a == "--codepage" ||
-                   a == "--font" || a == "--gamepad") {
+                   a == "--font" || a == "--gamepad" || a == "--soundfont") {
             if (!value(v)) return 2;
             if (!apply_setting(a.substr(2), v, why)) {
                 std::fprintf(stderr, "zel: %s\n", why.c_str());
                 return 2;
             }
+            // Files and the disc are found from where zel was started.
             if (a == "--font") O.font = absolute(O.font);
+            if (a == "--soundfont") O.soundfont = absolute(O.soundfont);
+            if (a == "--disc") O.disc_dir = absolute(O.disc_dir);
         } else if (a == "--keys") {
             if (!value(v)) return 2;
             O.keys_file = absolute(v);
         } else if (a == "--capture") {
             if (!value(v)) return 2;
             O.capture_dir = absolute(v);
+        } else if (a == "--capture-audio") {
+            if (!value(v)) return 2;
+            O.audio_capture = absolute(v);
         } else if (a == "--dump-state") {
             if (!value(v)) return 2;
             O.dump_state = absolute(v);

@@ -15,6 +15,8 @@ struct Options {
     std::string codepage = "GBK";
     std::string font;           // the 16-pixel font file; empty: fontconfig's choice
     std::string gamepad;        // game controller buttons; "off"; empty: the usual ones
+    std::string soundfont;      // General MIDI SoundFont; empty: the system's
+    std::string audio_capture;  // headless: the sound output as a WAV file
     int capture_every = 1;
     long frames = -1;           // leave after this many world frames
     bool headless = false;

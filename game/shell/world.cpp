@@ -18,6 +18,7 @@
 #include "game/shell/archives.h"
 #include "game/shell/dump.h"
 #include "game/shell/menus.h"
+#include "game/shell/music.h"
 #include "game/shell/objects.h"
 #include "game/shell/options.h"
 #include "game/shell/saves.h"
@@ -50,7 +51,7 @@ void pause_game() {
     if (G.display_up) {
         eng::StopApp(1);
         g_paused_timer = true;
-        // Seam: stop the MIDI music and the CD track (music control).
+        pause_music();
     }
     G.paused = true;
     pause_count++;
@@ -61,7 +62,7 @@ void resume_game() {
         eng::StopApp(0);
         g_paused_timer = false;
     }
-    // Seam: play the open MIDI file and the current CD track again.
+    resume_music();
     G.paused = false;
     resume_count++;
 }
@@ -73,7 +74,7 @@ static void timer_event() {
         return;
     }
     if (G.paused) resume_game();
-    // Seam: keep looping music playing (music control).
+    keep_music_looping();
 }
 
 static void process_window_events(bool wait) {
@@ -202,7 +203,7 @@ static void start_up() {
     G.chase_frames = 0;
     G.char_delay = 3;
     load_palette(0);
-    // Seam: music 4, looping.
+    play_music(4, 1);
 }
 
 // Returns when a game starts: true for a new game, false when a saved one
@@ -228,7 +229,7 @@ static bool title_screen() {
 }
 
 static void new_game() {
-    // Seam: stop and close the MIDI music.
+    stop_midi();
     fade_out(1);
     // Seam: video clip 3.
     G.next_scene = 1;
@@ -319,7 +320,7 @@ void enter_scene() {
         place_party_as_enter_script_would();
         if (G.current_scene == G.next_scene) break;
     }
-    // Seam: bit 1 restarts the scene music.
+    if (G.reload_flags & 2) play_music(G.scene_music, 1);
     G.reload_flags = 0;
     recompute_equipment();
 }
@@ -409,7 +410,8 @@ void shutdown_game() {
     animation.clear();
     animation.shrink_to_fit();
     eng::ShutdownDSound();
-    // Seam: stop and close the CD audio device, then the MIDI device.
+    close_cd();
+    stop_midi();
     eng::killtimer();
     eng::ShutDownInput();
     eng::ResetMode();
@@ -438,6 +440,9 @@ int game_main(int argc, char** argv) {
     host.font_file = O.font.empty() ? nullptr : O.font.c_str();
     host.codepage = O.codepage.c_str();
     host.gamepad = O.gamepad.c_str();
+    host.audio_capture = O.audio_capture.empty() ? nullptr : O.audio_capture.c_str();
+    host.soundfont = O.soundfont.empty() ? nullptr : O.soundfont.c_str();
+    host.disc_dir = O.disc_dir.empty() ? nullptr : O.disc_dir.c_str();
     if (eng::zel_host_open(&host) != 0) {
         std::fprintf(stderr, "zel: %s\n", eng::zel_host_error());
         return 1;

@@ -2,6 +2,7 @@
 #include <algorithm>
 // focus loss, and a game folder that is missing files.
 #include "game_fixture.h"
+#include "smf_fixture.h"
 #include "tools/blockpack.h"
 
 namespace {
@@ -137,4 +138,40 @@ TEST(Run, BadOptionsAndScriptsAreRefused) {
     EXPECT_EQ(r.status, 2);
     r = run_zel({"--bogus"}, work.dir);
     EXPECT_EQ(r.status, 2);
+}
+
+TEST(Run, TheTitleMusicPausesWithTheWindowAndLoops) {
+    TempFolder game(false);
+    write_small_game(game);
+    fs::create_directory(game.dir / "musics");
+    game.write("musics/004.mid", make_smf(4));  // two seconds
+    // Away from the window during the title screen; the title music ends
+    // and starts again before a new game stops it.
+    game.write("keys.txt", "t150 focus-out\nt400 focus-in\nt800 tap Return\n");
+    TempFolder work(false);
+    auto r = run_zel({"--headless", "--data", game.dir.string(), "--frames", "60", "--keys",
+                      (game.dir / "keys.txt").string(), "--dump-state", (work.dir / "s.json").string(),
+                      "--capture-audio", (work.dir / "heard.wav").string()},
+                     work.dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string s = read_text(work.dir / "s.json");
+    std::string open = "open " + game.dir.string() + "\\\\MUSICS\\\\004.MID type sequencer alias midi";
+    size_t at = 0;
+    for (std::string c : {open, std::string("play midi"), std::string("stop midi"), std::string("play midi"),
+                          std::string("status midi mode"), std::string("seek midi to start"), std::string("play midi"),
+                          std::string("stop midi"), std::string("close midi")}) {
+        size_t found = s.find("\"" + c + "\"", at);
+        ASSERT_NE(found, std::string::npos) << c << " after " << at << " in "
+                                            << s.substr(s.find("media_commands"), 600);
+        at = found + 1;
+    }
+    EXPECT_NE(s.find("\"pauses\":1,\"resumes\":1"), std::string::npos);
+    std::string heard = read_text(work.dir / "heard.wav");
+    ASSERT_GT(heard.size(), 44u + 4 * 44100 * 5);  // the whole run was heard
+    if (access("/usr/share/sounds/sf2/default-GM.sf2", R_OK) == 0) {
+        int peak = 0;
+        for (size_t i = 44; i + 1 < heard.size(); i += 2)
+            peak = std::max(peak, std::abs(int(int16_t(zc::rd16(reinterpret_cast<const uint8_t*>(heard.data()) + i)))));
+        EXPECT_GT(peak, 1000);
+    }
 }
