@@ -40,6 +40,7 @@ bool load_library() {
     attempt(dir + "/libzel.so");
     attempt(dir + "/" ZEL_ENGINE_RELDIR "/libzel.so");
     attempt(ZEL_ENGINE_DIR "/libzel.so");
+    attempt("libzel.so");  // the system's search path (LD_LIBRARY_PATH, ld.so.conf)
     if (!g_library) std::fprintf(stderr, "zel: cannot load the engine library libzel.so:%s\n", tried.c_str());
     return g_library != nullptr;
 }
