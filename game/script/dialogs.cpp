@@ -131,10 +131,10 @@ void load_ui_sprites() {
     std::memcpy(B.work, T.ui_sprites, size_t(T.ui_sprites_size));
 }
 
-void put_ui_sprite(int n, int x, int y, int mode) {
+void put_ui_sprite(int n, int x, int y, int mode, int level) {
     int32_t size;
     const uint8_t* f = sprite_frame(B.work, T.ui_sprites_size, n, size);
-    if (f) eng::putp(x, y, f, draw_target, 0, mode, size);
+    if (f) eng::putp(x, y, f, draw_target, level, mode, size);
 }
 
 int ui_sprite_width(int n) {

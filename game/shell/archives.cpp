@@ -152,6 +152,7 @@ void load_palette(int entry) {
 
 void read_ball_picture(int picture) {
     // BALL.MKF was read whole at start-up; its entries are looked up there.
+    last_entry_size = 0;
     if (picture < 0 || int64_t(picture) * 4 + 8 > T.ball_size) return;
     int32_t a = zc::rds32(T.ball + 4 * picture), b = zc::rds32(T.ball + 4 * picture + 4);
     int32_t table_end = zc::rds32(T.ball);

@@ -7,5 +7,6 @@
 #include "game/shell/objects.h"
 #include "game/shell/options.h"
 #include "game/shell/saves.h"
+#include "game/shell/status.h"
 #include "game/shell/view.h"
 #include "game/shell/world.h"

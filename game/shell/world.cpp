@@ -22,6 +22,7 @@
 #include "game/shell/objects.h"
 #include "game/shell/options.h"
 #include "game/shell/saves.h"
+#include "game/shell/status.h"
 #include "game/shell/view.h"
 #include "game/shell/world.h"
 #include "game/state.h"
@@ -368,13 +369,18 @@ void world_frame() {
     scroll_background();
     present_world_frame(1);
     switch (G.last_key) {
-    case 1:  // Seam: main menu (it redraws the background itself).
+    case 1:
+        main_menu();  // it redraws the background itself
+        break;
     case 2:  // Seam: search.
         break;
     case 12: // Seam: use-item menu.
     case 13: // Seam: equipment screen.
-    case 15: // Seam: status screens.
     case 16: // Seam: magic screen.
+        redraw_background();
+        break;
+    case 15:
+        status_screens();
         redraw_background();
         break;
     case 14:
