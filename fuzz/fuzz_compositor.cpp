@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     compositor.row_limit = 200;
 
     size_t p = 5;
+    int composed = 0;
     auto byte = [&]() -> uint32_t { return p < size ? data[p++] : 0; };
     zcore::span_build(compositor, byte() * 3, byte(), 200, stride, height, image.data(), list.data(), list_bytes);
     while (p < size) {
@@ -64,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 7: {
+            // A few compositions show what the list holds; each costs a frame.
+            if (++composed > 3) break;
             uint32_t first = byte() % 210, rows = byte();
             const uint8_t* head = list.data() + 10 * (byte() % 8);
             zcore::span_compose(compositor, frame.data(), first, rows, head, int8_t(byte()) % 20);

@@ -1,23 +1,21 @@
-// Applies any bytes as a frame delta, then checks that the tools' encoder
-// rebuilds the result: encoding (before, after) and applying it to before
-// must give after.
+// Applies any bytes as a frame delta to a screen: whatever the codes say,
+// nothing is read past the delta nor written past the screen. (The tools'
+// encoder has fuzz_delta_encode.)
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/core.h"
-#include "tools/sprite_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static std::vector<uint8_t> before = [] {
+        std::vector<uint8_t> s(zcore::kScreenBytes);
+        for (size_t i = 0; i < s.size(); i++) s[i] = uint8_t((i / 7) % 5);
+        return s;
+    }();
+    static std::vector<uint8_t> screen(zcore::kScreenBytes);
+    std::memcpy(screen.data(), before.data(), before.size());
     std::vector<uint8_t> delta(data, data + size);  // exact size for the sanitizer
-    std::vector<uint8_t> before(zcore::kScreenBytes);
-    for (size_t i = 0; i < before.size(); i++) before[i] = uint8_t((i / 7) % 5);
-    std::vector<uint8_t> after = before;
-    zcore::apply_delta(after.data(), delta.data(), delta.size());
-
-    std::vector<uint8_t> rebuilt = ztool::encode_delta(before.data(), after.data());
-    std::vector<uint8_t> check = before;
-    zcore::apply_delta(check.data(), rebuilt.data(), rebuilt.size());
-    if (check != after) std::abort();
+    zcore::apply_delta(screen.data(), delta.data(), delta.size());
     return 0;
 }

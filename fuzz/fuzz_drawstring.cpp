@@ -15,7 +15,9 @@ extern "C" void DrawString(const char* text, int32_t x, int32_t y, int32_t no_sh
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 6) return 0;
     static int codepage = -1;
-    int want = data[0] & 1;
+    // Switching the code page reloads the font: Big5 only when asked by the
+    // byte 0xB5, so that most inputs keep the font that is loaded.
+    int want = data[0] == 0xB5;
     if (want != codepage) {
         zeng::text_use_font("", want ? "BIG5" : "GBK");
         codepage = want;

@@ -8,11 +8,10 @@
 
 #include "common/common.h"
 #include "engine/platform/platform_internal.h"
+#include "scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static char path[] = "/tmp/zel-fuzz-keys-XXXXXX";
-    static int fd = mkstemp(path);
-    if (fd < 0) std::abort();
+    static const std::string path = fuzz_scratch_folder("keys") + "/keys.txt";
     zc::write_whole_file(path, data, size);
     std::string error;
     if (!zplat::keyscript_load(path, error)) {

@@ -34,8 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> picture(zcore::kScreenBytes, 0);
     zcore::Rect clip = {int8_t(map[4]), int8_t(map[5]), 320 - map[6] % 64, 200 - map[7] % 64};
     zcore::draw_map_view(c.x, c.y, c.h, map.data(), tiles.data(), tiles.size(), picture.data(), clip);
-    zcore::draw_map_view(map[8] % 70, map[9] % 135, map[10] % 2, map.data(), tiles.data(), tiles.size(),
-                         picture.data(), {0, 0, 320, 200});
+    // Now and then a second view at any cell, at the cost of another frame.
+    if (map[10] & 0x80)
+        zcore::draw_map_view(map[8] % 70, map[9] % 135, map[10] % 2, map.data(), tiles.data(), tiles.size(),
+                             picture.data(), {0, 0, 320, 200});
 
     // Figures around the view mark the cells that cover them, as the game
     // does, reaching past the map's edges.

@@ -10,13 +10,14 @@
 
 #include "common/common.h"
 #include "game/shell/shell.h"
+#include "scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static char home[] = "/tmp/zel-fuzz-settings-XXXXXX";
+    static std::string home;
     static bool made = false;
     if (!made) {
-        if (!mkdtemp(home)) std::abort();
-        setenv("XDG_CONFIG_HOME", home, 1);
+        home = fuzz_scratch_folder("settings");
+        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
         std::string dir = std::string(home) + "/zel";
         mkdir(dir.c_str(), 0700);
         std::freopen("/dev/null", "w", stdout);

@@ -1,5 +1,5 @@
-// Reads any text as a TMX map. Whatever is accepted must write back to TMX
-// and read again to the same map.
+// Reads any text as a TMX map: a map of the game's size, or a refusal that
+// says why. (Writing maps back has fuzz_tmx_write.)
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -16,9 +16,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (map.size() != ztool::kMapBytes) std::abort();
-    std::string tmx;
-    std::vector<uint8_t> again;
-    if (!ztool::map_to_tmx(map.data(), map.size(), "t.tsx", tmx, error)) std::abort();
-    if (!ztool::tmx_to_map(tmx, again, error) || again != map) std::abort();
     return 0;
 }

@@ -13,15 +13,11 @@
 #include "common/common.h"
 #include "tools/sprite_codec.h"
 #include "tools/tiled.h"
+#include "scratch.h"
 
 namespace fs = std::filesystem;
 
 static fs::path scratch;
-
-static void remove_scratch() {
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
-}
 
 static void picture(const char* name, int w, int h, int clear_from) {
     ztool::IndexedImage img;
@@ -34,12 +30,10 @@ static void picture(const char* name, int w, int h, int clear_from) {
 }
 
 static void set_up() {
-    scratch = fs::temp_directory_path() / ("zel_fuzz_tsx_" + std::to_string(getpid()));
-    fs::create_directories(scratch);
+    scratch = fuzz_scratch_folder("tsx");
     picture("sheet.png", 70, 38, 38);
     picture("a.png", 32, 15, 15);
     picture("b.png", 32, 40, 20);
-    std::atexit(remove_scratch);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

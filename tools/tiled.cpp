@@ -430,40 +430,41 @@ std::string cell_name(const char* layer, int i) {
 // 2 flags (0..127).
 bool gid_value(uint32_t gid, int kind, const GidRange& range, const char* layer, int i, int line,
                uint32_t& value, std::string& error) {
-    std::string where = at_line(line) + cell_name(layer, i) + ": ";
+    // Said only when something is wrong: a map has 262,144 cells to check.
+    auto where = [&] { return at_line(line) + cell_name(layer, i) + ": "; };
     if (gid & 0xF0000000u) {
-        error = where + "flipped or rotated tile (gid " + std::to_string(gid) + "); the game cannot flip tiles";
+        error = where() + "flipped or rotated tile (gid " + std::to_string(gid) + "); the game cannot flip tiles";
         return false;
     }
     if (gid == 0) {
         if (kind == 0) {
-            error = where + "empty cell; every cell needs a lower tile";
+            error = where() + "empty cell; every cell needs a lower tile";
             return false;
         }
         value = 0;
         return true;
     }
     if (range.end == 0) {
-        error = where + "gid " + std::to_string(gid) + " but the map has no " +
+        error = where() + "gid " + std::to_string(gid) + " but the map has no " +
                 (kind == 2 ? "flags tile set" : "tile set");
         return false;
     }
     if (gid < range.first || gid >= range.end) {
-        error = where + "gid " + std::to_string(gid) + " is not in the " + (kind == 2 ? "flags " : "") +
+        error = where() + "gid " + std::to_string(gid) + " is not in the " + (kind == 2 ? "flags " : "") +
                 "tile set (gids from " + std::to_string(range.first) + ")";
         return false;
     }
     uint32_t v = uint32_t(gid - range.first);
     if (kind == 2) {
         if (v >= uint32_t(kFlagsTiles)) {
-            error = where + "flags tile " + std::to_string(v) + " is above " + std::to_string(kFlagsTiles - 1);
+            error = where() + "flags tile " + std::to_string(v) + " is above " + std::to_string(kFlagsTiles - 1);
             return false;
         }
     } else if (v >= uint32_t(kMaxTiles)) {
-        error = where + "tile " + std::to_string(v) + " is above " + std::to_string(kMaxTiles - 1);
+        error = where() + "tile " + std::to_string(v) + " is above " + std::to_string(kMaxTiles - 1);
         return false;
     } else if (kind == 1 && v == uint32_t(kMaxTiles - 1)) {
-        error = where + "upper tile " + std::to_string(v) + " cannot be stored (upper tiles go up to " +
+        error = where() + "upper tile " + std::to_string(v) + " cannot be stored (upper tiles go up to " +
                 std::to_string(kMaxTiles - 2) + ")";
         return false;
     }

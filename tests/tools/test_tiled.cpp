@@ -141,6 +141,13 @@ TEST(TiledMap, EveryBitOfEveryWordSurvivesTheTrip) {
     std::vector<std::vector<uint8_t>> maps = {std::vector<uint8_t>(ztool::kMapBytes, 0),
                                               std::vector<uint8_t>(ztool::kMapBytes, 0xFF), random_map(1),
                                               random_map(2), random_map(3)};
+    // Every 16-bit value once as a lower and once as an upper word.
+    for (uint32_t half : {0u, 1u})
+        for (uint32_t swap : {0u, 1u}) {
+            std::vector<uint8_t> m(ztool::kMapBytes);
+            for (uint32_t w = 0; w < ztool::kMapBytes / 2; w++) zc::wr16(&m[2 * w], (w + 32768 * half) ^ swap);
+            maps.push_back(m);
+        }
     for (size_t m = 0; m < maps.size(); m++) {
         std::string tmx = to_tmx(maps[m]), error;
         std::vector<uint8_t> back;
