@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -125,14 +126,19 @@ bool pointer_visible_at(Display* d, Window win, int x, int y) {
 
 TEST(Window, ThePointerIsHiddenOverTheGameWindowOnly) {
     if (!on_path("Xvfb")) GTEST_SKIP() << "no Xvfb";
-    VirtualDisplay x;
-    ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
+    // A loaded machine may be slow to bring a display up: a few tries.
+    std::unique_ptr<VirtualDisplay> server;
     Display* d = nullptr;
-    for (int tries = 0; tries < 100 && !d; tries++) {
-        d = XOpenDisplay(x.name.c_str());
-        if (!d) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int attempt = 0; attempt < 3 && !d; attempt++) {
+        server.reset();
+        server = std::make_unique<VirtualDisplay>();
+        for (int tries = 0; tries < 200 && !d && !server->name.empty(); tries++) {
+            d = XOpenDisplay(server->name.c_str());
+            if (!d) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
-    ASSERT_NE(d, nullptr) << x.name;
+    ASSERT_NE(d, nullptr) << "no virtual display came up";
+    const VirtualDisplay& x = *server;
     int event_base, error_base;
     ASSERT_TRUE(XFixesQueryExtension(d, &event_base, &error_base));
     TempFolder config(false);
