@@ -3,6 +3,7 @@
 #include "game/shell/menus.h"
 
 #include "game/script/dialogs.h"
+#include "game/shell/items.h"
 #include "game/shell/music.h"
 #include "game/shell/saves.h"
 #include "game/shell/status.h"
@@ -94,7 +95,8 @@ void main_menu() {
     case 0:
         status_screens();
         break;
-    case 1:  // Seam: the magic screen.
+    case 1:
+        magic_screen();
         break;
     case 2:
         items_submenu();
@@ -110,9 +112,11 @@ void main_menu() {
 
 void items_submenu() {
     switch (word_menu(0, 30, 60, 22, 2, 2)) {
-    case 0:  // Seam: the equipment screen.
+    case 0:
+        equipment_screen();
         break;
-    case 1:  // Seam: the use-item screen.
+    case 1:
+        use_item_screen();
         break;
     default:
         break;

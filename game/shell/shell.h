@@ -3,6 +3,7 @@
 #pragma once
 #include "game/shell/archives.h"
 #include "game/shell/dump.h"
+#include "game/shell/items.h"
 #include "game/shell/menus.h"
 #include "game/shell/objects.h"
 #include "game/shell/options.h"

@@ -21,6 +21,7 @@
 #include "game/shell/music.h"
 #include "game/shell/objects.h"
 #include "game/shell/options.h"
+#include "game/shell/items.h"
 #include "game/shell/saves.h"
 #include "game/shell/status.h"
 #include "game/shell/view.h"
@@ -374,13 +375,20 @@ void world_frame() {
         break;
     case 2:  // Seam: search.
         break;
-    case 12: // Seam: use-item menu.
-    case 13: // Seam: equipment screen.
-    case 16: // Seam: magic screen.
+    case 12:
+        use_item_screen();
+        redraw_background();
+        break;
+    case 13:
+        equipment_screen();
         redraw_background();
         break;
     case 15:
         status_screens();
+        redraw_background();
+        break;
+    case 16:
+        magic_screen();
         redraw_background();
         break;
     case 14:
