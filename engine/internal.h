@@ -64,6 +64,11 @@ extern zcore::Compositor g_compositor;
 
 // ---- media commands (media.cpp) ------------------------------------------------
 int32_t media_send(const char* command, char* reply, int32_t reply_size);
+// The folder of the game disc with a trailing '/', found at the first call
+// (InitCD or a clip); "" when there is no disc to read.
+std::string cd_drive_root();
+// How often the drives were searched (once for the life of the library).
+int cd_drive_searches();
 
 // ---- clock (input.cpp) --------------------------------------------------------
 extern std::atomic<uint32_t> g_ticks;

@@ -1,7 +1,8 @@
-// The media command service: string commands, as the game's music control
-// and the video clips send them, turned into calls on the devices of the
-// platform layer (the MIDI sequencer, the CD audio device, the clip player).
-// Every command sent is kept in a log that tests read.
+// The CD-ROM drive and the media command service: string commands, as the
+// game's music control and the video clips send them, turned into calls on
+// the devices of the platform layer (the MIDI sequencer, the CD audio
+// device, the clip player). Every command sent is kept in a log that tests
+// read.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "common/common.h"
 #include "engine/core/core.h"
 #include "engine/internal.h"
 #include "engine/platform/platform.h"
@@ -33,6 +35,11 @@ size_t g_log_bytes = 0;
 constexpr size_t kLogLines = 4096;
 Device g_devices[4];
 int g_device_count = 0;
+
+// The game disc, found once for the life of the library.
+zplat::CdDrive g_drive;
+bool g_drive_found = false;
+int g_drive_searches = 0;
 
 Device* find_device(const std::string& alias) {
     for (int i = 0; i < g_device_count; i++)
@@ -73,6 +80,11 @@ int32_t open_device(const zcore::MediaCommand& c) {
         int32_t err = zplat::midi_open(local_path(c.element));
         if (err) return err;
         kind = Kind::Sequencer;
+    } else if (c.device == "cdaudio" && c.element.empty()) {
+        if (!g_drive_found) return zcore::kMediaNoDevice;
+        int32_t err = zplat::cd_audio_open(g_drive);
+        if (err) return err;
+        kind = Kind::CdAudio;
     } else {
         return zcore::kMediaNoDevice;
     }
@@ -108,7 +120,41 @@ int32_t sequencer_command(Device* d, const zcore::MediaCommand& c, char* reply, 
     return 0;
 }
 
+int32_t cd_command(Device* d, const zcore::MediaCommand& c, char* reply, int32_t reply_size) {
+    if (c.verb == "play") {
+        // Positions are tracks (time format tmsf, minutes, seconds and
+        // frames 0); without "from" the current track starts again.
+        return zplat::cd_audio_play(c.has_from ? c.from : 1, c.has_to ? c.to : 0);
+    } else if (c.verb == "stop") {
+        zplat::cd_audio_stop();
+    } else if (c.verb == "status") {
+        if (c.item != "mode") return zcore::kMediaUnsupported;
+        reply_with(reply, reply_size, zplat::cd_audio_playing() ? "playing" : "stopped");
+    } else if (c.verb == "close") {
+        zplat::cd_audio_close();
+        forget_device(d);
+    } else if (c.verb == "set") {
+        if (c.item != "time format tmsf" && c.item != "time format milliseconds") return zcore::kMediaUnsupported;
+    } else {
+        return zcore::kMediaUnsupported;
+    }
+    return 0;
+}
+
 }  // namespace
+
+int cd_drive_searches() { return g_drive_searches; }
+
+std::string cd_drive_root() {
+    if (!g_drive_found) {
+        g_drive_searches++;
+        g_drive_found = zplat::cd_drive_search(g_drive) != 0;
+    }
+    if (!g_drive_found) return "";
+    std::string root = zplat::cd_root(g_drive);
+    if (!root.empty() && root.back() != '/') root += '/';
+    return root;
+}
 
 int32_t media_send(const char* command, char* reply, int32_t reply_size) {
     std::lock_guard<std::recursive_mutex> lock(g_lock);
@@ -122,7 +168,7 @@ int32_t media_send(const char* command, char* reply, int32_t reply_size) {
     if (!d) return zcore::kMediaNoDevice;
     switch (d->kind) {
     case Kind::Sequencer: return sequencer_command(d, c, reply, reply_size);
-    case Kind::CdAudio: return zcore::kMediaUnsupported;
+    case Kind::CdAudio: return cd_command(d, c, reply, reply_size);
     }
     return zcore::kMediaUnsupported;
 }
@@ -130,6 +176,17 @@ int32_t media_send(const char* command, char* reply, int32_t reply_size) {
 }  // namespace zeng
 
 extern "C" {
+
+int32_t InitCD(void) {
+    std::string root = zeng::cd_drive_root();
+    if (root.empty()) return 1;
+    FILE* f = zc::open_file(root + "1.avi", "rb");
+    if (!f) return 1;
+    std::fclose(f);
+    zeng::media_send("open cdaudio alias cdtrack", nullptr, 0);
+    zeng::media_send("set cdtrack time format tmsf", nullptr, 0);
+    return 0;
+}
 
 int32_t zel_mci_send(const char* command, char* reply, int32_t reply_size) {
     return zeng::media_send(command, reply, reply_size);

@@ -145,6 +145,11 @@
     X(void, extf, (int16_t* direction, int32_t dx, int32_t dy), (direction, dx, dy))     \
     X(void, rhrff, (int16_t* trail), (trail))
 
+// The CD-ROM drive: InitCD returns 0 when the game disc (its 1.avi) was
+// found, and opens its CD audio device as cdtrack; 1 when not.
+#define ZEL_MEDIA_ROUTINES(X)                                                            \
+    X(int32_t, InitCD, (void), ())
+
 #define ZEL_ROUTINES(X)       \
     ZEL_DISPLAY_ROUTINES(X)   \
     ZEL_INPUT_ROUTINES(X)     \
@@ -153,7 +158,8 @@
     ZEL_TEXT_ROUTINES(X)      \
     ZEL_SOUND_ROUTINES(X)     \
     ZEL_COMPOSITOR_ROUTINES(X) \
-    ZEL_MAP_ROUTINES(X)
+    ZEL_MAP_ROUTINES(X)       \
+    ZEL_MEDIA_ROUTINES(X)
 
 // Host services: what the game's own window framework gave it on the
 // original platform (its form, the form's timer, message boxes), and the

@@ -59,7 +59,11 @@ void mix_locked(int16_t* out, int frames) {
             e.position += take;
             if (e.position >= total) e.playing = false;
         }
-        for (MixSource s : g_sources) s(g_mix, n);
+        // A source may leave the list while it mixes.
+        MixSource sources[8];
+        size_t count = std::min(g_sources.size(), std::size(sources));
+        std::copy(g_sources.begin(), g_sources.begin() + long(count), sources);
+        for (size_t i = 0; i < count; i++) sources[i](g_mix, n);
         for (int i = 0; i < 2 * n; i++) {
             float v = g_mix[i] * 32767.0f;
             out[i] = int16_t(v > 32767.0f ? 32767 : v < -32768.0f ? -32768 : int(v));

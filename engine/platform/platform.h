@@ -153,6 +153,31 @@ void midi_shutdown();    // also releases the synthesiser
 bool midi_render(const std::vector<uint8_t>& smf, double max_seconds, std::vector<int16_t>& out,
                  const std::string& scratch_file);
 
+// ---- the game disc and CD audio ------------------------------------------------
+// The game disc: a folder (the settings' disc folder, or where an optical
+// disc is mounted) and, for a real drive, its device.
+struct CdDrive {
+    std::string folder;
+    std::string device;
+};
+// Looks for the disc: the settings' folder, the first mounted optical disc,
+// the first CD-ROM drive. 1 when one was found.
+int cd_drive_search(CdDrive& out);
+// The folder where the drive's files are now ("" for a drive with no
+// mounted disc).
+std::string cd_root(const CdDrive& drive);
+// The file that holds audio track `track` in the folder: trackNN.ogg,
+// .flac, .wav or .mp3, in any case; "" when there is none.
+std::string cd_track_file(const std::string& root, int track);
+int32_t cd_audio_open(const CdDrive& drive);   // 0 or a media command error
+bool cd_audio_is_open();
+// Plays tracks from `from` up to the one before `to` (to <= 0: to the last
+// track); a media command error when track `from` is not on the disc.
+int32_t cd_audio_play(int from, int to);
+void cd_audio_stop();
+bool cd_audio_playing();
+void cd_audio_close();
+
 // ---- clock ----------------------------------------------------------------------
 // Calls `tick` every 10 ms: on its own thread, or in headless runs from the
 // virtual clock, which advances only while the game waits.

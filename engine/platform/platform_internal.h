@@ -14,6 +14,15 @@ void video_toggle_fullscreen();
 void clock_reset();
 // Headless: lets 10 ms of virtual time pass (one tick when the clock runs).
 void clock_advance_virtual();
+// Sound files FFmpeg can read, decoded on demand into stereo floats at
+// kAudioRate. audio_file_read returns fewer frames than asked at the end.
+struct AudioFile;
+AudioFile* audio_file_open(const std::string& path);
+int audio_file_read(AudioFile* file, float* out, int frames);
+void audio_file_close(AudioFile* file);
+// FFmpeg says nothing on stderr (damaged files are ordinary here).
+void media_quiet_logs();
+
 // Headless: mixes the next 10 ms of sound (the virtual clock calls it).
 void audio_advance_virtual();
 

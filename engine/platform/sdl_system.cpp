@@ -176,9 +176,11 @@ void cursor_show(bool show) {
 }
 
 int message_box(const char* text, const char* title, int buttons) {
+    // Nobody can answer a question without a window: it is cancelled.
+    int unanswered = buttons == ZEL_MB_OKCANCEL ? ZEL_ID_CANCEL : ZEL_ID_OK;
     if (g_config.headless || !g_open) {
         std::fprintf(stderr, "%s: %s\n", title, text);
-        return ZEL_ID_OK;
+        return unanswered;
     }
     SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, ZEL_ID_OK, "OK"};
     SDL_MessageBoxButtonData cancel = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ZEL_ID_CANCEL, "Cancel"};
@@ -193,7 +195,7 @@ int message_box(const char* text, const char* title, int buttons) {
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
         std::fprintf(stderr, "%s: %s\n", title, text);
-        return ZEL_ID_OK;
+        return unanswered;
     }
     return pressed == ZEL_ID_OK ? ZEL_ID_OK : ZEL_ID_CANCEL;
 }
