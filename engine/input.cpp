@@ -115,6 +115,7 @@ void TimerProc(int32_t timer, int32_t message, int32_t user, int32_t reserved1, 
             cycle_palette();
         }
     }
+    poll_clip();
 }
 
 void wtime(int32_t ticks) {

@@ -69,6 +69,13 @@ int32_t media_send(const char* command, char* reply, int32_t reply_size);
 std::string cd_drive_root();
 // How often the drives were searched (once for the life of the library).
 int cd_drive_searches();
+// A clip is playing (1); whether keys may end it: -1 never, 0 not yet, 1 yes.
+extern std::atomic<int32_t> g_video_playing;
+extern std::atomic<int32_t> g_skip_allowed;
+extern std::atomic<uint32_t> g_clip_polls;  // ticks since the last poll
+// The tick's look at a playing clip: every 101 ticks it allows skipping and
+// ends the wait when the clip has ended.
+void poll_clip();
 
 // ---- clock (input.cpp) --------------------------------------------------------
 extern std::atomic<uint32_t> g_ticks;

@@ -4,6 +4,7 @@
 // device, the clip player). Every command sent is kept in a log that tests
 // read.
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -20,7 +21,7 @@ namespace zeng {
 
 namespace {
 
-enum class Kind { Sequencer, CdAudio };
+enum class Kind { Sequencer, CdAudio, Video };
 
 struct Device {
     std::string alias;
@@ -35,6 +36,10 @@ size_t g_log_bytes = 0;
 constexpr size_t kLogLines = 4096;
 Device g_devices[4];
 int g_device_count = 0;
+
+// The window and screen size PlayAvi gives the clip device.
+void* g_video_window = nullptr;
+int g_clip_screen_w = 0, g_clip_screen_h = 0;
 
 // The game disc, found once for the life of the library.
 zplat::CdDrive g_drive;
@@ -80,6 +85,13 @@ int32_t open_device(const zcore::MediaCommand& c) {
         int32_t err = zplat::midi_open(local_path(c.element));
         if (err) return err;
         kind = Kind::Sequencer;
+    } else if (c.type == "avivideo") {
+        if (c.element.empty()) return zcore::kMediaMissingValue;
+        std::string path;
+        if (!zc::resolve_path(local_path(c.element), path)) return zcore::kMediaFileNotFound;
+        int32_t err = zplat::clip_open(path);
+        if (err) return err;
+        kind = Kind::Video;
     } else if (c.device == "cdaudio" && c.element.empty()) {
         if (!g_drive_found) return zcore::kMediaNoDevice;
         int32_t err = zplat::cd_audio_open(g_drive);
@@ -141,7 +153,47 @@ int32_t cd_command(Device* d, const zcore::MediaCommand& c, char* reply, int32_t
     return 0;
 }
 
+int32_t video_command(Device* d, const zcore::MediaCommand& c, char* reply, int32_t reply_size) {
+    if (c.verb == "window") {
+        if (!g_video_window || c.handle != int64_t(reinterpret_cast<intptr_t>(g_video_window)))
+            return zcore::kMediaOutOfRange;
+        return zplat::clip_set_window(static_cast<zplat::Form*>(g_video_window), g_clip_screen_w, g_clip_screen_h);
+    } else if (c.verb == "put") {
+        if (c.value_count != 4) return zcore::kMediaMissingValue;
+        return zplat::clip_set_rect(c.values[0], c.values[1], c.values[2], c.values[3]);
+    } else if (c.verb == "play") {
+        if (c.has_to || (c.has_from && c.from != 0)) return zcore::kMediaUnsupported;
+        return zplat::clip_play();
+    } else if (c.verb == "status") {
+        if (c.item != "mode") return zcore::kMediaUnsupported;
+        reply_with(reply, reply_size, zplat::clip_playing() ? "playing" : "stopped");
+    } else if (c.verb == "stop") {
+        zplat::clip_stop();
+    } else if (c.verb == "close") {
+        zplat::clip_close();
+        forget_device(d);
+    } else {
+        return zcore::kMediaUnsupported;
+    }
+    return 0;
+}
+
 }  // namespace
+
+std::atomic<int32_t> g_video_playing{0};
+std::atomic<int32_t> g_skip_allowed{0};
+std::atomic<uint32_t> g_clip_polls{0};
+
+void poll_clip() {
+    if (!g_video_playing.load()) return;
+    if (g_clip_polls.fetch_add(1) < 100) return;
+    g_clip_polls = 0;
+    int32_t unskippable_yet = 0;
+    g_skip_allowed.compare_exchange_strong(unskippable_yet, 1);
+    char reply[10];
+    media_send("status avi mode", reply, 10);
+    if (std::strcmp(reply, "playing") != 0) g_video_playing = 0;
+}
 
 int cd_drive_searches() { return g_drive_searches; }
 
@@ -169,6 +221,7 @@ int32_t media_send(const char* command, char* reply, int32_t reply_size) {
     switch (d->kind) {
     case Kind::Sequencer: return sequencer_command(d, c, reply, reply_size);
     case Kind::CdAudio: return cd_command(d, c, reply, reply_size);
+    case Kind::Video: return video_command(d, c, reply, reply_size);
     }
     return zcore::kMediaUnsupported;
 }
@@ -186,6 +239,81 @@ int32_t InitCD(void) {
     zeng::media_send("open cdaudio alias cdtrack", nullptr, 0);
     zeng::media_send("set cdtrack time format tmsf", nullptr, 0);
     return 0;
+}
+
+void PlayAvi(void* window, int32_t clip, int32_t unskippable) {
+    using namespace zeng;
+    release_display_objects();
+    ShutdownDSound();
+    // The first display mode the platform accepts, and where the clip goes:
+    // a 288 x 180 clip centred on a 320-wide screen, doubled on a 640-wide one.
+    struct ClipMode {
+        int width, height, x, y, w, h;
+    };
+    static const ClipMode kModes[] = {
+        {320, 200, 16, 10, 288, 180}, {320, 240, 16, 30, 288, 180},
+        {640, 400, 32, 20, 576, 360}, {640, 480, 32, 60, 576, 360},
+    };
+    const ClipMode* mode = nullptr;
+    // 16-bit modes first, then 8-bit: the platform takes either depth.
+    for (int depth = 0; depth < 2 && !mode; depth++) {
+        for (const ClipMode& m : kModes) {
+            int index = -1;
+            for (int i = 0; i < 3; i++)
+                if (zplat::kModeWidth[i] == m.width && zplat::kModeHeight[i] == m.height) index = i;
+            std::string error;
+            if (index >= 0 && zplat::video_mode_available(index) &&
+                zplat::video_open(static_cast<zplat::Form*>(window), index, error)) {
+                mode = &m;
+                break;
+            }
+        }
+    }
+    if (mode) {
+        // The clip file: in the current folder, else on the disc.
+        std::string name = std::to_string(int16_t(clip)) + ".avi", path;
+        if (!zc::resolve_path(name, path)) path = cd_drive_root() + name;
+        g_video_window = window;
+        g_clip_screen_w = mode->width;
+        g_clip_screen_h = mode->height;
+        char text[1200];
+        std::snprintf(text, sizeof text, "open avivideo!%s alias avi", path.c_str());
+        if (media_send(text, nullptr, 0) == 0) {
+            std::snprintf(text, sizeof text, "window avi handle %lld", (long long)reinterpret_cast<intptr_t>(window));
+            if (media_send(text, nullptr, 0) != 0) {
+                media_send("close avi wait", nullptr, 0);
+            } else {
+                std::snprintf(text, sizeof text, "put avi destination at %d %d %d %d", mode->x, mode->y, mode->w,
+                              mode->h);
+                media_send(text, nullptr, 0);
+                g_skip_allowed = int16_t(unskippable) != 0 ? -1 : 0;
+                media_send("play avi window from 0", nullptr, 0);
+                g_video_playing = 1;
+                // The clip's own window procedure: keys and clicks end a
+                // skippable clip once the first poll has allowed it; the
+                // window's closing ends it and is kept for the game.
+                uint64_t presses = zplat::input_presses();
+                while (g_video_playing.load() == 1) {
+                    int bits = zplat::form_pump(static_cast<zplat::Form*>(window), true);
+                    if (bits & ZEL_FORM_CLOSE) {
+                        zplat::form_post_close();
+                        break;
+                    }
+                    if (zplat::input_presses() != presses) {
+                        presses = zplat::input_presses();
+                        if (g_video_playing.load() && g_skip_allowed.load() == 1) g_video_playing = 0;
+                    }
+                    zplat::clip_service();
+                }
+                g_video_playing = 0;
+                media_send("stop avi wait", nullptr, 0);
+                media_send("close avi wait", nullptr, 0);
+            }
+        }
+        g_video_window = nullptr;
+    }
+    InitDSound(window);
+    if (g_display.exists) create_display_objects();
 }
 
 int32_t zel_mci_send(const char* command, char* reply, int32_t reply_size) {

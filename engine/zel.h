@@ -145,10 +145,14 @@
     X(void, extf, (int16_t* direction, int32_t dx, int32_t dy), (direction, dx, dy))     \
     X(void, rhrff, (int16_t* trail), (trail))
 
-// The CD-ROM drive: InitCD returns 0 when the game disc (its 1.avi) was
-// found, and opens its CD audio device as cdtrack; 1 when not.
+// The CD-ROM drive and video clips. InitCD returns 0 when the game disc
+// (its 1.avi) was found, and opens its CD audio device as cdtrack; 1 when
+// not. PlayAvi plays clip N.avi (from the current folder, else the disc)
+// in the window and returns when it has ended or a key or click ended it;
+// unskippable clips end only by themselves.
 #define ZEL_MEDIA_ROUTINES(X)                                                            \
-    X(int32_t, InitCD, (void), ())
+    X(int32_t, InitCD, (void), ())                                                       \
+    X(void, PlayAvi, (void* window, int32_t clip, int32_t unskippable), (window, clip, unskippable))
 
 #define ZEL_ROUTINES(X)       \
     ZEL_DISPLAY_ROUTINES(X)   \

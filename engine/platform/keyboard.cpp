@@ -274,11 +274,13 @@ void keyscript_run() {
         if (!due) break;
         switch (ev.action) {
         case Action::Down:
+            note_input_press();
             if (ev.key == kScreenshotKey && !g_keys[ev.key]) video_screenshot();
             g_keys[ev.key] = 1;
             break;
         case Action::Up: g_keys[ev.key] = 0; break;
         case Action::Tap:
+            note_input_press();
             if (ev.key == kScreenshotKey && !g_keys[ev.key]) video_screenshot();
             g_keys[ev.key] = 1;
             g_releases.push_back({now + 10, ev.key});
@@ -289,9 +291,13 @@ void keyscript_run() {
         case Action::Restore: form_set_minimised(false); break;
         case Action::Close: g_close_requested = true; break;
         case Action::Capture: video_capture(ev.name); break;
-        case Action::PadDown: vpad_set(ev.control, false, 1); break;
+        case Action::PadDown:
+            note_input_press();
+            vpad_set(ev.control, false, 1);
+            break;
         case Action::PadUp: vpad_set(ev.control, false, 0); break;
         case Action::PadTap:
+            note_input_press();
             vpad_set(ev.control, false, 1);
             g_releases.push_back({now + 10, 256 + ev.control});
             break;

@@ -60,6 +60,9 @@ bool video_is_open();
 // Shows a whole 8-bit picture of the mode's size through a palette of 256
 // entries (r, g, b, unused; 8-bit components); captured when asked to.
 void video_show(const uint8_t* pixels, int width, int height, const uint8_t* palette_rgbx);
+// Shows a true-colour picture (0xAARRGGBB) of the open mode's size: a video
+// clip's screen. Captured as an RGB PNG.
+void video_show_rgb(const uint32_t* argb, int width, int height);
 
 // ---- font -------------------------------------------------------------------
 // Opens the 16-pixel font: the file given (its face with a 16-pixel strike,
@@ -177,6 +180,41 @@ int32_t cd_audio_play(int from, int to);
 void cd_audio_stop();
 bool cd_audio_playing();
 void cd_audio_close();
+
+// ---- video clips -----------------------------------------------------------------
+// One clip at a time: opened from its file, given the game's window and the
+// size of its screen, and the rectangle of that screen it is shown in.
+// Once playing, clip_service shows the pictures that are due on the clock
+// (call it while waiting); its sound goes into the mix.
+int32_t clip_open(const std::string& path);  // 0 or a media command error
+bool clip_is_open();
+int32_t clip_set_window(Form* form, int screen_width, int screen_height);
+int32_t clip_set_rect(int x, int y, int width, int height);
+int32_t clip_play();
+void clip_service();
+bool clip_playing();     // pictures or sound are left
+int clip_frames_shown();
+void clip_stop();
+void clip_close();
+// Key presses and mouse clicks in the window (and scripted key presses)
+// since start-up.
+uint64_t input_presses();
+// Asks the game to close as if the window's close button had been pressed.
+void form_post_close();
+
+// ---- writing clips and sound files -------------------------------------------------
+// A clip file (AVI: MPEG-4 pictures, 16-bit PCM sound at kAudioRate) made
+// picture by picture; sizes must be even. Pictures are 0xAARRGGBB.
+struct ClipWriter;
+ClipWriter* clip_writer_open(const std::string& path, int width, int height, int fps, bool with_sound,
+                             std::string& error);
+bool clip_writer_picture(ClipWriter* writer, const uint32_t* argb);
+bool clip_writer_sound(ClipWriter* writer, const int16_t* stereo, size_t frames);
+// Writes the end of the file and frees the writer; false when anything failed.
+bool clip_writer_finish(ClipWriter* writer, std::string& error);
+// A sound file of stereo 16-bit samples at kAudioRate, in the format its
+// name asks for (.flac, .ogg, .wav).
+bool sound_file_write(const std::string& path, const int16_t* stereo, size_t frames, std::string& error);
 
 // ---- clock ----------------------------------------------------------------------
 // Calls `tick` every 10 ms: on its own thread, or in headless runs from the

@@ -23,6 +23,9 @@ void audio_file_close(AudioFile* file);
 // FFmpeg says nothing on stderr (damaged files are ordinary here).
 void media_quiet_logs();
 
+// Counts a key press, click or button press for input_presses().
+void note_input_press();
+
 // Headless: mixes the next 10 ms of sound (the virtual clock calls it).
 void audio_advance_virtual();
 

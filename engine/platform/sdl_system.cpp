@@ -106,8 +106,21 @@ void form_set_minimised(bool minimised) {
     if (g_form) g_form->minimised = minimised;
 }
 
+static uint64_t g_presses = 0;
+static bool g_close_posted = false;
+
+uint64_t input_presses() { return g_presses; }
+void note_input_press() { g_presses++; }
+void form_post_close() { g_close_posted = true; }
+
 static int handle_event(Form* form, const SDL_Event& e) {
     switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) g_presses++;
+        return 0;
+    case SDL_CONTROLLERBUTTONDOWN:
+        g_presses++;
+        return 0;
     case SDL_QUIT:
         return ZEL_FORM_CLOSE;
     case SDL_WINDOWEVENT:
@@ -133,6 +146,7 @@ static int handle_event(Form* form, const SDL_Event& e) {
             return 0;
         }
     case SDL_KEYDOWN:
+        if (!e.key.repeat) g_presses++;
         if (e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) video_screenshot();
         // F11 and Alt+Enter switch between window and full screen.
         if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
@@ -158,7 +172,7 @@ int form_pump(Form* form, bool wait) {
             if (form) bits |= handle_event(form, e);
         keyscript_run();
     }
-    if (keyscript_wants_close()) bits |= ZEL_FORM_CLOSE;
+    if (keyscript_wants_close() || g_close_posted) bits |= ZEL_FORM_CLOSE;
     if (form) {
         uint64_t now = clock_ms();
         if (now >= form->next_timer_ms) {

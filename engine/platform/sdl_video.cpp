@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "common/places.h"
 #include "engine/platform/platform_internal.h"
@@ -209,6 +210,60 @@ void video_show(const uint8_t* pixels, int width, int height, const uint8_t* pal
     int n = width * height;
     for (int i = 0; i < n; i++) g_argb[i] = lut[pixels[i]];
     SDL_UpdateTexture(g_texture, nullptr, g_argb, width * 4);
+    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_renderer);
+    SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
+    SDL_RenderPresent(g_renderer);
+}
+
+// Writes a true-colour picture (0xAARRGGBB) as an RGB PNG.
+static bool write_png_rgb(const std::string& path, const uint32_t* argb, int w, int h) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<uint8_t> row(size_t(w) * 3);
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        std::remove(path.c_str());
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            uint32_t p = argb[size_t(y) * size_t(w) + size_t(x)];
+            row[3 * size_t(x)] = uint8_t(p >> 16);
+            row[3 * size_t(x) + 1] = uint8_t(p >> 8);
+            row[3 * size_t(x) + 2] = uint8_t(p);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+void video_show_rgb(const uint32_t* argb, int width, int height) {
+    if (!g_video || width != g_width || height != g_height) return;
+    g_shown++;
+    g_last_pixels = nullptr;  // a clip's picture is not the game's
+    const std::string& dir = config().capture_dir;
+    if (!dir.empty() && !g_capture_failed && (g_shown - 1) % uint64_t(config().capture_every) == 0) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/frame_%06llu.png",
+                      (unsigned long long)((g_shown - 1) / uint64_t(config().capture_every)));
+        mkdir(dir.c_str(), 0777);
+        if (!write_png_rgb(dir + name, argb, width, height)) {
+            std::fprintf(stderr, "zel: cannot write frames to %s: %s\n", dir.c_str(), std::strerror(errno));
+            g_capture_failed = true;
+        }
+    }
+    if (!g_texture) return;
+    SDL_UpdateTexture(g_texture, nullptr, argb, width * 4);
     SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_renderer);
     SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -45,15 +46,25 @@ inline std::vector<uint8_t> tone_wave(double seconds, double hertz, int rate = 4
 
 class MediaTest : public ::testing::Test {
 protected:
+    // work/disc is the game disc, work/game the current folder, work/frames
+    // the captured pictures and work/heard.wav the sound output.
     static void SetUpTestSuite() {
         if (form_) return;
-        char tmpl[] = "/tmp/zel-disc-XXXXXX";
-        disc_ = mkdtemp(tmpl);
-        heard_ = (disc_ / "heard.raw.wav").string();
-        static std::string disc = disc_.string();
+        char tmpl[] = "/tmp/zel-media-XXXXXX";
+        work_ = mkdtemp(tmpl);
+        disc_ = work_ / "disc";
+        frames_ = work_ / "frames";
+        fs::create_directories(disc_);
+        fs::create_directories(work_ / "game");
+        ASSERT_EQ(chdir((work_ / "game").c_str()), 0);
+        heard_ = (work_ / "heard.wav").string();
+        static std::string disc, frames;
+        disc = disc_.string();
+        frames = frames_.string();
         ZelHostConfig c = {};
         c.headless = 1;
         c.disc_dir = disc.c_str();
+        c.capture_dir = frames.c_str();
         c.audio_capture = heard_.c_str();
         ASSERT_EQ(zel_host_open(&c), 0) << zel_host_error();
         form_ = zel_form_create("media");
@@ -61,11 +72,13 @@ protected:
         ASSERT_EQ(SetMode(form_), 0);
         settimer();
         ASSERT_EQ(InitDSound(form_), 0);
+        std::atexit(remove_work);
     }
-    static void TearDownTestSuite() {
-        zel_host_close();
-        fs::remove_all(disc_);
-        form_ = nullptr;
+    // The engine stays open for the process: its display, like the game's,
+    // is set once.
+    static void remove_work() {
+        std::error_code ec;
+        fs::remove_all(work_, ec);
     }
 
     static void write(const fs::path& p, const std::vector<uint8_t>& bytes) {
@@ -87,17 +100,21 @@ protected:
         for (int i = 0; i < n; i++) zplat::clock_wait();
     }
     static size_t heard_bytes() { return fs::exists(heard_) ? size_t(fs::file_size(heard_)) : 0; }
-    // The loudest sample heard from byte `from` of the sound output on.
-    static int peak_since(size_t from) {
+    // The loudest sample heard from byte `from` up to byte `to` of the sound output.
+    static int peak_since(size_t from, size_t to = SIZE_MAX) {
         std::ifstream in(heard_, std::ios::binary);
         std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         int peak = 0;
-        for (size_t i = std::max<size_t>(from, 44) & ~size_t(1); i + 1 < b.size(); i += 2)
+        for (size_t i = std::max<size_t>(from, 44) & ~size_t(1); i + 1 < b.size() && i + 1 < to; i += 2)
             peak = std::max(peak, std::abs(int(int16_t(zc::rd16(reinterpret_cast<uint8_t*>(b.data()) + i)))));
         return peak;
     }
 
+public:
+    static fs::path frames_dir();
+
+protected:
     static inline void* form_ = nullptr;
-    static inline fs::path disc_;
+    static inline fs::path work_, disc_, frames_;
     static inline std::string heard_;
 };

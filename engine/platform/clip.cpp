@@ -1,0 +1,326 @@
+// The video clip player: a clip file decoded by FFmpeg, its pictures
+// scaled into a rectangle of the screen and shown when their time comes on
+// the game's clock (the virtual one in headless runs), its sound mixed into
+// the sound output.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/platform/platform_internal.h"
+
+namespace zplat {
+
+namespace {
+
+// Pictures beyond this size are not a clip this player shows.
+constexpr int kMaxSide = 4096;
+// Sound decoded ahead of the clip's time.
+constexpr uint64_t kAudioAheadMs = 500;
+
+struct Clip {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* video = nullptr;
+    AVCodecContext* audio = nullptr;
+    SwrContext* resampler = nullptr;
+    SwsContext* scaler = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    int video_stream = -1, audio_stream = -1;
+    std::deque<AVPacket*> video_packets;  // read while looking for sound
+    bool input_done = false, video_done = false, audio_done = true;
+    // The screen and where the clip goes on it.
+    Form* form = nullptr;
+    int screen_w = 0, screen_h = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    std::vector<uint32_t> screen;
+    std::vector<uint32_t> scaled;
+    // The picture decoded next and when it is due.
+    bool pending = false;
+    double pending_time = 0, last_time = -1, frame_step = 0.04;
+    bool playing = false;
+    uint64_t start_ms = 0;
+    double audio_queued_s = 0;  // seconds of sound decoded so far
+    std::vector<float> sound;   // stereo frames not yet mixed
+    std::vector<float> converted;  // one decoded piece of sound
+    size_t sound_at = 0;
+    int shown = 0;
+};
+
+Clip* g_clip = nullptr;
+std::atomic<bool> g_finished{true};
+
+void mix_clip(float* mix, int frames) {
+    Clip* c = g_clip;
+    if (!c || !c->playing) return;
+    size_t have = (c->sound.size() - c->sound_at) / 2;
+    size_t n = std::min(have, size_t(frames));
+    const float* src = c->sound.data() + c->sound_at;
+    for (size_t i = 0; i < 2 * n; i++) mix[i] += src[i];
+    c->sound_at += 2 * n;
+    if (c->sound_at > 1 << 16) {
+        c->sound.erase(c->sound.begin(), c->sound.begin() + long(c->sound_at));
+        c->sound_at = 0;
+    }
+}
+
+AVCodecContext* open_decoder(AVFormatContext* format, int stream) {
+    const AVCodec* codec = avcodec_find_decoder(format->streams[stream]->codecpar->codec_id);
+    if (!codec) return nullptr;
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    if (!ctx || avcodec_parameters_to_context(ctx, format->streams[stream]->codecpar) < 0 ||
+        avcodec_open2(ctx, codec, nullptr) != 0) {
+        avcodec_free_context(&ctx);
+        return nullptr;
+    }
+    return ctx;
+}
+
+void decode_audio_packet(Clip& c, const AVPacket* packet) {
+    if (!c.audio || avcodec_send_packet(c.audio, packet) < 0) return;
+    while (avcodec_receive_frame(c.audio, c.frame) == 0) {
+        int room = swr_get_out_samples(c.resampler, c.frame->nb_samples);
+        if (room > 0) {
+            if (c.converted.size() < size_t(room) * 2) c.converted.resize(size_t(room) * 2);
+            uint8_t* o = reinterpret_cast<uint8_t*>(c.converted.data());
+            int got = swr_convert(c.resampler, &o, room, const_cast<const uint8_t**>(c.frame->extended_data),
+                                  c.frame->nb_samples);
+            if (got > 0) {
+                AudioLock lock;
+                c.sound.insert(c.sound.end(), c.converted.begin(), c.converted.begin() + 2 * got);
+                c.audio_queued_s += double(got) / kAudioRate;
+            }
+        }
+        av_frame_unref(c.frame);
+    }
+}
+
+// Reads the next packet: sound is decoded at once, pictures wait in line.
+bool read_packet(Clip& c) {
+    if (c.input_done) return false;
+    if (av_read_frame(c.format, c.packet) < 0) {
+        c.input_done = true;
+        if (c.audio) decode_audio_packet(c, nullptr);
+        c.audio_done = true;
+        return false;
+    }
+    if (c.packet->stream_index == c.video_stream) {
+        c.video_packets.push_back(av_packet_clone(c.packet));
+    } else if (c.packet->stream_index == c.audio_stream) {
+        decode_audio_packet(c, c.packet);
+    }
+    av_packet_unref(c.packet);
+    return true;
+}
+
+// Decodes the next picture into c.scaled; false at the end of the clip.
+bool next_picture(Clip& c) {
+    for (int guard = 0; guard < 100000; guard++) {
+        int r = avcodec_receive_frame(c.video, c.frame);
+        if (r == 0) {
+            AVFrame* f = c.frame;
+            bool usable = f->width > 0 && f->height > 0 && f->width <= kMaxSide && f->height <= kMaxSide;
+            if (usable) {
+                c.scaler = sws_getCachedContext(c.scaler, f->width, f->height, AVPixelFormat(f->format), c.w, c.h,
+                                                AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                usable = c.scaler != nullptr;
+            }
+            if (usable) {
+                uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(c.scaled.data()), nullptr, nullptr, nullptr};
+                int stride[4] = {c.w * 4, 0, 0, 0};
+                sws_scale(c.scaler, f->data, f->linesize, 0, f->height, dst, stride);
+                AVStream* s = c.format->streams[c.video_stream];
+                int64_t pts = f->best_effort_timestamp;
+                double t = c.last_time + c.frame_step;
+                if (pts != AV_NOPTS_VALUE) {
+                    int64_t start = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
+                    t = double(pts - start) * av_q2d(s->time_base);
+                }
+                // Times that run backwards or leap far ahead are damaged:
+                // the picture follows the one before.
+                if (t < c.last_time || t > c.last_time + 10) t = c.last_time + c.frame_step;
+                if (t < 0) t = 0;
+                c.pending_time = t;
+                c.last_time = t;
+                c.pending = true;
+            }
+            av_frame_unref(f);
+            if (usable) return true;
+            continue;
+        }
+        if (r == AVERROR_EOF) return false;
+        if (r != AVERROR(EAGAIN)) return false;
+        if (!c.video_packets.empty()) {
+            AVPacket* p = c.video_packets.front();
+            c.video_packets.pop_front();
+            int sent = avcodec_send_packet(c.video, p);
+            av_packet_free(&p);
+            (void)sent;  // a damaged packet is skipped
+        } else if (!read_packet(c) && c.video_packets.empty()) {
+            avcodec_send_packet(c.video, nullptr);
+        }
+    }
+    return false;
+}
+
+void show(Clip& c) {
+    for (int row = 0; row < c.h; row++) {
+        int sy = c.y + row;
+        if (sy < 0 || sy >= c.screen_h) continue;
+        for (int col = 0; col < c.w; col++) {
+            int sx = c.x + col;
+            if (sx >= 0 && sx < c.screen_w)
+                c.screen[size_t(sy) * size_t(c.screen_w) + size_t(sx)] =
+                    0xFF000000u | c.scaled[size_t(row) * size_t(c.w) + size_t(col)];
+        }
+    }
+    video_show_rgb(c.screen.data(), c.screen_w, c.screen_h);
+    c.shown++;
+}
+
+}  // namespace
+
+int32_t clip_open(const std::string& path) {
+    media_quiet_logs();
+    clip_close();
+    Clip* c = new Clip;
+    bool ok = avformat_open_input(&c->format, path.c_str(), nullptr, nullptr) == 0 &&
+              avformat_find_stream_info(c->format, nullptr) >= 0;
+    if (ok) {
+        c->video_stream = av_find_best_stream(c->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        ok = c->video_stream >= 0 && (c->video = open_decoder(c->format, c->video_stream)) != nullptr &&
+             c->video->width > 0 && c->video->height > 0 && c->video->width <= kMaxSide &&
+             c->video->height <= kMaxSide;
+    }
+    if (ok) {
+        AVRational rate = av_guess_frame_rate(c->format, c->format->streams[c->video_stream], nullptr);
+        if (rate.num > 0 && rate.den > 0 && av_q2d(rate) >= 1 && av_q2d(rate) <= 120) c->frame_step = 1 / av_q2d(rate);
+        c->audio_stream = av_find_best_stream(c->format, AVMEDIA_TYPE_AUDIO, -1, c->video_stream, nullptr, 0);
+        if (c->audio_stream >= 0) c->audio = open_decoder(c->format, c->audio_stream);
+        if (c->audio && c->audio->sample_rate > 0 && c->audio->ch_layout.nb_channels > 0) {
+            AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+            if (swr_alloc_set_opts2(&c->resampler, &stereo, AV_SAMPLE_FMT_FLT, kAudioRate, &c->audio->ch_layout,
+                                    c->audio->sample_fmt, c->audio->sample_rate, 0, nullptr) != 0 ||
+                swr_init(c->resampler) != 0) {
+                swr_free(&c->resampler);
+                avcodec_free_context(&c->audio);
+            }
+        } else {
+            avcodec_free_context(&c->audio);
+        }
+        if (!c->audio) c->audio_stream = -1;
+        c->audio_done = c->audio == nullptr;
+        c->packet = av_packet_alloc();
+        c->frame = av_frame_alloc();
+        ok = c->packet && c->frame;
+    }
+    g_clip = c;
+    if (!ok) {
+        clip_close();
+        return zcore::kMediaBadFile;
+    }
+    g_finished = false;
+    return 0;
+}
+
+bool clip_is_open() { return g_clip != nullptr; }
+
+int32_t clip_set_window(Form* form, int screen_w, int screen_h) {
+    if (!g_clip) return zcore::kMediaNoDevice;
+    if (!form || screen_w <= 0 || screen_h <= 0 || screen_w > kMaxSide || screen_h > kMaxSide)
+        return zcore::kMediaOutOfRange;
+    g_clip->form = form;
+    g_clip->screen_w = screen_w;
+    g_clip->screen_h = screen_h;
+    g_clip->screen.assign(size_t(screen_w) * size_t(screen_h), 0xFF000000u);
+    return 0;
+}
+
+int32_t clip_set_rect(int x, int y, int w, int h) {
+    if (!g_clip) return zcore::kMediaNoDevice;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return zcore::kMediaOutOfRange;
+    g_clip->x = x, g_clip->y = y, g_clip->w = w, g_clip->h = h;
+    g_clip->scaled.assign(size_t(w) * size_t(h), 0);
+    return 0;
+}
+
+int32_t clip_play() {
+    Clip* c = g_clip;
+    if (!c) return zcore::kMediaNoDevice;
+    if (c->screen.empty() || c->scaled.empty()) return zcore::kMediaMissingValue;
+    c->playing = true;
+    c->start_ms = clock_ms();
+    if (c->audio) {
+        std::string error;
+        if (audio_open(error)) audio_add_source(mix_clip);
+    }
+    clip_service();
+    return 0;
+}
+
+void clip_service() {
+    Clip* c = g_clip;
+    if (!c || !c->playing) return;
+    double now = double(clock_ms() - c->start_ms) / 1000.0;
+    while (!c->video_done) {
+        if (!c->pending && !next_picture(*c)) {
+            c->video_done = true;
+            break;
+        }
+        if (c->pending_time > now) break;
+        c->pending = false;
+        show(*c);
+    }
+    // Sound a little ahead of the picture.
+    while (!c->input_done && c->audio && c->audio_queued_s < now + kAudioAheadMs / 1000.0 &&
+           c->video_packets.size() < 1000)
+        read_packet(*c);
+    bool sound_left;
+    {
+        AudioLock lock;
+        sound_left = c->sound.size() > c->sound_at;
+    }
+    if (c->video_done && !sound_left) g_finished = true;
+}
+
+bool clip_playing() { return g_clip && g_clip->playing && !g_finished.load(); }
+
+int clip_frames_shown() { return g_clip ? g_clip->shown : 0; }
+
+void clip_stop() {
+    if (!g_clip) return;
+    audio_remove_source(mix_clip);
+    g_clip->playing = false;
+    g_finished = true;
+}
+
+void clip_close() {
+    Clip* c = g_clip;
+    if (!c) return;
+    audio_remove_source(mix_clip);
+    {
+        AudioLock lock;
+        g_clip = nullptr;
+    }
+    for (AVPacket* p : c->video_packets) av_packet_free(&p);
+    av_packet_free(&c->packet);
+    av_frame_free(&c->frame);
+    sws_freeContext(c->scaler);
+    swr_free(&c->resampler);
+    avcodec_free_context(&c->video);
+    avcodec_free_context(&c->audio);
+    avformat_close_input(&c->format);
+    delete c;
+    g_finished = true;
+}
+
+}  // namespace zplat
