@@ -862,6 +862,42 @@ Canvas draw_oil() {
     return c;
 }
 
+Canvas draw_incense() {
+    Canvas c(32, 32);
+    // Three sticks in a bronze bowl, smoke curling up from the glowing tips.
+    c.ellipse(16, 24, 10.0, 5.0, [](int x, int y) { return int(shade(kGold, 10.5 - (x - 6) * 0.25 - (y - 19) * 0.3, x, y)); });
+    c.rect(8, 21, 17, 1, C(kGold, 13));
+    for (int k = 0; k < 3; k++) {
+        int x0 = 12 + 4 * k, top = 8 + (k == 1 ? -2 : 1);
+        c.line(x0, 22, x0 + (k - 1), top, C(kCrimson, 6 + k));
+        c.put(x0 + (k - 1), top - 1, C(kFire, 15));
+    }
+    // Smoke: dithered grey wisps.
+    for (int y = 0; y < 7; y++) {
+        int x = 16 + int(std::lround(2.5 * std::sin(y * 0.9)));
+        c.put(x, y, C(kGrey, 10 + (y & 1) * 2));
+        if (y % 3 == 0) c.put(x + 1, y, C(kGrey, 9));
+    }
+    outline(c);
+    return c;
+}
+
+Canvas draw_charm() {
+    Canvas c(32, 32);
+    // A jade disc with a hole in the middle, hung from a red cord.
+    c.line(16, 1, 16, 8, C(kCrimson, 9), 2);
+    c.line(13, 2, 19, 2, C(kCrimson, 11));
+    c.ellipse(16, 19, 10.0, 10.0, [](int x, int y) {
+        double dx = x - 16, dy = y - 19;
+        if (dx * dx + dy * dy < 12.0) return -1;
+        return int(shade(kJade, 12.0 - (x - 6) * 0.25 - (y - 9) * 0.2 + ((x * 3 + y) % 7 == 0 ? -1.5 : 0.0), x, y));
+    });
+    c.put(11, 14, C(kJade, 15));
+    c.put(12, 13, C(kJade, 15));
+    outline(c);
+    return c;
+}
+
 // ============================================================================
 // The user-interface sprite set
 // ============================================================================
@@ -1380,11 +1416,16 @@ int main(int argc, char** argv) {
     out.clear_pngs("sprites/006");
     out.png("sprites/006/000.png", draw_lantern_post(), true);
 
-    out.png("items/000.png", draw_herb(), true);
-    out.png("items/001.png", draw_potion(), true);
-    out.png("items/002.png", draw_sword(), true);
-    out.png("items/003.png", draw_robe(), true);
-    out.png("items/004.png", draw_oil(), true);
+    // Picture 0 means "no picture" to the item screens: entry 0 is a blank.
+    out.clear_pngs("items");
+    out.png("items/000.png", Canvas(1, 1), true);
+    out.png("items/001.png", draw_herb(), true);
+    out.png("items/002.png", draw_potion(), true);
+    out.png("items/003.png", draw_sword(), true);
+    out.png("items/004.png", draw_robe(), true);
+    out.png("items/005.png", draw_oil(), true);
+    out.png("items/006.png", draw_incense(), true);
+    out.png("items/007.png", draw_charm(), true);
 
     for (int r = 0; r < 4; r++)
         out.png(fs::path("portraits") / num3(size_t(r + 1)) / "000.png", draw_bust(faces[size_t(r)], 56, false), true);

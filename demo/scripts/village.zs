@@ -55,6 +55,7 @@ chest_open:
     dialog_boxes 1
     text msg.chest_found
     add_item obj.herb, 1
+    add_money 50, 0
     set_trigger_script sobj.chest, chest_empty
     stop
 chest_empty:
@@ -62,18 +63,99 @@ chest_empty:
     text msg.chest_empty
     stop
 
+keeper_talk:                    ; the shop by the stone house
+    dialog_upper 0, 0, 0
+    text msg.keeper_name
+    text msg.keeper1
+    text msg.ask_buy
+    ask_yes_no keeper_buy
+    dialog_upper 0, 0, 0
+    text msg.keeper_name
+    text msg.ask_sell
+    ask_yes_no keeper_sell
+    jump keeper_bye
+keeper_buy:
+    shop shop.village
+    jump keeper_bye
+keeper_sell:
+    sell
+keeper_bye:
+    dialog_upper 0, 0, 0
+    text msg.keeper_name
+    text msg.keeper_bye
+    stop
+
+qiu_talk:                       ; the scholar joins the party
+    dialog_upper face.qiu, 0, 0
+    text msg.qiu_name
+    text msg.qiu1
+    text msg.qiu2
+    set_object_state sobj.qiu, 0
+    set_party role.lin, role.qiu
+    dialog_boxes 1
+    text msg.qiu_joined
+    stop
+
+; Items: use scripts run for the member chosen (0 is "the member"; 1 every
+; member), equip scripts put the object in its slot and set its bonuses.
 herb_use:
     add_hp 0, 30
     stop
 potion_use:
     add_hp_mp 0, 60
     stop
+incense_use:
+    add_hp 1, 25
+    stop
+charm_use:
+    add_mp 0, 5
+    stop
 sword_equip:
+    equip attr.equip1, obj.sword
     set_equip_bonus 11, attr.attack, 8
     stop
 robe_equip:
+    equip attr.equip2, obj.robe
     set_equip_bonus 12, attr.defence, 4
     stop
-heal_use:
+charm_equip:
+    equip attr.equip4, obj.charm
+    set_equip_bonus 14, attr.magic_power, 3
+    stop
+heal_use:                       ; the healing magic, cast on the member chosen
     add_hp 0, 40
+    stop
+
+; Descriptions under the item and magic lists (the list gives the line).
+herb_desc:
+    dialog_description 0
+    text msg.herb_desc
+    stop
+potion_desc:
+    dialog_description 0
+    text msg.potion_desc
+    stop
+sword_desc:
+    dialog_description 0
+    text msg.sword_desc
+    stop
+robe_desc:
+    dialog_description 0
+    text msg.robe_desc
+    stop
+oil_desc:
+    dialog_description 0
+    text msg.oil_desc
+    stop
+incense_desc:
+    dialog_description 0
+    text msg.incense_desc
+    stop
+charm_desc:
+    dialog_description 0
+    text msg.charm_desc
+    stop
+heal_desc:
+    dialog_description 0
+    text msg.heal_desc
     stop

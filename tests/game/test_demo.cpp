@@ -44,18 +44,20 @@ TEST(Demo, TheGameLoadsTheTablesAsBuilt) {
     ASSERT_EQ(r.status, 0) << r.err;
     std::string s = read_text(work.dir / "state.json");
     // Scene 1: map 1, its enter script, object base 0; scene 2 (the elder's
-    // house) map 2 and base 4.
+    // house) map 2 and base 6.
     EXPECT_NE(s.find("\"scenes\":[[1,1,0,0],[2,"), std::string::npos);
-    EXPECT_NE(s.find(",0,4],[0,0,0,5]"), std::string::npos);
-    // The herb: picture 0, price 10, its use script, flags usable|consumed|sellable.
-    EXPECT_NE(s.find("[0,10,"), std::string::npos);
-    EXPECT_NE(s.find(",0,0,0,41]"), std::string::npos);
+    EXPECT_NE(s.find(",0,6],[0,0,0,7]"), std::string::npos);
+    // The herb: picture 1, price 10, its use and description scripts, flags
+    // usable|consumed|sellable.
+    size_t herb = s.find("[1,10,");
+    ASSERT_NE(herb, std::string::npos);
+    EXPECT_EQ(s.substr(s.find(']', herb) - 3, 4), ",41]");
     // Role 0 starts at level 1 with 60 HP; word 60 is its name.
     EXPECT_NE(s.find("\"roles\":[[1,0,1,60,0,0,1,60,20,60,20,"), std::string::npos);
     EXPECT_NE(s.find("\"新的旅程\""), std::string::npos);
     EXPECT_NE(s.find("\"林灯\""), std::string::npos);
-    // Scene 1's four objects were taken from the store.
-    EXPECT_NE(s.find("\"scene_object_count\":4"), std::string::npos);
+    // Scene 1's six objects were taken from the store.
+    EXPECT_NE(s.find("\"scene_object_count\":6"), std::string::npos);
 }
 
 // Every sprite set counts, the way the game counts an object's frames,
