@@ -156,7 +156,8 @@ struct Battle {
     int16_t frame_counter;
     int16_t summon_shown, summon_frame, summon_x, summon_y;
     int16_t summon_in_progress;
-    int16_t menu_active, enemy_cursor, ally_cursor;
+    int16_t menu_active, enemy_cursor, ally_cursor;  // cursors -1 when off
+    Point16 walk_target[kPartySlots];                // where walk_to_places takes each member
 
     // Between the places of the turn list.
     int16_t death_pending;
@@ -164,12 +165,13 @@ struct Battle {
     int16_t formation_moved;
     int16_t enemy_acting;
     int16_t acting_slot;                             // party or enemy slot acting now
+    int16_t consecutive;                             // this enemy place follows one of the same enemy
     int16_t enemy_hp_before[kEnemySlots];
     int16_t member_hp_before[kPartySlots], member_mp_before[kPartySlots];
 
     // The command phase.
     int16_t current_member;
-    int16_t command_cursor, magic_cursor, item_cursor;
+    int16_t command_cursor, magic_cursor;
     int16_t repeat_used;
     int16_t auto_target;                             // kept across rounds
 

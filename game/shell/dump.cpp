@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/textcode.h"
+#include "game/battle/state.h"
 #include "game/shell/engine.h"
 #include "game/shell/dump.h"
 #include "game/shell/music.h"
@@ -236,6 +237,15 @@ bool dump_state(const std::string& path) {
     records(j, "poison", W.poison, std::size(W.poison));
     records(j, "inventory", W.inventory, kInventory);
     j.list("effects", W.effects, std::size(W.effects));
+    j.close('}');
+
+    // What outlives a battle: its result and the actions the repeat
+    // command takes up in the next one.
+    j.open("battle", '{');
+    j.boolean("in_battle", G.in_battle);
+    j.num("result", BT.result);
+    j.num("auto_mode", BT.auto_mode);
+    records(j, "previous_actions", BT.previous_actions, kBattleActions);
     j.close('}');
     j.close('}');
     j.out += '\n';

@@ -38,14 +38,11 @@ void store_scene_objects() {
     if (count > 0) std::memcpy(&T.store[first], &B.scene_objects[1], sizeof(SceneObject) * size_t(count));
 }
 
-// Decompresses the work buffer (an MGO.MKF entry just read) into a pool at
-// word position p; returns the words it takes, 0 when it does not fit or
-// holds nothing.
-static int32_t unpack_into(int16_t* pool, int32_t pool_words, int32_t p) {
-    if (last_entry_size < 4) return 0;
+int32_t unpack_into(void* pool, int32_t pool_words, int32_t p) {
+    if (last_entry_size < 4 || p < 0) return 0;
     int32_t words = eng::paksize(B.work);
-    if (words <= 0 || p + words > pool_words) return 0;
-    eng::unpak(B.work, reinterpret_cast<uint8_t*>(pool + p), last_entry_size, 2 * (pool_words - p));
+    if (words <= 0 || p + int64_t(words) > pool_words) return 0;
+    eng::unpak(B.work, static_cast<uint8_t*>(pool) + 2 * size_t(p), last_entry_size, 2 * (pool_words - p));
     return words;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/battle/frames.h"
 #include "game/shell/engine.h"
 #include "game/shell/archives.h"
 #include "game/shell/view.h"
@@ -316,7 +317,10 @@ void present_world_frame(int fade_ticks) {
 void draw_world_frame(int fade_ticks) {
     G.frame_parity = int16_t(G.frame_parity ^ 1);
     eng::cleartre();
-    // Seam: in battle, the battle frame is drawn instead (battle presentation).
+    if (G.in_battle) {
+        draw_battle_frames(1, 0);
+        return;
+    }
     eng::clsmen(B.work, kCellMarkBytes / 2);
     add_object_figures();
     add_party_figures();

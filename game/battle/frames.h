@@ -1,0 +1,85 @@
+// Battle presentation: every battle frame is composed by draw_battle_frames
+// from the scene image (the battle background), the enemies, the party or a
+// summoned figure, the effect sprites and the rising numbers, through the
+// engine's span compositor and draw queue; and the transitions, flashes and
+// shakes that the round loop and the actions show.
+//
+// Positions are screen pixels; a sprite's x is its centre and its y its
+// bottom line.
+#pragma once
+#include <cstdint>
+
+namespace zg {
+
+// Fixed sound numbers of the battle.
+enum : int16_t {
+    kSoundThrow = 27,
+    kSoundUseItem = 28,
+    kSoundFormation = 29,
+    kSoundCooperativeFails = 30,
+    kSoundFlee = 45,
+};
+
+// User-interface frames the battle draws.
+enum : int16_t {
+    kUiDigitsGain = 19, kUiDigitsLoss = 29, kUiDigitsMp = 56,
+    kUiCommandIcons = 40,
+    kUiAllyCursor = 66, kUiMemberMarker = 68,
+};
+
+// Draws n frames (none when n <= 0), waiting delay + 5 ticks after each.
+void draw_battle_frames(int n, int delay);
+// A number rising from (x, y) for ten frames: colour 0 gain, 1 loss, 2 MP.
+// Values of 0 or less, and numbers while all 12 slots are busy, are not shown.
+void add_floating_number(int x, int y, int value, int colour);
+// Plays the effect of magic record n from `start_frame` at the effect places;
+// sound_control below 9 plays the record's sound first.
+void play_effect(int magic, int start_frame, int sound_control);
+
+// ---- sprites --------------------------------------------------------------------------------
+// Frame n of an enemy slot's set, of a party slot's fighter set, of the
+// effect pool, of the user-interface pool; null when there is none. `size`
+// gets the bytes that may be read from the frame.
+const uint8_t* enemy_frame(int slot, int n, int32_t& size);
+const uint8_t* fighter_frame(int slot, int n, int32_t& size);
+const uint8_t* effect_frame(int n, int32_t& size);
+const uint8_t* ui_frame(int n, int32_t& size);
+int frame_width(const uint8_t* frame);
+int frame_height(const uint8_t* frame);
+
+void load_enemy_sprites();
+void load_fighter_sprites();
+// F.MKF entry lift + 10 over the members' sets, until they are reloaded.
+void load_summon_sprite(int lift);
+// FIRE.MKF entry of magic record n's effect word, when it is 0..54.
+void load_effect_sprites(int magic);
+void load_hit_effects();
+void load_ui_pool();
+
+// ---- transitions ------------------------------------------------------------------------------
+// Paints the living enemies and the party (or the summon) into the scene image.
+void paint_static_scene();
+// The static scene dissolved onto the screen in six passes.
+void battle_opening();
+// The scene without the fallen dissolved in.
+void death_effect();
+// The scene with or without the summon dissolved in (summon_shown decides).
+void summon_dissolve();
+// A summon of magic record `summon` (the magic object's name shown).
+void show_summon(int summon, int magic_object);
+// Members first..last brightened away over fifteen steps, on the screen.
+void brighten_members_away(int first, int last);
+// Members that can act walk halfway toward their walk targets, nine times.
+void walk_to_places();
+// Enemies flagged in the menu scratch shake with n falling amplitudes.
+void shake_enemies(int n);
+// The casting sparkle over member m.
+void casting_sparkle(int m);
+// Member m drawn on the screen over the frame with a brightness shift.
+void draw_member_directly(int m, int level);
+
+// Dissolves from the screen to the current scene: in a battle the static
+// scene, otherwise the world frame. Steps 0 count as 88.
+void dissolve_to_scene(int ticks, int steps);
+
+}  // namespace zg
