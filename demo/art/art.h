@@ -242,4 +242,8 @@ inline std::string num3(size_t n) {
 // map needs more tiles or tile-set bytes than the game has room for.
 bool write_maps(Output& out);
 
+// Draws the battle fields, enemies, fighters' poses and effects
+// (gen_battle.cpp).
+void write_battle_art(Output& out);
+
 }  // namespace art

@@ -1431,6 +1431,7 @@ int main(int argc, char** argv) {
         out.png(fs::path("portraits") / num3(size_t(r + 1)) / "000.png", draw_bust(faces[size_t(r)], 56, false), true);
 
     write_maps(out);
+    write_battle_art(out);
 
     for (const std::string& e : out.errors) std::fprintf(stderr, "demo_artgen: %s\n", e.c_str());
     if (!out.errors.empty()) return 1;
