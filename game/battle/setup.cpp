@@ -12,6 +12,7 @@
 #include "game/shell/archives.h"
 #include "game/shell/engine.h"
 #include "game/shell/music.h"
+#include "game/shell/party.h"
 #include "game/shell/world.h"
 
 namespace zg {
@@ -379,9 +380,7 @@ static void restore_after_victory() {
         int role = member_role(m);
         for (int k = 0; k < kLearnEntries; k++) {
             const LevelMagicEntry& entry = learning(k, role);
-            if (entry.magic > 0 && role_attr(role, 6) >= entry.level) {
-                // Seam: learn_magic(role, entry.magic, -1) (party operations).
-            }
+            if (entry.magic > 0 && role_attr(role, 6) >= entry.level) learn_magic(role, entry.magic, true);
         }
         int16_t& hp = role_attr(role, 9);
         int16_t& mp = role_attr(role, 10);

@@ -3,6 +3,7 @@
 #include "battle_fixture.h"
 
 #include "game/battle/commands.h"
+#include "game/shell/items.h"
 
 #ifdef ZEL_DEMO_GAME
 
@@ -191,6 +192,51 @@ TEST_F(Commands, AutomaticMagicPicksACastableMagic) {
     EXPECT_EQ(action(0).object, 80);
     EXPECT_EQ(type(1), kActAttack);
     EXPECT_EQ(type(2), kActAttack);
+}
+
+// One herb, throwable, in the first inventory record.
+static void one_herb() {
+    W.inventory[0] = InventoryItem{70, 1, 0};
+    object(70).w[6] = kItemThrowable | kItemConsumed;
+    item_cursor = 0;
+}
+
+TEST_F(Commands, TwoMembersCannotBothThrowTheLastItem) {
+    one_herb();
+    // Member 1 finds the herb reserved: its choice is refused, it cancels
+    // the list and defends.
+    round("+20 tap W\n+20 tap Return\n+20 tap Return\n"
+          "+20 tap W\n+20 tap Return\n+20 tap Escape\n+20 tap D\n+20 tap D\n");
+    EXPECT_EQ(type(0), kActThrowItem);
+    EXPECT_EQ(action(0).object, 70);
+    EXPECT_EQ(action(0).slot, 0);
+    EXPECT_EQ(action(0).target, 0);
+    EXPECT_EQ(type(1), kActDefend);
+    EXPECT_EQ(type(2), kActDefend);
+    EXPECT_EQ(W.inventory[0].reserved, 1);
+}
+
+TEST_F(Commands, GoingBackReleasesTheReservation) {
+    one_herb();
+    // Member 0 throws, member 1 goes back, member 0 throws again.
+    round("+20 tap W\n+20 tap Return\n+20 tap Return\n+20 tap Escape\n"
+          "+20 tap W\n+20 tap Return\n+20 tap Right\n+20 tap Return\n+20 tap D\n+20 tap D\n");
+    EXPECT_EQ(type(0), kActThrowItem);
+    EXPECT_EQ(action(0).target, 1);
+    EXPECT_EQ(W.inventory[0].reserved, 1);
+}
+
+TEST_F(Commands, RepeatFindsTheItemReservedUpToItsAmount) {
+    one_herb();
+    BT.previous_actions[0] = BattleAction{0, kActThrowItem, 70, 5, 0};
+    BT.previous_actions[1] = BattleAction{0, kActThrowItem, 70, 5, 0};
+    BT.previous_actions[2] = BattleAction{-1, kActUseItem, 71, 0, 0};  // none held
+    round("+20 tap R\n");
+    EXPECT_EQ(type(0), kActThrowItem);
+    EXPECT_EQ(action(0).slot, 0);
+    EXPECT_EQ(type(1), kActAttack);
+    EXPECT_EQ(type(2), kActDefend);
+    EXPECT_EQ(W.inventory[0].reserved, 1);
 }
 
 TEST_F(Commands, ReachingAMemberReleasesItsReservation) {

@@ -296,6 +296,16 @@ TEST_F(Rounds, VictoryHealsHalfAndRaisesTheFallen) {
     EXPECT_EQ(role_attr(0, 9), 0);
 }
 
+TEST_F(Rounds, VictoryTeachesTheMagicOfTheLevel) {
+    learning(0, 1) = LevelMagicEntry{1, 80};
+    learning(1, 1) = LevelMagicEntry{2, 81};  // a level too high
+    set_up_battle(1, 0);
+    show_battle_field();
+    end_battle(kVictory);
+    EXPECT_EQ(role_attr(1, 32), 80);
+    EXPECT_EQ(role_attr(1, 33), 0);
+}
+
 TEST_F(Rounds, FlightNeedsPermission) {
     role_attr(0, 21) = 30000;  // flees surely when allowed
     for (int allowed : {1, 0}) {
