@@ -317,66 +317,79 @@ Vec from(Vec p, double deg, double len) {
     return {p.x - std::sin(a) * len, p.y + std::cos(a) * len};  // positive angles point left
 }
 
+// Battle figures stand about 60 pixels tall (the markers of the command
+// phase float 68 pixels above their feet): the body is laid out in units
+// of kU pixels.
+constexpr double kU = 1.4;
+constexpr int kFighterW = 62, kFighterH = 72;
+
 Canvas draw_fighter(const Fighter& f, const Stance& s) {
-    Canvas c(44, 52);
-    Vec hip{24, 34 + s.sink};
-    Vec shoulder = from(hip, 180 + s.lean, 13);
-    Vec neck = from(hip, 180 + s.lean, 15);
-    Vec head{neck.x - std::sin(s.lean * 0.0174533) * 5, neck.y - 5};
+    Canvas c(kFighterW, kFighterH);
+    auto u = [](double v) { return v * kU; };
+    auto i = [](double v) { return int(std::lround(v)); };
+    Vec hip{u(24), u(34 + s.sink) + 1};
+    Vec shoulder = from(hip, 180 + s.lean, u(13));
+    Vec neck = from(hip, 180 + s.lean, u(15));
+    Vec head{neck.x - std::sin(s.lean * 0.0174533) * u(5), neck.y - u(5)};
     auto limb = [&](Vec a, double deg, double len, uint8_t col, int pen) {
-        Vec b = from(a, deg, len);
-        c.line(int(std::lround(a.x)), int(std::lround(a.y)), int(std::lround(b.x)), int(std::lround(b.y)), col, pen);
+        Vec b = from(a, deg, u(len));
+        c.line(i(a.x), i(a.y), i(b.x), i(b.y), col, pen);
         return b;
     };
     // Back arm and back leg first.
-    limb(shoulder, s.back_arm, 10, C(f.top, f.top_level - 3), 2);
-    Vec back_foot = limb(hip, s.back_leg, 15, C(f.legs, 4), 3);
-    c.rect(int(back_foot.x) - 2, int(back_foot.y) - 1, 4, 2, C(f.boots, 3));
+    limb(shoulder, s.back_arm, 10, C(f.top, f.top_level - 3), 3);
+    Vec back_foot = limb(hip, s.back_leg, 15, C(f.legs, 4), 4);
+    c.rect(i(back_foot.x) - 3, i(back_foot.y) - 1, 6, 3, C(f.boots, 3));
     if (f.cape)
-        c.polygon({{shoulder.x + 2, shoulder.y}, {shoulder.x + 6, shoulder.y}, {hip.x + 9, hip.y + 8}, {hip.x + 2, hip.y + 6}},
-                  [&](int x, int y) { return int(shade(kCrimson, 6.5 - (y - shoulder.y) * 0.05, x, y)); });
+        c.polygon({{shoulder.x + u(2), shoulder.y}, {shoulder.x + u(6), shoulder.y}, {hip.x + u(9), hip.y + u(8)},
+                   {hip.x + u(2), hip.y + u(6)}},
+                  [&](int x, int y) { return int(shade(kCrimson, 6.5 - (y - shoulder.y) * 0.04, x, y)); });
     // Torso.
-    Vec l_hip{hip.x - 4, hip.y}, r_hip{hip.x + 4, hip.y};
-    Vec l_sh{shoulder.x - 5, shoulder.y}, r_sh{shoulder.x + 5, shoulder.y};
+    Vec l_hip{hip.x - u(4), hip.y}, r_hip{hip.x + u(4), hip.y};
+    Vec l_sh{shoulder.x - u(5), shoulder.y}, r_sh{shoulder.x + u(5), shoulder.y};
     c.polygon({l_sh, r_sh, r_hip, l_hip}, [&](int x, int y) {
-        return int(shade(f.top, f.top_level + 1.5 - (x - l_sh.x) * 0.25, x, y));
+        return int(shade(f.top, f.top_level + 1.5 - (x - l_sh.x) * 0.18, x, y));
     });
     if (f.robe)
-        c.polygon({l_hip, r_hip, {r_hip.x + 3, hip.y + 13}, {l_hip.x - 3, hip.y + 13}},
-                  [&](int x, int y) { return int(shade(f.top, f.top_level - (x - l_hip.x) * 0.2, x, y)); });
-    c.rect(int(l_hip.x), int(hip.y) - 1, 9, 2, C(f.trim, 8));  // belt
+        c.polygon({l_hip, r_hip, {r_hip.x + u(3), hip.y + u(13)}, {l_hip.x - u(3), hip.y + u(13)}},
+                  [&](int x, int y) { return int(shade(f.top, f.top_level - (x - l_hip.x) * 0.15, x, y)); });
+    c.rect(i(l_hip.x), i(hip.y) - 1, i(u(9)), 3, C(f.trim, 8));  // belt
     // Front leg.
-    Vec front_foot = limb(hip, s.front_leg, 15, C(f.legs, 6), 3);
-    c.rect(int(front_foot.x) - 3, int(front_foot.y) - 1, 5, 2, C(f.boots, 5));
+    Vec front_foot = limb(hip, s.front_leg, 15, C(f.legs, 6), 4);
+    c.rect(i(front_foot.x) - 4, i(front_foot.y) - 1, 7, 3, C(f.boots, 5));
     // Head and hair.
-    c.ellipse(head.x, head.y, 4.6, 5.2, [&](int x, int y) {
-        return int(shade(kSkin, f.skin + 1.0 - (x - head.x) * 0.25, x, y));
+    c.ellipse(head.x, head.y, u(4.6), u(5.2), [&](int x, int y) {
+        return int(shade(kSkin, f.skin + 1.0 - (x - head.x) * 0.18, x, y));
     });
-    c.ellipse(head.x + 1.2, head.y - 2.2, 5.2, 3.6, [&](int x, int y) {
-        return int(shade(f.hair, f.hair_level + 1.0 - (x - head.x) * 0.3, x, y));
+    c.ellipse(head.x + u(1.2), head.y - u(2.2), u(5.2), u(3.6), [&](int x, int y) {
+        return int(shade(f.hair, f.hair_level + 1.0 - (x - head.x) * 0.22, x, y));
     });
-    if (f.long_hair) c.rect(int(head.x) + 1, int(head.y) - 1, 4, 10, [&](int x, int y) { return int(shade(f.hair, f.hair_level, x, y)); });
-    c.put(int(head.x) - 3, int(head.y) + 0, C(kGrey, 1));  // the eye, toward the enemies
+    if (f.long_hair)
+        c.rect(i(head.x + u(1)), i(head.y - u(1)), i(u(4)), i(u(10)),
+               [&](int x, int y) { return int(shade(f.hair, f.hair_level - (y - head.y) * 0.05, x, y)); });
+    c.rect(i(head.x - u(3)), i(head.y), 1, 2, C(kGrey, 1));  // the eye, toward the enemies
+    c.put(i(head.x - u(3.4)), i(head.y + u(2.6)), C(kCrimson, 8));
     // Front arm and its weapon.
-    Vec hand = limb(shoulder, s.front_arm, 10, C(f.top, f.top_level), 2);
-    c.rect(int(hand.x) - 1, int(hand.y) - 1, 2, 2, C(kSkin, f.skin));
+    Vec hand = limb(shoulder, s.front_arm, 10, C(f.top, f.top_level), 3);
+    c.rect(i(hand.x) - 1, i(hand.y) - 1, 3, 3, C(kSkin, f.skin));
     switch (f.weapon) {
         case Fighter::kStaff: {
-            Vec tip = from(hand, s.weapon_angle + 180, 12);
-            Vec butt = from(hand, s.weapon_angle, 8);
-            c.line(int(butt.x), int(butt.y), int(tip.x), int(tip.y), C(kWood, 7), 1);
-            c.ellipse(tip.x, tip.y, 2.2, 2.2, [&](int x, int y) { return int(kFlicker0 + (x + y) % 3); });
+            Vec tip = from(hand, s.weapon_angle + 180, u(12));
+            Vec butt = from(hand, s.weapon_angle, u(8));
+            c.line(i(butt.x), i(butt.y), i(tip.x), i(tip.y), C(kWood, 7), 2);
+            c.ellipse(tip.x, tip.y, 3.0, 3.0, [&](int x, int y) { return int(kFlicker0 + (x + y) % 3); });
             break;
         }
         case Fighter::kBook:
-            c.rect(int(hand.x) - 3, int(hand.y) - 2, 5, 6, C(kCrimson, 8));
-            c.rect(int(hand.x) - 3, int(hand.y) - 2, 5, 1, C(kGold, 12));
+            c.rect(i(hand.x) - 4, i(hand.y) - 3, 7, 8, C(kCrimson, 8));
+            c.rect(i(hand.x) - 4, i(hand.y) - 3, 7, 1, C(kGold, 12));
+            c.rect(i(hand.x) + 2, i(hand.y) - 2, 1, 7, C(kCream, 13));
             break;
         case Fighter::kSword: {
-            Vec tip = from(hand, s.weapon_angle + 180, 15);
-            c.line(int(hand.x), int(hand.y), int(tip.x), int(tip.y), C(kSteel, 14), 1);
-            Vec guard1 = from(hand, s.weapon_angle + 90, 2), guard2 = from(hand, s.weapon_angle - 90, 2);
-            c.line(int(guard1.x), int(guard1.y), int(guard2.x), int(guard2.y), C(kGold, 10), 1);
+            Vec tip = from(hand, s.weapon_angle + 180, u(16));
+            c.line(i(hand.x), i(hand.y), i(tip.x), i(tip.y), C(kSteel, 14), 2);
+            Vec guard1 = from(hand, s.weapon_angle + 90, 3), guard2 = from(hand, s.weapon_angle - 90, 3);
+            c.line(i(guard1.x), i(guard1.y), i(guard2.x), i(guard2.y), C(kGold, 10), 1);
             break;
         }
     }
@@ -387,14 +400,14 @@ Canvas draw_fighter(const Fighter& f, const Stance& s) {
     return c;
 }
 
-// The fallen pose: the standing figure laid on its back.
+// The fallen pose: the standing figure laid on its back, head to the
+// left, feet to the right.
 Canvas lying(const Canvas& standing) {
-    Canvas c(52, 24);
+    Canvas c(kFighterH, 34);
     for (int y = 0; y < standing.h; y++)
         for (int x = 0; x < standing.w; x++) {
             uint8_t p = standing.at(x, y);
-            if (p == kClear) continue;
-            c.put(y, 23 - (x - 10), p);  // head to the left, feet to the right
+            if (p != kClear) c.put(y, c.h - 1 - (x - 14), p);
         }
     return c;
 }

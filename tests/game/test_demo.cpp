@@ -52,8 +52,8 @@ TEST(Demo, TheGameLoadsTheTablesAsBuilt) {
     size_t herb = s.find("[1,10,");
     ASSERT_NE(herb, std::string::npos);
     EXPECT_EQ(s.substr(s.find(']', herb) - 3, 4), ",41]");
-    // Role 0 starts at level 1 with 60 HP; word 60 is its name.
-    EXPECT_NE(s.find("\"roles\":[[1,0,1,60,0,0,1,60,20,60,20,"), std::string::npos);
+    // Role 0 starts at level 1 with 60 HP; word 63 is its name.
+    EXPECT_NE(s.find("\"roles\":[[1,0,1,63,0,0,1,60,20,60,20,"), std::string::npos);
     EXPECT_NE(s.find("\"新的旅程\""), std::string::npos);
     EXPECT_NE(s.find("\"林灯\""), std::string::npos);
     // Scene 1's six objects were taken from the store.
