@@ -1,6 +1,6 @@
 // The demo's battle art: three battle fields, the enemies with their idle,
 // casting and attack frames, the party's battle poses, the hit effects and
-// two magic effects.
+// two magic effects; and the enemies as they wait on the map.
 //
 // Battle fields are full-screen pictures (pictures/010..012.png, FBP.MKF
 // entries 10 to 12, the battle field numbers). The command menu covers the
@@ -517,6 +517,29 @@ Canvas mend(int step) {
     return c;
 }
 
+// Half size, for the figures the enemies cut on the map: each pixel takes
+// the colour that most of its 2x2 block has, a clear block stays clear.
+Canvas half(const Canvas& src) {
+    Canvas c((src.w + 1) / 2, (src.h + 1) / 2);
+    for (int y = 0; y < c.h; y++)
+        for (int x = 0; x < c.w; x++) {
+            uint8_t p[4] = {src.at(2 * x, 2 * y), src.at(2 * x + 1, 2 * y), src.at(2 * x, 2 * y + 1),
+                            src.at(2 * x + 1, 2 * y + 1)};
+            int best = 0, clear = 0;
+            uint8_t colour = kClear;
+            for (int i = 0; i < 4; i++) {
+                if (p[i] == kClear) {
+                    clear++;
+                    continue;
+                }
+                int n = int(std::count(p, p + 4, p[i]));
+                if (n > best) best = n, colour = p[i];
+            }
+            c.put(x, y, clear >= 3 ? kClear : colour);
+        }
+    return c;
+}
+
 }  // namespace
 
 void write_battle_art(Output& out) {
@@ -529,6 +552,15 @@ void write_battle_art(Output& out) {
         fs::path dir = fs::path("enemies") / num3(e);
         out.clear_pngs(dir);
         for (size_t i = 0; i < enemies[e].size(); i++) out.png(dir / (num3(i) + ".png"), enemies[e][i], true);
+        // The enemy as it waits on the map (MGO.MKF entries 20 to 22): its
+        // first two idle frames at half size.
+        fs::path map_dir = fs::path("sprites") / num3(20 + e);
+        out.clear_pngs(map_dir);
+        for (size_t i = 0; i < 2; i++) {
+            Canvas small = half(enemies[e][i]);
+            outline(small);
+            out.png(map_dir / (num3(i) + ".png"), small, true);
+        }
     }
 
     const Fighter party[3] = {kLin, kQiu, kShi};
