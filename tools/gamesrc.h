@@ -6,7 +6,9 @@
 // or more):
 //
 //   game.txt                 codepage = GBK | BIG5; `entries FILE N` fixes an
-//                            archive's entry count (default: highest + 1)
+//                            archive's entry count (default: highest + 1;
+//                            SSS.MKF has at least 5 and DATA.MKF 15, the
+//                            entries the table loader reads)
 //   symbols.txt              extra names for scripts: `kind name number` lines
 //   tables/*.txt             the tables, as [kind N name] records (below)
 //   text/words.txt           WORD.DAT, `N [@name] text` lines, UTF-8
@@ -15,13 +17,15 @@
 //   palettes/NNN-day.gpl     PAT.MKF entry NNN (with NNN-night.gpl; a
 //                            missing night palette repeats the day one)
 //   pictures/NNN.png         FBP.MKF, 320x200 indexed
-//   items/NNN.png            BALL.MKF, one sprite each
+//   items/NNN.png            BALL.MKF, one sprite each; an item's picture 0
+//                            means none, so pictures are numbered from 1
 //   portraits/NNN/MMM.png    RGM.MKF, sprite sets (frame MMM)
 //   sprites/NNN/MMM.png      MGO.MKF
 //   fighters/NNN/MMM.png     F.MKF
 //   enemies/NNN/MMM.png      ABC.MKF
 //   effects/NNN/MMM.png      FIRE.MKF
-//   animations/NNN/MMM.delta RNG.MKF: frame deltas in order
+//   animations/NNN/MMM.delta RNG.MKF: frame deltas in order (an empty frame
+//                            is added after the last: it ends the animation)
 //   maps/NNN.tmx             MAP.MKF (Tiled), with tiles/NNN.tsx for GOP.MKF
 //   sounds/NNN.wav           sounds.mkf
 //   ui/MMM.png               DATA.MKF 9, the user-interface sprite set
@@ -56,11 +60,18 @@ struct GameBuildOptions {
     std::string codepage;   // overrides game.txt
     std::string cache_dir;  // compressed blocks are kept here between builds
     bool verbose = false;
+    // Receives what the checks of the folder (tools/gamecheck.h) warn
+    // about: references to things that are not built, and the problems of
+    // entries stored as given.
+    std::vector<std::string>* warnings = nullptr;
 };
 
 // Builds OUT from SRC. Errors name the source file and line; nothing is
-// written when there are errors. Files whose bytes did not change are not
-// rewritten.
+// written when there are errors. The folder is checked as the game would
+// read it before it is written (tools/gamecheck.h): what the game cannot
+// hold is an error, except in entries stored as given (raw/, .originals/,
+// files/), whose problems are only reported. Files whose bytes did not
+// change are not rewritten.
 bool build_game(const std::string& src, const std::string& out, const GameBuildOptions& options,
                 std::vector<std::string>& errors);
 

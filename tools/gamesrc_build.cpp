@@ -10,6 +10,8 @@
 #include "common/common.h"
 #include "common/mkf.h"
 #include "common/textcode.h"
+#include "game/state.h"
+#include "tools/gamecheck.h"
 #include "tools/gamesrc.h"
 #include "tools/gamesrc_internal.h"
 #include "tools/gamesrc_media.h"
@@ -32,6 +34,7 @@ struct Builder {
     std::vector<std::string>& errors;
     std::string codepage = "GBK";
     std::map<std::string, long> counts;
+    std::map<std::string, int> count_lines;  // game.txt lines of `entries`
     std::set<std::string> omitted;  // archives the game folder does not have
     std::map<std::string, std::map<int, std::vector<uint8_t>>> archives;
     std::map<std::string, std::string> files;  // plain files of the folder
@@ -39,6 +42,26 @@ struct Builder {
     std::vector<RawTable> tables;
     std::map<std::string, uint32_t> labels;
     Palette palette = default_palette();
+
+    // Where each entry came from, so that a problem found in the folder
+    // names the source that made it. A given entry (raw/, .originals/, a
+    // whole file in files/) is the stored bytes of a dump: its problems
+    // are reported, not refused.
+    struct Origin {
+        enum Kind { Table, Text, Scripts, Media, Given } kind = Given;
+        std::string path;
+        size_t table = 0;               // Table: index into `tables`
+        const MediaSpec* media = nullptr;
+        std::map<int, int> lines;       // Text: number -> line
+        Origin() = default;
+        Origin(Kind k, std::string p, size_t t = 0, const MediaSpec* m = nullptr, std::map<int, int> l = {})
+            : kind(k), path(std::move(p)), table(t), media(m), lines(std::move(l)) {}
+    };
+    std::map<std::pair<std::string, int>, Origin> origins;  // (file, entry); entry -1 the whole file
+    std::set<std::string> whole;       // files copied whole from files/
+    std::vector<std::string> script_paths;
+    std::vector<AsmResult::Origin> script_lines;
+    CheckHints hints;
 
     Builder(const std::string& s, const GameBuildOptions& o, std::vector<std::string>& e)
         : src(s), options(o), errors(e) {}
@@ -63,6 +86,7 @@ struct Builder {
                     codepage = c;
                 } else if (a == "entries" && !b.empty() && !c.empty()) {
                     counts[b] = std::atol(c.c_str());
+                    count_lines[b] = number;
                 } else if (a == "omit" && !b.empty() && c.empty()) {
                     omitted.insert(b);
                 } else {
@@ -102,10 +126,24 @@ struct Builder {
         }
     }
 
+    // Number -> line of `N text` lines.
+    static std::map<int, int> numbered_lines(const std::string& text) {
+        std::map<int, int> out;
+        std::istringstream in(text);
+        std::string line;
+        for (int number = 1; std::getline(in, line); number++) {
+            size_t start = line.find_first_not_of(" \t");
+            if (start == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[start]))) continue;
+            out.emplace(std::atoi(line.c_str() + start), number);
+        }
+        return out;
+    }
+
     void build_words() {
         std::string path = src + "/text/words.txt", text;
         if (!read_file(path, text)) return;
         words_from_text(path, text, codepage, files["WORD.DAT"], names, errors);
+        origins[{"WORD.DAT", -1}] = {Origin::Text, path, 0, nullptr, numbered_lines(text)};
     }
 
     void build_messages() {
@@ -114,6 +152,9 @@ struct Builder {
         std::vector<uint8_t> offsets;
         messages_from_text(path, text, codepage, files["M.MSG"], offsets, names, errors);
         archives["SSS.MKF"][3] = offsets;
+        Origin o{Origin::Text, path, 0, nullptr, numbered_lines(text)};
+        origins[{"M.MSG", -1}] = o;
+        origins[{"SSS.MKF", 3}] = o;
     }
 
     void build_scripts() {
@@ -142,17 +183,31 @@ struct Builder {
         AsmResult r = assemble(sources, symbols);
         for (const auto& e : r.errors) error(e.text());
         labels = r.labels;
+        script_paths = paths;
+        script_lines = r.origins;
+        origins[{"SSS.MKF", 4}] = {Origin::Scripts, paths[0]};
         auto bytes = r.bytes();
-        if (bytes.size() > 389120) error("the scripts take " + std::to_string(bytes.size() / 8) +
-                                         " entries; the game holds 48,640");
+        if (bytes.size() > size_t(zg::kScriptEntries) * 8)
+            error(src + "/scripts: the scripts take " + grouped(long(bytes.size() / 8)) + " entries; the game holds " +
+                  grouped(zg::kScriptEntries) + " (" + grouped(long(bytes.size() / 8) - zg::kScriptEntries) +
+                  " too many)");
         archives["SSS.MKF"][4] = bytes;
     }
 
     void encode_tables() {
-        for (const auto& t : tables) {
+        for (size_t i = 0; i < tables.size(); i++) {
+            const RawTable& t = tables[i];
             std::vector<uint8_t> bytes;
-            encode_table(t, names, labels, bytes, errors);
+            bool given = original(t.spec->archive, t.spec->entry, hash_path(t.path), bytes);
+            if (!given) encode_table(t, names, labels, bytes, errors);
             archives[t.spec->archive][t.spec->entry] = bytes;
+            Origin o{given ? Origin::Given : Origin::Table, t.path, i};
+            origins[{t.spec->archive, t.spec->entry}] = o;
+            // What kind each object is, which the built table does not say.
+            if (std::string(t.spec->kind) == "object")
+                for (const auto& r : t.records)
+                    for (const auto& f : r.fields)
+                        if (f.name == "type" && !f.items.empty()) hints.object_types[r.number] = f.items[0];
         }
     }
 
@@ -172,7 +227,8 @@ struct Builder {
             for (int n : media_entries(src, spec)) {
                 uint64_t h = media_hash(src, spec, n);
                 std::vector<uint8_t> bytes;
-                if (!original(spec.file, n, h, bytes)) {
+                bool given = original(spec.file, n, h, bytes);
+                if (!given) {
                     std::string why;
                     if (!encode_media(src, spec, n, palette, bytes, why)) {
                         error(why);
@@ -180,13 +236,15 @@ struct Builder {
                     }
                 }
                 archives[spec.file][n] = bytes;
+                origins[{spec.file, n}] = {given ? Origin::Given : Origin::Media, media_source(src, spec, n), 0, &spec};
             }
         }
         for (const auto& d : kDataSprites) {
             std::string folder = src + "/" + d.folder;
             if (!exists(folder)) continue;
             std::vector<uint8_t> bytes;
-            if (!original("DATA.MKF", d.entry, hash_path(folder), bytes)) {
+            bool given = original("DATA.MKF", d.entry, hash_path(folder), bytes);
+            if (!given) {
                 std::string why;
                 if (!encode_sprite_folder(folder, palette, bytes, why)) {
                     error(why);
@@ -194,6 +252,7 @@ struct Builder {
                 }
             }
             archives["DATA.MKF"][d.entry] = bytes;
+            origins[{"DATA.MKF", d.entry}] = {given ? Origin::Given : Origin::Media, folder};
         }
     }
 
@@ -209,12 +268,14 @@ struct Builder {
             if (stat(path.c_str(), &st) != 0) continue;
             if (!S_ISDIR(st.st_mode)) {
                 read_file(path, files[name]);  // a whole file: WORD.DAT, M.MSG
+                origins[{name, -1}] = {Origin::Given, path};
                 continue;
             }
             for (const auto& [n, file] : numbered(path, ".bin", false)) {
                 std::vector<uint8_t> bytes;
                 if (!zc::read_whole_file(file, bytes)) error(file + ": cannot be read");
                 archives[name][n] = bytes;
+                origins[{name, n}] = {Origin::Given, file};
             }
         }
         closedir(d);
@@ -224,16 +285,80 @@ struct Builder {
         const auto& entries = archives[file];
         long count = entries.empty() ? 0 : entries.rbegin()->first + 1;
         auto c = counts.find(file);
+        std::string at = src + "/game.txt:" + std::to_string(count_lines[file]) + ": ";
         if (c != counts.end()) {
             if (c->second < count)
-                error("game.txt: " + file + " has " + std::to_string(c->second) + " entries, but entry " +
+                error(at + file + " has " + std::to_string(c->second) + " entries, but entry " +
                       std::to_string(count - 1) + " has a source");
             count = c->second;
         }
+        // The loader reads a fixed number of offsets; entries with nothing
+        // to hold are written empty.
+        long least = loader_entries(file);
+        if (c != counts.end() && c->second < least)
+            error(at + file + " needs at least " + std::to_string(least) + " entries: the loader reads entries 0 to " +
+                  std::to_string(least - 1));
+        count = std::max(count, least);
         std::vector<std::vector<uint8_t>> list(static_cast<size_t>(count));
         for (const auto& [n, bytes] : entries)
             if (n < count) list[size_t(n)] = bytes;
         return zc::mkf_build(list);
+    }
+
+    // The source that made the entry a problem lies in, and whether the
+    // entry was given as stored bytes.
+    std::string place(const GameProblem& p, bool& given) {
+        given = false;
+        std::string u = p.file;
+        for (char& ch : u) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        for (const auto& w : whole)
+            if (w == u) {
+                given = true;
+                return src + "/files/" + p.file;
+            }
+        auto it = origins.find({p.file, p.entry});
+        if (it == origins.end()) it = origins.find({p.file, -1});
+        if (it == origins.end()) return "";
+        const Origin& o = it->second;
+        std::string line;
+        auto at = [](int n) { return n > 0 ? ":" + std::to_string(n) : std::string(); };
+        switch (o.kind) {
+        case Origin::Given: given = true; return o.path;
+        case Origin::Table: return o.path + at(table_line(tables[o.table], p.record, p.word));
+        case Origin::Text: {
+            auto l = o.lines.find(p.record);
+            return o.path + (l == o.lines.end() ? "" : at(l->second));
+        }
+        case Origin::Scripts:
+            if (p.record >= 0 && size_t(p.record) < script_lines.size()) {
+                const auto& l = script_lines[size_t(p.record)];
+                return script_paths[size_t(l.source)] + at(l.line);
+            }
+            return src + "/scripts";
+        case Origin::Media:
+            if (o.media && o.media->form == Form::Animation && p.record >= 0)
+                return o.path + "/" + entry_name(p.record) + ".delta";
+            return o.path;
+        }
+        return o.path;
+    }
+
+    // Checks the folder about to be written; problems the sources made are
+    // errors, the rest warnings.
+    void check(std::map<std::string, std::string>& output) {
+        GameFolder folder;
+        folder.files.swap(output);
+        std::vector<GameProblem> problems = check_game(folder, hints);
+        folder.files.swap(output);
+        for (const auto& p : problems) {
+            bool given;
+            std::string at = place(p, given);
+            std::string text = at.empty() ? p.where() + ": " + p.text : at + ": " + p.text + " (" + p.where() + ")";
+            if (p.error && !given)
+                error(text);
+            else if (options.warnings)
+                options.warnings->push_back(text + (p.error ? " [stored as given]" : ""));
+        }
     }
 
     void copy_files(const std::string& from, const std::string& rel, std::map<std::string, std::string>& out) {
@@ -289,7 +414,15 @@ bool build_game(const std::string& src, const std::string& out, const GameBuildO
         output[name].assign(bytes.begin(), bytes.end());
     }
     for (const auto& [name, bytes] : b.files) output[name] = bytes;
-    for (const auto& [name, bytes] : extra) output[name] = bytes;
+    for (const auto& [name, bytes] : extra) {
+        output[name] = bytes;
+        std::string u = name;
+        for (char& ch : u) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        b.whole.insert(u);
+    }
+    for (const auto& name : b.omitted) b.origins[{name, -1}] = {Builder::Origin::Given, src + "/game.txt"};
+    if (errors.size() != before) return false;
+    b.check(output);
     if (errors.size() != before) return false;
 
     if (!make_dirs(out)) {

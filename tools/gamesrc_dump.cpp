@@ -182,13 +182,19 @@ struct Dumper {
             std::vector<std::string> errs;
             std::vector<uint8_t> bytes;
             Names names;
-            if (!parse_table(path, text, spec, t, errs) || !encode_table(t, names, labels, bytes, errs) ||
+            if (!parse_table(path, text, spec, t, errs) || !encode_table(t, names, labels, bytes, errs, false) ||
                 bytes.size() != len || !std::equal(bytes.begin(), bytes.end(), p)) {
                 keep_raw(spec.archive, spec.entry, p, len, "the table does not read back the same");
                 continue;
             }
-            write(path, "# " + std::string(spec.file) + ": " + spec.archive + " entry " + std::to_string(spec.entry) +
-                            "\n" + text);
+            std::string file = "# " + std::string(spec.file) + ": " + spec.archive + " entry " +
+                               std::to_string(spec.entry) + "\n" + text;
+            write(path, file);
+            // The build sorts the roles' magic slots; a table that did not
+            // keep them sorted stays as stored while its source is unedited.
+            std::vector<uint8_t> sorted;
+            encode_table(t, names, labels, sorted, errs);
+            check_original(spec.archive, spec.entry, p, len, sorted, fnv1a(file));
         }
     }
 

@@ -49,6 +49,13 @@ struct TableSpec {
     // table: place k of store n). 0 for ordinary tables.
     int strided_records;
     std::vector<FieldSpec> fields;
+    long capacity = 0;     // bytes of the game's table (game/state.h)
+
+    // Whole records the game's table holds (0 for the one-record tables).
+    long max_records() const {
+        if (strided_records) return strided_records;
+        return record_words ? capacity / (2L * record_words) : 0;
+    }
 };
 
 const std::vector<TableSpec>& table_specs();
@@ -82,15 +89,22 @@ struct RawTable {
     long size = -1;    // entry bytes, when given
     std::vector<uint8_t> tail;
     std::vector<RawRecord> records;
+    int count_line = 0, size_line = 0, tail_line = 0;
 };
 
 bool parse_table(const std::string& path, const std::string& text, const TableSpec& spec, RawTable& out,
                  std::vector<std::string>& errors);
 // Adds the record names of a parsed table to `names`.
 void collect_table_names(const RawTable& table, Names& names, std::vector<std::string>& errors);
-// Resolves the values and lays out the entry bytes.
+// Resolves the values and lays out the entry bytes. The roles' magic slots
+// are sorted ascending with the empty ones last, as the game keeps them,
+// unless `sort_magic` is false.
 bool encode_table(const RawTable& table, const Names& names, const std::map<std::string, uint32_t>& labels,
-                  std::vector<uint8_t>& out, std::vector<std::string>& errors);
+                  std::vector<uint8_t>& out, std::vector<std::string>& errors, bool sort_magic = true);
+// The line of a table source that says word `word` of record `number`
+// (-1: the record itself), or the nearest line that makes the record: the
+// record after it, or the count, size or tail setting. 0 when none does.
+int table_line(const RawTable& table, long number, int word = -1);
 // Writes the table file of an entry. `address_name` gives the label of a
 // script address (empty: write the number).
 std::string format_table(const TableSpec& spec, const uint8_t* data, size_t size,

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "common/common.h"
+#include "game/state.h"
+#include "tools/gamecheck.h"
 #include "tools/gamesrc_internal.h"
 
 namespace ztool::gsrc {
@@ -61,6 +63,23 @@ std::vector<TableSpec> make_specs() {
     t.push_back({"formations", "DATA.MKF", 13, "formation", 1, 10, 0, {L("x", 0, 5, "", 2), L("y", 1, 5, "", 2)}});
     // One record holding the whole entry: the points needed to leave each level.
     t.push_back({"levels", "DATA.MKF", 14, "levels", 0, 0, 0, {L("points", 0, 0)}});
+    // The game's tables, which the entries must fit.
+    const std::map<std::string, long> capacity = {
+        {"scene_objects", zg::kStoreBytes},
+        {"scenes", zg::kScenes * long(sizeof(zg::SceneRecord))},
+        {"objects", zg::kObjects * long(sizeof(zg::ObjectRecord))},
+        {"stores", long(sizeof(zg::Tables::stores))},
+        {"enemies", zg::kEnemyTableBytes},
+        {"teams", zg::kTeamTableBytes},
+        {"roles", long(sizeof(zg::Tables::roles))},
+        {"magic", zg::kMagicTableBytes},
+        {"fields", zg::kFieldTableBytes},
+        {"learning", long(sizeof(zg::Tables::learning))},
+        {"fighter_effects", long(sizeof(zg::Tables::fighter_effects))},
+        {"formations", long(sizeof(zg::Tables::enemy_positions))},
+        {"levels", zg::kLevelTableBytes},
+    };
+    for (auto& spec : t) spec.capacity = capacity.at(spec.file);
     return t;
 }
 
@@ -80,6 +99,12 @@ const std::vector<FieldSpec> kPoisonAliases = {F("level", 0), F("colour", 1), F(
 const std::vector<FieldSpec> kRoleAliases = {F("cover", 2, "addr"), F("help", 3, "addr")};
 
 std::string where(const std::string& path, int line) { return path + ":" + std::to_string(line) + ": "; }
+
+std::string table_name(const TableSpec& spec) {
+    std::string name = spec.file;
+    std::replace(name.begin(), name.end(), '_', ' ');
+    return "the " + name + " table";
+}
 
 bool parse_number(const std::string& s, long& v) {
     if (s.empty() || s.find('\0') != std::string::npos) return false;
@@ -163,6 +188,13 @@ bool parse_table(const std::string& path, const std::string& text, const TableSp
                 errors.push_back(where(path, number) + "bad record number '" + num + "'");
                 continue;
             }
+            if (spec.max_records() && !spec.strided_records && n - spec.first >= spec.max_records()) {
+                errors.push_back(where(path, number) + spec.kind + " " + num + " lies beyond " + table_name(spec) +
+                                 ", which holds " + grouped(spec.capacity) + " bytes: " + spec.kind + " " +
+                                 std::to_string(spec.first) + " to " +
+                                 std::to_string(spec.first + spec.max_records() - 1));
+                continue;
+            }
             if (!name.empty() && !is_name(name)) {
                 errors.push_back(where(path, number) + "'" + name + "' is not a name (letters, digits, _)");
                 continue;
@@ -189,8 +221,18 @@ bool parse_table(const std::string& path, const std::string& text, const TableSp
                     errors.push_back(where(path, number) + key + " must be a number");
                     continue;
                 }
+                // Checked here, before anything is laid out for it.
+                long bytes = key == "size" ? v : v * 2 * spec.record_words;
+                if (bytes > spec.capacity) {
+                    errors.push_back(where(path, number) + key + " = " + value + " asks for " + grouped(bytes) +
+                                     " bytes; " + table_name(spec) + " holds " + grouped(spec.capacity) + " (" +
+                                     grouped(bytes - spec.capacity) + " too many)");
+                    continue;
+                }
                 (key == "count" ? out.count : out.size) = v;
+                (key == "count" ? out.count_line : out.size_line) = number;
             } else if (key == "tail") {
+                out.tail_line = number;
                 std::istringstream ts(value);
                 std::string b;
                 while (ts >> b) {
@@ -297,7 +339,7 @@ struct Resolver {
 }  // namespace
 
 bool encode_table(const RawTable& table, const Names& names, const std::map<std::string, uint32_t>& labels,
-                  std::vector<uint8_t>& out, std::vector<std::string>& errors) {
+                  std::vector<uint8_t>& out, std::vector<std::string>& errors, bool sort_magic) {
     const TableSpec& spec = *table.spec;
     size_t before = errors.size();
     long records = 0, words = 0;
@@ -345,7 +387,7 @@ bool encode_table(const RawTable& table, const Names& names, const std::map<std:
                 errors.push_back(where(table.path, f.line) + "no field '" + f.name + "' in a " + spec.kind);
                 continue;
             }
-            int capacity = fs->count ? fs->count : int(words);
+            int capacity = fs->count ? fs->count : int(spec.capacity / 2);
             if (int(f.items.size()) > capacity) {
                 errors.push_back(where(table.path, f.line) + f.name + " holds at most " + std::to_string(capacity) +
                                  " values");
@@ -369,11 +411,55 @@ bool encode_table(const RawTable& table, const Names& names, const std::map<std:
             }
         }
     }
+    if (sort_magic && std::string(spec.kind) == "role") {
+        // Magic slots 32..63: ascending, the empty ones last.
+        for (long r = 0; r < records; r++) {
+            int16_t* slots = &w[size_t(r * spec.record_words + 32)];
+            std::stable_sort(slots, slots + 32, [](int16_t a, int16_t b) {
+                if (a == 0 || b == 0) return a != 0 && b == 0;
+                return a < b;
+            });
+        }
+    }
     out.assign(w.size() * 2, 0);
     for (size_t i = 0; i < w.size(); i++) zc::wr16(&out[2 * i], uint16_t(w[i]));
     out.insert(out.end(), table.tail.begin(), table.tail.end());
     if (table.size >= 0) out.resize(size_t(table.size), 0);
+    if (long(out.size()) > spec.capacity) {
+        int line = table.tail_line ? table.tail_line : table.count_line;
+        errors.push_back((line ? where(table.path, line) : table.path + ": ") + "the entry takes " +
+                         grouped(long(out.size())) + " bytes; " + table_name(spec) + " holds " +
+                         grouped(spec.capacity) + " (" + grouped(long(out.size()) - spec.capacity) + " too many)");
+    }
     return errors.size() == before;
+}
+
+int table_line(const RawTable& table, long number, int word) {
+    const TableSpec& spec = *table.spec;
+    const RawRecord* after = nullptr;
+    for (const auto& r : table.records) {
+        if (r.number == number) {
+            if (word < 0) return r.line;
+            std::string type;
+            for (const auto& f : r.fields)
+                if (f.name == "type" && !f.items.empty()) type = f.items[0];
+            const std::vector<FieldSpec>* aliases =
+                std::string(spec.kind) == "object" ? object_aliases(type) : nullptr;
+            for (const auto& f : r.fields) {
+                const FieldSpec* fs = find_field(spec.fields, f.name);
+                if (!fs && aliases) fs = find_field(*aliases, f.name);
+                if (!fs) continue;
+                int k = word - fs->offset;
+                if (k >= 0 && k % fs->stride == 0 && (fs->count == 0 || k / fs->stride < fs->count)) return f.line;
+            }
+            return r.line;
+        }
+        if (r.number > number && (!after || r.number < after->number)) after = &r;
+    }
+    if (after) return after->line;
+    if (table.tail_line) return table.tail_line;
+    if (table.size_line) return table.size_line;
+    return table.count_line;
 }
 
 std::string format_table(const TableSpec& spec, const uint8_t* data, size_t size,

@@ -1,6 +1,7 @@
 // zeltool build and zeltool dump: game folders to and from their sources.
 #include <cstdio>
 
+#include "tools/gamecheck.h"
 #include "tools/gamesrc.h"
 #include "tools/tools.h"
 
@@ -18,6 +19,12 @@ const char kBuildHelp[] =
     "bytes did not change are left alone, and --cache keeps compressed blocks\n"
     "between builds, so the build is quick to repeat.\n"
     "\n"
+    "Before anything is written, the folder goes through the checks of\n"
+    "zeltool check: what the game cannot hold (a table beyond its capacity, an\n"
+    "entry larger than the buffer the game reads it into, a message over 254\n"
+    "bytes, a tile beyond its tile set...) is an error that names the source;\n"
+    "references to things that are not built are warnings.\n"
+    "\n"
     "The layout of SRC is described at the top of tools/gamesrc.h and in\n"
     "demo/README.md.\n";
 
@@ -28,6 +35,23 @@ const char kDumpHelp[] =
     "zeltool build reads; building them gives the same bytes. Entries that have\n"
     "no faithful source form are kept as raw files and listed. Nothing outside\n"
     "OUT is written.\n";
+
+const char kCheckHelp[] =
+    "usage: zeltool check GAME\n"
+    "\n"
+    "Checks the game folder GAME as the game would read it and prints each\n"
+    "problem with its archive, entry and record:\n"
+    "  error    the game would lose data or read outside an entry: a table\n"
+    "           beyond its capacity, an entry larger than the buffer the game\n"
+    "           reads it into, BALL.MKF beyond its 147,456 bytes, a sprite pool\n"
+    "           overflowing, too few entries for the loader, an animation\n"
+    "           without its empty last frame, a message over 254 bytes or with\n"
+    "           a malformed control code, a tile beyond its tile set, an item\n"
+    "           picture that is not there;\n"
+    "  warning  a reference to something that is not built (a map, sprite,\n"
+    "           portrait, sound, music file, picture, fighter sprite, effect),\n"
+    "           which the game shows as nothing.\n"
+    "Exit status 1 when there are errors, 0 otherwise.\n";
 
 struct Args {
     std::vector<std::string> positional;
@@ -62,8 +86,10 @@ int run_build(const std::vector<std::string>& args) {
     o.codepage = a.codepage;
     o.cache_dir = a.cache;
     o.verbose = a.verbose;
-    std::vector<std::string> errors;
+    std::vector<std::string> errors, warnings;
+    o.warnings = &warnings;
     bool ok = build_game(a.positional[0], a.positional[1], o, errors);
+    for (const auto& w : warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!ok) return fail("build: %zu error%s; nothing written", errors.size(), errors.size() == 1 ? "" : "s");
     return 0;
@@ -81,8 +107,26 @@ int run_dump(const std::vector<std::string>& args) {
     return ok ? 0 : 1;
 }
 
+int run_check(const std::vector<std::string>& args) {
+    Args a = parse(args, false);
+    if (!a.ok) return 2;
+    if (a.positional.size() != 1) return fail("check: expected GAME (see zeltool check --help)");
+    GameFolder folder;
+    std::string error;
+    if (!load_game_folder(a.positional[0], folder, error)) return fail("check: %s", error.c_str());
+    size_t errors = 0, warnings = 0;
+    for (const auto& p : check_game(folder)) {
+        std::printf("%s: %s: %s\n", p.error ? "error" : "warning", p.where().c_str(), p.text.c_str());
+        (p.error ? errors : warnings)++;
+    }
+    if (errors || warnings)
+        std::printf("%zu error%s, %zu warning%s\n", errors, errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
+    return errors ? 1 : 0;
+}
+
 }  // namespace
 
+ZEL_VERB(check, "check", "check a game folder as the game would read it", kCheckHelp, run_check);
 ZEL_VERB(build, "build", "build a game folder from its sources", kBuildHelp, run_build);
 ZEL_VERB(dump, "dump", "turn a game folder back into sources", kDumpHelp, run_dump);
 

@@ -363,6 +363,7 @@ struct Assembler {
         if (s.kind == StmtKind::Raw) {
             if (s.args.empty() || s.args.size() > 4) {
                 result->entries.push_back(e);
+                result->origins.push_back({s.file, s.line});
                 return;
             }
             op = zc::find_script_op(s.args[0]);
@@ -386,6 +387,7 @@ struct Assembler {
             }
         }
         result->entries.push_back(e);
+        result->origins.push_back({s.file, s.line});
     }
 };
 

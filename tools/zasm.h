@@ -102,6 +102,12 @@ struct AsmResult {
     std::vector<uint8_t> tail;               // .bytes after the last entry
     std::map<std::string, uint32_t> labels;  // label -> address (entry index)
     std::vector<AsmError> errors;
+    // Where each entry was written: the index of its source and the line.
+    struct Origin {
+        int source;
+        int line;
+    };
+    std::vector<Origin> origins;
     bool ok() const { return errors.empty(); }
     // The table as stored: the entries, little-endian, then the tail.
     std::vector<uint8_t> bytes() const;

@@ -17,30 +17,11 @@
 #include "tools/png_io.h"
 #include "tools/sprite_codec.h"
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
+#include "source_fixture.h"
+
+using namespace srcfix;
 
 namespace {
-
-struct Temp {
-    fs::path dir;
-    Temp() {
-        char tmpl[] = "/tmp/zel-gamesrc-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
-    ~Temp() { fs::remove_all(dir); }
-};
-
-void put(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-void put(const fs::path& path, const Bytes& bytes) { put(path, std::string(bytes.begin(), bytes.end())); }
-
-std::string get(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 Bytes le16(std::initializer_list<int> words) {
     Bytes b;
@@ -158,8 +139,9 @@ void write_foreign_game(const fs::path& g) {
     put(g / "ABC.MKF", gappy);
     Bytes map(65536);
     for (size_t i = 0; i < map.size(); i += 2) zc::wr16(&map[i], uint16_t((rng() & 0xE1FF) | ((rng() & 1) << 12)));
-    for (size_t i = 0; i < map.size(); i += 4) zc::wr16(&map[i], zc::rd16(&map[i]) & 0xEF03);  // tiles 0..3
-    for (size_t i = 2; i < map.size(); i += 4) zc::wr16(&map[i], zc::rd16(&map[i]) & 0xEF03);  // fields 0..3
+    // Tiles 0..2 of the three-tile set: lower tiles 0..2, upper fields 0..3.
+    for (size_t i = 0; i < map.size(); i += 4) zc::wr16(&map[i], (zc::rd16(&map[i]) & 0xEF00) | (rng() % 3));
+    for (size_t i = 2; i < map.size(); i += 4) zc::wr16(&map[i], zc::rd16(&map[i]) & 0xEF03);
     put(g / "MAP.MKF", zc::mkf_build({{}, compressed(map)}));
     put(g / "GOP.MKF", zc::mkf_build({{}, sprite_set({sprite_bytes(32, 16, 0x40), sprite_bytes(32, 40, 0x41),
                                                       sprite_bytes(32, 15, 0x42)})}));
@@ -176,15 +158,6 @@ void expect_same_files(const fs::path& a, const fs::path& b, const std::vector<s
         ASSERT_TRUE(fs::exists(b / rel)) << rel;
         EXPECT_EQ(get(e.path()), get(b / rel)) << rel;
     }
-}
-
-std::vector<std::string> build(const fs::path& src, const fs::path& out, bool expect_ok = true) {
-    std::vector<std::string> errors;
-    bool ok = ztool::build_game(src.string(), out.string(), {}, errors);
-    EXPECT_EQ(ok, expect_ok);
-    if (expect_ok)
-        for (const auto& e : errors) ADD_FAILURE() << e;
-    return errors;
 }
 
 }  // namespace
@@ -306,6 +279,7 @@ TEST(GameSources, TablesUseNamesLabelsAndObjectFieldNames) {
                     "flags = usable|consumed|role1\n"));
     put(t.dir / "src/tables/stores.txt", std::string("[store 1]\nitems = obj.herb, herb\n"));
     put(t.dir / "src/tables/levels.txt", std::string("[levels]\npoints = 10, 20, 40\n"));
+    put_png(t.dir / "src/items/004.png", 8, 8, 0x31);
     build(t.dir / "src", t.dir / "out");
     std::string sss = get(t.dir / "out/SSS.MKF"), data = get(t.dir / "out/DATA.MKF");
     zc::MkfView s{reinterpret_cast<const uint8_t*>(sss.data()), sss.size()};

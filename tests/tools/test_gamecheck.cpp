@@ -1,0 +1,196 @@
+// What the game cannot hold is refused by the data compiler with the source
+// and the limit, and reported by `zeltool check` on any game folder.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "common/common.h"
+#include "common/mkf.h"
+#include "tools/gamecheck.h"
+#include "tools/gamesrc.h"
+
+#include "source_fixture.h"
+#include "tool_run.h"
+
+using namespace srcfix;
+
+namespace {
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; i++) out += s;
+    return out;
+}
+
+std::string all_problems(const std::vector<ztool::GameProblem>& problems) {
+    std::string all;
+    for (const auto& p : problems) all += std::string(p.error ? "error: " : "warning: ") + p.where() + ": " + p.text + "\n";
+    return all;
+}
+
+// A game folder from archives given entry by entry.
+ztool::GameFolder folder_of(const std::map<std::string, std::vector<Bytes>>& archives) {
+    ztool::GameFolder f;
+    for (const auto& [name, entries] : archives) {
+        Bytes b = zc::mkf_build(entries);
+        f.files[name].assign(b.begin(), b.end());
+    }
+    return f;
+}
+
+}  // namespace
+
+// Each limit of the game, gone past by a source: the error names the file,
+// the line and the limit, says by how much, and nothing is written.
+TEST(GameLimits, SourcesPastALimitAreRefusedWithFileLineAndLimit) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> write;
+        std::vector<std::string> expect;  // all in one error
+    } cases[] = {
+        {"store", [](const fs::path& s) { put(s / "tables/scene_objects.txt", std::string("\n[scene_object 5345]\nx = 1\n")); },
+         {"scene_objects.txt:2: scene_object 5345 lies beyond", "171,009 bytes", "1 to 5344"}},
+        {"scenes", [](const fs::path& s) { put(s / "tables/scenes.txt", std::string("[scene 301]\nmap = 1\n")); },
+         {"scenes.txt:1: scene 301 lies beyond", "2,400 bytes", "1 to 300"}},
+        {"objects", [](const fs::path& s) { put(s / "tables/objects.txt", std::string("[object 600]\nw1 = 1\n")); },
+         {"objects.txt:1: object 600 lies beyond", "0 to 599"}},
+        {"enemies", [](const fs::path& s) { put(s / "tables/enemies.txt", std::string("[enemy 199]\nhp = 1\n")); },
+         {"enemies.txt:1: enemy 199 lies beyond", "12,288 bytes", "0 to 174"}},
+        {"teams", [](const fs::path& s) { put(s / "tables/teams.txt", std::string("count = 410\n")); },
+         {"teams.txt:1: count = 410 asks for 4,100 bytes", "holds 4,096 (4 too many)"}},
+        {"magic", [](const fs::path& s) { put(s / "tables/magic.txt", std::string("# magic\ncount = 201\n")); },
+         {"magic.txt:2: count = 201 asks for 6,432 bytes", "4,096 (2,336 too many)"}},
+        {"fields", [](const fs::path& s) { put(s / "tables/fields.txt", std::string("[field 85]\nwave = 1\n")); },
+         {"fields.txt:1: field 85 lies beyond", "1,024 bytes"}},
+        {"roles", [](const fs::path& s) { put(s / "tables/roles.txt", std::string("[role 6]\nlevel = 1\n")); },
+         {"roles.txt:1: role 6 lies beyond", "900 bytes", "0 to 5"}},
+        {"formations", [](const fs::path& s) { put(s / "tables/formations.txt", std::string("[formation 6]\nx = 1\n")); },
+         {"formations.txt:1: formation 6 lies beyond", "100 bytes", "1 to 5"}},
+        {"levels", [](const fs::path& s) { put(s / "tables/levels.txt", std::string("size = 1200\n")); },
+         {"levels.txt:1: size = 1200 asks for 1,200 bytes", "1,024 (176 too many)"}},
+        {"level list", [](const fs::path& s) {
+             put(s / "tables/levels.txt", "[levels]\npoints = " + repeat("1, ", 512) + "1\n");
+         },
+         {"levels.txt:2: points holds at most 512 values"}},
+        {"tail", [](const fs::path& s) { put(s / "tables/objects.txt", std::string("count = 600\ntail = 01 02\n")); },
+         {"objects.txt:2: the entry takes 8,402 bytes", "8,400 (2 too many)"}},
+        {"message", [](const fs::path& s) {
+             put(s / "text/messages.txt", "0 short\n1 " + repeat("x", 300) + "\n");
+         },
+         {"messages.txt:2: takes 300 bytes; a message holds at most 254 (46 too many)", "M.MSG, message 1"}},
+        {"words", [](const fs::path& s) { put(s / "text/words.txt", std::string("1 ok\n565 late\n")); },
+         {"words.txt:2:", "words 0 to 564"}},
+        {"interface set", [](const fs::path& s) { put_png(s / "ui/000.png", 200, 140, 0x21); },
+         {"/ui: the interface sprite set holds 26,624 bytes; this one takes 28,288 (1,664 bytes too many)"}},
+        {"hit effects", [](const fs::path& s) { put_png(s / "hit_effects/000.png", 120, 160, 0x21); },
+         {"/hit_effects: the hit effect sprite set holds 18,432 bytes; this one takes"}},
+        {"dialog cursors", [](const fs::path& s) { put_png(s / "dialog_cursors/000.png", 20, 20, 0x21); },
+         {"/dialog_cursors: the dialog cursor sprite set holds 300 bytes; this one takes 428 (128 bytes too many)"}},
+        {"noisy picture", [](const fs::path& s) { put_png(s / "pictures/001.png", 320, 200, 0, true); },
+         {"pictures/001.png: takes 6", "64,000-byte work buffer (", "bytes too many)", "FBP.MKF entry 1"}},
+        {"item pictures", [](const fs::path& s) {
+             for (int i = 1; i <= 3; i++) put_png(s / ("items/00" + std::to_string(i) + ".png"), 300, 180, 0x40);
+         },
+         {"items/003.png: the file takes 163,", "147,456-byte table", "from entry 3 on are lost"}},
+    };
+    for (const auto& c : cases) {
+        Temp t;
+        c.write(t.dir / "src");
+        auto errors = build(t.dir / "src", t.dir / "out", false);
+        bool found = false;
+        for (const auto& e : errors) {
+            bool all = true;
+            for (const auto& x : c.expect) all = all && e.find(x) != std::string::npos;
+            found = found || all;
+        }
+        EXPECT_TRUE(found) << c.what << ":\n" << joined(errors);
+        EXPECT_FALSE(fs::exists(t.dir / "out")) << c.what << ": nothing is written when there are errors";
+    }
+}
+
+// The pools that several sprites share: the scene's objects, the party.
+TEST(GameLimits, SpritePoolsHoldWhatAScenesObjectsAndThePartyShow) {
+    Temp t;
+    fs::path s = t.dir / "src";
+    // Two sets of 27,274 words each: one fits either pool... of a scene,
+    // not of the party (14,600 words).
+    put_png(s / "sprites/001/000.png", 300, 180, 0x40);
+    put_png(s / "sprites/002/000.png", 300, 180, 0x41);
+    put(s / "tables/scene_objects.txt", std::string("[scene_object 1]\nsprite = 1\n[scene_object 2]\nsprite = 2\n"
+                                                    "[scene_object 3]\nsprite = 1\n"));
+    put(s / "tables/scenes.txt", std::string("[scene 1]\nobject_base = 0\n\n[scene 2]\nobject_base = 3\n"));
+    put(s / "tables/roles.txt", std::string("[role 0 hero]\nsprite = 1\n"));
+    put(s / "scripts/main.zs", std::string("stop\nstart:\n    set_party role.hero\n    stop\n"));
+    auto errors = build(s, t.dir / "out", false);
+    std::string all = joined(errors);
+    EXPECT_NE(all.find("scenes.txt:1: the sprites of its objects take 54,5"), std::string::npos) << all;
+    EXPECT_NE(all.find("the scene sprite pool holds 32,768 ("), std::string::npos) << all;
+    EXPECT_NE(all.find("main.zs:3: the party's sprites take 27,2"), std::string::npos) << all;
+    EXPECT_NE(all.find("the party sprite pool holds 14,600 ("), std::string::npos) << all;
+}
+
+TEST(GameLimits, ASceneHoldsAtMost160Objects) {
+    Temp t;
+    fs::path s = t.dir / "src";
+    put(s / "tables/scene_objects.txt", std::string("[scene_object 170]\nx = 1\n"));
+    put(s / "tables/scenes.txt", std::string("[scene 1]\nobject_base = 0\n[scene 2]\nobject_base = 170\n"));
+    auto errors = build(s, t.dir / "out", false);
+    std::string all = joined(errors);
+    EXPECT_NE(all.find("scenes.txt:1: has 170 scene objects; a scene holds 160 (10 too many"), std::string::npos)
+        << all;
+}
+
+// The fuzz target's slow input: a size far past the table is refused at
+// once, before anything is laid out for it.
+TEST(GameLimits, AHugeSizeIsRefusedBeforeItIsLaidOut) {
+    Temp t;
+    put(t.dir / "src/tables/levels.txt", std::string("size =8877797\n"));
+    auto errors = build(t.dir / "src", t.dir / "out", false);
+    EXPECT_NE(joined(errors).find("levels.txt:1: size = 8877797 asks for 8,877,797 bytes"), std::string::npos)
+        << joined(errors);
+}
+
+// Entries stored as given (raw/) are the bytes of a dump: their problems
+// are reported but the build goes on; `zeltool check` counts them as errors.
+TEST(GameLimits, AGivenEntryPastALimitIsReportedAndCheckFails) {
+    Temp t;
+    fs::path s = t.dir / "src";
+    put(s / "raw/DATA.MKF/001.bin", Bytes(14000, 1));
+    std::vector<std::string> warnings;
+    build(s, t.dir / "out", true, &warnings);
+    std::string all = joined(warnings);
+    EXPECT_NE(all.find("raw/DATA.MKF/001.bin: the enemy table holds 12,288 bytes (175 records); this one takes "
+                       "14,000 (1,712 bytes too many)"),
+              std::string::npos)
+        << all;
+    ToolRun r = zeltool("check " + (t.dir / "out").string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("error: DATA.MKF entry 1, enemy 175: the enemy table holds 12,288 bytes"), std::string::npos)
+        << r.out;
+}
+
+// The folder checks name archive, entry and record.
+TEST(GameCheck, TablesAndEntriesPastTheirBuffers) {
+    std::vector<Bytes> data(15);
+    data[4] = Bytes(6432, 0);     // magic
+    data[9] = Bytes(133158, 0);   // interface set
+    data[12] = Bytes(384, 0);     // dialog cursors
+    data[14] = Bytes(1200, 0);    // levels
+    std::vector<Bytes> sss(5);
+    sss[0] = Bytes(172800, 0);    // store
+    std::vector<Bytes> fbp = {Bytes(64125, 0)};
+    auto f = folder_of({{"SSS.MKF", sss}, {"DATA.MKF", data}, {"FBP.MKF", fbp}, {"BALL.MKF", {Bytes(316000, 0)}}});
+    std::string all = all_problems(ztool::check_game(f));
+    for (const char* expect : {
+             "error: SSS.MKF entry 0, scene object 5345: the scene object store holds 171,009 bytes (5,344 records); "
+             "this one takes 172,800 (1,791 bytes too many)",
+             "error: DATA.MKF entry 4, magic 128: the magic table holds 4,096 bytes",
+             "error: DATA.MKF entry 9: the interface sprite set holds 26,624 bytes; this one takes 133,158",
+             "error: DATA.MKF entry 12: the dialog cursor sprite set holds 300 bytes; this one takes 384",
+             "error: DATA.MKF entry 14, level 512: the level table holds 1,024 bytes",
+             "error: FBP.MKF entry 0: takes 64,125 bytes; the game reads it through its 64,000-byte work buffer (125 "
+             "bytes too many)",
+             "error: BALL.MKF entry 0: the file takes 316,008 bytes",
+         })
+        EXPECT_NE(all.find(expect), std::string::npos) << expect << "\n" << all;
+}

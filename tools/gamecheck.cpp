@@ -1,0 +1,904 @@
+// The checks of a game folder: capacities, buffers, loader entries,
+// animations, texts and references (see gamecheck.h).
+#include "tools/gamecheck.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <set>
+
+#include "common/common.h"
+#include "common/mkf.h"
+#include "common/script_ops.h"
+#include "engine/core/core.h"
+#include "game/script/dialogs.h"
+#include "game/state.h"
+#include "tools/gamesrc_internal.h"
+#include "tools/gamesrc_media.h"
+#include "tools/png_io.h"
+#include "tools/sprite_codec.h"
+
+namespace ztool {
+
+std::string grouped(long long n) {
+    std::string digits = std::to_string(n < 0 ? -n : n), out;
+    for (size_t i = 0; i < digits.size(); i++) {
+        if (i && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return n < 0 ? "-" + out : out;
+}
+
+std::string GameProblem::where() const {
+    std::string s = file.empty() ? "game folder" : file;
+    if (entry >= 0) s += " entry " + std::to_string(entry);
+    if (!record_name.empty()) s += ", " + record_name;
+    return s;
+}
+
+static std::string upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+const std::string* GameFolder::find(const std::string& name) const {
+    auto it = files.find(name);
+    if (it != files.end()) return &it->second;
+    std::string u = upper(name);
+    for (const auto& [n, bytes] : files)
+        if (upper(n) == u) return &bytes;
+    return nullptr;
+}
+
+static bool load_dir(const std::string& dir, const std::string& rel, GameFolder& folder, int depth) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return false;
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        std::string path = dir + "/" + name, u = upper(name);
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (depth < 4) load_dir(path, rel + name + "/", folder, depth + 1);
+            continue;
+        }
+        // A player's files are no part of the game.
+        if (rel.empty() && (u == "ZEL.INI" || (u.size() == 5 && u[0] >= '1' && u[0] <= '5' && u.substr(1) == ".RPG")))
+            continue;
+        std::vector<uint8_t> bytes;
+        if (zc::read_whole_file(path, bytes)) folder.files[rel + name].assign(bytes.begin(), bytes.end());
+    }
+    closedir(d);
+    return true;
+}
+
+bool load_game_folder(const std::string& dir, GameFolder& folder, std::string& error) {
+    folder.files.clear();
+    if (!load_dir(dir, "", folder, 0)) {
+        error = dir + ": no such game folder";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+using zc::ArgKind;
+
+// An archive of the folder; an absent one has no entries.
+struct Archive {
+    const std::string* bytes = nullptr;
+    zc::MkfView view;
+    size_t count() const { return bytes ? view.count() : 0; }
+    // The entry's bytes; an entry outside the table or with broken offsets
+    // reads as empty, as in the game.
+    bool get(long n, const uint8_t*& p, size_t& len) const {
+        p = nullptr;
+        len = 0;
+        return bytes && n >= 0 && view.entry(size_t(n), p, len);
+    }
+    size_t size(long n) const {
+        const uint8_t* p;
+        size_t len;
+        return get(n, p, len) ? len : 0;
+    }
+    bool has(long n) const { return size(n) > 0; }
+};
+
+// Tables of SSS.MKF and DATA.MKF and what each holds: the game reads each
+// into a table of this many bytes. Records are numbered as the sources
+// number them, from `first`.
+struct TableLimit {
+    const char* file;
+    int entry;
+    long capacity;
+    int record_bytes;  // 0: not made of records
+    int first;
+    const char* record;  // a record's name in messages
+    const char* table;
+};
+const TableLimit kTableLimits[] = {
+    {"SSS.MKF", 0, zg::kStoreBytes, 32, 1, "scene object", "the scene object store"},
+    {"SSS.MKF", 1, zg::kScenes * long(sizeof(zg::SceneRecord)), 8, 1, "scene", "the scene table"},
+    {"SSS.MKF", 2, zg::kObjects * long(sizeof(zg::ObjectRecord)), 14, 0, "object", "the object table"},
+    {"SSS.MKF", 3, zg::kMessageOffsetBytes, 4, 0, "message", "the message offset table"},
+    {"SSS.MKF", 4, zg::kScriptEntries * long(sizeof(zg::ScriptEntry)), 8, 0, "script entry", "the script table"},
+    {"DATA.MKF", 0, zg::kStores * zg::kStorePlaces * 2L, 0, 0, "", "the store table"},
+    {"DATA.MKF", 1, zg::kEnemyTableBytes, 70, 0, "enemy", "the enemy table"},
+    {"DATA.MKF", 2, zg::kTeamTableBytes, 10, 0, "team", "the enemy team table"},
+    {"DATA.MKF", 3, zg::kRoleAttributes * zg::kRoles * 2L, zg::kRoleAttributes * 2, 0, "role", "the role table"},
+    {"DATA.MKF", 4, zg::kMagicTableBytes, 32, 0, "magic", "the magic table"},
+    {"DATA.MKF", 5, zg::kFieldTableBytes, 12, 0, "field", "the battle field table"},
+    {"DATA.MKF", 6, zg::kLearnEntries * zg::kLearnRoles * long(sizeof(zg::LevelMagicEntry)),
+     zg::kLearnEntries * int(sizeof(zg::LevelMagicEntry)), 0, "role", "the magic learning table"},
+    {"DATA.MKF", 9, zg::kUiSpriteBytes, 0, 0, "", "the interface sprite set"},
+    {"DATA.MKF", 10, zg::kHitSpriteBytes, 0, 0, "", "the hit effect sprite set"},
+    {"DATA.MKF", 11, zg::kFighterEffects * long(sizeof(zg::FighterEffectRecord)), 4, 0, "fighter effect",
+     "the fighter effect table"},
+    {"DATA.MKF", 12, zg::kDialogCursorBytes, 0, 0, "", "the dialog cursor sprite set"},
+    {"DATA.MKF", 13, zg::kEnemyPositions * long(sizeof(zg::Point16)), 20, 1, "formation", "the enemy position table"},
+    {"DATA.MKF", 14, zg::kLevelTableBytes, 2, 0, "level", "the level table"},
+};
+
+// Archives whose entries the game reads into a buffer of fixed size, and
+// where a compressed entry expands to.
+struct EntryLimit {
+    const char* file;
+    long stored;          // bytes of the buffer the stored entry is read into
+    const char* stored_in;
+    long expanded;        // 0: stored as it is
+    const char* expanded_in;
+};
+const EntryLimit kEntryLimits[] = {
+    {"FBP.MKF", zg::kWorkBytes, "work buffer", zg::kPictureBytes, "picture buffer"},
+    {"MGO.MKF", zg::kWorkBytes, "work buffer", zg::kSceneSpriteWords * 2L, "scene sprite pool"},
+    {"F.MKF", zg::kWorkBytes, "work buffer", zg::kTileSetBytes, "fighter sprite pool"},
+    {"ABC.MKF", zg::kWorkBytes, "work buffer", zg::kMapBytes, "enemy sprite pool"},
+    {"FIRE.MKF", zg::kWorkBytes, "work buffer", zg::kSceneSpriteWords * 2L, "effect sprite pool"},
+    {"MAP.MKF", zg::kWorkBytes, "work buffer", zg::kMapBytes, "map buffer"},
+    {"GOP.MKF", zg::kTileSetBytes, "tile set buffer", 0, ""},
+    {"PAT.MKF", zg::kWorkBytes, "work buffer", 0, ""},
+    {"RGM.MKF", zg::kWorkBytes, "work buffer", 0, ""},
+    {"BALL.MKF", zg::kWorkBytes, "work buffer", 0, ""},
+};
+
+// The loader reads the first offsets of these archives in one go.
+struct LoaderEntries {
+    const char* file;
+    int entries;
+};
+const LoaderEntries kLoaderEntries[] = {{"SSS.MKF", 5}, {"DATA.MKF", 15}};
+
+// Only effects 0 to 54 are loaded for a magic; sounds are numbered below 512.
+constexpr int kLastEffect = 54;
+constexpr int kSounds = 512;
+constexpr int kNoMusic = 29;  // the number that plays nothing
+
+std::string plural(long n, const char* one, const char* many) {
+    return grouped(n) + " " + (n == 1 ? one : many);
+}
+
+struct Checker {
+    const GameFolder& folder;
+    const CheckHints& hints;
+    std::vector<GameProblem> out;
+    std::set<std::string> said;
+    std::map<std::string, Archive> archives;
+    std::string msg;
+    std::vector<uint32_t> message_offsets;  // offsets up to the last one in use
+    std::vector<zc::ScriptEntry> scripts;
+    bool battles = false;  // some script starts a battle
+    std::set<int> items, magic_objects, enemy_objects;
+    std::set<int> maps;     // maps whose tiles are checked
+
+    Checker(const GameFolder& f, const CheckHints& h) : folder(f), hints(h) {}
+
+    void add(bool error, const std::string& file, int entry, int record, const std::string& record_name,
+             const std::string& text, int word = -1) {
+        std::string key = file + "|" + std::to_string(entry) + "|" + record_name + "|" + text;
+        if (!said.insert(key).second) return;
+        GameProblem p;
+        p.error = error;
+        p.file = file;
+        p.entry = entry;
+        p.record = record;
+        p.record_name = record_name;
+        p.text = text;
+        p.word = word;
+        out.push_back(p);
+    }
+
+    const Archive& arc(const std::string& name) { return archives[name]; }
+
+    int16_t word(const std::string& file, int entry, long index) {
+        const uint8_t* p;
+        size_t len;
+        if (!arc(file).get(entry, p, len) || size_t(2 * index + 2) > len || index < 0) return 0;
+        return zc::rds16(p + 2 * index);
+    }
+    long records(const std::string& file, int entry, int record_bytes) {
+        return long(arc(file).size(entry)) / record_bytes;
+    }
+    int16_t role(int r, int attribute) { return word("DATA.MKF", 3, long(attribute) + zg::kRoleAttributes * r); }
+    int16_t object_word(int n, int w) { return word("SSS.MKF", 2, 7L * n + w); }
+
+    // The decompressed size of a stored block, as the game sizes its pools.
+    long unpacked_bytes(const std::string& file, long n) {
+        const uint8_t* p;
+        size_t len;
+        if (!arc(file).get(n, p, len) || len < 4) return 0;
+        return long(zcore::pak_size(p, len)) * 2;
+    }
+
+    void load() {
+        for (const char* name : gsrc::kArchives) {
+            Archive& a = archives[name];
+            a.bytes = folder.find(name);
+            if (a.bytes) a.view = zc::MkfView{reinterpret_cast<const uint8_t*>(a.bytes->data()), a.bytes->size()};
+        }
+        if (const std::string* m = folder.find("M.MSG")) msg = *m;
+        const uint8_t* p;
+        size_t len;
+        if (arc("SSS.MKF").get(3, p, len)) {
+            for (size_t i = 0; i + 4 <= len; i += 4) message_offsets.push_back(zc::rd32(p + i));
+            // Zero words after the last offset pad the table.
+            while (message_offsets.size() > 1 && message_offsets.back() == 0) message_offsets.pop_back();
+        }
+        if (arc("SSS.MKF").get(4, p, len)) {
+            for (size_t i = 0; i + 8 <= len; i += 8) {
+                zc::ScriptEntry e;
+                e.op = zc::rds16(p + i);
+                for (int k = 0; k < 3; k++) e.arg[k] = zc::rds16(p + i + 2 + 2 * size_t(k));
+                scripts.push_back(e);
+                if (e.op == 7) battles = true;
+            }
+        }
+    }
+
+    // ---- files and archives ------------------------------------------------------------
+
+    void files() {
+        for (const char* name : {"SSS.MKF", "DATA.MKF"})
+            if (!arc(name).bytes) add(true, name, -1, -1, "", "missing: the game loads its tables from it at start-up");
+        for (const char* name : {"BALL.MKF", "WORD.DAT", "M.MSG"})
+            if (!folder.find(name)) add(false, name, -1, -1, "", "missing: the game reads it at start-up");
+        for (const char* name : gsrc::kArchives) {
+            const Archive& a = arc(name);
+            if (!a.bytes) continue;
+            if (a.view.count() == 0 && a.bytes->size() != 4) {
+                add(true, name, -1, -1, "", "not an archive: its offset table does not start with a sane offset");
+                continue;
+            }
+            for (size_t n = 0; n < a.view.count(); n++) {
+                const uint8_t* p;
+                size_t len;
+                std::string why;
+                if (!a.view.entry(n, p, len, &why))
+                    add(true, name, int(n), -1, "", why + "; the game reads the entry as empty");
+            }
+        }
+        for (const auto& l : kLoaderEntries) {
+            const Archive& a = arc(l.file);
+            if (!a.bytes || a.count() >= size_t(l.entries)) continue;
+            add(true, l.file, -1, -1, "",
+                "has " + plural(long(a.count()), "entry", "entries") + "; the loader reads entries 0 to " +
+                    std::to_string(l.entries - 1) + " (the first " + std::to_string(l.entries + 1) +
+                    " offsets) and would take table bytes for offsets");
+        }
+    }
+
+    void tables() {
+        for (const auto& t : kTableLimits) {
+            long size = long(arc(t.file).size(t.entry));
+            if (size <= t.capacity) continue;
+            long whole = t.record_bytes ? t.capacity / t.record_bytes : 0;
+            std::string text = std::string(t.table) + " holds " + grouped(t.capacity) + " bytes";
+            if (t.record_bytes) text += " (" + plural(whole, "record", "records") + ")";
+            text += "; this one takes " + grouped(size) + " (" + grouped(size - t.capacity) + " bytes too many)";
+            int record = t.record_bytes ? int(t.first + whole) : -1;
+            std::string name = t.record_bytes ? std::string(t.record) + " " + std::to_string(record) : "";
+            add(true, t.file, t.entry, record, name, text);
+        }
+    }
+
+    void entries() {
+        for (const auto& l : kEntryLimits) {
+            const Archive& a = arc(l.file);
+            for (size_t n = 0; n < a.count(); n++) {
+                const uint8_t* p;
+                size_t len;
+                if (!a.get(long(n), p, len) || len == 0) continue;
+                if (long(len) > l.stored) {
+                    add(true, l.file, int(n), -1, "",
+                        "takes " + grouped(long(len)) + " bytes; the game reads it through its " + grouped(l.stored) +
+                            "-byte " + l.stored_in + " (" + grouped(long(len) - l.stored) +
+                            " bytes too many) and the entry reads as empty");
+                    continue;
+                }
+                if (!l.expanded) continue;
+                std::vector<uint8_t> plain;
+                std::string why;
+                if (!gsrc::expand_block(p, len, plain, why)) {
+                    add(true, l.file, int(n), -1, "", "is not a compressed block the game can expand: " + why);
+                    continue;
+                }
+                if (long(plain.size()) > l.expanded)
+                    add(true, l.file, int(n), -1, "",
+                        "expands to " + grouped(long(plain.size())) + " bytes; the " + l.expanded_in + " holds " +
+                            grouped(l.expanded) + " (" + grouped(long(plain.size()) - l.expanded) + " bytes too many)");
+            }
+        }
+        // BALL.MKF is read whole into a table.
+        const Archive& ball = arc("BALL.MKF");
+        if (ball.bytes && long(ball.bytes->size()) > zg::kBallBytes) {
+            long size = long(ball.bytes->size());
+            int first_lost = int(ball.count());
+            for (size_t n = 0; n < ball.count(); n++) {
+                const uint8_t* p;
+                size_t len;
+                if (ball.get(long(n), p, len) && p + len > reinterpret_cast<const uint8_t*>(ball.bytes->data()) +
+                                                               zg::kBallBytes) {
+                    first_lost = int(n);
+                    break;
+                }
+            }
+            add(true, "BALL.MKF", first_lost, -1, "",
+                "the file takes " + grouped(size) + " bytes; the game reads it whole into its " +
+                    grouped(zg::kBallBytes) + "-byte table (" + grouped(size - zg::kBallBytes) +
+                    " bytes too many), so the item pictures from entry " + std::to_string(first_lost) + " on are lost");
+        }
+        for (size_t n = 0; n < ball.count(); n++) {
+            const uint8_t* p;
+            size_t len;
+            if (!ball.get(long(n), p, len) || len == 0 || long(len) > zg::kWorkBytes) continue;
+            IndexedImage image;
+            std::string why;
+            if (!decode_sprite(p, len, image, why)) add(false, "BALL.MKF", int(n), -1, "", "is not a sprite: " + why);
+        }
+    }
+
+    // ---- animations ---------------------------------------------------------------------
+
+    void animations() {
+        const Archive& rng = arc("RNG.MKF");
+        for (size_t n = 0; n < rng.count(); n++) {
+            const uint8_t* p;
+            size_t len;
+            if (!rng.get(long(n), p, len) || len == 0) continue;
+            // Frame k lies between the offsets at 4k and 4k + 4; the first
+            // frame whose size is below 1 ends the animation.
+            bool ended = false;
+            for (size_t k = 0; 4 * k + 8 <= len; k++) {
+                int64_t a = zc::rd32(p + 4 * k), b = zc::rd32(p + 4 * k + 4);
+                if (b - a < 1) {
+                    ended = true;
+                    break;
+                }
+                std::string frame = "frame " + std::to_string(k);
+                if (a < int64_t(4 * k + 8) || b > int64_t(len)) {
+                    add(true, "RNG.MKF", int(n), int(k), frame,
+                        "lies outside the animation (offsets " + std::to_string(a) + " to " + std::to_string(b) + ")");
+                    ended = true;
+                    break;
+                }
+                std::vector<uint8_t> delta;
+                std::string why;
+                if (!gsrc::expand_block(p + a, size_t(b - a), delta, why))
+                    add(true, "RNG.MKF", int(n), int(k), frame, "is not a compressed frame delta: " + why);
+                else if (long(delta.size()) > zg::kPictureBytes)
+                    add(true, "RNG.MKF", int(n), int(k), frame,
+                        "expands to " + grouped(long(delta.size())) + " bytes; the picture buffer holds " +
+                            grouped(zg::kPictureBytes));
+            }
+            if (!ended)
+                add(true, "RNG.MKF", int(n), -1, "",
+                    "does not end with an empty frame: the game reads on past its last frame and plays garbage");
+        }
+    }
+
+    // ---- texts -----------------------------------------------------------------------------
+
+    void texts() {
+        for (size_t n = 0; n + 1 < message_offsets.size(); n++) {
+            uint32_t a = message_offsets[n], b = message_offsets[n + 1];
+            std::string name = "message " + std::to_string(n);
+            if (b < a || b > msg.size()) {
+                add(true, "M.MSG", -1, int(n), name,
+                    "its offsets " + std::to_string(a) + " to " + std::to_string(b) + " lie outside M.MSG (" +
+                        grouped(long(msg.size())) + " bytes)");
+                continue;
+            }
+            long len = long(b - a);
+            if (len > zg::kMessageMax)
+                add(true, "M.MSG", -1, int(n), name,
+                    "takes " + grouped(len) + " bytes; a message holds at most " + std::to_string(zg::kMessageMax) +
+                        " (" + grouped(len - zg::kMessageMax) + " too many), and the dialog cuts it");
+            // Control codes: $ and ~ take two decimal digits; a byte from 129
+            // up takes the next one as the second half of its character.
+            const unsigned char* t = reinterpret_cast<const unsigned char*>(msg.data()) + a;
+            for (long i = 0; i < len; i++) {
+                if (t[i] >= 129) {
+                    i++;
+                    continue;
+                }
+                if (t[i] != '$' && t[i] != '~') continue;
+                if (i + 2 >= len || !std::isdigit(t[i + 1]) || !std::isdigit(t[i + 2])) {
+                    add(true, "M.MSG", -1, int(n), name,
+                        std::string("the control code '") + char(t[i]) + "' at byte " + std::to_string(i) +
+                            " is not followed by two decimal digits");
+                    break;
+                }
+                i += 2;
+            }
+        }
+        if (const std::string* words = folder.find("WORD.DAT")) {
+            size_t count = words->size() / zg::kWordBytes;
+            for (size_t n = zg::kWordsInFile; n < count; n++) {
+                std::string w = words->substr(n * zg::kWordBytes, zg::kWordBytes);
+                if (w.find_first_not_of(std::string(" \0", 2)) == std::string::npos) continue;
+                add(true, "WORD.DAT", -1, int(n), "word " + std::to_string(n),
+                    "the game reads words 0 to " + std::to_string(zg::kWordsInFile - 1) + "; this one is never read");
+                break;
+            }
+        }
+    }
+
+    // ---- references ------------------------------------------------------------------------
+
+    std::string music_file(int n) { return "MUSICS/" + std::string(n > 9 ? "0" : "00") + std::to_string(n) + ".MID"; }
+
+    struct Use {
+        std::string file;
+        int entry, record, word;
+        std::string record_name;
+        int more = 0;
+    };
+    // Missing things, each reported once at its first use.
+    std::map<std::string, Use> missing;
+    std::map<std::string, bool> missing_error;
+    std::vector<std::string> missing_order;
+
+    void miss(bool error, const std::string& what, const Use& use) {
+        auto it = missing.find(what);
+        if (it != missing.end()) {
+            it->second.more++;
+            return;
+        }
+        missing[what] = use;
+        missing_error[what] = error;
+        missing_order.push_back(what);
+    }
+    void flush_missing() {
+        for (const auto& what : missing_order) {
+            const Use& u = missing[what];
+            std::string text = what;
+            if (u.more) text += " (and " + plural(u.more, "more use", "more uses") + ")";
+            add(missing_error[what], u.file, u.entry, u.record, u.record_name, text, u.word);
+        }
+    }
+
+    void need_sound(int n, const Use& use) {
+        if (n <= 0) return;
+        if (n >= kSounds)
+            miss(false, "sound " + std::to_string(n) + " lies beyond the engine's sounds 0 to " +
+                            std::to_string(kSounds - 1), use);
+        else if (!arc("sounds.mkf").has(n))
+            miss(false, "sound " + std::to_string(n) + " is not in sounds.mkf", use);
+    }
+    void need_entry(const char* file, const char* what, int n, const Use& use, bool error = false) {
+        if (!arc(file).has(n))
+            miss(error, std::string(what) + " " + std::to_string(n) + " is not built (" + file + " entry " +
+                            std::to_string(n) + ")", use);
+    }
+
+    Use script_use(size_t address) {
+        return {"SSS.MKF", 4, int(address), -1, "script entry " + std::to_string(address)};
+    }
+
+    void script_references() {
+        const Archive& sss = arc("SSS.MKF");
+        (void)sss;
+        long message_count = message_offsets.empty() ? 0 : long(message_offsets.size()) - 1;
+        long teams = records("DATA.MKF", 2, 10), fields = records("DATA.MKF", 5, 12);
+        for (size_t a = 0; a < scripts.size(); a++) {
+            const zc::ScriptEntry& e = scripts[a];
+            const zc::ScriptOp* op = zc::find_script_op(e.op);
+            if (!op) continue;
+            Use use = script_use(a);
+            for (int k = 0; k < 3; k++) {
+                int v = e.arg[k];
+                switch (op->arg[k]) {
+                case ArgKind::Message:
+                    if (uint16_t(v) >= message_count)
+                        miss(false, "message " + std::to_string(uint16_t(v)) + " does not exist (M.MSG holds " +
+                                        plural(message_count, "message", "messages") + ")", use);
+                    break;
+                case ArgKind::Music:
+                    if (v > 0 && v != kNoMusic && !folder.find(music_file(v)))
+                        miss(false, "music " + std::to_string(v) + " has no file " + music_file(v), use);
+                    break;
+                case ArgKind::Sound: need_sound(v, use); break;
+                case ArgKind::Picture:
+                    if (e.op == 155 && e.arg[0] == 0) break;
+                    if (v < 0) break;
+                    need_entry("FBP.MKF", "picture", v, use);
+                    if (e.op == 164) need_entry("FBP.MKF", "picture", v + 1, use);
+                    break;
+                case ArgKind::Sprite:
+                    if (v > 0) need_entry("MGO.MKF", "sprite", v, use);
+                    break;
+                case ArgKind::Animation:
+                    if (v >= 0) need_entry("RNG.MKF", "animation", v, use);
+                    break;
+                case ArgKind::Portrait:
+                    if (v > 0) need_entry("RGM.MKF", "portrait", v, use);
+                    break;
+                case ArgKind::Palette:
+                    if (v >= 0) need_entry("PAT.MKF", "palette", v, use);
+                    break;
+                case ArgKind::Map:
+                    if (v < 0) break;
+                    need_entry("MAP.MKF", "map", v, use);
+                    need_entry("GOP.MKF", "tile set", v, use);
+                    maps.insert(v);
+                    break;
+                case ArgKind::Team:
+                    if (v < 0 || v >= teams)
+                        miss(false, "team " + std::to_string(v) + " lies beyond the enemy team table (" +
+                                        plural(teams, "team", "teams") + ")", use);
+                    break;
+                case ArgKind::Field:
+                    if (v < 0 || v >= fields)
+                        miss(false, "battle field " + std::to_string(v) + " lies beyond the battle field table (" +
+                                        plural(fields, "field", "fields") + ")", use);
+                    else
+                        need_entry("FBP.MKF", "battle background picture", v, use);
+                    break;
+                case ArgKind::Scene:
+                    if (v > zg::kScenes)
+                        miss(false, "scene " + std::to_string(v) + " lies beyond the " + std::to_string(zg::kScenes) +
+                                        " scenes", use);
+                    break;
+                case ArgKind::Object:
+                    if (v >= zg::kObjects)
+                        miss(false, "object " + std::to_string(v) + " lies beyond the " +
+                                        std::to_string(zg::kObjects) + " objects", use);
+                    break;
+                default: break;
+                }
+            }
+        }
+    }
+
+    // Kinds of objects: from the sources, or from where the folder uses them.
+    void object_kinds() {
+        if (!hints.object_types.empty()) {
+            for (const auto& [n, type] : hints.object_types) {
+                if (type == "item") items.insert(n);
+                if (type == "magic") magic_objects.insert(n);
+                if (type == "enemy") enemy_objects.insert(n);
+            }
+            return;
+        }
+        for (long i = 0; i < zg::kStores * zg::kStorePlaces; i++)
+            if (word("DATA.MKF", 0, i) > 0) items.insert(word("DATA.MKF", 0, i));
+        for (int r = 0; r < zg::kRoles; r++) {
+            for (int a = 11; a <= 16; a++)
+                if (role(r, a) > 0) items.insert(role(r, a));
+            for (int a = 32; a <= 63; a++)
+                if (role(r, a) > 0) magic_objects.insert(role(r, a));
+            if (role(r, 65) > 0) magic_objects.insert(role(r, 65));
+        }
+        for (long i = 0; i < zg::kLearnEntries * zg::kLearnRoles; i++)
+            if (word("DATA.MKF", 6, 2 * i + 1) > 0) magic_objects.insert(word("DATA.MKF", 6, 2 * i + 1));
+        long enemies = records("DATA.MKF", 1, 70);
+        for (long e = 0; e < enemies; e++) {
+            if (word("DATA.MKF", 1, 35 * e + 19) > 0) items.insert(word("DATA.MKF", 1, 35 * e + 19));
+            if (word("DATA.MKF", 1, 35 * e + 15) > 0) magic_objects.insert(word("DATA.MKF", 1, 35 * e + 15));
+        }
+        long teams = records("DATA.MKF", 2, 10);
+        for (long t = 0; t < 5 * teams; t++)
+            if (word("DATA.MKF", 2, t) > 0) enemy_objects.insert(word("DATA.MKF", 2, t));
+        for (const auto& e : scripts) {
+            switch (e.op) {
+            case 24: items.insert(e.arg[1]); break;
+            case 31: case 32: case 88: case 134: items.insert(e.arg[0]); break;
+            case 66: case 85: case 86: case 87: case 102: case 103: case 136: magic_objects.insert(e.arg[0]); break;
+            case 158: case 159: enemy_objects.insert(e.arg[0]); break;
+            default: break;
+            }
+        }
+        for (auto* s : {&items, &magic_objects, &enemy_objects}) {
+            s->erase(0);
+            for (auto it = s->begin(); it != s->end();) it = (*it < 0 || *it >= zg::kObjects) ? s->erase(it) : ++it;
+        }
+    }
+
+    struct SceneRange {
+        int first = 0, count = 0;
+    };
+    SceneRange scene_range(int s) {
+        SceneRange r;
+        int base = word("SSS.MKF", 1, 4L * (s - 1) + 3);
+        int next = s < zg::kScenes ? word("SSS.MKF", 1, 4L * s + 3) : 0;
+        r.first = base;
+        r.count = next - base;
+        return r;
+    }
+    bool scene_used(int s) {
+        for (int w = 0; w < 3; w++)
+            if (word("SSS.MKF", 1, 4L * (s - 1) + w) != 0) return true;
+        return scene_range(s).count > 0;
+    }
+
+    void scenes() {
+        long scenes = std::min<long>(records("SSS.MKF", 1, 8), zg::kScenes);
+        long store = records("SSS.MKF", 0, 32);
+        for (int s = 1; s <= scenes; s++) {
+            if (!scene_used(s)) continue;
+            std::string name = "scene " + std::to_string(s);
+            SceneRange r = scene_range(s);
+            int map = word("SSS.MKF", 1, 4L * (s - 1));
+            Use use{"SSS.MKF", 1, s, 0, name};
+            need_entry("MAP.MKF", "map", map, use);
+            need_entry("GOP.MKF", "tile set", map, use);
+            maps.insert(map);
+            if (r.count <= 0) continue;
+            if (r.count > zg::kSceneObjectsMax)
+                add(true, "SSS.MKF", 1, s, name,
+                    "has " + grouped(r.count) + " scene objects; a scene holds " + std::to_string(zg::kSceneObjectsMax) +
+                        " (" + grouped(r.count - zg::kSceneObjectsMax) + " too many are never loaded)");
+            if (r.first < 0 || r.first + r.count > store) {
+                add(true, "SSS.MKF", 1, s, name,
+                    "its scene objects " + grouped(r.first + 1) + " to " + grouped(r.first + r.count) +
+                        " lie beyond the " + grouped(store) + " of the scene object store");
+                continue;
+            }
+            // Each sprite is unpacked once into the scene sprite pool.
+            std::set<int> sprites;
+            long words = 0;
+            for (int j = 0; j < std::min(r.count, zg::kSceneObjectsMax); j++) {
+                int sprite = word("SSS.MKF", 0, 16L * (r.first + j) + 8);
+                if (sprite > 0 && sprites.insert(sprite).second) words += unpacked_bytes("MGO.MKF", sprite) / 2;
+            }
+            if (words > zg::kSceneSpriteWords)
+                add(true, "SSS.MKF", 1, s, name,
+                    "the sprites of its objects take " + grouped(words) + " words; the scene sprite pool holds " +
+                        grouped(zg::kSceneSpriteWords) + " (" + grouped(words - zg::kSceneSpriteWords) + " too many)");
+        }
+        for (long n = 1; n <= store; n++) {
+            int sprite = word("SSS.MKF", 0, 16 * (n - 1) + 8);
+            if (sprite > 0)
+                need_entry("MGO.MKF", "sprite", sprite,
+                           {"SSS.MKF", 0, int(n), 8, "scene object " + std::to_string(n)});
+        }
+    }
+
+    // Tile n of a set is drawn from the offset at word n; it must lie in
+    // the table and point at a sprite inside the set.
+    long tile_count(const uint8_t* p, size_t len) {
+        if (len < 2) return 0;
+        long table = zc::rd16(p), n = 0;
+        while (n < table && size_t(2 * n + 2) <= len && size_t(2 * zc::rd16(p + 2 * n)) + 4 <= len &&
+               zc::rd16(p + 2 * n) >= table)
+            n++;
+        return n;
+    }
+
+    void tiles() {
+        for (int m : maps) {
+            const uint8_t *mp, *tp;
+            size_t mlen, tlen;
+            if (!arc("MAP.MKF").get(m, mp, mlen) || mlen == 0 || !arc("GOP.MKF").get(m, tp, tlen) || tlen == 0)
+                continue;
+            if (long(mlen) > zg::kWorkBytes || long(tlen) > zg::kTileSetBytes) continue;
+            std::vector<uint8_t> cells;
+            std::string why;
+            if (!gsrc::expand_block(mp, mlen, cells, why)) continue;
+            cells.resize(std::min<size_t>(cells.size(), zg::kMapBytes));
+            long count = tile_count(tp, tlen), bad = 0;
+            std::string first;
+            for (size_t o = 0; o + 4 <= cells.size(); o += 4) {
+                uint16_t lower = zc::rd16(&cells[o]), upper = zc::rd16(&cells[o + 2]);
+                long lt = (lower & 0xFF) | ((lower >> 4) & 0x100), uf = (upper & 0xFF) | ((upper >> 4) & 0x100);
+                long worst = lt >= count ? lt : (uf > 0 && uf - 1 >= count) ? uf - 1 : -1;
+                if (worst < 0) continue;
+                if (bad++ == 0)
+                    first = "cell (" + std::to_string((o % 512) / 8) + ", " + std::to_string(o / 512) + ", " +
+                            std::to_string((o % 8) / 4) + ") shows tile " + std::to_string(worst);
+            }
+            if (bad)
+                add(true, "MAP.MKF", m, -1, "",
+                    plural(bad, "cell shows a tile", "cells show tiles") + " beyond the " +
+                        plural(count, "tile", "tiles") + " of tile set " + std::to_string(m) +
+                        " (GOP.MKF entry " + std::to_string(m) + "), which the game would read from outside it; " +
+                        first);
+        }
+    }
+
+    void objects() {
+        long objects = records("SSS.MKF", 2, 14);
+        long magic = records("DATA.MKF", 4, 32), enemies = records("DATA.MKF", 1, 70);
+        // Known items refuse a missing picture; items only recognised by
+        // their use may be something else, and are warned about.
+        bool known = !hints.object_types.empty();
+        for (int n : items) {
+            if (n >= objects) continue;
+            int picture = object_word(n, 0);
+            // Picture 0 is no picture.
+            if (picture > 0 && !arc("BALL.MKF").has(picture))
+                miss(known, "item picture " + std::to_string(picture) +
+                                " is not in BALL.MKF: the item screens would draw whatever the work buffer holds",
+                     {"SSS.MKF", 2, n, 0, "object " + std::to_string(n)});
+        }
+        for (int n : magic_objects) {
+            if (n >= objects) continue;
+            int m = object_word(n, 0);
+            if (m < 0 || m >= magic)
+                miss(false, "magic " + std::to_string(m) + " lies beyond the magic table (" +
+                                plural(magic, "record", "records") + ")",
+                     {"SSS.MKF", 2, n, 0, "object " + std::to_string(n)});
+        }
+        for (int n : enemy_objects) {
+            if (n >= objects) continue;
+            int e = object_word(n, 0);
+            Use use{"SSS.MKF", 2, n, 0, "object " + std::to_string(n)};
+            if (e < 0 || e >= enemies)
+                miss(false, "enemy " + std::to_string(e) + " lies beyond the enemy table (" +
+                                plural(enemies, "record", "records") + ")", use);
+            else if (battles)
+                need_entry("ABC.MKF", "enemy sprite", e, use);
+        }
+        const Archive& ball = arc("BALL.MKF");
+        if (ball.has(0) && !items.empty())
+            add(false, "BALL.MKF", 0, -1, "", "is never shown: item picture 0 means no picture, so pictures start at 1");
+    }
+
+    std::vector<std::vector<int>> parties() {
+        std::vector<std::vector<int>> all;
+        for (const auto& e : scripts) {
+            if (e.op != 117) continue;
+            std::vector<int> members;
+            for (int k = 0; k < 3; k++)
+                if (e.arg[k] > 0 && e.arg[k] <= zg::kRoles) members.push_back(e.arg[k] - 1);
+            all.push_back(members);
+        }
+        return all;
+    }
+
+    void roles() {
+        std::set<int> used;
+        for (int r = 0; r < zg::kRoles; r++)
+            if (role(r, 3) != 0 || role(r, 2) != 0) used.insert(r);
+        for (const auto& p : parties()) used.insert(p.begin(), p.end());
+        if (!arc("DATA.MKF").has(3)) used.clear();
+        for (int r : used) {
+            std::string name = "role " + std::to_string(r);
+            auto use = [&](int attribute) { return Use{"DATA.MKF", 3, r, attribute, name}; };
+            if (role(r, 2) > 0) need_entry("MGO.MKF", "sprite", role(r, 2), use(2));
+            if (role(r, 0) > 0) need_entry("RGM.MKF", "portrait", role(r, 0), use(0));
+            if (battles) {
+                need_entry("F.MKF", "fighter sprite", role(r, 1), use(1));
+                for (int a = 68; a <= 74; a++) need_sound(role(r, a), use(a));
+            }
+            bool sorted = true;
+            for (int a = 32; a < 63; a++) {
+                int x = role(r, a), y = role(r, a + 1);
+                if ((x == 0 && y != 0) || (x != 0 && y != 0 && y < x)) sorted = false;
+            }
+            if (!sorted)
+                add(false, "DATA.MKF", 3, r, name,
+                    "its magic slots are not in ascending order with the empty ones last, as the game keeps them", 32);
+        }
+        // The party's sprites share one pool.
+        const std::vector<std::vector<int>> all = parties();
+        for (size_t a = 0, i = 0; a < scripts.size(); a++) {
+            if (scripts[a].op != 117) continue;
+            const auto& party = all[i++];
+            std::set<int> sprites;
+            long words = 0, fighters = 0;
+            for (int r : party) {
+                int s = role(r, 2);
+                if (s > 0 && sprites.insert(s).second) words += unpacked_bytes("MGO.MKF", s) / 2;
+                fighters += unpacked_bytes("F.MKF", role(r, 1));
+            }
+            if (words > zg::kPartySpriteWords)
+                add(true, "SSS.MKF", 4, int(a), "script entry " + std::to_string(a),
+                    "the party's sprites take " + grouped(words) + " words; the party sprite pool holds " +
+                        grouped(zg::kPartySpriteWords) + " (" + grouped(words - zg::kPartySpriteWords) + " too many)");
+            if (battles && fighters > zg::kTileSetBytes)
+                add(true, "SSS.MKF", 4, int(a), "script entry " + std::to_string(a),
+                    "the party's fighter sprites take " + grouped(fighters) + " bytes; the fighter sprite pool holds " +
+                        grouped(zg::kTileSetBytes) + " (" + grouped(fighters - zg::kTileSetBytes) + " too many)");
+        }
+    }
+
+    void battle() {
+        if (!battles) return;
+        long magic = records("DATA.MKF", 4, 32), enemies = records("DATA.MKF", 1, 70);
+        std::set<int> records_used;
+        for (int n : magic_objects) {
+            int m = object_word(n, 0);
+            if (m >= 0 && m < magic) records_used.insert(m);
+        }
+        for (int m : records_used) {
+            Use use{"DATA.MKF", 4, m, 0, "magic " + std::to_string(m)};
+            int effect = word("DATA.MKF", 4, 16L * m), type = word("DATA.MKF", 4, 16L * m + 1);
+            if (type == 9) {
+                int summon = word("DATA.MKF", 4, 16L * m + 4) + 10;
+                need_entry("F.MKF", "summon sprite", summon, {"DATA.MKF", 4, m, 4, use.record_name});
+            } else if (effect > kLastEffect) {
+                miss(false, "effect " + std::to_string(effect) + ": only effects 0 to " + std::to_string(kLastEffect) +
+                                " are loaded, so the magic shows the sprites loaded last", use);
+            } else if (effect >= 0) {
+                need_entry("FIRE.MKF", "effect", effect, use);
+            }
+            need_sound(word("DATA.MKF", 4, 16L * m + 15), {"DATA.MKF", 4, m, 15, use.record_name});
+        }
+        std::set<int> enemy_records;
+        for (int n : enemy_objects) {
+            int e = object_word(n, 0);
+            if (e >= 0 && e < enemies) enemy_records.insert(e);
+        }
+        for (int e : enemy_records)
+            for (int w = 6; w <= 10; w++) {
+                int s = word("DATA.MKF", 1, 35L * e + w);
+                need_sound(s < 0 ? -s : s, {"DATA.MKF", 1, e, w, "enemy " + std::to_string(e)});
+            }
+        // A team's enemies share the enemy sprite pool, each sprite once.
+        long teams = records("DATA.MKF", 2, 10);
+        for (int t = 0; t < teams; t++) {
+            std::set<int> sprites;
+            long bytes = 0;
+            for (int k = 0; k < 5; k++) {
+                int n = word("DATA.MKF", 2, 5L * t + k);
+                if (n <= 0 || n >= zg::kObjects) continue;
+                int e = object_word(n, 0);
+                if (sprites.insert(e).second) bytes += unpacked_bytes("ABC.MKF", e);
+            }
+            if (bytes > zg::kMapBytes)
+                add(true, "DATA.MKF", 2, t, "team " + std::to_string(t),
+                    "its enemies' sprites take " + grouped(bytes) + " bytes; the enemy sprite pool holds " +
+                        grouped(zg::kMapBytes) + " (" + grouped(bytes - zg::kMapBytes) + " too many)");
+        }
+    }
+
+    void run() {
+        load();
+        files();
+        tables();
+        entries();
+        animations();
+        texts();
+        object_kinds();
+        script_references();
+        scenes();
+        tiles();
+        objects();
+        roles();
+        battle();
+        flush_missing();
+    }
+};
+
+}  // namespace
+
+int loader_entries(const std::string& file) {
+    for (const auto& l : kLoaderEntries)
+        if (upper(file) == l.file) return l.entries;
+    return 0;
+}
+
+std::vector<GameProblem> check_game(const GameFolder& folder, const CheckHints& hints) {
+    Checker c(folder, hints);
+    c.run();
+    std::stable_sort(c.out.begin(), c.out.end(),
+                     [](const GameProblem& a, const GameProblem& b) { return a.error && !b.error; });
+    return c.out;
+}
+
+}  // namespace ztool
