@@ -753,9 +753,18 @@ struct Checker {
             else if (battles)
                 need_entry("ABC.MKF", "enemy sprite", e, use);
         }
-        const Archive& ball = arc("BALL.MKF");
-        if (ball.has(0) && !items.empty())
-            add(false, "BALL.MKF", 0, -1, "", "is never shown: item picture 0 means no picture, so pictures start at 1");
+        // A picture in entry 0 that an item means to show: it never is.
+        const uint8_t* p;
+        size_t len;
+        IndexedImage zero;
+        std::string why;
+        bool shows = arc("BALL.MKF").get(0, p, len) && len > 0 && decode_sprite(p, len, zero, why) &&
+                     std::any_of(zero.pixels.begin(), zero.pixels.end(), [](uint8_t px) { return px != 255; });
+        for (int n : items)
+            if (shows && n < objects && object_word(n, 0) == 0)
+                miss(false, "the item has picture 0, which means no picture: BALL.MKF entry 0 is never shown, "
+                            "item pictures are numbered from 1",
+                     {"SSS.MKF", 2, n, 0, "object " + std::to_string(n)});
     }
 
     std::vector<std::vector<int>> parties() {
