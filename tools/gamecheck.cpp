@@ -371,8 +371,11 @@ struct Checker {
             if (!rng.get(long(n), p, len) || len == 0) continue;
             // Frame k lies between the offsets at 4k and 4k + 4; the first
             // frame whose size is below 1 ends the animation.
+            // The empty frame must be one of the table: past it the game
+            // takes frame data for offsets.
             bool ended = false;
-            for (size_t k = 0; 4 * k + 8 <= len; k++) {
+            size_t frames = len >= 4 ? zc::rd32(p) / 4 : 0;
+            for (size_t k = 0; k + 1 < frames && 4 * k + 8 <= len; k++) {
                 int64_t a = zc::rd32(p + 4 * k), b = zc::rd32(p + 4 * k + 4);
                 if (b - a < 1) {
                     ended = true;
@@ -396,7 +399,8 @@ struct Checker {
             }
             if (!ended)
                 add(true, "RNG.MKF", int(n), -1, "",
-                    "does not end with an empty frame: the game reads on past its last frame and plays garbage");
+                    "does not end with an empty frame: the game reads the word after its offset table as a further frame "
+                    "and plays garbage");
         }
     }
 

@@ -217,6 +217,8 @@ bool encode_media(const std::string& src, const MediaSpec& spec, int n, const Pa
             }
             blocks.push_back(compress_cached(delta));
         }
+        // The game plays frames until one whose size is below 1.
+        blocks.emplace_back();
         out = zc::mkf_build(blocks);
         return true;
     }
@@ -288,12 +290,21 @@ bool decode_media(const std::string& dir, const MediaSpec& spec, int n, const ui
             error = "is not an archive of frames";
             return false;
         }
+        // Frames up to the first empty one, which ends the animation; an
+        // animation without one (the game would play on into its data)
+        // gets one when it is built again, and keeps its stored bytes in
+        // .originals until then.
         std::vector<std::vector<uint8_t>> deltas;
         for (size_t m = 0; m < count; m++) {
             const uint8_t* p;
             size_t len;
             std::vector<uint8_t> delta;
-            if (!inner.entry(m, p, len, &error) || !expand_block(p, len, delta, error)) {
+            if (!inner.entry(m, p, len, &error)) {
+                error = "frame " + std::to_string(m) + ": " + error;
+                return false;
+            }
+            if (len == 0) break;
+            if (!expand_block(p, len, delta, error)) {
                 error = "frame " + std::to_string(m) + ": " + error;
                 return false;
             }

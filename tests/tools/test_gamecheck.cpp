@@ -194,3 +194,68 @@ TEST(GameCheck, TablesAndEntriesPastTheirBuffers) {
          })
         EXPECT_NE(all.find(expect), std::string::npos) << expect << "\n" << all;
 }
+
+// The table loader reads the first 6 offsets of SSS.MKF and 16 of
+// DATA.MKF: a build always writes those entries, empty where it has none.
+TEST(GameArchives, TheLoadersArchivesHoldTheEntriesItReads) {
+    Temp t;
+    put(t.dir / "src/text/words.txt", std::string("1 one\n"));
+    build(t.dir / "src", t.dir / "out");
+    for (auto [file, entries] : {std::pair<const char*, size_t>{"SSS.MKF", 5}, {"DATA.MKF", 15}}) {
+        std::string bytes = get(t.dir / "out" / file);
+        zc::MkfView v{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+        EXPECT_EQ(v.count(), entries) << file;
+    }
+    EXPECT_EQ(zeltool("check " + (t.dir / "out").string()).status, 0);
+
+    // Fewer entries asked for are refused.
+    put(t.dir / "src/game.txt", std::string("codepage = GBK\nentries DATA.MKF 13\n"));
+    auto errors = build(t.dir / "src", t.dir / "out2", false);
+    EXPECT_NE(joined(errors).find("game.txt:2: DATA.MKF needs at least 15 entries: the loader reads entries 0 to 14"),
+              std::string::npos)
+        << joined(errors);
+
+    // A folder of another making is reported.
+    auto f = folder_of({{"SSS.MKF", std::vector<Bytes>(5)}, {"DATA.MKF", std::vector<Bytes>(13)}});
+    std::string all = all_problems(ztool::check_game(f));
+    EXPECT_NE(all.find("error: DATA.MKF: has 13 entries; the loader reads entries 0 to 14 (the first 16 offsets)"),
+              std::string::npos)
+        << all;
+}
+
+// An animation ends at its first frame whose size is below 1: the build
+// adds that frame, the dump stops reading there, and the checks want it.
+TEST(GameArchives, EveryAnimationEndsWithAnEmptyFrame) {
+    Temp t;
+    fs::path s = t.dir / "src";
+    put(s / "animations/000/000.delta", Bytes{6, 1, 2, 0});
+    put(s / "animations/000/001.delta", Bytes{7, 1, 2, 3, 4, 0});
+    build(s, t.dir / "out");
+    std::string rng = get(t.dir / "out/RNG.MKF");
+    zc::MkfView outer{reinterpret_cast<const uint8_t*>(rng.data()), rng.size()};
+    const uint8_t* p;
+    size_t len;
+    ASSERT_TRUE(outer.entry(0, p, len));
+    zc::MkfView inner{p, len};
+    ASSERT_EQ(inner.count(), 3u);
+    const uint8_t* f;
+    size_t flen;
+    ASSERT_TRUE(inner.entry(2, f, flen));
+    EXPECT_EQ(flen, 0u);
+
+    std::vector<std::string> notes;
+    ASSERT_TRUE(ztool::dump_game((t.dir / "out").string(), (t.dir / "dump").string(), {}, notes));
+    EXPECT_EQ(get(t.dir / "dump/animations/000/001.delta"), get(s / "animations/000/001.delta"));
+    EXPECT_FALSE(fs::exists(t.dir / "dump/animations/000/002.delta"));
+    EXPECT_FALSE(fs::exists(t.dir / "dump/.originals/RNG.MKF/000.bin"));
+    build(t.dir / "dump", t.dir / "again");
+    EXPECT_EQ(get(t.dir / "again/RNG.MKF"), rng);
+
+    // Without the empty frame the game plays on into the data.
+    Bytes block = zc::mkf_build({{7, 0, 0, 0, 1, 2, 3}});
+    auto folder = folder_of({{"SSS.MKF", std::vector<Bytes>(5)}, {"DATA.MKF", std::vector<Bytes>(15)},
+                             {"RNG.MKF", {Bytes{}, zc::mkf_build({Bytes{}}), block}}});
+    std::string all = all_problems(ztool::check_game(folder));
+    EXPECT_NE(all.find("error: RNG.MKF entry 2: does not end with an empty frame"), std::string::npos) << all;
+    EXPECT_EQ(all.find("RNG.MKF entry 1"), std::string::npos) << all;
+}
