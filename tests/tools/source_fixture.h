@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/blockpack.h"
 #include "tools/gamesrc.h"
 #include "tools/png_io.h"
+#include "tools/sprite_codec.h"
 
 namespace srcfix {
 
@@ -37,6 +39,33 @@ inline std::string get(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+inline Bytes le16(std::initializer_list<int> words) {
+    Bytes b;
+    for (int w : words) {
+        b.push_back(uint8_t(w));
+        b.push_back(uint8_t(w >> 8));
+    }
+    return b;
+}
+
+inline Bytes sprite_bytes(int w, int h, uint8_t colour) {
+    ztool::IndexedImage img{w, h, Bytes(size_t(w * h), colour)};
+    img.pixels[0] = 255;
+    Bytes out;
+    std::string error;
+    EXPECT_TRUE(ztool::encode_sprite(img, out, error)) << error;
+    return out;
+}
+
+inline Bytes sprite_set(std::vector<Bytes> sprites) {
+    Bytes out;
+    std::string error;
+    EXPECT_TRUE(ztool::build_sprite_set(sprites, out, error)) << error;
+    return out;
+}
+
+inline Bytes compressed(const Bytes& b) { return ztool::compress_block(b.data(), b.size()); }
 
 // An indexed PNG of w x h pixels of one colour, or of noise when `noise`.
 inline void put_png(const fs::path& path, int w, int h, uint8_t colour, bool noise = false) {

@@ -259,3 +259,124 @@ TEST(GameArchives, EveryAnimationEndsWithAnEmptyFrame) {
     EXPECT_NE(all.find("error: RNG.MKF entry 2: does not end with an empty frame"), std::string::npos) << all;
     EXPECT_EQ(all.find("RNG.MKF entry 1"), std::string::npos) << all;
 }
+
+// References between tables, scripts and archives, from the sources: what
+// is not built is warned about at the line that names it.
+TEST(GameReferences, SourcesNamingWhatIsNotBuiltAreWarnedAboutAtTheirLine) {
+    Temp t;
+    fs::path s = t.dir / "src";
+    put(s / "tables/scenes.txt", std::string("[scene 1]\nmap = 2\nenter = start\n"));
+    put(s / "scripts/main.zs", std::string("stop\nstart:\n    play_music 3\n    play_sound 4\n    set_party role.hero\n"
+                                           "    battle 0\n    stop\n"));
+    put(s / "tables/roles.txt", std::string("[role 0 hero]\nlevel = 1\nfighter = 1\nmagic = 33, 0, 12\n"));
+    put(s / "tables/objects.txt", std::string("[object 12 heal]\ntype = magic\nmagic = 1\n"
+                                              "[object 33 spark]\ntype = magic\nmagic = 0\n"));
+    put(s / "tables/magic.txt", std::string("[magic 0]\neffect = 5\n[magic 1]\neffect = -1\n"));
+    put(s / "tables/teams.txt", std::string("[team 0]\nenemies = -1, -1, -1, -1, -1\n"));
+    std::vector<std::string> warnings;
+    build(s, t.dir / "out", true, &warnings);
+    std::string all = joined(warnings);
+    for (const char* expect : {
+             "scenes.txt:2: map 2 is not built (MAP.MKF entry 2) (SSS.MKF entry 1, scene 1)",
+             "scenes.txt:2: tile set 2 is not built (GOP.MKF entry 2)",
+             "main.zs:3: music 3 has no file MUSICS/003.MID (SSS.MKF entry 4, script entry 1)",
+             "main.zs:4: sound 4 is not in sounds.mkf",
+             "roles.txt:3: fighter sprite 1 is not built (F.MKF entry 1) (DATA.MKF entry 3, role 0)",
+             "magic.txt:2: effect 5 is not built (FIRE.MKF entry 5) (DATA.MKF entry 4, magic 0)",
+         })
+        EXPECT_NE(all.find(expect), std::string::npos) << expect << "\n" << all;
+
+    // The magic slots come out sorted, the empty ones last.
+    std::string data = get(t.dir / "out/DATA.MKF");
+    zc::MkfView d{reinterpret_cast<const uint8_t*>(data.data()), data.size()};
+    const uint8_t* p;
+    size_t len;
+    ASSERT_TRUE(d.entry(3, p, len));
+    ASSERT_GE(len, 150u);
+    EXPECT_EQ(zc::rd16(p + 64), 12);
+    EXPECT_EQ(zc::rd16(p + 66), 33);
+    for (int a = 34; a <= 63; a++) EXPECT_EQ(zc::rd16(p + 2 * a), 0) << a;
+}
+
+// Where the game would read outside an entry, the build refuses.
+TEST(GameReferences, AMissingItemPictureOrATileBeyondItsSetIsRefused) {
+    Temp t;
+    fs::path s = t.dir / "src";
+    put(s / "tables/objects.txt", std::string("[object 2 herb]\ntype = item\npicture = 3\n"));
+    put_png(s / "items/001.png", 8, 8, 0x31);
+    auto errors = build(s, t.dir / "out", false);
+    EXPECT_NE(joined(errors).find("objects.txt:3: item picture 3 is not in BALL.MKF"), std::string::npos)
+        << joined(errors);
+
+    // A map whose cell shows tile 5 of a three-tile set, from a dump.
+    fs::path g = t.dir / "game";
+    Bytes map(65536, 0);
+    zc::wr16(&map[512 * 3 + 8 * 2 + 4], 5);  // cell (2, 3, 1), lower tile 5
+    put(g / "SSS.MKF", zc::mkf_build({{}, le16({1, 0, 0, 0}), {}, {}, {}}));
+    put(g / "DATA.MKF", zc::mkf_build(std::vector<Bytes>(15)));
+    put(g / "MAP.MKF", zc::mkf_build({{}, compressed(map)}));
+    put(g / "GOP.MKF", zc::mkf_build({{}, sprite_set({sprite_bytes(32, 15, 0x40), sprite_bytes(32, 15, 0x41),
+                                                      sprite_bytes(32, 15, 0x42)})}));
+    ToolRun r = zeltool("check " + g.string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("error: MAP.MKF entry 1: 1 cell shows a tile beyond the 3 tiles of tile set 1 (GOP.MKF entry "
+                         "1), which the game would read from outside it; cell (2, 3, 1) shows tile 5"),
+              std::string::npos)
+        << r.out;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(ztool::dump_game(g.string(), (t.dir / "dump").string(), {}, notes));
+    errors = build(t.dir / "dump", t.dir / "out2", false);
+    EXPECT_NE(joined(errors).find("maps/001.tmx: 1 cell shows a tile beyond the 3 tiles"), std::string::npos)
+        << joined(errors);
+}
+
+// Any folder: dangling maps, pictures, tiles, sprites, sounds, music and
+// messages are each reported once, at their first use.
+TEST(GameReferences, DanglingReferencesOfAFolderAreReported) {
+    Bytes store = le16({0, 100, 100, 0, 0, 0, 2, 1, 9, 1, 0, 0, 0, 0, 0, 0});
+    Bytes scenes = le16({1, 1, 0, 0, 2, 0, 0, 1});
+    Bytes objects = le16({0, 0, 0, 0, 0, 0, 0}), item = le16({3, 10, 0, 0, 0, 0, 1});
+    objects.insert(objects.end(), item.begin(), item.end());
+    Bytes offsets = {0, 0, 0, 0, 2, 0, 0, 0};
+    Bytes scripts = le16({0, 0, 0, 0, 31, 1, 1, 0, 118, 4, 0, 0, 67, 5, 0, 0, 71, 7, 0, 0, -1, 3, 0, 0, 67, 5, 0, 0});
+    Bytes map(65536, 0);
+    zc::wr16(&map[0], 0x1003);  // tile 259
+    auto f = folder_of({{"SSS.MKF", {store, scenes, objects, offsets, scripts}},
+                        {"DATA.MKF", std::vector<Bytes>(15)},
+                        {"MAP.MKF", {{}, compressed(map)}},
+                        {"GOP.MKF", {{}, sprite_set({sprite_bytes(32, 15, 0x40)})}},
+                        {"BALL.MKF", {{}, sprite_bytes(8, 8, 0x30)}}});
+    f.files["M.MSG"] = "hi";
+    std::string all = all_problems(ztool::check_game(f));
+    for (const char* expect : {
+             "error: MAP.MKF entry 1: 1 cell shows a tile beyond the 1 tile of tile set 1",
+             "warning: SSS.MKF entry 1, scene 2: map 2 is not built (MAP.MKF entry 2)",
+             "warning: SSS.MKF entry 1, scene 2: tile set 2 is not built (GOP.MKF entry 2)",
+             "warning: SSS.MKF entry 2, object 1: item picture 3 is not in BALL.MKF",
+             "warning: SSS.MKF entry 4, script entry 2: picture 4 is not built (FBP.MKF entry 4)",
+             "warning: SSS.MKF entry 4, script entry 3: music 5 has no file MUSICS/005.MID (and 1 more use)",
+             "warning: SSS.MKF entry 4, script entry 4: sound 7 is not in sounds.mkf",
+             "warning: SSS.MKF entry 4, script entry 5: message 3 does not exist (M.MSG holds 1 message)",
+             "warning: SSS.MKF entry 0, scene object 1: sprite 9 is not built (MGO.MKF entry 9)",
+         })
+        EXPECT_NE(all.find(expect), std::string::npos) << expect << "\n" << all;
+    // With the music file there, music 5 is found whatever its case.
+    f.files["Musics/005.mid"] = "MThd";
+    all = all_problems(ztool::check_game(f));
+    EXPECT_EQ(all.find("music 5"), std::string::npos) << all;
+}
+
+// $ and ~ take two decimal digits; the line of a malformed one is named.
+TEST(GameTexts, MalformedControlCodesAreRefusedAtTheirLine) {
+    Temp t;
+    put(t.dir / "src/text/messages.txt",
+        std::string("0 fine $15 and ~07 \xE4\xBD\xA0\n1 wait ~7 here\n2 ends with $1\n"));
+    auto errors = build(t.dir / "src", t.dir / "out", false);
+    std::string all = joined(errors);
+    EXPECT_NE(all.find("messages.txt:2: the control code '~' at byte 5 is not followed by two decimal digits "
+                       "(M.MSG, message 1)"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("messages.txt:3: the control code '$' at byte 10"), std::string::npos) << all;
+    EXPECT_EQ(all.find("message 0"), std::string::npos) << all;
+}

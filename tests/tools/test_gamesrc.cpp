@@ -23,38 +23,11 @@ using namespace srcfix;
 
 namespace {
 
-Bytes le16(std::initializer_list<int> words) {
-    Bytes b;
-    for (int w : words) {
-        b.push_back(uint8_t(w));
-        b.push_back(uint8_t(w >> 8));
-    }
-    return b;
-}
-
 Bytes random_bytes(std::mt19937& rng, size_t n) {
     Bytes b(n);
     for (auto& x : b) x = uint8_t(rng());
     return b;
 }
-
-Bytes sprite_bytes(int w, int h, uint8_t colour) {
-    ztool::IndexedImage img{w, h, Bytes(size_t(w * h), colour)};
-    img.pixels[0] = 255;
-    Bytes out;
-    std::string error;
-    EXPECT_TRUE(ztool::encode_sprite(img, out, error)) << error;
-    return out;
-}
-
-Bytes sprite_set(std::vector<Bytes> sprites) {
-    Bytes out;
-    std::string error;
-    EXPECT_TRUE(ztool::build_sprite_set(sprites, out, error)) << error;
-    return out;
-}
-
-Bytes compressed(const Bytes& b) { return ztool::compress_block(b.data(), b.size()); }
 
 // A game folder assembled byte by byte from the file layouts, with the odd
 // corners real data has: tables with trailing bytes, words padded with
