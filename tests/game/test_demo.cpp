@@ -110,6 +110,25 @@ TEST(Demo, EverySpriteSetCountsTheFramesOfItsSource) {
         EXPECT_EQ(count(std::vector<uint8_t>(p, p + len)), source_frames(src / folder)) << "DATA.MKF entry " << entry;
         sets++;
     }
+    // Tile sets end their table the same way; the map code never counts
+    // them, and a large one has offsets past 32,767 words.
+    std::string gop = read_text(fs::path(ZEL_DEMO_GAME) / "GOP.MKF");
+    zc::MkfView tiles{reinterpret_cast<const uint8_t*>(gop.data()), gop.size()};
+    for (size_t n = 0; n < tiles.count(); n++) {
+        const uint8_t* p;
+        size_t len;
+        if (!tiles.entry(n, p, len) || len == 0) continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "%03zu.tsx", n);
+        std::string tsx = read_text(src / "tiles" / name);
+        size_t at = tsx.find("tilecount=\"");
+        ASSERT_NE(at, std::string::npos) << name;
+        size_t tile_count = std::stoul(tsx.substr(at + 11));
+        ASSERT_LT(2 * tile_count + 1, len) << name;
+        EXPECT_EQ(zc::rd16(p + 2 * tile_count), 0) << name;
+        for (size_t i = 0; i < tile_count; i++) ASSERT_NE(zc::rd16(p + 2 * i), 0) << name << " tile " << i;
+        sets++;
+    }
     EXPECT_GE(sets, 10);
 }
 
