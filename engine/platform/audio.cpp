@@ -191,11 +191,12 @@ int effect_create(int channels, int rate, int bits, const uint8_t* pcm, size_t b
     cvt.len = int(in_bytes);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return -1;
     size_t out_len = cvt.needed ? size_t(cvt.len_cvt) : in_bytes;
+    // A wave too short to give one frame at the mixer's rate holds nothing.
+    if (out_len < 4) return -1;
     Effect e;
     e.pcm.resize(out_len / 4 * 2);
     std::memcpy(e.pcm.data(), work.data(), e.pcm.size() * 2);
     e.used = true;
-    if (e.pcm.empty()) return -1;
     std::lock_guard<std::recursive_mutex> lock(g_lock);
     for (size_t i = 0; i < g_effects.size(); i++) {
         if (!g_effects[i].used) {
