@@ -359,6 +359,24 @@ struct Checker {
             std::string why;
             if (!decode_sprite(p, len, image, why)) add(false, "BALL.MKF", int(n), -1, "", "is not a sprite: " + why);
         }
+        // A palette entry holds the day and the night palette.
+        const Archive& pat = arc("PAT.MKF");
+        for (size_t n = 0; n < pat.count(); n++) {
+            size_t len = pat.size(long(n));
+            if (len > 0 && len < sizeof(zg::Working::palettes) / 2)
+                add(false, "PAT.MKF", int(n), -1, "",
+                    "holds " + grouped(long(len)) + " bytes; a palette entry is " +
+                        grouped(sizeof(zg::Working::palettes) / 2) + " (a day and a night palette)");
+        }
+        const Archive& sounds = arc("sounds.mkf");
+        for (size_t n = 0; n < sounds.count(); n++) {
+            const uint8_t* p;
+            size_t len, data, bytes;
+            zcore::WaveFormat format;
+            if (!sounds.get(long(n), p, len) || len == 0) continue;
+            if (!zcore::parse_wave(p, len, format, data, bytes) || format.tag != 1)
+                add(false, "sounds.mkf", int(n), -1, "", "is not a PCM wave, which is all the engine plays");
+        }
     }
 
     // ---- animations ---------------------------------------------------------------------
@@ -493,6 +511,17 @@ struct Checker {
         else if (!arc("sounds.mkf").has(n))
             miss(false, "sound " + std::to_string(n) + " is not in sounds.mkf", use);
     }
+    // A map and its tile set, which share their number; a map without its
+    // tile set would have its tiles read from outside it.
+    void need_map(int m, const Use& use) {
+        need_entry("MAP.MKF", "map", m, use);
+        if (arc("MAP.MKF").has(m) && !arc("GOP.MKF").has(m))
+            miss(true, "tile set " + std::to_string(m) + " is not built (GOP.MKF entry " + std::to_string(m) +
+                           "), so the tiles of map " + std::to_string(m) + " would be read from outside it", use);
+        else
+            need_entry("GOP.MKF", "tile set", m, use);
+        maps.insert(m);
+    }
     void need_entry(const char* file, const char* what, int n, const Use& use, bool error = false) {
         if (!arc(file).has(n))
             miss(error, std::string(what) + " " + std::to_string(n) + " is not built (" + file + " entry " +
@@ -545,10 +574,7 @@ struct Checker {
                     if (v >= 0) need_entry("PAT.MKF", "palette", v, use);
                     break;
                 case ArgKind::Map:
-                    if (v < 0) break;
-                    need_entry("MAP.MKF", "map", v, use);
-                    need_entry("GOP.MKF", "tile set", v, use);
-                    maps.insert(v);
+                    if (v >= 0) need_map(v, use);
                     break;
                 case ArgKind::Team:
                     if (v < 0 || v >= teams)
@@ -647,10 +673,7 @@ struct Checker {
             std::string name = "scene " + std::to_string(s);
             SceneRange r = scene_range(s);
             int map = word("SSS.MKF", 1, 4L * (s - 1));
-            Use use{"SSS.MKF", 1, s, 0, name};
-            need_entry("MAP.MKF", "map", map, use);
-            need_entry("GOP.MKF", "tile set", map, use);
-            maps.insert(map);
+            need_map(map, {"SSS.MKF", 1, s, 0, name});
             if (r.count <= 0) continue;
             if (r.count > zg::kSceneObjectsMax)
                 add(true, "SSS.MKF", 1, s, name,

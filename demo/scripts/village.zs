@@ -4,7 +4,6 @@
 village_enter:
     set_party role.lin
     place_party 18, 38, 0         ; south of the well on the plaza
-    play_music 1
     dialog_lower face.lin, 0, 0
     text msg.lin_name
     text msg.wake1

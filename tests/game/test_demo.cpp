@@ -35,6 +35,20 @@ TEST(Demo, BuildDumpBuildGivesTheSameFolder) {
     EXPECT_EQ(files, again);
 }
 
+// Everything the demo names is built, and everything fits the game.
+TEST(Demo, PassesItsOwnChecks) {
+    std::string cmd = std::string(ZEL_BIN_DIR) + "/zeltool check '" + ZEL_DEMO_GAME + "' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_EQ(out, "");
+}
+
 TEST(Demo, TheGameLoadsTheTablesAsBuilt) {
     TempFolder work(false);
     work.write("keys.txt", kPastTitle);

@@ -380,3 +380,22 @@ TEST(GameTexts, MalformedControlCodesAreRefusedAtTheirLine) {
     EXPECT_NE(all.find("messages.txt:3: the control code '$' at byte 10"), std::string::npos) << all;
     EXPECT_EQ(all.find("message 0"), std::string::npos) << all;
 }
+
+// A map without its tile set, a short palette, a sound the engine cannot
+// play.
+TEST(GameReferences, AMapWithoutItsTileSetIsAnError) {
+    Bytes map(65536, 0);
+    auto f = folder_of({{"SSS.MKF", {{}, le16({1, 0, 0, 0}), {}, {}, {}}},
+                        {"DATA.MKF", std::vector<Bytes>(15)},
+                        {"MAP.MKF", {{}, compressed(map)}},
+                        {"PAT.MKF", {Bytes(768, 1)}},
+                        {"sounds.mkf", {{}, Bytes{'R', 'I', 'F', 'F', 1, 2}}}});
+    std::string all = all_problems(ztool::check_game(f));
+    for (const char* expect : {
+             "error: SSS.MKF entry 1, scene 1: tile set 1 is not built (GOP.MKF entry 1), so the tiles of map 1 "
+             "would be read from outside it",
+             "warning: PAT.MKF entry 0: holds 768 bytes; a palette entry is 1,536 (a day and a night palette)",
+             "warning: sounds.mkf entry 1: is not a PCM wave",
+         })
+        EXPECT_NE(all.find(expect), std::string::npos) << expect << "\n" << all;
+}
