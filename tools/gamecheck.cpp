@@ -69,8 +69,15 @@ static bool load_dir(const std::string& dir, const std::string& rel, GameFolder&
         // A player's files are no part of the game.
         if (rel.empty() && (u == "ZEL.INI" || (u.size() == 5 && u[0] >= '1' && u[0] <= '5' && u.substr(1) == ".RPG")))
             continue;
+        // Only the files the checks read are read; music and clips are
+        // only looked for.
+        bool read = false;
+        if (rel.empty()) {
+            read = u == "WORD.DAT" || u == "M.MSG";
+            for (const char* a : gsrc::kArchives) read = read || u == upper(a);
+        }
         std::vector<uint8_t> bytes;
-        if (zc::read_whole_file(path, bytes)) folder.files[rel + name].assign(bytes.begin(), bytes.end());
+        if (!read || zc::read_whole_file(path, bytes)) folder.files[rel + name].assign(bytes.begin(), bytes.end());
     }
     closedir(d);
     return true;
@@ -231,7 +238,7 @@ struct Checker {
         const uint8_t* p;
         size_t len;
         if (!arc(file).get(n, p, len) || len < 4) return 0;
-        return long(zcore::pak_size(p, len)) * 2;
+        return std::max<long>(zcore::pak_size(p, len), 0) * 2;
     }
 
     void load() {

@@ -39,8 +39,10 @@ struct GameFolder {
     const std::string* find(const std::string& name) const;
 };
 
-// Reads every file of the folder (subfolders included, saved games and
-// the key file left out). False when the folder cannot be read.
+// Reads the archives, the word list and the message file of the folder,
+// and lists its other files (music, clips) without their bytes; saved
+// games and the key file are left out. False when the folder cannot be
+// read.
 bool load_game_folder(const std::string& dir, GameFolder& folder, std::string& error);
 
 // What the sources know and a built folder does not say.

@@ -53,6 +53,7 @@ struct Builder {
         size_t table = 0;               // Table: index into `tables`
         const MediaSpec* media = nullptr;
         std::map<int, int> lines;       // Text: number -> line
+        bool given = false;             // the stored bytes of .originals/
         Origin() = default;
         Origin(Kind k, std::string p, size_t t = 0, const MediaSpec* m = nullptr, std::map<int, int> l = {})
             : kind(k), path(std::move(p)), table(t), media(m), lines(std::move(l)) {}
@@ -201,7 +202,8 @@ struct Builder {
             bool given = original(t.spec->archive, t.spec->entry, hash_path(t.path), bytes);
             if (!given) encode_table(t, names, labels, bytes, errors);
             archives[t.spec->archive][t.spec->entry] = bytes;
-            Origin o{given ? Origin::Given : Origin::Table, t.path, i};
+            Origin o{Origin::Table, t.path, i};
+            o.given = given;
             origins[{t.spec->archive, t.spec->entry}] = o;
             // What kind each object is, which the built table does not say.
             if (std::string(t.spec->kind) == "object")
@@ -236,7 +238,9 @@ struct Builder {
                     }
                 }
                 archives[spec.file][n] = bytes;
-                origins[{spec.file, n}] = {given ? Origin::Given : Origin::Media, media_source(src, spec, n), 0, &spec};
+                Origin o{Origin::Media, media_source(src, spec, n), 0, &spec};
+                o.given = given;
+                origins[{spec.file, n}] = o;
             }
         }
         for (const auto& d : kDataSprites) {
@@ -252,7 +256,9 @@ struct Builder {
                 }
             }
             archives["DATA.MKF"][d.entry] = bytes;
-            origins[{"DATA.MKF", d.entry}] = {given ? Origin::Given : Origin::Media, folder};
+            Origin o{Origin::Media, folder};
+            o.given = given;
+            origins[{"DATA.MKF", d.entry}] = o;
         }
     }
 
@@ -320,7 +326,7 @@ struct Builder {
         if (it == origins.end()) it = origins.find({p.file, -1});
         if (it == origins.end()) return "";
         const Origin& o = it->second;
-        std::string line;
+        given = o.given;
         auto at = [](int n) { return n > 0 ? ":" + std::to_string(n) : std::string(); };
         switch (o.kind) {
         case Origin::Given: given = true; return o.path;

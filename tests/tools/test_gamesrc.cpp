@@ -140,9 +140,21 @@ TEST(GameSources, DumpOfAForeignFolderBuildsTheSameBytes) {
     write_foreign_game(t.dir / "game");
     std::vector<std::string> notes;
     ASSERT_TRUE(ztool::dump_game((t.dir / "game").string(), (t.dir / "src").string(), {}, notes));
-    build(t.dir / "src", t.dir / "out");
+    std::vector<std::string> warnings;
+    build(t.dir / "src", t.dir / "out", true, &warnings);
     expect_same_files(t.dir / "game", t.dir / "out", {"1.RPG"});
     EXPECT_FALSE(fs::exists(t.dir / "out" / "1.RPG"));
+    // The dump's problems are the original's: reported at their sources,
+    // refused nowhere.
+    std::string warned = joined(warnings);
+    EXPECT_NE(warned.find("src/animations/000: does not end with an empty frame"), std::string::npos) << warned;
+    EXPECT_NE(warned.find("[stored as given]"), std::string::npos) << warned;
+    // Unsorted magic slots keep the role table editable: its text is
+    // written, and the stored bytes are used while it stays unedited.
+    EXPECT_NE(warned.find("src/tables/roles.txt:28: its magic slots are not in ascending order"), std::string::npos)
+        << warned;
+    EXPECT_TRUE(fs::exists(t.dir / "src" / ".originals" / "DATA.MKF" / "003.bin"));
+    EXPECT_FALSE(fs::exists(t.dir / "src" / "raw" / "DATA.MKF" / "003.bin"));
     // The damaged picture is reported and kept as stored.
     std::string all;
     for (const auto& n : notes) all += n + "\n";
