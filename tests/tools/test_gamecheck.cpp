@@ -399,3 +399,23 @@ TEST(GameReferences, AMapWithoutItsTileSetIsAnError) {
          })
         EXPECT_NE(all.find(expect), std::string::npos) << expect << "\n" << all;
 }
+
+// In a battle the enemies of a team share the enemy sprite pool (the
+// 65,536-byte map buffer), each sprite once.
+TEST(GameLimits, ATeamsEnemySpritesShareTheEnemyPool) {
+    Bytes objects(14 * 3, 0);
+    zc::wr16(&objects[14 * 1], 0);  // object 1: enemy 0
+    zc::wr16(&objects[14 * 2], 1);  // object 2: enemy 1
+    std::vector<Bytes> data(15);
+    data[1] = Bytes(70 * 2, 0);
+    data[2] = le16({1, 1, 2, -1, -1, 1, 1, 1, 1, 1});  // team 0 with both, team 1 with one twice
+    auto f = folder_of({{"SSS.MKF", {{}, {}, objects, {}, le16({0, 0, 0, 0, 7, 0, 0, 0})}},
+                        {"DATA.MKF", data},
+                        {"ABC.MKF", {compressed(Bytes(40000, 1)), compressed(Bytes(40000, 2))}}});
+    std::string all = all_problems(ztool::check_game(f));
+    EXPECT_NE(all.find("error: DATA.MKF entry 2, team 0: its enemies' sprites take 80,000 bytes; the enemy sprite pool "
+                       "holds 65,536 (14,464 too many)"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(all.find("team 1"), std::string::npos) << all;
+}
