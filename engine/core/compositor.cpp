@@ -7,10 +7,15 @@
 // read again, so every index read from it is checked against the nodes
 // taken, every walk is bounded, and every source is a registered segment
 // whose size bounds the copy.
+#include <bit>
 #include <cstring>
 
 #include "common/common.h"
 #include "engine/core/core.h"
+
+// Nodes are stored as little-endian bytes; on such machines a node is read
+// and written whole.
+static_assert(std::endian::native == std::endian::little, "span nodes are stored little-endian");
 
 namespace zcore {
 
@@ -23,17 +28,25 @@ struct Node {
     uint32_t next;
 };
 
-Node get(const uint8_t* list, uint32_t i) {
-    const uint8_t* p = list + size_t(i) * kSpanNodeBytes;
-    return Node{zc::rd16(p), zc::rd16(p + 2), zc::rd32(p + 4), zc::rd16(p + 8)};
+// The node's bytes as stored (little-endian, as the layout above says).
+#pragma pack(push, 1)
+struct StoredNode {
+    uint16_t length, segment;
+    uint32_t offset;
+    uint16_t next;
+};
+#pragma pack(pop)
+static_assert(sizeof(StoredNode) == kSpanNodeBytes);
+
+inline Node get(const uint8_t* list, uint32_t i) {
+    StoredNode n;
+    std::memcpy(&n, list + size_t(i) * kSpanNodeBytes, sizeof n);
+    return Node{n.length, n.segment, n.offset, n.next};
 }
 
-void put(uint8_t* list, uint32_t i, const Node& n) {
-    uint8_t* p = list + size_t(i) * kSpanNodeBytes;
-    zc::wr16(p, n.length);
-    zc::wr16(p + 2, n.segment);
-    zc::wr32(p + 4, n.offset);
-    zc::wr16(p + 8, n.next);
+inline void put(uint8_t* list, uint32_t i, const Node& n) {
+    StoredNode s{uint16_t(n.length), uint16_t(n.segment), n.offset, uint16_t(n.next)};
+    std::memcpy(list + size_t(i) * kSpanNodeBytes, &s, sizeof s);
 }
 
 bool valid(const Compositor& c, uint32_t i) { return i < c.used; }
@@ -79,14 +92,30 @@ void copy_span(uint8_t* dst, const SpanSegment& s, uint32_t offset, uint32_t n) 
     }
 }
 
-// Inserts one opaque run covering columns p..e (0 <= p <= e <= 319) whose
-// pixels are at `offset` in segment `seg`. `cur` is a node of the row at
-// or before column p, starting at column `start`; on return both name the
-// node that follows the run. False when the list is out of nodes or its
-// chain is broken; nothing is changed then.
-bool insert_run(Compositor& c, uint32_t& cur, uint32_t& start, uint32_t p, uint32_t e, uint32_t seg,
+// Points the row's hints from column `from` up to column `to` at node n,
+// which starts at column `start`.
+void set_hints(Compositor& c, uint32_t row, uint32_t from, uint32_t to, uint32_t n, uint32_t start) {
+    if (row >= uint32_t(kHintRows)) return;
+    for (uint32_t k = (from + kHintStep - 1) / kHintStep; k < uint32_t(kHintsPerRow) && k * kHintStep <= to; k++)
+        c.hints[row][k] = SpanHint{uint16_t(n), uint16_t(start)};
+}
+
+// Inserts one opaque run covering columns p..e (0 <= p <= e <= 319) of row
+// `row` whose pixels are at `offset` in segment `seg`. `cur` is a node of
+// the row at or before column p, starting at column `start`; on return both
+// name the node that follows the run. False when the list is out of nodes
+// or its chain is broken; nothing is changed then.
+bool insert_run(Compositor& c, uint32_t row, uint32_t& cur, uint32_t& start, uint32_t p, uint32_t e, uint32_t seg,
                 uint32_t offset) {
     uint8_t* list = c.list;
+    // Start from the hint nearest before p when it is further on.
+    if (row < uint32_t(kHintRows)) {
+        const SpanHint& h = c.hints[row][p / kHintStep];
+        if (h.start > start && h.start <= p) {
+            cur = h.node;
+            start = h.start;
+        }
+    }
     // The node N whose columns hold p.
     Node n{};
     for (uint32_t steps = 0;; steps++) {
@@ -114,6 +143,7 @@ bool insert_run(Compositor& c, uint32_t& cur, uint32_t& start, uint32_t p, uint3
         uint32_t r_index = c.used++;
         put(list, r_index, Node{ne - e, orig.segment, orig.offset + (e + 1 - ns), orig.next});
         s.next = r_index;
+        set_hints(c, row, e + 1, ne, r_index, e + 1);
     } else if (ne == e) {
         s.next = orig.next;
     } else {
@@ -124,6 +154,7 @@ bool insert_run(Compositor& c, uint32_t& cur, uint32_t& start, uint32_t p, uint3
             if (mn.length == 0 || mstart + mn.length - 1 > e) {
                 if (mstart <= e && mn.length > e - mstart + 1) {
                     uint32_t cut = e - mstart + 1;
+                    set_hints(c, row, e + 1, mstart + mn.length - 1, m, e + 1);
                     mn.length -= cut;
                     mn.offset += cut;
                     put(list, m, mn);
@@ -136,6 +167,7 @@ bool insert_run(Compositor& c, uint32_t& cur, uint32_t& start, uint32_t p, uint3
         s.next = m;
     }
     put(list, s_index, s);
+    set_hints(c, row, p, e, s_index, p);
     cur = s.next;
     start = e + 1;
     return true;
@@ -172,11 +204,11 @@ void span_build(Compositor& c, uint32_t sx, uint32_t sy, uint32_t rows, uint32_t
         uint32_t source_row = (sy + r) % height;
         uint32_t row_start = source_row * stride;
         uint32_t i = r * c.per_row;
+        put(list, i, Node{first_len, 0, row_start + sx, i + 1});
+        set_hints(c, r, 0, first_len - 1, i, 0);
         if (second_len) {
-            put(list, i, Node{first_len, 0, row_start + sx, i + 1});
             put(list, i + 1, Node{second_len, 0, row_start, i + 2});
-        } else {
-            put(list, i, Node{first_len, 0, row_start + sx, i + 1});
+            set_hints(c, r, first_len, kScreenW - 1, i + 1, first_len);
         }
     }
     c.rows = rows;
@@ -231,7 +263,8 @@ bool span_insert(Compositor& c, int32_t x, int32_t y, int32_t row_limit, const u
             int64_t a = px > 0 ? px : 0;
             int64_t z = px + visible < kScreenW ? px + visible : kScreenW;
             if (a >= z) continue;
-            if (!insert_run(c, cur, start, uint32_t(a), uint32_t(z - 1), seg, run_offset + uint32_t(a - px)))
+            if (!insert_run(c, uint32_t(y + r), cur, start, uint32_t(a), uint32_t(z - 1), seg,
+                            run_offset + uint32_t(a - px)))
                 return false;
         }
     }

@@ -87,6 +87,14 @@ constexpr uint32_t kSpanEnd = 0xFFFF;
 constexpr uint32_t kSpanMaxNodes = 0xFFFF;  // indices 0..65534
 constexpr int kSpanSegments = 1024;         // sources per list
 constexpr int kQueueEntries = 256;
+constexpr int kHintRows = 256;  // rows that keep column hints
+constexpr int kHintStep = 40;   // a hint every 40 columns
+constexpr int kHintsPerRow = (320 + kHintStep - 1) / kHintStep;
+
+// The node that covers a column, and the column where that node starts.
+struct SpanHint {
+    uint16_t node, start;
+};
 
 struct SpanSegment {
     const uint8_t* base;
@@ -109,6 +117,10 @@ struct Compositor {
     uint32_t per_row = 1;         // nodes per built row
     SpanSegment segments[kSpanSegments] = {};
     uint32_t segment_count = 0;
+    // For the first rows: the node covering every kHintStep-th column, so
+    // an insertion walks its row from near the run rather than from the
+    // row head. Kept exact by every insertion.
+    SpanHint hints[kHintRows][kHintsPerRow] = {};
 
     int32_t phase = 0;            // wave phase 0..31
     bool wave_applied = false;

@@ -6,6 +6,8 @@
 // h = 0 cells. A tile's sprite is drawn with its top-left corner 16 pixels
 // left of and 8 above the centre. Maps and tile sets come from data files:
 // cells outside the map and tiles outside their set draw nothing.
+#include <cstring>
+
 #include "common/common.h"
 #include "engine/core/core.h"
 
@@ -92,6 +94,15 @@ void queue_marked_tiles(Compositor& c, int16_t vx, int16_t vy, const uint8_t* ma
                         const uint8_t* tiles, size_t tiles_size) {
     if (!map || !marks) return;
     for (uint32_t i = 0; i < kCellMarkBytes; i++) {
+        // Most of the table is clear: pass over it eight bytes at a time.
+        if (i % 8 == 0 && i + 8 <= kCellMarkBytes) {
+            uint64_t eight;
+            std::memcpy(&eight, marks + i, 8);
+            if (eight == 0) {
+                i += 7;
+                continue;
+            }
+        }
         uint8_t mark = marks[i];
         if (mark == 0) continue;
         int32_t y = int32_t(i / 128), x = int32_t(i % 128) / 2, h = int32_t(i % 2);

@@ -14,7 +14,10 @@ namespace zcore {
 
 static const Rect kNothing = {0, 0, 0, 0};
 
-bool skip_sprite_row(const uint8_t*& p, const uint8_t* end, int32_t w) {
+// Walks one row's runs (width w), handing each opaque run to
+// opaque(column, pixels, count). False when the data ends before the row.
+template <class Opaque>
+static bool walk_row(const uint8_t*& p, const uint8_t* end, int32_t w, Opaque opaque) {
     int col = 0;
     while (col < w) {
         if (p >= end) return false;
@@ -24,31 +27,36 @@ bool skip_sprite_row(const uint8_t*& p, const uint8_t* end, int32_t w) {
             continue;
         }
         if (end - p < c) return false;
+        opaque(col, p, c);
         p += c;
         col += c;
     }
     return true;
 }
 
+bool skip_sprite_row(const uint8_t*& p, const uint8_t* end, int32_t w) {
+    return walk_row(p, end, w, [](int, const uint8_t*, int) {});
+}
+
 // Expands one row into line[0..w), which the caller has filled with 255.
 // A run that reaches past the width still consumes its bytes, but only the
 // pixels inside the width land in the line.
 static bool expand_row(const uint8_t*& p, const uint8_t* end, uint8_t* line, int w) {
-    int col = 0;
-    while (col < w) {
-        if (p >= end) return false;
-        int c = *p++;
-        if (c & 0x80) {
-            col += c & 0x7f;
-            continue;
-        }
-        if (end - p < c) return false;
-        int n = c < w - col ? c : w - col;
-        std::memcpy(line + col, p, size_t(n));
-        p += c;
-        col += c;
-    }
-    return true;
+    return walk_row(p, end, w, [&](int col, const uint8_t* px, int n) {
+        std::memcpy(line + col, px, size_t(n < w - col ? n : w - col));
+    });
+}
+
+// Copies one row's opaque pixels that fall in columns skip .. skip +
+// visible - 1 to dst (which is column skip's place), colour 255 left out;
+// the same as expanding the row and copying, without the line.
+static bool copy_row(const uint8_t*& p, const uint8_t* end, uint8_t* dst, int w, int skip, int visible) {
+    const int last = skip + visible < w ? skip + visible : w;
+    return walk_row(p, end, w, [&](int col, const uint8_t* px, int n) {
+        int from = col > skip ? col : skip, to = col + n < last ? col + n : last;
+        for (int x = from; x < to; x++)
+            if (px[x - col] != 255) dst[x - skip] = px[x - col];
+    });
 }
 
 // The pixel operations. s is the line pixel, never 255 here.
@@ -133,6 +141,12 @@ Rect draw_sprite(uint8_t* target, int32_t x, int32_t y, const uint8_t* sprite,
     const uint8_t lvl = uint8_t(level);
     int64_t rows = 0;
     for (; rows < h; rows++) {
+        if (mode == 0) {
+            // Copies straight from the runs: the map's tiles are drawn this
+            // way, many of them cut by the clip window.
+            if (!copy_row(p, end, target + (py + rows) * kScreenW + px, w, int(skip), int(visible))) break;
+            continue;
+        }
         std::memset(line, 255, size_t(w));
         if (!expand_row(p, end, line, w)) break;
         draw_line(target + (py + rows) * kScreenW + px, line + skip, int(visible), mode, lvl);

@@ -138,6 +138,15 @@ void draw_map_area(int l, int t, int r, int b, int wx, int wy) {
     }
 }
 
+void step_viewport(int dx, int dy) {
+    const int16_t px = G.viewport_x, py = G.viewport_y;
+    G.viewport_x = int16_t(G.viewport_x + dx);
+    G.viewport_y = int16_t(G.viewport_y + dy);
+    eng::ffxy(&G.viewport_x, &G.viewport_y, kViewportMaxX, kViewportMaxY);
+    if (G.viewport_x == px) G.viewport_y = py;
+    if (G.viewport_y == py) G.viewport_x = px;
+}
+
 namespace {
 
 // A stretch of picture columns (or rows) [first, last] and the world

@@ -40,6 +40,9 @@ extern MapView V;
 void load_scene_map(int scene);
 // The whole background picture from the map at the viewport.
 void redraw_background();
+// Moves the viewport by a step of the party, kept within the limits; a
+// step that the edge stops in one axis does not slide along the other.
+void step_viewport(int dx, int dy);
 // Brings the picture up to date after the viewport moved from the previous
 // viewport: moves the origin and draws the exposed strips. Moves of 320
 // across or 200 down or more draw nothing (callers redraw).

@@ -1,0 +1,125 @@
+// The map view of the game program in the demo village, through the engine
+// library as the game loads it: a whole world frame with 40 figures and the
+// tiles that cover them against a plain 64,000-byte copy, and a scroll step
+// of the background against a full redraw.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "game/shell/archives.h"
+#include "game/shell/engine.h"
+#include "game/shell/objects.h"
+#include "game/shell/view.h"
+#include "game/state.h"
+
+using namespace zg;
+
+namespace {
+
+// The village around the plaza, with 40 villagers among the houses and
+// trees: some behind houses, some in front, some under trees.
+bool set_up_village() {
+    static bool ready = false, ok = false;
+    if (ready) return ok;
+    ready = true;
+    if (!eng::load_library() || chdir(ZEL_DEMO_DIR) != 0) return false;
+    ZelHostConfig c = {};
+    c.headless = 1;
+    if (eng::zel_host_open(&c) != 0) return false;
+    seed_fixed_tables();
+    load_tables();
+    H.mgo = open_game_file("MGO.MKF", false);
+    G.loaded_map = 0;
+    load_scene_map(1);
+    G.viewport_x = 432;
+    G.viewport_y = 380;
+    G.scene_object_count = 40;
+    for (int i = 1; i <= 40; i++) {
+        SceneObject& o = B.scene_objects[i];
+        o = SceneObject{};
+        o.state = 2;
+        o.sprite = int16_t(1 + i % 4);
+        o.frames_per_direction = 3;
+        o.direction = int16_t(i % 4);
+        o.frame = int16_t(i % 3);
+        o.x = int16_t(G.viewport_x + 12 + (i * 37) % 296);
+        o.y = int16_t(G.viewport_y + 40 + (i * 53) % 170);
+    }
+    load_object_sprites();
+    redraw_background();
+    ok = V.tile_set_bytes > 0;
+    return ok;
+}
+
+void BM_PlainCopy64000(benchmark::State& state) {
+    std::vector<uint8_t> a(64000, 7), b(64000);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size());
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 64000);
+}
+BENCHMARK(BM_PlainCopy64000);
+
+// What present_world_frame does apart from waiting for the frame time: the
+// cell marks cleared, the figures queued and their cells marked, the
+// covering tiles queued, the background's span list built, everything
+// inserted in depth order and the frame composed. With 40 figures, and with
+// 6 (a party of three and three villagers, a usual frame).
+void BM_WorldFrame(benchmark::State& state) {
+    if (!set_up_village()) {
+        state.SkipWithError("the demo village could not be loaded");
+        return;
+    }
+    G.scene_object_count = int16_t(state.range(0));
+    std::vector<uint8_t> frame(64000);
+    eng::nipwseg(frame.data());
+    for (auto _ : state) {
+        eng::clsmen(B.work, kCellMarkBytes / 2);
+        eng::cleartre();
+        add_object_figures();
+        queue_covering_tiles();
+        eng::clripna(V.wrap_x, V.wrap_y, 200, 320, 200, B.picture, B.work, kWorkBytes);
+        eng::ntre(V.wrap_x, B.work);
+        eng::nipwa(0, 200, B.work);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    eng::nipwseg(nullptr);
+    G.scene_object_count = 40;
+}
+BENCHMARK(BM_WorldFrame)->Arg(40)->Arg(6);
+
+void BM_RedrawBackground(benchmark::State& state) {
+    if (!set_up_village()) {
+        state.SkipWithError("the demo village could not be loaded");
+        return;
+    }
+    for (auto _ : state) redraw_background();
+}
+BENCHMARK(BM_RedrawBackground);
+
+// A step of the party, (16, 8) and back: a 16-pixel column strip and an
+// 8-pixel row strip each time, cut in two where they cross the wrap lines.
+void BM_ScrollStep(benchmark::State& state) {
+    if (!set_up_village()) {
+        state.SkipWithError("the demo village could not be loaded");
+        return;
+    }
+    redraw_background();
+    int k = 0;
+    for (auto _ : state) {
+        V.prev_viewport_x = G.viewport_x;
+        V.prev_viewport_y = G.viewport_y;
+        int s = (k++ / 7) % 2 ? -1 : 1;
+        G.viewport_x = int16_t(G.viewport_x + 16 * s);
+        G.viewport_y = int16_t(G.viewport_y + 8 * s);
+        scroll_background();
+    }
+}
+BENCHMARK(BM_ScrollStep);
+
+}  // namespace

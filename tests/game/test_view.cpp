@@ -1,0 +1,291 @@
+// The map view on the demo village, in this process: scrolling against full
+// redraws across the whole map, the edges of the viewport, figures covered
+// by the tiles in front of them, objects at the screen's edges, the
+// background dissolve and the wave.
+#include "game_fixture.h"
+
+#include <cstring>
+#include <vector>
+
+#include "game/shell/archives.h"
+#include "game/shell/engine.h"
+#include "game/shell/objects.h"
+#include "game/shell/view.h"
+#include "game/state.h"
+
+#ifdef ZEL_DEMO_GAME
+
+using namespace zg;
+
+namespace {
+
+class MapViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(eng::load_library());
+        ZelHostConfig c = {};
+        c.headless = 1;
+        ASSERT_EQ(eng::zel_host_open(&c), 0) << eng::zel_host_error();
+        eng::settimer();
+    }
+    void SetUp() override {
+        old_ = fs::current_path();
+        fs::current_path(ZEL_DEMO_GAME);
+        seed_fixed_tables();
+        load_tables();
+        H.mgo = open_game_file("MGO.MKF", false);
+        V = MapView{};
+        G.loaded_map = 0;
+        load_scene_map(1);
+        G.party_last = G.follower_count = 0;
+        G.party_layer = 0;
+        G.scene_object_count = 0;
+        G.viewport_x = G.viewport_y = 0;
+        redraw_background();
+    }
+    void TearDown() override {
+        close_game_file(H.mgo);
+        fs::current_path(old_);
+    }
+
+    // The frame a world frame presents now, with whatever is queued.
+    static std::vector<uint8_t> present() {
+        std::vector<uint8_t> f(64000);
+        eng::nipwseg(f.data());
+        present_world_frame(0);
+        eng::nipwseg(nullptr);
+        return f;
+    }
+    // A whole frame of the scene as the world loop draws it.
+    static std::vector<uint8_t> world_frame_now() {
+        eng::clsmen(B.work, kCellMarkBytes / 2);
+        eng::cleartre();
+        add_party_figures();
+        add_object_figures();
+        queue_covering_tiles();
+        return present();
+    }
+    static void view_at(int x, int y) {
+        G.viewport_x = int16_t(x);
+        G.viewport_y = int16_t(y);
+        redraw_background();
+    }
+
+    // A step of the view, scrolled, then checked against a full redraw; the
+    // scrolled picture (not the redrawn one) goes on to the next step.
+    static void step_and_check(int dx, int dy, int n) {
+        V.prev_viewport_x = G.viewport_x;
+        V.prev_viewport_y = G.viewport_y;
+        G.viewport_x = int16_t(G.viewport_x + dx);
+        G.viewport_y = int16_t(G.viewport_y + dy);
+        scroll_background();
+        std::vector<uint8_t> scrolled = present();
+        std::vector<uint8_t> picture(B.picture, B.picture + 64000);
+        const int16_t wx = V.wrap_x, wy = V.wrap_y;
+        redraw_background();
+        std::vector<uint8_t> full = present();
+        std::memcpy(B.picture, picture.data(), 64000);
+        V.wrap_x = wx;
+        V.wrap_y = wy;
+        if (scrolled != full) {
+            size_t i = 0;
+            while (scrolled[i] == full[i]) i++;
+            FAIL() << "step " << n << " by (" << dx << ", " << dy << ") to (" << G.viewport_x << ", " << G.viewport_y
+                   << "), origin (" << wx << ", " << wy << "): first difference at screen " << i % 320 << "," << i / 320;
+        }
+    }
+
+    fs::path old_;
+};
+
+}  // namespace
+
+// Across the whole village in every direction, from corner to corner and
+// along every edge: each scrolled frame equals a full redraw.
+TEST_F(MapViewTest, ScrollingAcrossTheWholeVillageEqualsRedrawingEveryFrame) {
+    int n = 0;
+    auto step = [&](int dx, int dy) {
+        step_and_check(dx, dy, n++);
+        return !HasFatalFailure();
+    };
+    // Odd moves first: across, down, both, and long ones over the wrap lines.
+    for (auto [dx, dy] : std::vector<std::pair<int, int>>{
+             {32, 0}, {0, 16}, {64, 32}, {160, 96}, {-96, -48}, {288, 176}, {-288, -176}, {-160, -96}})
+        if (!step(dx, dy)) return;
+    ASSERT_EQ(G.viewport_x, 0);
+    ASSERT_EQ(G.viewport_y, 0);
+    // Bands 200 pixels high, right and left in turn, with the party's
+    // diagonal steps; then down to the next band, and at the end back up.
+    int direction = 1;
+    while (true) {
+        const int base = G.viewport_y, first = base + 8 <= kViewportMaxY ? 8 : -8;
+        for (int k = 0; G.viewport_x + 16 * direction >= 0 && G.viewport_x + 16 * direction <= kViewportMaxX; k++)
+            if (!step(16 * direction, k % 2 ? -first : first)) return;
+        if (G.viewport_y != base && !step(-16 * direction, base - G.viewport_y)) return;
+        if (G.viewport_y >= kViewportMaxY) break;
+        const int away = G.viewport_x < kViewportMaxX / 2 ? 16 : -16;
+        for (int k = 0; k < 25 && G.viewport_y < kViewportMaxY; k++)
+            if (!step(k % 2 ? -away : away, 8)) return;
+        direction = -direction;
+    }
+    while (G.viewport_y > 0)
+        if (!step(G.viewport_x >= 16 ? -16 : 16, -8)) return;
+    EXPECT_GT(n, 1500);
+}
+
+TEST_F(MapViewTest, ATeleportRedrawsNothingUntilTheBackgroundIsRedrawn) {
+    view_at(320, 400);
+    std::vector<uint8_t> picture(B.picture, B.picture + 64000);
+    V.prev_viewport_x = G.viewport_x;
+    V.prev_viewport_y = G.viewport_y;
+    G.viewport_x = int16_t(G.viewport_x + 320);
+    scroll_background();
+    EXPECT_EQ(std::memcmp(B.picture, picture.data(), 64000), 0);
+    std::vector<uint8_t> stale = present();
+    redraw_background();
+    EXPECT_NE(present(), stale);
+    EXPECT_EQ(V.wrap_x, 0);
+}
+
+TEST_F(MapViewTest, AStepAtTheEdgeScrollsNeitherAxis) {
+    for (auto [x, y] : {std::pair<int, int>{kViewportMaxX, 800}, {800, kViewportMaxY}}) {
+        view_at(x, y);
+        std::vector<uint8_t> picture(B.picture, B.picture + 64000);
+        V.prev_viewport_x = G.viewport_x;
+        V.prev_viewport_y = G.viewport_y;
+        step_viewport(16, 8);
+        EXPECT_EQ(G.viewport_x, x);
+        EXPECT_EQ(G.viewport_y, y);
+        scroll_background();
+        EXPECT_EQ(V.wrap_x, 0);
+        EXPECT_EQ(V.wrap_y, 0);
+        EXPECT_EQ(std::memcmp(B.picture, picture.data(), 64000), 0);
+    }
+    view_at(800, 800);
+    step_viewport(-16, 8);
+    EXPECT_EQ(G.viewport_x, 784);
+    EXPECT_EQ(G.viewport_y, 808);
+}
+
+// The elder's house stands with its top corner at (576, 328) and its front
+// corner at (592, 384). Lin behind it is hidden where the house is, in
+// front of it she stands over it, and lifted above 71 nothing covers her.
+TEST_F(MapViewTest, TallTilesCoverThePartyBehindThemAndNotInFront) {
+    W.party[0].role = 0;
+    W.party[0].frame = 0;
+    load_party_sprites();
+    const int vx = 432, vy = 216;
+    view_at(vx, vy);
+    std::vector<uint8_t> empty_scene = world_frame_now();
+    // Where the houses and trees are: the frame against one of the ground alone.
+    std::vector<uint8_t> map(B.map, B.map + kMapBytes);
+    for (int i = 0; i < 16384; i++) B.map[4 * i + 2] = B.map[4 * i + 3] = 0;
+    redraw_background();
+    std::vector<uint8_t> ground = world_frame_now();
+    std::memcpy(B.map, map.data(), kMapBytes);
+    redraw_background();
+
+    struct Case {
+        int foot_x, foot_y, lift;
+        bool covered;
+    } cases[] = {{576, 290, 0, true}, {592, 400, 0, false}, {576, 290, 72, false}, {600, 300, 8, true}};
+    for (const Case& c : cases) {
+        W.party[0].x = int16_t(c.foot_x - vx);
+        W.party[0].y = int16_t(c.foot_y - vy);
+        G.party_layer = int16_t(c.lift);
+        std::vector<uint8_t> with = world_frame_now();
+        // The figure's box: 24 x 40 standing on the foot, bottom edge at foot + 4.
+        int x0 = W.party[0].x - 12, y1 = W.party[0].y + 4, y0 = y1 - 40;
+        int house = 0, shown_on_house = 0, shown = 0;
+        for (int y = std::max(0, y0); y < std::min(200, y1); y++)
+            for (int x = std::max(0, x0); x < std::min(320, x0 + 24); x++) {
+                size_t i = size_t(y * 320 + x);
+                bool upper = empty_scene[i] != ground[i];
+                bool figure = with[i] != empty_scene[i];
+                house += upper;
+                shown += figure;
+                shown_on_house += upper && figure;
+            }
+        ASSERT_GT(house, 100) << "the figure at " << c.foot_x << "," << c.foot_y << " is not near the house";
+        if (c.covered) {
+            EXPECT_EQ(shown_on_house, 0) << c.foot_x << "," << c.foot_y << " lift " << c.lift;
+        } else {
+            EXPECT_GT(shown_on_house, 50) << c.foot_x << "," << c.foot_y << " lift " << c.lift;
+            EXPECT_GT(shown, 300);
+        }
+    }
+}
+
+// A scene object is drawn when its feet are on screen rows 0 to 328 and
+// not above: a 200-row sprite shows it.
+TEST_F(MapViewTest, ObjectsJustAboveTheScreenAreNotDrawnAndThoseFarBelowAre) {
+    view_at(800, 800);
+    // A sprite set of one frame, 8 x 200 in colour 0xD3, as object 1's sprite.
+    std::vector<uint8_t> set = {2, 0, 0, 0, 8, 0, 200, 0};
+    for (int r = 0; r < 200; r++) {
+        set.push_back(8);
+        set.insert(set.end(), 8, 0xD3);
+    }
+    std::memcpy(B.scene_sprites, set.data(), set.size());
+    SceneObject& o = B.scene_objects[1];
+    o = SceneObject{};
+    o.state = 2;
+    o.sprite = 1;
+    o.frames_per_direction = 1;
+    o.sprite_offset = 0;
+    G.scene_object_count = 1;
+    auto count = [](const std::vector<uint8_t>& f) { return std::count(f.begin(), f.end(), uint8_t(0xD3)); };
+    const std::vector<uint8_t> none = world_frame_now();
+    struct Case {
+        int y;
+        long pixels;
+    } cases[] = {{-1, 0}, {0, 8 * 7}, {328, 8 * (200 - 135)}, {329, 0}};
+    for (const Case& c : cases) {
+        o.x = int16_t(800 + 100);
+        o.y = int16_t(800 + c.y);
+        EXPECT_EQ(count(world_frame_now()) - count(none), c.pixels) << "screen y " << c.y;
+    }
+}
+
+TEST_F(MapViewTest, TheDissolveTakes192FramesAtSpeedTwoAndThenStandsStill) {
+    view_at(600, 500);
+    for (int i = 0; i < 64000; i++) B.tiles[i] = uint8_t(i % 200);
+    std::vector<uint8_t> before(B.picture, B.picture + 64000);
+    V.view_state = kViewDissolve;
+    V.dissolve_speed = 2;
+    V.dissolve_counter = 0;
+    for (int frame = 0; frame < 192; frame++) {
+        queue_covering_tiles();
+        ASSERT_EQ(V.view_state, kViewDissolve) << frame;
+    }
+    queue_covering_tiles();
+    EXPECT_EQ(V.view_state, kViewStill);
+    EXPECT_NE(std::memcmp(B.picture, before.data(), 64000), 0);
+    // A still background is not redrawn by scrolling: only its origin moves.
+    std::vector<uint8_t> still(B.picture, B.picture + 64000);
+    V.prev_viewport_x = G.viewport_x;
+    V.prev_viewport_y = G.viewport_y;
+    G.viewport_x = int16_t(G.viewport_x + 16);
+    G.viewport_y = int16_t(G.viewport_y + 8);
+    scroll_background();
+    EXPECT_EQ(std::memcmp(B.picture, still.data(), 64000), 0);
+    EXPECT_EQ(V.wrap_x, 16);
+    EXPECT_EQ(V.wrap_y, 8);
+}
+
+TEST_F(MapViewTest, TheWaveRipplesTheFrameAndStopsOutsideItsRange) {
+    view_at(600, 500);
+    G.wave_level = G.wave_speed = 0;
+    std::vector<uint8_t> calm = world_frame_now();
+    G.wave_speed = 40;
+    std::vector<uint8_t> wavy = world_frame_now();
+    EXPECT_EQ(G.wave_level, 40);
+    EXPECT_NE(wavy, calm);
+    G.wave_level = 250;
+    G.wave_speed = 10;
+    EXPECT_EQ(world_frame_now(), calm);
+    EXPECT_EQ(G.wave_level, 0);
+    EXPECT_EQ(G.wave_speed, 0);
+}
+
+#endif
