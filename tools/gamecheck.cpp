@@ -327,16 +327,20 @@ struct Checker {
                     continue;
                 }
                 if (!l.expanded) continue;
+                // A block says what it expands to; one too large is not expanded.
+                long claimed = len >= 4 ? long(zc::rd32(p)) : 0;
+                if (claimed > l.expanded) {
+                    add(true, l.file, int(n), -1, "",
+                        "expands to " + grouped(claimed) + " bytes; the " + l.expanded_in + " holds " +
+                            grouped(l.expanded) + " (" + grouped(claimed - l.expanded) + " bytes too many)");
+                    continue;
+                }
                 std::vector<uint8_t> plain;
                 std::string why;
                 if (!gsrc::expand_block(p, len, plain, why)) {
                     add(true, l.file, int(n), -1, "", "is not a compressed block the game can expand: " + why);
                     continue;
                 }
-                if (long(plain.size()) > l.expanded)
-                    add(true, l.file, int(n), -1, "",
-                        "expands to " + grouped(long(plain.size())) + " bytes; the " + l.expanded_in + " holds " +
-                            grouped(l.expanded) + " (" + grouped(long(plain.size()) - l.expanded) + " bytes too many)");
             }
         }
         // BALL.MKF is read whole into a table.
@@ -415,12 +419,13 @@ struct Checker {
                 }
                 std::vector<uint8_t> delta;
                 std::string why;
-                if (!gsrc::expand_block(p + a, size_t(b - a), delta, why))
-                    add(true, "RNG.MKF", int(n), int(k), frame, "is not a compressed frame delta: " + why);
-                else if (long(delta.size()) > zg::kPictureBytes)
+                long claimed = b - a >= 4 ? long(zc::rd32(p + a)) : 0;
+                if (claimed > zg::kPictureBytes)
                     add(true, "RNG.MKF", int(n), int(k), frame,
-                        "expands to " + grouped(long(delta.size())) + " bytes; the picture buffer holds " +
+                        "expands to " + grouped(claimed) + " bytes; the picture buffer holds " +
                             grouped(zg::kPictureBytes));
+                else if (!gsrc::expand_block(p + a, size_t(b - a), delta, why))
+                    add(true, "RNG.MKF", int(n), int(k), frame, "is not a compressed frame delta: " + why);
             }
             if (!ended)
                 add(true, "RNG.MKF", int(n), -1, "",
@@ -729,7 +734,9 @@ struct Checker {
             size_t mlen, tlen;
             if (!arc("MAP.MKF").get(m, mp, mlen) || mlen == 0 || !arc("GOP.MKF").get(m, tp, tlen) || tlen == 0)
                 continue;
-            if (long(mlen) > zg::kWorkBytes || long(tlen) > zg::kTileSetBytes) continue;
+            if (long(mlen) > zg::kWorkBytes || long(tlen) > zg::kTileSetBytes || mlen < 4 ||
+                long(zc::rd32(mp)) > zg::kMapBytes)
+                continue;
             std::vector<uint8_t> cells;
             std::string why;
             if (!gsrc::expand_block(mp, mlen, cells, why)) continue;

@@ -179,7 +179,8 @@ TEST(GameCheck, TablesAndEntriesPastTheirBuffers) {
     std::vector<Bytes> sss(5);
     sss[0] = Bytes(172800, 0);    // store
     std::vector<Bytes> fbp = {Bytes(64125, 0)};
-    auto f = folder_of({{"SSS.MKF", sss}, {"DATA.MKF", data}, {"FBP.MKF", fbp}, {"BALL.MKF", {Bytes(316000, 0)}}});
+    auto f = folder_of({{"SSS.MKF", sss}, {"DATA.MKF", data}, {"FBP.MKF", fbp}, {"BALL.MKF", {Bytes(316000, 0)}},
+                        {"MAP.MKF", {compressed(Bytes(70000, 3))}}});
     std::string all = all_problems(ztool::check_game(f));
     for (const char* expect : {
              "error: SSS.MKF entry 0, scene object 5345: the scene object store holds 171,009 bytes (5,344 records); "
@@ -191,6 +192,7 @@ TEST(GameCheck, TablesAndEntriesPastTheirBuffers) {
              "error: FBP.MKF entry 0: takes 64,125 bytes; the game reads it through its 64,000-byte work buffer (125 "
              "bytes too many)",
              "error: BALL.MKF entry 0: the file takes 316,008 bytes",
+             "error: MAP.MKF entry 0: expands to 70,000 bytes; the map buffer holds 65,536 (4,464 bytes too many)",
          })
         EXPECT_NE(all.find(expect), std::string::npos) << expect << "\n" << all;
 }
