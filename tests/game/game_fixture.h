@@ -79,3 +79,9 @@ inline RunResult run_zel(const std::vector<std::string>& args, const fs::path& w
     r.err = read_text(errfile);
     return r;
 }
+
+// The number after "name": in a state dump; -99999 when it is not there.
+inline long dumped(const std::string& s, const std::string& name) {
+    size_t at = s.find("\"" + name + "\":");
+    return at == std::string::npos ? -99999 : std::stol(s.substr(at + name.size() + 3));
+}

@@ -10,12 +10,6 @@
 
 namespace {
 
-// The number after "name": in a state dump; -99999 when it is not there.
-long dumped(const std::string& s, const std::string& name) {
-    size_t at = s.find("\"" + name + "\":");
-    return at == std::string::npos ? -99999 : std::stol(s.substr(at + name.size() + 3));
-}
-
 // A copy of the demo game with a save in slot 2: money 777, viewport
 // (96, 48), counter 4.
 struct SavedDemo {

@@ -238,4 +238,38 @@ TEST_F(Items, MagicBeyondTheCastersMpCannotBeChosen) {
     object(heal).w[6] = 1;
 }
 
+TEST_F(Items, TheMemberScreenWrapsCancelsAndClosesWhenUsedUp) {
+    G.party_last = 2;
+    W.party[1].role = 1, W.party[2].role = 2;
+    hold(0, 201, 3);
+    // Up from the first member selects the last: its name in 250.
+    auto clean = screen();
+    std::memcpy(B.picture + 64000, clean.data(), 64000);
+    keys("+10 tap Up\n+15 capture last\n+5 tap Escape\n");
+    EXPECT_EQ(use_item_on_member(0, 110, 2, 0, 201), -1);
+    auto last = captured("last");
+    EXPECT_GT(count(last, 250, 124, 14 + 44, 190, 14 + 44 + 16), 10);
+    EXPECT_EQ(count(last, 250, 124, 14, 190, 14 + 16), 0);
+    // Cancel showed the clean copy the item list left.
+    EXPECT_EQ(changed(clean, screen()), 0);
+    // Used up: the empty state for 150 ticks, or until a key; the member
+    // stays the result.
+    hold(0, 201, 0);
+    keys("+10 capture empty\n");
+    uint32_t start = eng::zel_host_clock();
+    EXPECT_EQ(use_item_on_member(2, 110, 2, 0, 201), 2);
+    EXPECT_GE(eng::zel_host_clock() - start, 1400u);
+    // No picture and no name: the item frame is empty.
+    auto empty = captured("empty");
+    auto frame_only = drawn([] {
+        load_ui_sprites();
+        put_ui_sprite(70, 110 + 8, 2 + 79, 0);
+    });
+    EXPECT_EQ(changed(empty, frame_only, 110 + 16, 2 + 86, 110 + 48, 2 + 118), 0);
+    keys("+5 tap Return\n");
+    start = eng::zel_host_clock();
+    EXPECT_EQ(use_item_on_member(7, 110, 2, 0, 201), 0);  // outside the party: the first member
+    EXPECT_LT(eng::zel_host_clock() - start, 500u);
+}
+
 #endif

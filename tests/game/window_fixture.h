@@ -1,0 +1,167 @@
+// Games in real windows on a virtual X display (Xvfb), for the tests that
+// need a window: the display, the game's process and its window, keys
+// sent to it as a player would press them.
+#pragma once
+#include "game_fixture.h"
+
+#if defined(ZEL_DEMO_GAME) && defined(ZEL_HAVE_X11)
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+inline bool on_path(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t a = 0;
+    while (a <= dirs.size()) {
+        size_t b = dirs.find(':', a);
+        if (b == std::string::npos) b = dirs.size();
+        if (access((dirs.substr(a, b - a) + "/" + program).c_str(), X_OK) == 0) return true;
+        a = b + 1;
+    }
+    return false;
+}
+
+// Xvfb on a display number of its own choosing, for as long as it lives.
+struct VirtualDisplay {
+    pid_t pid = -1;
+    std::string name;
+    VirtualDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            int null = ::open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[16];
+        ssize_t n = pid > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
+        close(fds[0]);
+        if (n > 0) {
+            buf[n] = 0;
+            name = ":" + std::to_string(std::atoi(buf));
+        }
+    }
+    ~VirtualDisplay() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// A display, with a connection to it; a loaded machine may be slow to bring
+// one up, so a few tries. `d` stays null when none came up.
+struct OpenDisplay {
+    std::unique_ptr<VirtualDisplay> server;
+    Display* d = nullptr;
+    OpenDisplay() {
+        // A request on a window that went away must not end the test
+        // program (Xlib's own handler exits), leaving games and displays behind.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        for (int attempt = 0; attempt < 3 && !d; attempt++) {
+            server.reset();
+            server = std::make_unique<VirtualDisplay>();
+            for (int tries = 0; tries < 200 && !d && !server->name.empty(); tries++) {
+                d = XOpenDisplay(server->name.c_str());
+                if (!d) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+    }
+    ~OpenDisplay() {
+        if (d) XCloseDisplay(d);
+    }
+    const std::string& name() const { return server->name; }
+};
+
+// zel on that display with the arguments, ended when the test is done with it.
+struct Game {
+    pid_t pid = -1;
+    Game(const std::string& display, const fs::path& config, const std::vector<std::string>& args) {
+        pid = fork();
+        if (pid == 0) {
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::string zel = std::string(ZEL_BIN_DIR) + "/zel";
+            std::vector<char*> argv = {const_cast<char*>("zel")};
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(zel.c_str(), argv.data());
+            _exit(127);
+        }
+    }
+    // Waits up to `seconds` for the game to end by itself; its exit status,
+    // or -1 when it had to be stopped.
+    int wait(int seconds) {
+        for (int i = 0; i < seconds * 20 && pid > 0; i++) {
+            int status;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        end();
+        return -1;
+    }
+    void end() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    ~Game() { end(); }
+};
+
+// The largest mapped window on the screen: the game's, when it is up.
+inline Window game_window(Display* d, int& w, int& h) {
+    Window root_back, parent, *children = nullptr, found = 0;
+    unsigned n = 0;
+    w = h = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root_back, &parent, &children, &n)) return 0;
+    for (unsigned i = 0; i < n; i++) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.c_class == InputOutput &&
+            a.width * a.height > w * h) {
+            found = children[i];
+            w = a.width;
+            h = a.height;
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// A key pressed on the window for a moment, the way a player presses it,
+// then `after` milliseconds for the game to act on it.
+inline void press(Display* d, Window win, KeySym key, int after) {
+    XKeyEvent e = {};
+    e.display = d;
+    e.window = win;
+    e.root = DefaultRootWindow(d);
+    e.same_screen = True;
+    e.keycode = XKeysymToKeycode(d, key);
+    for (int type : {KeyPress, KeyRelease}) {
+        e.type = type;
+        e.time = CurrentTime;
+        XSendEvent(d, win, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
+        XFlush(d);
+        std::this_thread::sleep_for(std::chrono::milliseconds(type == KeyPress ? 150 : after));
+    }
+}
+
+#endif
