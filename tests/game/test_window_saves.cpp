@@ -1,6 +1,7 @@
 // Saving and loading in a real window, with the keys a player presses:
 // a new game saved from the system menu and left through it, then the
-// same game continued from the title's slot chooser.
+// same game continued from the title's slot chooser. Each key that opens
+// or closes a screen waits until the screen shows it.
 #include "window_fixture.h"
 
 #if defined(ZEL_DEMO_GAME) && defined(ZEL_HAVE_X11)
@@ -22,6 +23,21 @@ Window focused_window(Display* d) {
     return win;
 }
 
+// Picture pixels that change when a screen opens or closes: inside the
+// main menu, inside the system menu beside it, in the fifth slot of the
+// chooser, in the first box of the two-choice question; the title.
+struct Spot {
+    int x, y;
+};
+constexpr Spot kMainMenu{20, 60}, kSystemMenu{100, 90}, kChooser{250, 165}, kQuestion{140, 112}, kTitle{160, 60};
+
+// Presses the key and waits until the spot changes; false when it never did.
+bool press_until(Display* d, Window win, KeySym key, Spot spot) {
+    unsigned long before = game_pixel(d, win, spot.x, spot.y);
+    press(d, win, key, 0);
+    return wait_change(d, win, spot.x, spot.y, before);
+}
+
 }  // namespace
 
 TEST(WindowSaves, SavingAndLoadingFromTheSystemMenuAndTheTitle) {
@@ -36,46 +52,52 @@ TEST(WindowSaves, SavingAndLoadingFromTheSystemMenuAndTheTitle) {
         Game g(x.name(), config.dir, {"--data", data, "--dump-state", data + "/first.json"});
         Window win = focused_window(d);
         ASSERT_NE(win, 0u);
-        std::this_thread::sleep_for(std::chrono::seconds(4));  // the title fades in
-        press(d, win, XK_Return, 2500);                       // a new game
-        press(d, win, XK_Escape, 1200);                       // the main menu
-        for (int i = 0; i < 3; i++) press(d, win, XK_Down, 400);
-        press(d, win, XK_Return, 1200);                       // system
-        press(d, win, XK_Return, 2500);                       // save: the slots
-        press(d, win, XK_Down, 800);
-        press(d, win, XK_Return, 2500);                       // the second slot
-        press(d, win, XK_Escape, 1200);
-        for (int i = 0; i < 3; i++) press(d, win, XK_Down, 400);
-        press(d, win, XK_Return, 1200);
-        for (int i = 0; i < 4; i++) press(d, win, XK_Down, 400);
-        press(d, win, XK_Return, 1200);                       // quit: the question
-        press(d, win, XK_Right, 600);
-        press(d, win, XK_Return, 500);
-        EXPECT_EQ(g.wait(20), 0) << "the system menu ended the game";
+        ASSERT_TRUE(wait_change(d, win, kTitle.x, kTitle.y, 0)) << "the title";
+        std::this_thread::sleep_for(std::chrono::seconds(2));  // fully faded in
+        ASSERT_TRUE(press_until(d, win, XK_Return, kTitle)) << "a new game";
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ASSERT_TRUE(press_until(d, win, XK_Escape, kMainMenu)) << "the main menu";
+        press(d, win, XK_Up, 1500);  // up from the first item: the last, system
+        ASSERT_TRUE(press_until(d, win, XK_Return, kSystemMenu)) << "the system menu";
+        ASSERT_TRUE(press_until(d, win, XK_Return, kChooser)) << "save: the slots";
+        press(d, win, XK_Return, 0);  // the first slot
+        for (int i = 0; i < 200 && !fs::exists(game.dir / "1.RPG"); i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(fs::exists(game.dir / "1.RPG")) << "saved in the first slot";
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ASSERT_TRUE(press_until(d, win, XK_Escape, kMainMenu));
+        press(d, win, XK_Up, 1500);
+        ASSERT_TRUE(press_until(d, win, XK_Return, kSystemMenu));
+        press(d, win, XK_Up, 1500);  // the last item, quit
+        ASSERT_TRUE(press_until(d, win, XK_Return, kQuestion)) << "the quit question";
+        press(d, win, XK_Right, 1500);
+        press(d, win, XK_Return, 0);
+        EXPECT_EQ(g.wait(30), 0) << "the system menu ended the game";
     }
     std::string first = read_text(game.dir / "first.json");
     EXPECT_EQ(dumped(first, "save_counter"), 1);
-    EXPECT_EQ(dumped(first, "current_slot"), 2);
-    std::string slot = read_text(game.dir / "2.RPG");
+    EXPECT_EQ(dumped(first, "current_slot"), 1);
+    std::string slot = read_text(game.dir / "1.RPG");
     ASSERT_GE(slot.size(), 14064u);
     EXPECT_EQ(zc::rds16(reinterpret_cast<const uint8_t*>(slot.data())), 1);
     {
         Game g(x.name(), config.dir, {"--data", data, "--dump-state", data + "/second.json"});
         Window win = focused_window(d);
         ASSERT_NE(win, 0u);
-        std::this_thread::sleep_for(std::chrono::seconds(4));
-        press(d, win, XK_Down, 600);
-        press(d, win, XK_Return, 2500);  // continue: the slots
-        press(d, win, XK_Down, 800);
-        press(d, win, XK_Return, 3000);  // the second slot, loaded
-        press(d, win, XK_q, 1200);       // the quit question of the world
-        press(d, win, XK_Right, 600);
-        press(d, win, XK_Return, 500);
-        EXPECT_EQ(g.wait(20), 0) << "the quit question ended the game";
+        ASSERT_TRUE(wait_change(d, win, kTitle.x, kTitle.y, 0)) << "the title";
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        press(d, win, XK_Down, 1500);
+        ASSERT_TRUE(press_until(d, win, XK_Return, kChooser)) << "continue: the slots";
+        ASSERT_TRUE(press_until(d, win, XK_Return, kChooser)) << "the first slot, loaded";
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ASSERT_TRUE(press_until(d, win, XK_q, kQuestion)) << "the quit question of the world";
+        press(d, win, XK_Right, 1500);
+        press(d, win, XK_Return, 0);
+        EXPECT_EQ(g.wait(30), 0) << "the quit question ended the game";
     }
     std::string second = read_text(game.dir / "second.json");
     EXPECT_EQ(dumped(second, "loaded_counter"), 1);
-    EXPECT_EQ(dumped(second, "current_slot"), 2);
+    EXPECT_EQ(dumped(second, "current_slot"), 1);
     EXPECT_EQ(dumped(second, "current_scene"), 1);
 }
 

@@ -7,6 +7,7 @@
 #if defined(ZEL_DEMO_GAME) && defined(ZEL_HAVE_X11)
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -146,8 +147,38 @@ inline Window game_window(Display* d, int& w, int& h) {
     return found;
 }
 
+// The colour of picture pixel (x, y) of the game (320 x 200, scaled to
+// the window).
+inline unsigned long game_pixel(Display* d, Window win, int x, int y) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, win, &a) || a.width < 320 || a.height < 200) return ~0ul;
+    int sx = a.width / 320, sy = a.height / 200;
+    XImage* img = XGetImage(d, win, x * sx + sx / 2, y * sy + sy / 2, 1, 1, AllPlanes, ZPixmap);
+    if (!img) return ~0ul;
+    unsigned long v = XGetPixel(img, 0, 0);
+    XDestroyImage(img);
+    return v;
+}
+
+// Waits up to `seconds` for picture pixel (x, y) to change from `before`
+// (a screen opened or closed there), then a while for the screen to be
+// drawn whole: the game reads no key while it draws, and a key released
+// and pressed again in that time looks held. False when it never changed.
+inline bool wait_change(Display* d, Window win, int x, int y, unsigned long before, int seconds = 20) {
+    for (int i = 0; i < seconds * 10; i++) {
+        if (game_pixel(d, win, x, y) != before) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 // A key pressed on the window for a moment, the way a player presses it,
-// then `after` milliseconds for the game to act on it.
+// then `after` milliseconds for the game to act on it. The game reads the
+// keyboard between drawing, so the key is held long enough to be seen by a
+// busy game.
 inline void press(Display* d, Window win, KeySym key, int after) {
     XKeyEvent e = {};
     e.display = d;
@@ -160,7 +191,7 @@ inline void press(Display* d, Window win, KeySym key, int after) {
         e.time = CurrentTime;
         XSendEvent(d, win, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
         XFlush(d);
-        std::this_thread::sleep_for(std::chrono::milliseconds(type == KeyPress ? 150 : after));
+        std::this_thread::sleep_for(std::chrono::milliseconds(type == KeyPress ? 600 : after));
     }
 }
 
