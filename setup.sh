@@ -37,7 +37,7 @@ cmake --build "$build" -j "$jobs"
 
 case "$action" in
   play)
-    exec "$build/bin/zel" --data "$build/demo/game" "$@"
+    exec "$build/bin/zel" --data "$build/demo/game" --disc "$build/demo/disc" "$@"
     ;;
   test)
     ctest --test-dir "$build" --output-on-failure -j "$jobs"

@@ -37,4 +37,9 @@ FILE* open_file(const std::string& name, const char* mode);
 bool read_whole_file(const std::string& name, std::vector<uint8_t>& out);
 bool write_whole_file(const std::string& name, const void* data, size_t size);
 
+// The 44-byte header of a PCM wave file (RIFF, a 16-byte format chunk, then
+// the data chunk of data_bytes).
+constexpr size_t kWaveHeaderBytes = 44;
+void wave_header(uint8_t* out, int channels, int rate, int bits, uint32_t data_bytes);
+
 }  // namespace zc

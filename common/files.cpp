@@ -4,6 +4,8 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <cstring>
+
 namespace zc {
 
 std::string trim(const std::string& s) {
@@ -81,6 +83,22 @@ bool write_whole_file(const std::string& name, const void* data, size_t size) {
     bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
     ok = (std::fclose(f) == 0) && ok;
     return ok;
+}
+
+void wave_header(uint8_t* out, int channels, int rate, int bits, uint32_t data_bytes) {
+    int block = channels * bits / 8;
+    std::memcpy(out, "RIFF", 4);
+    wr32(out + 4, 36 + data_bytes);
+    std::memcpy(out + 8, "WAVEfmt ", 8);
+    wr32(out + 16, 16);
+    wr16(out + 20, 1);
+    wr16(out + 22, uint32_t(channels));
+    wr32(out + 24, uint32_t(rate));
+    wr32(out + 28, uint32_t(rate * block));
+    wr16(out + 32, uint32_t(block));
+    wr16(out + 34, uint32_t(bits));
+    std::memcpy(out + 36, "data", 4);
+    wr32(out + 40, data_bytes);
 }
 
 }  // namespace zc

@@ -195,6 +195,12 @@ void mark_covering_tiles(int16_t base, int32_t h, int32_t x, int32_t y, const ui
 void queue_marked_tiles(Compositor& c, int16_t vx, int16_t vy, const uint8_t* map, const uint8_t* marks,
                         const uint8_t* tiles, size_t tiles_size);
 
+// ---- MIDI files -------------------------------------------------------------
+// How long a Standard MIDI File plays, in milliseconds, from its last event
+// and its tempo changes; -1 when it is not a MIDI file that can be read to
+// the end. Never reads outside the file.
+int64_t midi_length_ms(const uint8_t* smf, size_t size);
+
 // ---- media command strings ---------------------------------------------------
 // One command of the string vocabulary that drives the music, CD audio and
 // video devices ("open ... alias midi", "play cdtrack from 5 to 6",

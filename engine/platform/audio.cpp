@@ -79,20 +79,8 @@ void SDLCALL device_callback(void*, Uint8* stream, int len) {
 }
 
 void write_wave_header(FILE* f, uint64_t frames) {
-    uint32_t data = uint32_t(std::min<uint64_t>(frames * 4, 0xFFFFFFF0u));
-    uint8_t h[44];
-    std::memcpy(h, "RIFF", 4);
-    zc::wr32(h + 4, 36 + data);
-    std::memcpy(h + 8, "WAVEfmt ", 8);
-    zc::wr32(h + 16, 16);
-    zc::wr16(h + 20, 1);
-    zc::wr16(h + 22, 2);
-    zc::wr32(h + 24, kAudioRate);
-    zc::wr32(h + 28, kAudioRate * 4);
-    zc::wr16(h + 32, 4);
-    zc::wr16(h + 34, 16);
-    std::memcpy(h + 36, "data", 4);
-    zc::wr32(h + 40, data);
+    uint8_t h[zc::kWaveHeaderBytes];
+    zc::wave_header(h, 2, kAudioRate, 16, uint32_t(std::min<uint64_t>(frames * 4, 0xFFFFFFF0u)));
     std::fseek(f, 0, SEEK_SET);
     std::fwrite(h, 1, sizeof h, f);
     std::fseek(f, 0, SEEK_END);

@@ -5,6 +5,7 @@
 #include <fluidsynth.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -26,6 +27,14 @@ bool g_started = false;  // play was asked for since the last stop or rewind
 bool g_ended = false;    // the piece played to its end (until rewound)
 float g_left[4096], g_right[4096];
 
+// Headless runs that keep no sound need no synthesis: the piece's place is
+// kept by the clock alone, from its length, so that an hour of idle music
+// costs nothing.
+bool g_silent = false;
+int64_t g_length_ms = 0;
+double g_place_ms = 0;
+bool g_silent_playing = false;
+
 bool file_exists(const std::string& p) {
     struct stat st;
     return !p.empty() && stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -45,7 +54,7 @@ fluid_settings_t* make_settings() {
     fluid_settings_t* s = new_fluid_settings();
     if (!s) return nullptr;
     fluid_settings_setnum(s, "synth.sample-rate", kAudioRate);
-    fluid_settings_setnum(s, "synth.gain", 0.6);
+    fluid_settings_setnum(s, "synth.gain", 1.0);
     // Only the samples of the instruments a piece uses are read.
     fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
     fluid_settings_setstr(s, "player.timing-source", "sample");
@@ -86,6 +95,12 @@ bool at_end() {
 }
 
 void mix_midi(float* mix, int frames) {
+    if (g_silent) {
+        if (!g_silent_playing) return;
+        g_place_ms += frames * 1000.0 / kAudioRate;
+        if (g_place_ms >= double(g_length_ms)) g_silent_playing = false, g_ended = true;
+        return;
+    }
     if (!g_synth) return;
     if (g_started && g_player && fluid_player_get_status(g_player) == FLUID_PLAYER_PLAYING && at_end()) {
         fluid_player_stop(g_player);
@@ -107,6 +122,11 @@ void silence() {
 
 // A fresh player at the start of the open file.
 bool rewind_player() {
+    if (g_silent) {
+        g_place_ms = 0;
+        g_started = g_ended = false;
+        return true;
+    }
     if (g_player) {
         fluid_player_stop(g_player);
         delete_fluid_player(g_player);
@@ -147,9 +167,12 @@ int32_t midi_open(const std::string& path) {
     if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) return zcore::kMediaBadFile;
     std::string error;
     if (!audio_open(error)) return zcore::kMediaNoDevice;
-    if (!ensure_synth()) return zcore::kMediaNoDevice;
+    g_silent = config().headless && config().audio_capture.empty();
+    if (!g_silent && !ensure_synth()) return zcore::kMediaNoDevice;
     AudioLock lock;
     midi_close();
+    // A file that cannot be read to its end plays nothing.
+    g_length_ms = std::max<int64_t>(0, zcore::midi_length_ms(bytes.data(), bytes.size()));
     g_file = std::move(bytes);
     if (!rewind_player()) {
         g_file.clear();
@@ -164,6 +187,10 @@ bool midi_is_open() { return g_open; }
 
 void midi_play() {
     AudioLock lock;
+    if (g_silent && g_open) {
+        if (!g_ended) g_started = g_silent_playing = true;
+        return;
+    }
     if (!g_player) return;
     // A piece that has ended stays at its end until it is rewound.
     if (g_ended || (g_started && at_end())) return;
@@ -173,6 +200,7 @@ void midi_play() {
 
 void midi_stop() {
     AudioLock lock;
+    g_silent_playing = false;
     if (!g_player) return;
     if (fluid_player_get_status(g_player) == FLUID_PLAYER_PLAYING) {
         fluid_player_stop(g_player);
@@ -185,8 +213,13 @@ void midi_stop() {
 void midi_seek_start() {
     AudioLock lock;
     if (!g_open) return;
-    bool was_playing = g_player && fluid_player_get_status(g_player) == FLUID_PLAYER_PLAYING;
+    bool was_playing = g_silent ? g_silent_playing
+                                : g_player && fluid_player_get_status(g_player) == FLUID_PLAYER_PLAYING;
     rewind_player();
+    if (g_silent) {
+        g_silent_playing = g_started = was_playing;
+        return;
+    }
     if (was_playing && g_player) {
         g_started = true;
         fluid_player_play(g_player);
@@ -195,6 +228,7 @@ void midi_seek_start() {
 
 bool midi_playing() {
     AudioLock lock;
+    if (g_silent) return g_open && g_silent_playing;
     return g_started && !g_ended && !at_end();
 }
 
@@ -210,6 +244,7 @@ void midi_close() {
     g_open = false;
     g_started = false;
     g_ended = false;
+    g_silent_playing = false;
     audio_remove_source(mix_midi);
 }
 

@@ -40,12 +40,13 @@ bool open(const Config& c, std::string& error) {
     }
     // A game without its pad still plays from the keyboard.
     gamepad_open(c.gamepad);
+    // The clock first: a key script counts its ticks from its loading.
+    clock_reset();
     if (!keyscript_load(c.keys_file, error)) {
         gamepad_close();
         SDL_Quit();
         return false;
     }
-    clock_reset();
     g_open = true;
     return true;
 }

@@ -40,6 +40,16 @@ static std::string demo_folder() {
     return "";
 }
 
+// The demo's disc: beside the compiled demo in the build tree, or inside
+// the installed demo folder.
+static std::string demo_disc(const std::string& demo) {
+    for (const std::string& c : {demo + "/disc", demo + "/../disc"}) {
+        std::string found;
+        if (zc::resolve_path(c + "/1.avi", found)) return c;
+    }
+    return "";
+}
+
 static const char kHelp[] =
     "usage: zel [OPTIONS]\n"
     "Runs the game in the current directory, or in the folder given with --data.\n"
@@ -162,6 +172,7 @@ static void read_settings() {
 
 int parse_options(int argc, char** argv) {
     read_settings();
+    bool demo = false, disc_given = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -185,6 +196,7 @@ int parse_options(int argc, char** argv) {
         } else if (a == "--fullscreen") {
             O.fullscreen = true;
         } else if (a == "--demo") {
+            demo = true;
             O.data_dir = demo_folder();
             if (O.data_dir.empty()) {
                 std::fprintf(stderr, "zel: the demo game is not installed (looked in %s and %s)\n",
@@ -201,7 +213,7 @@ int parse_options(int argc, char** argv) {
             // Files and the disc are found from where zel was started.
             if (a == "--font") O.font = absolute(O.font);
             if (a == "--soundfont") O.soundfont = absolute(O.soundfont);
-            if (a == "--disc") O.disc_dir = absolute(O.disc_dir);
+            if (a == "--disc") O.disc_dir = absolute(O.disc_dir), disc_given = true;
         } else if (a == "--keys") {
             if (!value(v)) return 2;
             O.keys_file = absolute(v);
@@ -230,6 +242,11 @@ int parse_options(int argc, char** argv) {
             std::fprintf(stderr, "zel: unknown option %s (see zel --help)\n", a.c_str());
             return 2;
         }
+    }
+    // The demo plays from its own disc unless another is given here.
+    if (demo && !disc_given) {
+        std::string disc = demo_disc(O.data_dir);
+        if (!disc.empty()) O.disc_dir = absolute(disc);
     }
     if (O.headless && !O.has_seed) O.has_seed = true;  // headless runs repeat exactly
     return -1;

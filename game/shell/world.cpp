@@ -154,8 +154,16 @@ static void start_up() {
     G.paused = false;
     choose_save_folder();
 
-    // Seam: the disc check (InitCD and the insert-disc question) comes with
-    // the CD-ROM drive.
+    // "请放入 Vantaro for Windows 95 CD-ROM!": OK looks again, Cancel ends.
+    static const char kInsertDisc[] = "\xe8\xaf\xb7\xe6\x94\xbe\xe5\x85\xa5 Vantaro for Windows 95 CD-ROM!";
+    while (eng::InitCD() != 0) {
+        if (eng::zel_message_box(kInsertDisc, "Error", ZEL_MB_OKCANCEL) != ZEL_ID_OK) {
+            std::fprintf(stderr, "zel: the game disc was not found: give its folder with --disc DIR or "
+                                 "`disc = DIR` in %s, or mount the disc\n",
+                         settings_path().c_str());
+            end_process(1);
+        }
+    }
 
     initialize_event();
     g_form = eng::zel_form_create(kCaption);
@@ -197,7 +205,8 @@ static void start_up() {
     eng::ClrScr();
     G.display_up = true;
 
-    // Seam: opening video clips 1 and 2.
+    eng::PlayAvi(g_form, 1, 0);
+    eng::PlayAvi(g_form, 2, 0);
 
     G.screen_faded = false;
     fade_out(2);
@@ -233,7 +242,7 @@ static bool title_screen() {
 static void new_game() {
     stop_midi();
     fade_out(1);
-    // Seam: video clip 3.
+    eng::PlayAvi(g_form, 3, 0);
     G.next_scene = 1;
     G.reload_flags = int16_t(G.reload_flags | 13);
     for (int r = 0; r <= 4; r++) {

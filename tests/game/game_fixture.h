@@ -67,10 +67,23 @@ struct RunResult {
     std::string err;
 };
 
-// Runs zel with the arguments; stderr is kept.
+// A game disc with nothing on it but an empty 1.avi: enough for the disc
+// check at start-up, and its clips do not play.
+inline std::string stub_disc() {
+    fs::path disc = fs::path(ZEL_BIN_DIR) / ".." / "test-disc";
+    fs::create_directories(disc);
+    if (!fs::exists(disc / "1.avi")) std::ofstream(disc / "1.avi");
+    return fs::canonical(disc).string();
+}
+
+// Runs zel with the arguments; stderr is kept. Runs that name no disc get
+// the stub disc.
 inline RunResult run_zel(const std::vector<std::string>& args, const fs::path& work) {
     fs::path errfile = work / "stderr.txt";
     std::string cmd = std::string(ZEL_BIN_DIR) + "/zel";
+    bool disc = false;
+    for (const auto& a : args) disc = disc || a == "--disc";
+    if (!disc) cmd += " --disc '" + stub_disc() + "'";
     for (const auto& a : args) cmd += " '" + a + "'";
     cmd += " 2>'" + errfile.string() + "' >/dev/null";
     RunResult r;

@@ -26,12 +26,13 @@ TEST(Demo, BuildDumpBuildGivesTheSameFolder) {
     ASSERT_EQ(run(zeltool + " dump '" + ZEL_DEMO_GAME + "' '" + src2.string() + "'"), 0);
     ASSERT_EQ(run(zeltool + " build '" + src2.string() + "' '" + out2.string() + "'"), 0);
     size_t files = 0;
-    for (auto& e : fs::directory_iterator(ZEL_DEMO_GAME)) {
+    for (auto& e : fs::recursive_directory_iterator(ZEL_DEMO_GAME)) {
+        if (!e.is_regular_file()) continue;
         files++;
-        EXPECT_EQ(read_text(e.path()), read_text(out2 / e.path().filename())) << e.path();
+        EXPECT_EQ(read_text(e.path()), read_text(out2 / fs::relative(e.path(), ZEL_DEMO_GAME))) << e.path();
     }
     size_t again = 0;
-    for (auto& e : fs::directory_iterator(out2)) again += e.is_regular_file();
+    for (auto& e : fs::recursive_directory_iterator(out2)) again += e.is_regular_file();
     EXPECT_EQ(files, again);
 }
 

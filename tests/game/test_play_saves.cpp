@@ -135,7 +135,8 @@ TEST(PlaySaves, AFullDiskKeepsTheOldSaveAndTellsThePlayer) {
                     "cp *.MKF *.mkf *.DAT *.MSG 2.RPG '" + m + "'\n"
                     "free=$(df -k --output=avail '" + m + "' | tail -1)\n"
                     "dd if=/dev/zero of='" + m + "/filler' bs=1k count=$((free - 8)) 2>/dev/null || true\n"
-                    "'" ZEL_BIN_DIR "/zel' --headless --data '" + m + "' --frames 12 --keys keys.txt"
+                    "'" ZEL_BIN_DIR "/zel' --headless --data '" + m + "' --disc '" + stub_disc() +
+                    "' --frames 12 --keys keys.txt"
                     " --dump-state state.json 2>err.txt\n"
                     "cp '" + m + "/2.RPG' after.RPG\n"
                     "ls -a '" + m + "' > files.txt\n");

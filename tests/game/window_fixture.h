@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -88,10 +89,12 @@ struct OpenDisplay {
     const std::string& name() const { return server->name; }
 };
 
-// zel on that display with the arguments, ended when the test is done with it.
+// zel on that display with the arguments (and the stub disc when they name
+// none), ended when the test is done with it.
 struct Game {
     pid_t pid = -1;
-    Game(const std::string& display, const fs::path& config, const std::vector<std::string>& args) {
+    Game(const std::string& display, const fs::path& config, std::vector<std::string> args) {
+        if (std::find(args.begin(), args.end(), "--disc") == args.end()) args.insert(args.end(), {"--disc", stub_disc()});
         pid = fork();
         if (pid == 0) {
             setenv("DISPLAY", display.c_str(), 1);

@@ -23,19 +23,8 @@ namespace fs = std::filesystem;
 // A WAV file of a sine tone: 16-bit stereo.
 inline std::vector<uint8_t> tone_wave(double seconds, double hertz, int rate = 44100) {
     size_t frames = size_t(seconds * rate);
-    std::vector<uint8_t> w(44 + frames * 4);
-    std::memcpy(w.data(), "RIFF", 4);
-    zc::wr32(w.data() + 4, uint32_t(w.size() - 8));
-    std::memcpy(w.data() + 8, "WAVEfmt ", 8);
-    zc::wr32(w.data() + 16, 16);
-    zc::wr16(w.data() + 20, 1);
-    zc::wr16(w.data() + 22, 2);
-    zc::wr32(w.data() + 24, uint32_t(rate));
-    zc::wr32(w.data() + 28, uint32_t(rate * 4));
-    zc::wr16(w.data() + 32, 4);
-    zc::wr16(w.data() + 34, 16);
-    std::memcpy(w.data() + 36, "data", 4);
-    zc::wr32(w.data() + 40, uint32_t(frames * 4));
+    std::vector<uint8_t> w(zc::kWaveHeaderBytes + frames * 4);
+    zc::wave_header(w.data(), 2, rate, 16, uint32_t(frames * 4));
     for (size_t i = 0; i < frames; i++) {
         auto v = uint16_t(int16_t(std::sin(double(i) * hertz * 6.2831853 / rate) * 12000));
         zc::wr16(w.data() + 44 + 4 * i, v);
