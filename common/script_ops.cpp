@@ -294,4 +294,41 @@ int script_op_arity(const ScriptOp& op) {
     return n;
 }
 
+std::string default_operand_text(int16_t value, ArgKind kind) {
+    if (kind == ArgKind::Address) return std::to_string(uint16_t(value));
+    ArgKind ns = arg_kind_namespace(kind);
+    if (const BuiltinName* b = builtin_names(ns))
+        for (; b->name; b++)
+            if (b->value == int(value) - arg_kind_bias(kind)) return std::string(arg_kind_prefix(ns)) + "." + b->name;
+    return std::to_string(value);
+}
+
+std::string format_script_entry(const ScriptEntry& e, const OperandText& operand) {
+    const ScriptOp* op = find_script_op(e.op);
+    int arity = op ? script_op_arity(*op) : 0;
+    bool raw = !op;
+    for (int k = arity; k < 3; k++)
+        if (e.arg[k] != 0) raw = true;
+    // Trailing zeros go, but a jump keeps its target: `jump 0` reads better
+    // than a bare `jump`.
+    int shown = raw ? 3 : arity;
+    int keep = op && op->arg[0] == ArgKind::Address ? 1 : 0;
+    while (shown > keep && e.arg[shown - 1] == 0) shown--;
+    std::string line;
+    if (raw) {
+        line += ".entry ";
+        line += op ? op->mnemonic : std::to_string(e.op);
+        if (shown > 0) line += ",";
+    } else {
+        line += op->mnemonic;
+    }
+    for (int k = 0; k < shown; k++) {
+        ArgKind kind = op ? op->arg[k] : ArgKind::Int;
+        if (kind == ArgKind::None) kind = ArgKind::Int;
+        line += k ? ", " : " ";
+        line += operand(e.arg[k], kind);
+    }
+    return line;
+}
+
 }  // namespace zc

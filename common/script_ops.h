@@ -11,6 +11,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace zc {
@@ -96,5 +98,17 @@ const ScriptOp* find_script_op(int code);
 const ScriptOp* find_script_op(std::string_view mnemonic);
 // Number of operands the mnemonic form writes: up to the last one in use.
 int script_op_arity(const ScriptOp& op);
+
+// An operand as a listing shows it. The default: an address as an unsigned
+// number, a value with a built-in name (dir.down, attr.hp...) by its name,
+// anything else as a number.
+using OperandText = std::function<std::string(int16_t value, ArgKind kind)>;
+std::string default_operand_text(int16_t value, ArgKind kind);
+
+// One entry as the disassembler writes it: `mnemonic a1, a2` with the
+// operands up to the last one that is not 0 (a jump keeps its target), or
+// `.entry op, a1, a2, a3` when the mnemonic form would assemble to
+// something else (unknown code, values in unused operands).
+std::string format_script_entry(const ScriptEntry& e, const OperandText& operand = default_operand_text);
 
 }  // namespace zc

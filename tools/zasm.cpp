@@ -488,31 +488,9 @@ std::string disassemble(const uint8_t* data, size_t size, const DisasmOptions& o
         if (lab != labels.end()) out += lab->second + ":\n";
 
         const ScriptEntry& e = entries[i];
-        const ScriptOp* op = zc::find_script_op(e.op);
-        int arity = op ? zc::script_op_arity(*op) : 0;
-        bool raw = !op;
-        for (int k = arity; k < 3; k++)
-            if (e.arg[k] != 0) raw = true;
-
-        std::string line = "    ";
-        // Trailing zeros go, but a jump keeps its target: `jump 0` reads
-        // better than a bare `jump`.
-        int shown = raw ? 3 : arity;
-        int keep = op && op->arg[0] == ArgKind::Address ? 1 : 0;
-        while (shown > keep && e.arg[shown - 1] == 0) shown--;
-        if (raw) {
-            line += ".entry ";
-            line += op ? op->mnemonic : std::to_string(e.op);
-            if (shown > 0) line += ",";
-        } else {
-            line += op->mnemonic;
-        }
-        for (int k = 0; k < shown; k++) {
-            ArgKind kind = op ? op->arg[k] : ArgKind::Int;
-            if (kind == ArgKind::None) kind = ArgKind::Int;
-            line += k ? ", " : " ";
-            line += format_operand(e.arg[k], kind, names, labels);
-        }
+        std::string line = "    " + zc::format_script_entry(e, [&](int16_t v, ArgKind kind) {
+            return format_operand(v, kind, names, labels);
+        });
 
         std::string comment;
         if (options.addresses) comment = std::to_string(i);

@@ -5,6 +5,8 @@
 //   WHEN    t<N>  at tick N (10 ms) since start
 //           f<N>  when world frame N starts
 //           +<N>  N ticks after the previous event
+//           *<N>  from then on every N ticks, for ever (the next event
+//                 does not wait for it; a tap needs N > 10 to be let go)
 //   ACTION  down KEY | up KEY | tap KEY (down, up 10 ticks later)
 //           focus-out | focus-in | minimise | restore | close
 //   KEY     an SDL key name (Return, Space, Escape, Up, Q, Keypad 8,
@@ -117,7 +119,7 @@ void keyboard_read(uint8_t raw[256]) {
 }
 
 // ---- key script ---------------------------------------------------------------
-enum class When { Tick, Frame, After };
+enum class When { Tick, Frame, After, Every };
 enum class Action { Down, Up, Tap, FocusOut, FocusIn, Minimise, Restore, Close, Capture, PadDown, PadUp, PadTap, PadAxis };
 
 struct ScriptEvent {
@@ -140,6 +142,8 @@ static uint8_t g_keys[256];
 // button (256 + button).
 static std::vector<std::pair<uint64_t, int>> g_releases;
 static bool g_close_requested = false;
+// Events of *<N>: the event's index and the tick it fires next.
+static std::vector<std::pair<size_t, uint64_t>> g_repeaters;
 
 bool parse_key(const std::string& name, uint8_t& code) {
     if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
@@ -165,6 +169,7 @@ bool keyscript_load(const std::string& path, std::string& error) {
     g_base_tick = g_last_fire_tick = now_tick();
     g_frame = -1;
     g_releases.clear();
+    g_repeaters.clear();
     g_close_requested = false;
     std::memset(g_keys, 0, sizeof g_keys);
     if (path.empty()) return true;
@@ -202,8 +207,10 @@ bool keyscript_load(const std::string& path, std::string& error) {
             ev.when = When::Frame;
         else if (when[0] == '+')
             ev.when = When::After;
+        else if (when[0] == '*' && ev.value > 0)
+            ev.when = When::Every;
         else
-            return bad("expected t<N>, f<N> or +<N>, found '" + when + "'");
+            return bad("expected t<N>, f<N>, +<N> or *<N> (N > 0), found '" + when + "'");
         bool needs_key = false;
         if (action == "down") ev.action = Action::Down, needs_key = true;
         else if (action == "up") ev.action = Action::Up, needs_key = true;
@@ -249,6 +256,40 @@ bool keyscript_load(const std::string& path, std::string& error) {
     return true;
 }
 
+static void fire(const ScriptEvent& ev, uint64_t now) {
+    switch (ev.action) {
+    case Action::Down:
+        note_input_press();
+        if (ev.key == kScreenshotKey && !g_keys[ev.key]) video_screenshot();
+        g_keys[ev.key] = 1;
+        break;
+    case Action::Up: g_keys[ev.key] = 0; break;
+    case Action::Tap:
+        note_input_press();
+        if (ev.key == kScreenshotKey && !g_keys[ev.key]) video_screenshot();
+        g_keys[ev.key] = 1;
+        g_releases.push_back({now + 10, ev.key});
+        break;
+    case Action::FocusOut: form_set_focus(false); break;
+    case Action::FocusIn: form_set_focus(true); break;
+    case Action::Minimise: form_set_minimised(true); break;
+    case Action::Restore: form_set_minimised(false); break;
+    case Action::Close: g_close_requested = true; break;
+    case Action::Capture: video_capture(ev.name); break;
+    case Action::PadDown:
+        note_input_press();
+        vpad_set(ev.control, false, 1);
+        break;
+    case Action::PadUp: vpad_set(ev.control, false, 0); break;
+    case Action::PadTap:
+        note_input_press();
+        vpad_set(ev.control, false, 1);
+        g_releases.push_back({now + 10, 256 + ev.control});
+        break;
+    case Action::PadAxis: vpad_set(ev.control, true, ev.amount); break;
+    }
+}
+
 void keyscript_run() {
     uint64_t now = now_tick();
     for (size_t i = 0; i < g_releases.size();) {
@@ -263,6 +304,11 @@ void keyscript_run() {
             i++;
         }
     }
+    for (auto& [index, next] : g_repeaters)
+        if (now >= next) {
+            fire(g_events[index], now);
+            next = now + g_events[index].value;
+        }
     while (g_next < g_events.size()) {
         const ScriptEvent& ev = g_events[g_next];
         bool due = false;
@@ -270,39 +316,11 @@ void keyscript_run() {
         case When::Tick: due = now >= g_base_tick + ev.value; break;
         case When::Frame: due = g_frame >= 0 && uint64_t(g_frame) >= ev.value; break;
         case When::After: due = now >= g_last_fire_tick + ev.value; break;
+        case When::Every: due = true; break;
         }
         if (!due) break;
-        switch (ev.action) {
-        case Action::Down:
-            note_input_press();
-            if (ev.key == kScreenshotKey && !g_keys[ev.key]) video_screenshot();
-            g_keys[ev.key] = 1;
-            break;
-        case Action::Up: g_keys[ev.key] = 0; break;
-        case Action::Tap:
-            note_input_press();
-            if (ev.key == kScreenshotKey && !g_keys[ev.key]) video_screenshot();
-            g_keys[ev.key] = 1;
-            g_releases.push_back({now + 10, ev.key});
-            break;
-        case Action::FocusOut: form_set_focus(false); break;
-        case Action::FocusIn: form_set_focus(true); break;
-        case Action::Minimise: form_set_minimised(true); break;
-        case Action::Restore: form_set_minimised(false); break;
-        case Action::Close: g_close_requested = true; break;
-        case Action::Capture: video_capture(ev.name); break;
-        case Action::PadDown:
-            note_input_press();
-            vpad_set(ev.control, false, 1);
-            break;
-        case Action::PadUp: vpad_set(ev.control, false, 0); break;
-        case Action::PadTap:
-            note_input_press();
-            vpad_set(ev.control, false, 1);
-            g_releases.push_back({now + 10, 256 + ev.control});
-            break;
-        case Action::PadAxis: vpad_set(ev.control, true, ev.amount); break;
-        }
+        if (ev.when == When::Every) g_repeaters.push_back({g_next, now + ev.value});
+        fire(ev, now);
         g_last_fire_tick = now;
         g_next++;
     }
@@ -312,7 +330,7 @@ const uint8_t* keyscript_keys() { return g_keys; }
 
 bool keyscript_wants_close() {
     if (g_close_requested) return true;
-    if (!config().headless || g_next < g_events.size()) return false;
+    if (!config().headless || g_next < g_events.size() || !g_repeaters.empty()) return false;
     return now_tick() > g_last_fire_tick + 360000;
 }
 

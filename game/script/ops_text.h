@@ -5,9 +5,9 @@
 #pragma once
 #include <cstdint>
 
-namespace zg {
+#include "game/script/ops.h"
 
-using ScriptOpFn = void (*)(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3);
+namespace zg {
 
 void op_dialog_plain(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3);
 void op_dialog_upper(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3);
@@ -17,10 +17,6 @@ void op_restore_screen(int16_t& object, uint16_t& address, int16_t& a1, int16_t&
 void op_dialog_description(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3);
 
 // This family's entries for the dispatch table.
-struct ScriptOpEntry {
-    int code;
-    ScriptOpFn fn;
-};
 constexpr int kTextOps = 6;
 extern const ScriptOpEntry text_ops[kTextOps];
 

@@ -1,13 +1,18 @@
 // The current scene's objects: taken from the scene object store when a
 // scene is entered and written back when it is left, and the sprites of the
-// scene's objects and of the party, decompressed into their pools.
+// scene's objects and of the party, decompressed into their pools; the
+// party's movement among them, the once-per-frame object update with its
+// triggers, and the search action.
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-#include "game/shell/engine.h"
+#include "game/script/script.h"
 #include "game/shell/archives.h"
+#include "game/shell/engine.h"
 #include "game/shell/objects.h"
+#include "game/shell/view.h"
+#include "game/shell/world.h"
 #include "game/state.h"
 
 namespace zg {
@@ -105,6 +110,261 @@ void load_party_sprites() {
         W.party[k].sprite_offset = int16_t(p);
         p += unpack_into(B.party_sprites, kPartySpriteWords, p);
     }
+}
+
+// ---- movement -------------------------------------------------------------------------------
+
+// A map cell: column, row and half.
+struct Cell {
+    int16_t x, y, h;
+    bool operator==(const Cell&) const = default;
+};
+static Cell cell_at(int x, int y);
+static bool objects_leave_free(int x, int y, int self);
+
+
+int16_t step_phase = 0;
+int16_t leader_frame_offset = 0;
+int16_t follower_frame_offset = 0;
+int16_t prev_party_x = 0, prev_party_y = 0;
+
+void read_direction(int16_t& dx, int16_t& dy) {
+    G.last_key = int16_t(poll_key());
+    int strength[4];
+    for (int d = 0; d < 4; d++) {
+        uint8_t a = key_states[direction_keys[d]];
+        uint8_t b = direction_keys[4 + d] ? key_states[direction_keys[4 + d]] : 0;
+        strength[d] = (a == 3 || b == 3) ? 1 : (a == 2 || b == 2) ? 2 : 0;
+    }
+    int U = strength[0], D = strength[1], L = strength[2], R = strength[3];
+    dx = dy = 0;
+    if (U + D == 0) dx = int16_t(L > R ? -1 : R > L ? 1 : 0);
+    if (L == 0 && R == 0) dy = int16_t(D > U ? 1 : U > D ? -1 : 0);
+    if (R == 2) dx = 1, dy = 0;
+    else if (L == 2) dx = -1, dy = 0;
+    else if (D == 2) dx = 0, dy = 1;
+    else if (U == 2) dx = 0, dy = -1;
+}
+
+bool is_walkable(int x, int y, int self) {
+    return map_cell_free(x, y) && objects_leave_free(x, y, self);
+}
+
+// The party records in use: members 0..party_last, then the followers.
+static int last_member() { return std::clamp<int>(G.party_last, 0, kPartySlots - 1); }
+static int followers() { return std::clamp<int>(G.follower_count, 0, std::min(2, kPartySlots - 1 - last_member())); }
+static int walk_frames(int slot) { return role_attr(W.party[slot].role, 64); }
+
+void advance_walk() {
+    int16_t old = step_phase;
+    step_phase = int16_t((old + 1) & 3);
+    if (old & 1) {
+        leader_frame_offset = follower_frame_offset = 0;
+    } else {
+        int16_t b = int16_t((step_phase + 1) / 2);
+        leader_frame_offset = b;
+        follower_frame_offset = int16_t(3 - b);
+    }
+    shift_trail();
+}
+
+void place_party() {
+    int vx = G.viewport_x, vy = G.viewport_y;
+    PartyMember& lead = W.party[0];
+    lead.frame = int16_t(walk_frames(0) == 4 ? G.party_direction * 4 + step_phase
+                                             : G.party_direction * 3 + leader_frame_offset);
+    lead.x = G.party_screen_x;
+    lead.y = G.party_screen_y;
+    W.trail[0] = {prev_party_x, prev_party_y, G.party_direction};
+
+    const TrailStep& t1 = W.trail[1];
+    for (int i = 1; i <= last_member(); i++) {
+        int sx, sy;
+        if (i == 2) {  // the second member walks beside
+            sx = t1.x - vx + (t1.direction % 2 == 0 ? 16 : -16);
+            sy = t1.y - vy + 8;
+        } else {
+            sx = t1.x - vx - step_x(t1.direction);
+            sy = t1.y - vy - step_y(t1.direction);
+        }
+        if (!is_walkable(sx + vx, sy + vy, 0)) {
+            sx = t1.x - vx;
+            sy = t1.y - vy;
+        }
+        int c = walk_frames(i);
+        W.party[i].x = int16_t(sx);
+        W.party[i].y = int16_t(sy);
+        W.party[i].frame = int16_t((c == 4 ? step_phase : follower_frame_offset) + W.trail[2].direction * (c == 4 ? 4 : 3));
+    }
+    for (int j = 1; j <= followers(); j++) {
+        PartyMember& f = W.party[last_member() + j];
+        const TrailStep& t = W.trail[j + 2];
+        f.x = int16_t(t.x - vx);
+        f.y = int16_t(t.y - vy);
+        f.frame = int16_t(t.direction * 3 + follower_frame_offset);
+    }
+}
+
+void lay_out_party() {
+    int x = G.viewport_x + G.party_screen_x, y = G.viewport_y + G.party_screen_y;
+    if (x == prev_party_x && y == prev_party_y) {
+        // The edge of the map held the view: the party marks time.
+        leader_frame_offset = follower_frame_offset = 0;
+        step_phase = int16_t((step_phase & 2) ^ 2);
+    } else {
+        advance_walk();
+    }
+    place_party();
+}
+
+void stand_party() {
+    int c = walk_frames(0);
+    W.party[0].frame = int16_t(G.party_direction * (c ? c : 3));
+    for (int i = 1; i <= last_member(); i++) {
+        c = walk_frames(i);
+        W.party[i].frame = int16_t(W.trail[2].direction * (c ? c : 3));
+    }
+    for (int j = 1; j <= followers(); j++) W.party[last_member() + j].frame = int16_t(W.trail[j + 2].direction * 3);
+    step_phase = int16_t((step_phase & 2) ^ 2);
+}
+
+// ---- the once-per-frame update -------------------------------------------------------------
+
+static void push_party_aside(const SceneObject& o) {
+    for (int k = 1; k <= 4; k++) {
+        int d = (o.direction + k) & 3;  // the object's own direction last
+        int x = G.party_x + step_x(d), y = G.party_y + step_y(d);
+        if (!is_walkable(x, y, 0)) continue;
+        prev_party_x = G.party_x;
+        prev_party_y = G.party_y;
+        V.prev_viewport_x = G.viewport_x;
+        V.prev_viewport_y = G.viewport_y;
+        G.party_x = int16_t(x);
+        G.party_y = int16_t(y);
+        G.viewport_x = int16_t(x - G.party_screen_x);
+        G.viewport_y = int16_t(y - G.party_screen_y);
+        scroll_background();
+        return;
+    }
+}
+
+void update_world(bool triggers_enabled) {
+    if (G.screen_faded) return;
+    for (int16_t i = 1; i <= std::min<int>(G.scene_object_count, kSceneObjectsMax); i++) {
+        SceneObject& o = B.scene_objects[i];
+        if (o.state == 0) continue;
+        if (o.countdown > 0) o.countdown--;
+        else if (o.countdown < 0) o.countdown++;
+        if (o.state > 0) {
+            if (o.countdown == 0 && o.trigger_mode > 3 && triggers_enabled &&
+                world_distance(G.party_x - o.x, G.party_y - o.y) < 32 * o.trigger_mode - 112) {
+                if (o.frames_per_direction > 0) {
+                    stand_party();
+                    o.frame = 0;
+                    o.direction = direction_of(o.direction, G.party_x - o.x, G.party_y - o.y);
+                    draw_world_frame(1);
+                }
+                party_step_x = party_step_y = 0;
+                int16_t self = i;
+                run_script(self, o.trigger_script);
+            }
+        } else if (o.countdown == 0) {
+            int sx = o.x - G.viewport_x, sy = o.y - G.viewport_y;
+            if (sx < 0 || sx > 320 || sy < 0 || sy > 220) {
+                o.state = int16_t(-o.state);
+                o.frame = 0;
+            }
+        }
+        if (G.next_scene != G.current_scene) return;
+    }
+    for (int16_t i = 1; i <= std::min<int>(G.scene_object_count, kSceneObjectsMax); i++) {
+        SceneObject& o = B.scene_objects[i];
+        if (o.state <= 0) continue;
+        if (o.countdown == 0) {
+            int16_t self = i;
+            step_auto_script(self, o.auto_script);
+        }
+        if (o.state == 2 && o.sprite > 0 && triggers_enabled &&
+            world_distance(G.party_x - o.x, G.party_y - o.y) < 13)
+            push_party_aside(o);
+    }
+    if (--G.chase_frames <= 0) {
+        G.chase_factor = 1;
+        G.chase_frames = 0;
+    }
+}
+
+// ---- the search ----------------------------------------------------------------------------
+
+int find_object_in_front(int x, int y, int direction) {
+    Cell cells[13];
+    cells[0] = cell_at(x, y);
+    int sx = step_x(direction), sy = step_y(direction);
+    for (int k = 0; k < 4; k++) {
+        cells[3 * k + 2] = cell_at(x, y + 2 * sy);
+        cells[3 * k + 3] = cell_at(x + 2 * sx, y);
+        x += sx;
+        y += sy;
+        cells[3 * k + 1] = cell_at(x, y);
+    }
+    int count = std::min<int>(G.scene_object_count, kSceneObjectsMax);
+    for (int c = 0; c < 13; c++)
+        for (int j = 1; j <= count; j++) {
+            const SceneObject& o = B.scene_objects[j];
+            if (o.state > 0 && o.trigger_mode < 4 && c < 6 * o.trigger_mode - 4 && cell_at(o.x, o.y) == cells[c])
+                return j;
+        }
+    return -1;
+}
+
+void search() {
+    int j = find_object_in_front(G.party_x, G.party_y, G.party_direction);
+    if (j < 0) return;
+    SceneObject& o = B.scene_objects[j];
+    if (o.frame < 4 * o.frames_per_direction) {
+        o.frame = 0;
+        o.direction = int16_t((G.party_direction + 2) & 3);
+        for (int r = 0; r <= last_member(); r++) W.party[r].frame = int16_t(G.party_direction * 3);
+        draw_world_frame(0);
+    }
+    int16_t self = int16_t(j);
+    run_script(self, o.trigger_script);
+}
+
+// ---- the engine's map services ----------------------------------------------------------
+
+int16_t direction_of(int16_t direction, int dx, int dy) {
+    eng::extf(&direction, int16_t(dx), int16_t(dy));
+    return direction;
+}
+
+bool map_cell_free(int x, int y) {
+    int16_t free = -1;
+    eng::exgm1(int16_t(x), int16_t(y), B.map, &free);
+    return free != 0;
+}
+
+static Cell cell_at(int x, int y) {
+    Cell c{int16_t(x), int16_t(y), 0};
+    eng::exrij(&c.h, &c.x, &c.y);
+    return c;
+}
+
+void shift_trail() { eng::rhrff(reinterpret_cast<int16_t*>(W.trail)); }
+
+void clamp_viewport() { eng::ffxy(&G.viewport_x, &G.viewport_y, kViewportMaxX, kViewportMaxY); }
+
+static bool objects_leave_free(int x, int y, int self) {
+    int16_t free = -1;
+    eng::exgm2(std::clamp<int>(G.scene_object_count, 0, kSceneObjectsMax), self, int16_t(x), int16_t(y),
+               reinterpret_cast<const uint8_t*>(&B.scene_objects[1]), &free);
+    return free != 0;
+}
+
+void cell_centre(int x, int y, int& cx, int& cy) {
+    Cell c = cell_at(x, y);
+    cx = 32 * c.x + 16 * c.h;
+    cy = 16 * c.y + 8 * c.h;
 }
 
 }  // namespace zg

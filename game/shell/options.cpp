@@ -73,6 +73,9 @@ static const char kHelp[] =
     "  --seed N           seed of the random numbers (default: the time of day)\n"
     "  --dump-state FILE  write the game state as JSON when leaving\n"
     "  --engine FILE      the engine library to load instead of libzel.so beside zel\n"
+    "  --trace-scripts FILE  write every script entry run and every scene change to\n"
+    "                     FILE (- for the error output), as zeltool disasm names them\n"
+
     "  --help, --version\n"
     "\n"
     "Settings (mode, scale, fullscreen, data, disc, codepage, font, gamepad, soundfont)\n"
@@ -80,8 +83,9 @@ static const char kHelp[] =
     "$XDG_CONFIG_HOME/zel/zel.ini as `name = value` lines; options override them.\n"
     "\n"
     "Key scripts: one event per line, `WHEN ACTION [KEY]`.\n"
-    "  WHEN is t<N> (tick N, 10 ms each), f<N> (when world frame N starts) or\n"
-    "  +<N> (N ticks after the previous event). ACTION is down, up or tap with a\n"
+    "  WHEN is t<N> (tick N, 10 ms each), f<N> (when world frame N starts),\n"
+    "  +<N> (N ticks after the previous event) or *<N> (from then on every N\n"
+    "  ticks, for ever; N > 10 for taps). ACTION is down, up or tap with a\n"
     "  key name (Return, Space, Escape, Up, Q, Keypad 8...), or focus-out,\n"
     "  focus-in, minimise, restore, close, or capture NAME (the picture on the\n"
     "  screen as NAME.png in the --capture folder). pad-down, pad-up and pad-tap\n"
@@ -229,6 +233,10 @@ int parse_options(int argc, char** argv) {
         } else if (a == "--engine") {
             if (!value(v)) return 2;
             O.engine = absolute(v);
+        } else if (a == "--trace-scripts") {
+            if (!value(v)) return 2;
+            O.trace_scripts = v == "-" ? v : absolute(v);
+
         } else if (a == "--capture-every" || a == "--frames" || a == "--seed") {
             if (!value(v)) return 2;
             if (!parse_int(v, a == "--capture-every" ? 1 : 0, LONG_MAX, n)) {

@@ -17,6 +17,7 @@ struct Options {
     std::string gamepad;        // game controller buttons; "off"; empty: the usual ones
     std::string soundfont;      // General MIDI SoundFont; empty: the system's
     std::string audio_capture;  // headless: the sound output as a WAV file
+    std::string trace_scripts;  // script trace: a file, "-" for stderr, empty for none
     int capture_every = 1;
     long frames = -1;           // leave after this many world frames
     bool headless = false;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "game/battle/frames.h"
+#include "game/script/script.h"
 #include "game/shell/engine.h"
 #include "game/shell/archives.h"
 #include "game/shell/view.h"
@@ -319,6 +320,7 @@ void present_world_frame(int fade_ticks) {
     else
         eng::nipwa(0, 200, B.work);
     eng::wtime(10);
+    frames_presented++;
     fade_in(fade_ticks);
     count_down_shake();
 }

@@ -14,6 +14,7 @@
 
 #include "game/battle/state.h"
 #include "game/script/dialogs.h"
+#include "game/script/script.h"
 #include "game/shell/engine.h"
 #include "game/shell/archives.h"
 #include "game/shell/dump.h"
@@ -93,6 +94,7 @@ void yield_while_paused() {
 
 int poll_key() {
     yield_while_paused();
+    key_polls++;
     return eng::CKey(key_states);
 }
 
@@ -274,35 +276,12 @@ void recompute_equipment() {
         fighter(slot).sprite = role_attr(role, 1);
         fighter(slot).coop_magic = role_attr(role, 65);
         member_status(kStatusDoubleStrike, slot) = 0;
-        // Seam: run the equip script of every equipped object with the
-        // party slot as object argument (scripts).
-    }
-}
-
-// Until the interpreter runs a scene's enter script, the party is put where
-// the script's first place_party (operation 70) would put it, so that the
-// scene is shown around the party.
-static void place_party_as_enter_script_would() {
-    uint32_t a = scene(G.current_scene).enter_script;
-    for (int n = 0; a != 0 && a <= uint32_t(T.last_script) && a < uint32_t(kScriptEntries) && n < 256; a++, n++) {
-        const ScriptEntry& e = T.scripts[a];
-        if (e.op >= 0 && e.op <= 3) return;  // the stops and the jump end the search
-        if (e.op != 70) continue;
-        G.party_x = int16_t(32 * e.arg[0] + 16 * e.arg[2]);
-        G.party_y = int16_t(16 * e.arg[1] + 8 * e.arg[2]);
-        G.viewport_x = int16_t(G.party_x - G.party_screen_x);
-        G.viewport_y = int16_t(G.party_y - G.party_screen_y);
-        eng::ffxy(&G.viewport_x, &G.viewport_y, kViewportMaxX, kViewportMaxY);
-        int d = G.party_direction & 3;
-        for (int j = 0; j < kPartySlots; j++) {
-            W.party[j].x = int16_t(G.party_screen_x - j * F.step_x[d]);
-            W.party[j].y = int16_t(G.party_screen_y - j * F.step_y[d]);
-            W.party[j].frame = W.party[0].frame;
-            W.trail[j] = TrailStep{int16_t(W.party[j].x + G.viewport_x), int16_t(W.party[j].y + G.viewport_y),
-                                   G.party_direction};
+        for (int a = 11; a <= 16; a++) {
+            int16_t equipped = role_attr(role, a);
+            if (equipped <= 0) continue;
+            int16_t member = int16_t(slot);
+            run_script(member, reinterpret_cast<uint16_t&>(object(equipped).w[3]));
         }
-        redraw_background();
-        return;
     }
 }
 
@@ -319,6 +298,7 @@ void enter_scene() {
         V.view_state = kViewMap;
         G.party_screen_x = 160;
         G.party_screen_y = 112;
+        if (G.current_scene != G.next_scene) trace_scene_change(G.current_scene, G.next_scene);
         G.current_scene = G.next_scene;
         if (G.reload_flags & 4) load_scene_objects(G.current_scene);
         load_scene_map(G.current_scene);
@@ -327,8 +307,8 @@ void enter_scene() {
         if (G.reload_flags & 1) load_party_sprites();
         if (!(G.reload_flags & 8)) break;
         G.reload_flags = int16_t(G.reload_flags & 2);
-        // Seam: run the scene's enter script (scripts).
-        place_party_as_enter_script_would();
+        int16_t none = 0;
+        run_script(none, scene(G.current_scene).enter_script);
         if (G.current_scene == G.next_scene) break;
     }
     if (G.reload_flags & 2) play_music(G.scene_music, 1);
@@ -336,41 +316,47 @@ void enter_scene() {
     recompute_equipment();
 }
 
-// The party's step from the direction keys; also reads the key of the frame.
-static void read_direction(int16_t& dx, int16_t& dy) {
-    G.last_key = int16_t(poll_key());
-    int strength[4];
-    for (int d = 0; d < 4; d++) {
-        uint8_t a = key_states[direction_keys[d]];
-        uint8_t b = direction_keys[4 + d] ? key_states[direction_keys[4 + d]] : 0;
-        strength[d] = (a == 3 || b == 3) ? 1 : (a == 2 || b == 2) ? 2 : 0;
-    }
-    int U = strength[0], D = strength[1], L = strength[2], R = strength[3];
-    dx = dy = 0;
-    if (U + D == 0) dx = int16_t(L > R ? -1 : R > L ? 1 : 0);
-    if (L == 0 && R == 0) dy = int16_t(D > U ? 1 : U > D ? -1 : 0);
-    if (R == 2) dx = 1, dy = 0;
-    else if (L == 2) dx = -1, dy = 0;
-    else if (D == 2) dx = 0, dy = 1;
-    else if (U == 2) dx = 0, dy = -1;
-}
-
 int16_t party_step_x = 0, party_step_y = 0;
+
+// A step the party has begun: the viewport moves by the scroll step.
+static int16_t pending_steps = 0;
+static int16_t scroll_x = 0, scroll_y = 0;
 
 void world_frame() {
     int16_t& dx = party_step_x;
     int16_t& dy = party_step_y;
     read_direction(dx, dy);
     G.reload_flags = 0;
-    // Seam: the world update with proximity triggers (scene objects).
+    update_world(true);  // a touch trigger cancels the step
     if (G.reload_flags) return;
     eng::clsmen(B.work, kCellMarkBytes / 2);
     eng::cleartre();
-    // Seam: the key step (dx, dy) becomes an isometric step; the party walks
-    // when the target cell is free and turns either way, and the viewport
-    // moves by (16 dx, 8 dy) (map, movement).
+
+    // The keys' step becomes a diagonal map step.
+    if (dx == 0) dx = int16_t(-dy);
+    if (dy == 0) dy = dx;
+    if (dx != 0 && is_walkable(G.party_screen_x + G.viewport_x + 16 * dx, G.party_screen_y + G.viewport_y + 8 * dy, 0)) {
+        scroll_x = int16_t(16 * dx);
+        scroll_y = int16_t(8 * dy);
+        pending_steps = 1;
+    }
+    G.party_direction = direction_of(G.party_direction, dx, dy);  // blocked or not
+    prev_party_x = int16_t(G.viewport_x + G.party_screen_x);
+    prev_party_y = int16_t(G.viewport_y + G.party_screen_y);
     V.prev_viewport_x = G.viewport_x;
     V.prev_viewport_y = G.viewport_y;
+    if (pending_steps <= 0) {
+        stand_party();
+    } else {
+        G.viewport_x = int16_t(G.viewport_x + scroll_x);
+        G.viewport_y = int16_t(G.viewport_y + scroll_y);
+        clamp_viewport();
+        // A step stopped by the edge in one axis does not slide along the other.
+        if (G.viewport_x == V.prev_viewport_x) G.viewport_y = V.prev_viewport_y;
+        if (G.viewport_y == V.prev_viewport_y) G.viewport_x = V.prev_viewport_x;
+        lay_out_party();
+        pending_steps--;
+    }
     G.party_x = int16_t(G.viewport_x + G.party_screen_x);
     G.party_y = int16_t(G.viewport_y + G.party_screen_y);
     add_party_figures();
@@ -382,7 +368,8 @@ void world_frame() {
     case 1:
         main_menu();  // it redraws the background itself
         break;
-    case 2:  // Seam: search.
+    case 2:
+        search();
         break;
     case 12:
         use_item_screen();
@@ -411,7 +398,7 @@ void world_frame() {
 }
 
 [[noreturn]] static void world_loop() {
-    // Seam: clear the pending-step counter (movement).
+    pending_steps = 0;
     for (;;) {
         enter_scene();
         do {
@@ -448,6 +435,15 @@ int game_main(int argc, char** argv) {
     if (status >= 0) return status;
     if (!O.engine.empty()) eng::set_library_path(O.engine.c_str());
     if (!eng::load_library()) return 1;
+    if (O.trace_scripts == "-") {
+        script_trace = stderr;
+    } else if (!O.trace_scripts.empty()) {
+        script_trace = std::fopen(O.trace_scripts.c_str(), "w");
+        if (!script_trace) {
+            std::fprintf(stderr, "zel: cannot write the script trace %s\n", O.trace_scripts.c_str());
+            return 1;
+        }
+    }
     if (!O.data_dir.empty() && chdir(O.data_dir.c_str()) != 0) {
         std::fprintf(stderr, "zel: cannot enter the game folder %s\n", O.data_dir.c_str());
         return 1;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/platform/platform_internal.h"
 #include "engine_fixture.h"
 
 using Input = HeadlessEngine;
@@ -202,4 +203,34 @@ TEST_F(Input, AKeyPressedAndReleasedBetweenTwoReadsIsNotSeen) {
     zel_host_keys(nullptr);
     EXPECT_EQ(q, std::string(24, '0'));
     EXPECT_NE(w.find("2333333333100"), std::string::npos) << w;
+}
+
+TEST_F(Input, RepeatingEventsFireEveryPeriodAndKeepTheRunOpen) {
+    TempDir tmp;
+    std::FILE* f = std::fopen("keys.txt", "w");
+    std::fputs("*12 tap Return\n+5 tap Space\n", f);
+    std::fclose(f);
+    std::string error;
+    ASSERT_TRUE(zplat::keyscript_load("keys.txt", error)) << error;
+    int returns = 0, spaces = 0;
+    uint8_t last_return = 0, last_space = 0;
+    for (int tick = 0; tick < 120; tick++) {
+        zplat::keyscript_run();
+        const uint8_t* k = zplat::keyscript_keys();
+        returns += k[0x1C] && !last_return;
+        spaces += k[0x39] && !last_space;
+        last_return = k[0x1C];
+        last_space = k[0x39];
+        zplat::clock_advance_virtual();
+    }
+    EXPECT_EQ(returns, 10);  // every 12 ticks, pressed 10 of them
+    EXPECT_EQ(spaces, 1);    // the next event did not wait for the repeater
+    EXPECT_FALSE(zplat::keyscript_wants_close());
+    EXPECT_FALSE(zplat::keyscript_load("missing-dir/x", error));
+    f = std::fopen("bad.txt", "w");
+    std::fputs("*0 tap Return\n", f);
+    std::fclose(f);
+    EXPECT_FALSE(zplat::keyscript_load("bad.txt", error));
+    EXPECT_NE(error.find("N > 0"), std::string::npos) << error;
+    ASSERT_TRUE(zplat::keyscript_load("", error));
 }

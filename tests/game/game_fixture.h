@@ -61,6 +61,9 @@ inline std::string read_text(const fs::path& p) {
 // A key script that confirms the title menu's first item (a new game) once
 // the title picture has faded in.
 inline const char kPastTitle[] = "t300 tap Return\n";
+// The demo's new game opens with a dialog in the village: its lines are
+// typed within a second and a half, and one key ends it.
+inline const char kPastIntro[] = "+150 tap Return\n";
 
 struct RunResult {
     int status = -1;

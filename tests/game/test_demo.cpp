@@ -52,19 +52,22 @@ TEST(Demo, PassesItsOwnChecks) {
 
 TEST(Demo, TheGameLoadsTheTablesAsBuilt) {
     TempFolder work(false);
-    work.write("keys.txt", kPastTitle);
+    work.write("keys.txt", std::string(kPastTitle) + kPastIntro);
     auto r = run_zel({"--headless", "--data", ZEL_DEMO_GAME, "--frames", "2", "--keys",
                       (work.dir / "keys.txt").string(), "--dump-state", (work.dir / "state.json").string()},
                      work.dir);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string s = read_text(work.dir / "state.json");
-    // Scene 1: map 1, its enter script, object base 0; scene 2 (the elder's
-    // house) map 2 and base 6.
-    EXPECT_NE(s.find("\"scenes\":[[1,1,0,0],[2,"), std::string::npos);
+    // Scene 1: map 1, object base 0, and its enter script, which has run
+    // once and now resumes after its opening; scene 2 (the elder's house)
+    // map 2 and base 6.
+    size_t scenes = s.find("\"scenes\":[[1,");
+    ASSERT_NE(scenes, std::string::npos);
+    EXPECT_EQ(s.find(",0,0],[2,", scenes), s.find(']', scenes) - 4);
     EXPECT_NE(s.find(",0,6],[0,0,0,7]"), std::string::npos);
     // The herb: picture 1, price 10, its use and description scripts, flags
     // usable|consumed|sellable.
-    size_t herb = s.find("[1,10,");
+    size_t herb = s.find("[1,10,", s.find("\"objects\":"));
     ASSERT_NE(herb, std::string::npos);
     EXPECT_EQ(s.substr(s.find(']', herb) - 3, 4), ",41]");
     // Role 0 starts at level 1 with 60 HP; word 63 is its name.
@@ -174,8 +177,9 @@ TitleRun run_demo(const std::string& keys, const std::string& frames) {
 TEST(Title, EveryChoiceOfTheTitleMenuStartsANewGameInSceneOne) {
     // The first item, cancel, and the second item with its slot chooser
     // cancelled, which comes back to the title.
-    for (const char* keys : {"t300 tap Return\n", "t300 tap Escape\n",
+    for (std::string keys : {"t300 tap Return\n", "t300 tap Escape\n",
                              "t300 tap Down\nt320 tap Return\nt340 tap Escape\nt400 tap Return\n"}) {
+        keys += kPastIntro;
         TitleRun t = run_demo(keys, "5");
         ASSERT_EQ(t.result.status, 0) << keys << t.result.err;
         EXPECT_NE(t.state.find("\"world_frames\":5"), std::string::npos) << keys;
@@ -189,14 +193,14 @@ TEST(Title, EveryChoiceOfTheTitleMenuStartsANewGameInSceneOne) {
 
 TEST(Title, TheQuitQuestionEndsTheGameOnlyOnTheSecondChoice) {
     // Q in the world, then the first choice (word 19): the game goes on.
-    TitleRun stay = run_demo("t300 tap Return\nf3 tap Q\n+30 tap Return\n", "20");
+    TitleRun stay = run_demo(std::string(kPastTitle) + kPastIntro + "f3 tap Q\n+30 tap Return\n", "20");
     ASSERT_EQ(stay.result.status, 0) << stay.result.err;
     EXPECT_NE(stay.state.find("\"world_frames\":20"), std::string::npos);
     // Cancelling the question goes on too.
-    TitleRun cancel = run_demo("t300 tap Return\nf3 tap Q\n+30 tap Escape\n", "20");
+    TitleRun cancel = run_demo(std::string(kPastTitle) + kPastIntro + "f3 tap Q\n+30 tap Escape\n", "20");
     EXPECT_NE(cancel.state.find("\"world_frames\":20"), std::string::npos);
     // The second choice (word 20) shuts the game down at once.
-    TitleRun quit = run_demo("t300 tap Return\nf3 tap Q\n+30 tap Right\n+30 tap Return\n", "20");
+    TitleRun quit = run_demo(std::string(kPastTitle) + kPastIntro + "f3 tap Q\n+30 tap Right\n+30 tap Return\n", "20");
     ASSERT_EQ(quit.result.status, 0) << quit.result.err;
     EXPECT_NE(quit.state.find("\"world_frames\":3"), std::string::npos) << quit.state.substr(0, 300);
 }

@@ -43,7 +43,7 @@ const char kContinue[] = "t300 tap Down\nt320 tap Return\n";
 // A new game, then the keys one after another, 25 ticks apart, from the
 // third world frame on.
 std::string new_game_then(const std::vector<std::string>& keys) {
-    std::string script = std::string(kPastTitle) + "f3 tap " + keys.front() + "\n";
+    std::string script = std::string(kPastTitle) + kPastIntro + "f3 tap " + keys.front() + "\n";
     for (size_t i = 1; i < keys.size(); i++) script += "+25 tap " + keys[i] + "\n";
     return script;
 }
@@ -74,13 +74,13 @@ TEST(PlaySaves, TheTitleContinuesASavedGame) {
 TEST(PlaySaves, AnEmptySlotStartsANewGameAndCancelGoesBackToTheTitle) {
     SavedDemo demo;
     // Slot 3 is empty.
-    std::string s = demo.play(std::string(kContinue) + "t340 tap Down\nt360 tap Down\nt380 tap Return\n");
+    std::string s = demo.play(std::string(kContinue) + "t340 tap Down\nt360 tap Down\nt380 tap Return\n" + kPastIntro);
     EXPECT_EQ(dumped(s, "loaded_counter"), 0);
     EXPECT_EQ(dumped(s, "current_slot"), 3);
     EXPECT_EQ(dumped(s, "money"), 0);
     EXPECT_EQ(dumped(s, "world_frames"), 5);
     // Cancelled: the title again, whose first item starts a new game.
-    s = demo.play(std::string(kContinue) + "t340 tap Escape\nt400 tap Return\n");
+    s = demo.play(std::string(kContinue) + "t340 tap Escape\nt400 tap Return\n" + kPastIntro);
     EXPECT_EQ(dumped(s, "loaded_counter"), 0);
     EXPECT_EQ(dumped(s, "current_slot"), 0);
     EXPECT_EQ(dumped(s, "money"), 0);

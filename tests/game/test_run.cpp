@@ -87,13 +87,15 @@ TEST(Run, OnlyTheConfiguredDirectionKeysMoveTheParty) {
         const char* key;
         const char* step;
     } cases[] = {
-        {{}, "Keypad 8", "[0,-1]"},
-        {{}, "Up", "[0,-1]"},
-        {{}, "Right", "[1,0]"},
-        {{200, 208, 203, 205}, "Up", "[0,-1]"},
+        // The step as the frame turned it into a map step: up (1, -1),
+        // down (-1, 1), right (1, 1).
+        {{}, "Keypad 8", "[1,-1]"},
+        {{}, "Up", "[1,-1]"},
+        {{}, "Right", "[1,1]"},
+        {{200, 208, 203, 205}, "Up", "[1,-1]"},
         {{200, 208, 203, 205}, "Keypad 8", "[0,0]"},
         {{200, 208, 203, 205}, "Keypad 6", "[0,0]"},
-        {{0x11, 0x1F, 0x1E, 0x20}, "S", "[0,1]"},
+        {{0x11, 0x1F, 0x1E, 0x20}, "S", "[-1,1]"},
         {{0x11, 0x1F, 0x1E, 0x20}, "Down", "[0,0]"},
     };
     for (const Case& c : cases) {

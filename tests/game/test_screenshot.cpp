@@ -51,7 +51,7 @@ TEST(Screenshot, F12WritesTheShownPictureInEveryDisplayMode) {
         TempFolder work(false);
         Home home(work.dir);
         fs::create_directories(work.dir / "Pictures");
-        work.write("keys.txt", "t250 tap F12\nt300 tap Return\nf2 tap F12\n");
+        work.write("keys.txt", std::string("t250 tap F12\nt300 tap Return\n") + kPastIntro + "f2 tap F12\n");
         RunResult r = run_zel({"--headless", "--data", ZEL_DEMO_GAME, "--mode", std::to_string(mode), "--frames", "4",
                                "--keys", (work.dir / "keys.txt").string()},
                               work.dir);

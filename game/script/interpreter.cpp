@@ -1,0 +1,346 @@
+// The script interpreter: `run_script` runs a trigger, enter or object
+// script to its end in one call; `step_auto_script` executes one step of a
+// scene object's auto script per world frame. Operations 0 to 10 and the
+// text line are handled here; the rest go to the dispatch table (ops.cpp).
+//
+// A script table is data, and data can be wrong or hostile: every address
+// is read through `script_entry`, which never leaves the table, and every
+// loop that a table could make endless is bounded (ScriptLimits below).
+#include <bitset>
+#include <cstdio>
+#include <cstring>
+
+#include "common/script_ops.h"
+#include "game/battle/battle.h"
+#include "game/script/dialogs.h"
+#include "game/script/script.h"
+#include "game/shell/objects.h"
+#include "game/shell/shell.h"
+#include "game/shell/view.h"
+
+namespace zg {
+
+int16_t script_succeeded = -1;
+int (*battle_routine)(int team, int flee_permission) = run_battle;
+bool stepping_auto_script = false;
+uint32_t frames_presented = 0;
+uint32_t key_polls = 0;
+FILE* script_trace = nullptr;
+
+// The bounds, and why each has its value. None of them is reached by the
+// scripts of a working game: they stop only scripts that would never stop.
+ScriptLimits script_limits = {
+    // Entries that run_script executes without a frame being presented or
+    // the keyboard being read. The longest such runs in real scripts are a
+    // counted jump (operation 3 takes at most 32,767 passes) around a short
+    // body, and an object walking across the whole 2,048-pixel map without
+    // drawing (about 1,000 repeats); 2^20 entries covers a counted loop of
+    // 32 entries at its largest count and still ends in well under a second.
+    1 << 20,
+    // Frames presented by one run_script call (nested calls included): one
+    // hour of game time at ten frames a second. No story scene holds the
+    // player that long without letting them act; a script that does loops
+    // forever (a wait inside a jump back to itself, say).
+    36000,
+    // Immediate jumps in one auto-script step. A counted jump reaches its
+    // largest count, 32,767, within that many jumps; a chain that has
+    // jumped 65,536 times without executing anything else never advances.
+    65536,
+    // Nested run_script calls (operation 4, the teleport script, touch
+    // triggers of a waiting script). Scripts nest two or three deep; 64
+    // keeps the program's stack small and stops a script that calls itself.
+    64,
+    // Steps of one party walk or carry (operations 63, 68, 112, 122, 123,
+    // 151). Each step moves at least 2 pixels across or 1 down, so a walk
+    // across the whole map at the slowest speed takes about 2,048 steps;
+    // twice that has certainly lost its way.
+    4096,
+};
+
+void report_script_bound(ScriptBound bound, uint16_t address, int object) {
+    // Once per address and bound: a stuck auto script meets its bound on
+    // every frame.
+    static std::bitset<65536> told[5];
+    static const char* what[5] = {
+        "runs on without ever showing a frame",
+        "has drawn frames for an hour without ending",
+        "jumps in a circle without taking a step",
+        "calls scripts nested too deep",
+        "walks the party without reaching its target",
+    };
+    size_t k = size_t(bound);
+    if (k >= 5 || told[k][address]) return;
+    told[k][address] = true;
+    std::fprintf(stderr, "zel: the script at address %u (object %d) %s; stopped there\n", unsigned(address), object,
+                 what[k]);
+}
+
+const ScriptEntry& script_entry(uint16_t address) {
+    static const ScriptEntry none{};
+    if (int32_t(address) > T.last_script || address >= kScriptEntries) return none;
+    return T.scripts[address];
+}
+
+// ---- trace ------------------------------------------------------------------------------
+
+void trace_entry(const char* how, uint16_t address, int object, const ScriptEntry& e) {
+    std::fprintf(script_trace, "%s %5u obj %d: %s\n", how, unsigned(address), object,
+                 zc::format_script_entry(e).c_str());
+}
+
+void trace_scene_change(int from, int to) {
+    if (script_trace) std::fprintf(script_trace, "scene %d -> %d\n", from, to);
+}
+
+// ---- run_script ------------------------------------------------------------------------
+
+static int run_depth = 0;
+static uint32_t run_first_frame = 0;  // frames_presented when the outermost run_script began
+
+bool script_frames_spent() {
+    return run_depth > 0 && int64_t(frames_presented - run_first_frame) > script_limits.frames_per_script;
+}
+
+namespace {
+
+// The loop counters live in the scene object records; an object argument
+// that is not a scene object index counts in the scratch record.
+SceneObject& counter_record(int object) {
+    return in_range(object, kSceneObjectsMax + 1) ? B.scene_objects[object] : B.scene_objects[0];
+}
+
+// Operation 4: the script a1 for the script's own object (a2 < 1) or for
+// scene object a2.
+void call_script(int16_t& object, int16_t a1, int16_t a2) {
+    uint16_t t = uint16_t(a1);
+    if (a2 < 1) {
+        run_script(object, t);
+        return;
+    }
+    int16_t local = int16_t(a2 - scene(G.current_scene).object_base);
+    if (local >= 1 && local <= G.scene_object_count) run_script(local, t);
+}
+
+bool random_above(int16_t percent) {
+    float r = float(random_unit()) * 100.0f;
+    return r > float(percent);
+}
+
+}  // namespace
+
+void run_script(int16_t& object, uint16_t& address) {
+    script_succeeded = -1;
+    if (run_depth >= script_limits.call_depth) {
+        report_script_bound(ScriptBound::CallDepth, address, object);
+        return;
+    }
+    struct Nest {
+        bool was_auto = stepping_auto_script;
+        Nest() {
+            run_depth++;
+            stepping_auto_script = false;
+        }
+        ~Nest() {
+            run_depth--;
+            stepping_auto_script = was_auto;
+        }
+    } nest;
+
+    if (run_depth == 1) run_first_frame = frames_presented;
+    uint16_t resume = address;
+    reset_dialog_state();
+    int16_t x = dialog.text_x, y = dialog.text_y;  // the line position of the text line
+
+    // Bounds: entries since the player last saw a frame or was asked for a
+    // key, and frames drawn by the outermost call.
+    uint32_t seen_frames = frames_presented, seen_polls = key_polls;
+    int32_t entries = 0;
+
+    for (;;) {
+        if (address == 0 || int32_t(address) > T.last_script) break;
+        if (frames_presented != seen_frames || key_polls != seen_polls) {
+            seen_frames = frames_presented;
+            seen_polls = key_polls;
+            entries = 0;
+        }
+        if (++entries > script_limits.entries_without_frame) {
+            report_script_bound(ScriptBound::Entries, address, object);
+            address = resume;
+            break;
+        }
+        if (script_frames_spent()) {
+            report_script_bound(ScriptBound::Frames, address, object);
+            address = resume;
+            break;
+        }
+
+        // A copy: operations may change their operands, not the table.
+        ScriptEntry e = script_entry(address);
+        int16_t& a1 = e.arg[0];
+        int16_t& a2 = e.arg[1];
+        int16_t& a3 = e.arg[2];
+        if (script_trace) trace_entry("run", address, object, e);
+
+        bool next = true;
+        switch (e.op) {
+        case 0:
+            address = resume;
+            goto stop;
+        case 1:
+            address = next_address(address);
+            goto stop;
+        case 2:
+        case 3: {
+            bool fall_through = false;
+            if (a2 != 0) {
+                int16_t& counter = counter_record(object).trigger_loop;
+                counter = int16_t(counter + 1);
+                if (counter >= a2) {
+                    counter = 0;
+                    fall_through = true;
+                }
+            }
+            if (!fall_through) {
+                address = uint16_t(a1);
+                next = false;
+                if (e.op == 2) goto stop;
+            }
+            break;
+        }
+        case 4:
+            call_script(object, a1, a2);
+            break;
+        case 5:
+            end_dialog();
+            if (dialog.screen_saved) {
+                restore_screen();
+            } else {
+                V.presentation_effect = a1;
+                if (a3 != 0) stand_party();
+                draw_world_frame(a2);
+                V.presentation_effect = 0;
+            }
+            break;
+        case 6:
+            if (random_above(a1)) {
+                next = false;
+                if (a2 == 0) goto stop;
+                address = uint16_t(a2);
+            }
+            break;
+        case 7: {
+            end_dialog();
+            int r = battle_routine(a1, a3);
+            address = next_address(address);
+            if (a2 != 0 && r == 1) address = uint16_t(a2);
+            if (a3 != 0 && r == 2) address = uint16_t(a3);
+            next = false;
+            break;
+        }
+        case 8:
+            resume = next_address(address);
+            break;
+        case 9: {
+            end_dialog();
+            int frames = a1 == 0 ? 1 : a1;
+            for (int i = 0; i < frames && !script_frames_spent(); i++) {
+                if (a3 != 0) {
+                    advance_walk();
+                    place_party();
+                }
+                update_world(a2 != 0);
+                draw_world_frame(1);
+            }
+            break;
+        }
+        case 10: {
+            dialog.page_lines = 0;
+            dialog.box_lines = 0;
+            int answer;
+            while ((answer = ask_two_choices(0, 19)) == -1) {
+            }
+            if (answer == 0) {
+                address = uint16_t(a1);
+                next = false;
+            }
+            break;
+        }
+        case -1:
+            show_text_line(a1, x, y);
+            break;
+        default:
+            if (e.op >= 11 && e.op <= zc::kLastScriptOp) end_dialog();
+            break;
+        }
+        if (next) {
+            execute_operation(object, address, e.op, a1, a2, a3);
+            address = next_address(address);
+        }
+    }
+stop:
+    end_dialog();
+}
+
+// ---- step_auto_script -------------------------------------------------------------------
+
+void step_auto_script(int16_t& object, uint16_t& address) {
+    struct Auto {
+        bool was = stepping_auto_script;
+        Auto() { stepping_auto_script = true; }
+        ~Auto() { stepping_auto_script = was; }
+    } auto_mode;
+    int16_t& counter = counter_record(object).auto_loop;
+
+    for (int32_t jumps = 0;; jumps++) {
+        if (jumps > script_limits.auto_jumps) {
+            report_script_bound(ScriptBound::AutoJumps, address, object);
+            return;
+        }
+        ScriptEntry e = script_entry(address);
+        int16_t& a1 = e.arg[0];
+        int16_t& a2 = e.arg[1];
+        int16_t& a3 = e.arg[2];
+        if (script_trace) trace_entry("auto", address, object, e);
+
+        switch (e.op) {
+        case 0:
+            return;
+        case 2:
+            if (a2 == 0 || (counter = int16_t(counter + 1)) < a2) {
+                address = uint16_t(a1);
+                return;
+            }
+            counter = 0;
+            break;
+        case 3:
+            if (a2 != 0 && (counter = int16_t(counter + 1)) >= a2) {
+                counter = 0;
+                break;
+            }
+            address = uint16_t(a1);
+            continue;
+        case 4:
+            call_script(object, a1, a2);
+            break;
+        case 6:
+            if (random_above(a1)) {
+                if (a2 == 0) return;
+                address = uint16_t(a2);
+                continue;
+            }
+            break;
+        case 9:
+            counter = int16_t(counter + 1);
+            if (counter < a1) return;
+            counter = 0;
+            break;
+        default:
+            if (e.op >= 11) execute_operation(object, address, e.op, a1, a2, a3);
+            break;
+        }
+        address = next_address(address);
+        return;
+    }
+}
+
+}  // namespace zg

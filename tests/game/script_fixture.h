@@ -1,0 +1,96 @@
+// A small world for tests of the interpreter and the movement code: the
+// engine headless, the tables cleared, scripts assembled from source, and a
+// scene of a few objects on an open map.
+#pragma once
+#include <cstring>
+#include <string>
+
+#include "game/battle/battle.h"
+#include "game/script/ops.h"
+#include "game/script/script.h"
+#include "game/shell/engine.h"
+#include "game/shell/shell.h"
+#include "game/state.h"
+#include "game_fixture.h"
+#include "tools/zasm.h"
+
+class ScriptWorld : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (form_) return;
+        ZelHostConfig c = {};
+        c.headless = 1;
+        ASSERT_EQ(eng::zel_host_open(&c), 0) << eng::zel_host_error();
+        form_ = eng::zel_form_create("test");
+        ASSERT_NE(form_, nullptr);
+        ASSERT_EQ(eng::SetMode(form_), 0);
+        ASSERT_EQ(eng::InitInput(nullptr, form_), 0);
+        eng::settimer();
+    }
+
+    void SetUp() override {
+        using namespace zg;
+        std::memset(static_cast<void*>(&T), 0, sizeof T);
+        std::memset(static_cast<void*>(&W), 0, sizeof W);
+        std::memset(static_cast<void*>(&B), 0, sizeof B);
+        std::memset(static_cast<void*>(&G), 0, sizeof G);
+        seed_fixed_tables();
+        G.chase_factor = 1;
+        G.party_screen_x = 160;
+        G.party_screen_y = 112;
+        G.current_scene = G.next_scene = 1;
+        G.loaded_map = -1;
+        battle_routine = run_battle;
+        script_trace = nullptr;
+        T.last_script = -1;
+    }
+
+    // Assembles the source into the script table from entry 0 and returns
+    // the address of a label.
+    void load(const std::string& source) {
+        ztool::AsmResult r = ztool::assemble({{"test.zs", source}});
+        ASSERT_TRUE(r.ok()) << r.errors[0].text();
+        ASSERT_LE(r.entries.size(), size_t(zg::kScriptEntries));
+        for (size_t i = 0; i < r.entries.size(); i++) zg::T.scripts[i] = r.entries[i];
+        zg::T.last_script = int32_t(r.entries.size()) - 1;
+        labels_ = r.labels;
+    }
+    uint16_t at(const std::string& label) {
+        auto it = labels_.find(label);
+        EXPECT_NE(it, labels_.end()) << label;
+        return it == labels_.end() ? 0 : uint16_t(it->second);
+    }
+
+    // Scene 1 holds `n` objects, store records base + 1 .. base + n.
+    void scene_with(int n, int base = 10) {
+        using namespace zg;
+        T.store_count = 200;
+        T.scenes[1].object_base = int16_t(base);
+        T.scenes[2].object_base = int16_t(base + n);
+        G.scene_object_count = int16_t(n);
+        for (int i = 1; i <= n; i++) {
+            SceneObject& o = B.scene_objects[i];
+            o = {};
+            o.state = 1;
+            o.x = int16_t(400 + 32 * i);
+            o.y = 300;
+        }
+    }
+
+    // The party's leader stands at world (x, y).
+    void party_at(int x, int y) {
+        using namespace zg;
+        G.viewport_x = int16_t(x - G.party_screen_x);
+        G.viewport_y = int16_t(y - G.party_screen_y);
+        G.party_x = int16_t(x);
+        G.party_y = int16_t(y);
+    }
+
+    uint16_t run(uint16_t address, int16_t object = 0) {
+        zg::run_script(object, address);
+        return address;
+    }
+
+    std::map<std::string, uint32_t> labels_;
+    static inline void* form_ = nullptr;
+};

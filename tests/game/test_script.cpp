@@ -1,0 +1,401 @@
+// The interpreter: run_script and step_auto_script with operations 0 to
+// 10, the jump convention of the dispatched operations, 16-bit addresses,
+// the dispatch table, the bounds against hostile tables and the trace.
+#include <cstdio>
+
+#include "script_fixture.h"
+
+using namespace zg;
+
+using Scripts = ScriptWorld;
+
+TEST_F(Scripts, StopResumesWhereTheScriptBeganOrAfterSetResume) {
+    load(R"(
+        stop
+    plain:
+        stop
+    marked:
+        nop
+        set_resume
+    after:
+        stop
+    )");
+    EXPECT_EQ(run(at("plain")), at("plain"));
+    EXPECT_EQ(run(at("marked")), at("after"));
+}
+
+TEST_F(Scripts, StopAdvanceAndStopRepeat) {
+    load(R"(
+        stop
+    once:
+        stop_advance
+    next:
+        stop
+    again:
+        stop_repeat elsewhere
+    elsewhere:
+        stop
+    )");
+    EXPECT_EQ(run(at("once")), at("next"));
+    // With no pass count stop_repeat always resumes at its operand.
+    for (int i = 0; i < 3; i++) EXPECT_EQ(run(at("again")), at("elsewhere"));
+}
+
+TEST_F(Scripts, CountedJumpJumpsTwiceThenFallsThroughAndResets) {
+    scene_with(1);
+    load(R"(
+        stop
+    start:
+        move_object 0, 1, 0
+        jump start, 3
+        stop
+    )");
+    int16_t x0 = B.scene_objects[1].x;
+    run(at("start"), 1);
+    EXPECT_EQ(B.scene_objects[1].x, x0 + 3);
+    EXPECT_EQ(B.scene_objects[1].trigger_loop, 0);
+    run(at("start"), 1);
+    EXPECT_EQ(B.scene_objects[1].x, x0 + 6);
+}
+
+TEST_F(Scripts, CountedStopRepeatGoesOnEveryNthTime) {
+    scene_with(1);
+    load(R"(
+        stop
+    start:
+        stop_repeat start, 2
+    through:
+        stop_advance
+        stop
+    )");
+    EXPECT_EQ(run(at("start"), 1), at("start"));
+    EXPECT_EQ(run(at("start"), 1), at("through") + 1);
+    EXPECT_EQ(B.scene_objects[1].trigger_loop, 0);
+}
+
+TEST_F(Scripts, RandomBranchAtOneHundredNeverBranchesAtZeroAlwaysDoes) {
+    load(R"(
+        stop
+    sure:
+        random_branch 100, away
+        stop_advance
+        stop
+    never:
+        random_branch 0, away
+        stop_advance
+        stop
+    stays:
+        random_branch 0
+        stop
+    away:
+        stop_advance
+        stop
+    )");
+    for (int i = 0; i < 200; i++) {
+        EXPECT_EQ(run(at("sure")), at("sure") + 2);
+        EXPECT_EQ(run(at("never")), at("away") + 1);
+        // No else address: the script stays on the entry.
+        EXPECT_EQ(run(at("stays")), at("stays"));
+    }
+}
+
+TEST_F(Scripts, BattleResultsBranch) {
+    load(R"(
+        stop
+    fight:
+        battle 1, lost, fled
+    won:
+        stop_advance
+        stop
+    lost:
+        stop_advance
+        stop
+    fled:
+        stop_advance
+        stop
+    plain:
+        battle 1
+        stop_advance
+        stop
+    )");
+    struct Case {
+        int result;
+        const char* start;
+        uint16_t expect;
+    } cases[] = {
+        {3, "fight", uint16_t(at("won") + 1)},   {1, "fight", uint16_t(at("lost") + 1)},
+        {2, "fight", uint16_t(at("fled") + 1)},  {0, "fight", uint16_t(at("won") + 1)},
+        {1, "plain", uint16_t(at("plain") + 2)}, {2, "plain", uint16_t(at("plain") + 2)},
+    };
+    static int result;
+    battle_routine = [](int, int) { return result; };
+    for (const Case& c : cases) {
+        result = c.result;
+        EXPECT_EQ(run(at(c.start)), c.expect) << c.result << " " << c.start;
+    }
+}
+
+TEST_F(Scripts, CallRunsForTheSceneObjectAndDiscardsItsAddress) {
+    scene_with(3, 10);
+    load(R"(
+        stop
+    start:
+        call sub
+        call sub, 12
+        call sub, 99
+        stop_advance
+        stop
+    sub:
+        move_object 0, 5, 0
+        stop
+    )");
+    int16_t x1 = B.scene_objects[1].x, x2 = B.scene_objects[2].x, x3 = B.scene_objects[3].x;
+    EXPECT_EQ(run(at("start"), 1), at("start") + 4);
+    EXPECT_EQ(B.scene_objects[1].x, x1 + 5);  // own object
+    EXPECT_EQ(B.scene_objects[2].x, x2 + 5);  // global 12 = local 2
+    EXPECT_EQ(B.scene_objects[3].x, x3);      // 99 is not in the scene
+}
+
+TEST_F(Scripts, AddressesAbove32767AreReachedAndWrap) {
+    T.scripts[32766] = {1, {0, 0, 0}};         // stop_advance
+    T.scripts[32767] = {72, {0, 0, 0}};        // nop
+    T.scripts[32768] = {1, {0, 0, 0}};         // stop_advance
+    T.scripts[40000] = {3, {int16_t(-32767), 0, 0}};  // jump 32769
+    T.scripts[32769] = {0, {0, 0, 0}};
+    T.last_script = 40000;
+    EXPECT_EQ(run(32767), 32769);
+    // A stored negative address is unsigned.
+    EXPECT_EQ(run(uint16_t(int16_t(-32768))), 32769);
+    EXPECT_EQ(run(40000), 40000);
+    // Beyond the last entry a script ends at once.
+    EXPECT_EQ(run(40001), 40001);
+    EXPECT_EQ(run(65535), 65535);
+}
+
+TEST_F(Scripts, JumpToZeroLeavesNoScriptButAnAutoScriptRunsEntryZero) {
+    scene_with(1);
+    load(R"(
+        move_object 0, 1, 0
+    start:
+        jump 0
+    )");
+    EXPECT_EQ(run(at("start"), 1), 0);
+    uint16_t a = 0;
+    int16_t obj = 1;
+    int16_t x0 = B.scene_objects[1].x;
+    for (int i = 0; i < 3; i++) {
+        a = 0;
+        step_auto_script(obj, a);
+    }
+    EXPECT_EQ(B.scene_objects[1].x, x0 + 3);
+}
+
+TEST_F(Scripts, DispatchedJumpToZeroEndsTheScript) {
+    scene_with(1);
+    G.current_scene = 7;
+    load(R"(
+        stop
+    start:
+        jump_if_scene 7, 0
+        stop_advance
+        stop
+    )");
+    EXPECT_EQ(run(at("start")), 0);
+}
+
+TEST_F(Scripts, AutoScriptStepsOneEntryPerCall) {
+    scene_with(1);
+    load(R"(
+        stop
+    walk:
+        move_object 0, 1, 0
+        wait_frames 3
+        jump walk
+    )");
+    uint16_t a = at("walk");
+    int16_t obj = 1;
+    int16_t x0 = B.scene_objects[1].x;
+    step_auto_script(obj, a);
+    EXPECT_EQ(a, at("walk") + 1);
+    EXPECT_EQ(B.scene_objects[1].x, x0 + 1);
+    // wait_frames counts frames in the auto-loop counter: 3 calls.
+    step_auto_script(obj, a);
+    step_auto_script(obj, a);
+    EXPECT_EQ(a, at("walk") + 1);
+    step_auto_script(obj, a);
+    EXPECT_EQ(a, at("walk") + 2);
+    // The jump is followed at once: the next call moves again.
+    step_auto_script(obj, a);
+    EXPECT_EQ(B.scene_objects[1].x, x0 + 2);
+    EXPECT_EQ(a, at("walk") + 1);
+}
+
+TEST_F(Scripts, AutoCountedJumpAndRandomBranch) {
+    scene_with(1);
+    load(R"(
+        stop
+    loop:
+        move_object 0, 1, 0
+        jump loop, 2
+        stop
+    dice:
+        random_branch 0
+        stop
+    )");
+    uint16_t a = at("loop");
+    int16_t obj = 1, x0 = B.scene_objects[1].x;
+    step_auto_script(obj, a);  // move
+    step_auto_script(obj, a);  // counter 1 < 2: jump, move at once
+    EXPECT_EQ(B.scene_objects[1].x, x0 + 2);
+    step_auto_script(obj, a);  // counter 2: falls through
+    EXPECT_EQ(a, at("loop") + 2);
+    EXPECT_EQ(B.scene_objects[1].auto_loop, 0);
+    // random_branch 0 without a target is tried again next frame.
+    a = at("dice");
+    step_auto_script(obj, a);
+    EXPECT_EQ(a, at("dice"));
+}
+
+TEST_F(Scripts, SucceededIsSetByEveryRunAndClearedByFailures) {
+    scene_with(1);
+    load(R"(
+        stop
+    fails:
+        jump_unless_near 99, 1, 0
+        stop
+    )");
+    script_succeeded = 0;
+    run(0);
+    EXPECT_EQ(script_succeeded, -1);
+    run(at("fails"), 1);
+    EXPECT_EQ(script_succeeded, 0);
+}
+
+TEST_F(Scripts, UnbuiltOperationsSaySoOnceAndGoOn) {
+    load(R"(
+        stop
+    start:
+        .entry 200
+        .entry -5
+        stop_advance
+        stop
+    )");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(at("start")), at("start") + 3);
+    EXPECT_EQ(run(at("start")), at("start") + 3);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "");  // codes without a meaning do nothing, silently
+    EXPECT_NE(op_routine(11), nullptr);
+    EXPECT_EQ(op_routine(10), nullptr);
+    EXPECT_EQ(op_routine(168), nullptr);
+}
+
+// ---- bounds against hostile tables -------------------------------------------------
+
+TEST_F(Scripts, AnEndlessJumpStopsAtItsBoundWithTheResumeAddress) {
+    script_limits.entries_without_frame = 10000;
+    load(R"(
+        stop
+    spin:
+        jump spin
+    )");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(at("spin")), at("spin"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("address " + std::to_string(at("spin"))), std::string::npos) << err;
+    script_limits.entries_without_frame = 1 << 20;
+}
+
+TEST_F(Scripts, AnAutoScriptThatNeverAdvancesStopsItsStep) {
+    scene_with(1);
+    load(R"(
+        stop
+    spin:
+        jump spin
+    )");
+    uint16_t a = at("spin");
+    int16_t obj = 1;
+    testing::internal::CaptureStderr();
+    step_auto_script(obj, a);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(a, at("spin"));
+    EXPECT_NE(err.find("jumps in a circle"), std::string::npos) << err;
+}
+
+TEST_F(Scripts, EndlessRecursionStopsAtTheCallDepth) {
+    scene_with(1);
+    load(R"(
+        stop
+    deep:
+        move_object 0, 1, 0
+        call deep
+        stop
+    )");
+    int16_t x0 = B.scene_objects[1].x;
+    testing::internal::CaptureStderr();
+    run(at("deep"), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(B.scene_objects[1].x, x0 + script_limits.call_depth);
+    EXPECT_NE(err.find("nested too deep"), std::string::npos) << err;
+}
+
+TEST_F(Scripts, AScriptThatDrawsForEverStopsAtTheFrameBound) {
+    script_limits.frames_per_script = 50;
+    load(R"(
+        stop
+    spin:
+        wait_frames 10
+        jump spin
+    )");
+    uint32_t before = frames_presented;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(at("spin")), at("spin"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_LE(frames_presented - before, 61u);
+    script_limits.frames_per_script = 36000;
+}
+
+TEST_F(Scripts, HostileObjectIndicesStayInsideTheirTables) {
+    scene_with(2);
+    load(R"(
+        stop
+    start:
+        .entry move_object, 30000, 1, 1
+        .entry set_object_state, -5, 3
+        .entry set_party_pose, 1, 1, 77
+        .entry set_objects_state, 1, 32767, 4
+        .entry change_scene, 5000
+        .entry set_scene_scripts, 30000, 5, 5
+        stop_advance
+        stop
+    )");
+    EXPECT_EQ(run(at("start"), 500), at("start") + 7);
+    EXPECT_EQ(G.next_scene, 1);
+    EXPECT_EQ(T.store[0].state, 4);
+    EXPECT_EQ(T.store[kStoreRecords - 1].state, 4);
+}
+
+// ---- trace ----------------------------------------------------------------------------
+
+TEST_F(Scripts, TraceNamesAddressMnemonicOperandsAndObject) {
+    scene_with(1);
+    load(R"(
+        stop
+    start:
+        set_object_pose 11, dir.up, 2
+        stop_advance
+        stop
+    )");
+    char* text = nullptr;
+    size_t size = 0;
+    script_trace = open_memstream(&text, &size);
+    run(at("start"), 1);
+    trace_scene_change(1, 2);
+    std::fclose(script_trace);
+    script_trace = nullptr;
+    std::string t(text, size);
+    std::free(text);
+    EXPECT_EQ(t, "run     1 obj 1: set_object_pose 11, dir.up, 2\n"
+                 "run     2 obj 1: stop_advance\n"
+                 "scene 1 -> 2\n");
+}
