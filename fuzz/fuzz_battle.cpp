@@ -70,6 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zg;
     if (size < 4) return 0;
     open_display();
+    // Each input starts its own wait for keys: a headless run that waits an
+    // hour of game time for one closes, and game time adds up over inputs.
+    eng::zel_host_keys(nullptr);
     Reader in{data, size, 4};
     in.chunk(T.enemy_bytes, sizeof T.enemy_bytes);
     in.chunk(T.team_bytes, sizeof T.team_bytes);
