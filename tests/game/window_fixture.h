@@ -11,6 +11,7 @@
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,6 +41,8 @@ struct VirtualDisplay {
         if (pipe(fds) != 0) return;
         pid = fork();
         if (pid == 0) {
+            // The server ends with the test program, however that ends.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
             int null = ::open("/dev/null", O_WRONLY);
@@ -97,6 +100,7 @@ struct Game {
         if (std::find(args.begin(), args.end(), "--disc") == args.end()) args.insert(args.end(), {"--disc", stub_disc()});
         pid = fork();
         if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             setenv("DISPLAY", display.c_str(), 1);
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
