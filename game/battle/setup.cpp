@@ -9,6 +9,7 @@
 #include "game/battle/frames.h"
 #include "game/battle/rewards.h"
 #include "game/battle/state.h"
+#include "game/script/script.h"
 #include "game/shell/archives.h"
 #include "game/shell/engine.h"
 #include "game/shell/music.h"
@@ -65,11 +66,11 @@ void update_poses() {
     }
 }
 
-// Runs an enemy's, a poison's or a member's script for the slot.
+// Runs an enemy's, a poison's or a member's script with the slot as its
+// object argument.
 static void run_slot_script(int slot, uint16_t& address) {
-    // Seam: run_script(slot, address) (script interpreter).
-    (void)slot;
-    (void)address;
+    int16_t object = int16_t(slot);
+    run_script(object, address);
 }
 
 static void remember_enemy_hp() {

@@ -1,5 +1,6 @@
 // The state dump of --dump-state: the game's state as JSON, so that tests
 // of scripted runs can check what a run did.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -236,6 +237,9 @@ bool dump_state(const std::string& path) {
     j.close(']');
     records(j, "poison", W.poison, std::size(W.poison));
     records(j, "inventory", W.inventory, kInventory);
+    // The current scene's objects as the scripts left them (the store gets
+    // them back when the party leaves the scene).
+    records(j, "scene_objects", &B.scene_objects[1], size_t(std::clamp<int>(G.scene_object_count, 0, kSceneObjectsMax)));
     j.list("effects", W.effects, std::size(W.effects));
     j.close('}');
 

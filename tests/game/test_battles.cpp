@@ -1,0 +1,148 @@
+// The demo's battles played from keys with a fixed seed: the blobs on the
+// south lane are beaten, the crabs by the lake are fled from, the stone
+// warden beats a lone Lin; each time the script goes on where the result
+// sends it, and the dumped state shows what the battle left.
+#include "game_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#ifdef ZEL_DEMO_GAME
+
+namespace {
+
+struct Played {
+    RunResult run;
+    std::string state;
+};
+
+// Lin walks from the plaza (576, 608): Right steps (16, 8), Down (-16, 8),
+// Up (16, -8), one step a world frame while the key is held.
+const char kToBlobs[] = "f2 down Right\n+90 up Right\n+10 down Down\n+60 up Down\n";
+const char kToCrabs[] = "f2 down Right\n+410 up Right\n+10 down Down\n+90 up Down\n";
+const char kToWarden[] = "f2 down Up\n+400 up Up\n";
+
+std::string repeat(const std::string& event, int n) {
+    std::string s;
+    for (int i = 0; i < n; i++) s += event;
+    return s;
+}
+
+Played play(const TempFolder& work, const std::string& keys, const std::string& capture = "") {
+    work.write("keys.txt", std::string(kPastTitle) + kPastIntro + keys + "+200 close\n");
+    std::vector<std::string> args = {"--headless", "--data", ZEL_DEMO_GAME, "--seed", "11", "--keys",
+                                     (work.dir / "keys.txt").string(), "--dump-state",
+                                     (work.dir / "state.json").string()};
+    if (!capture.empty()) {
+        fs::create_directories(work.dir / capture);
+        args.push_back("--capture");
+        args.push_back((work.dir / capture).string());
+    }
+    Played p;
+    p.run = run_zel(args, work.dir);
+    p.state = read_text(work.dir / "state.json");
+    return p;
+}
+
+// The number after "key": in the dump.
+long number(const std::string& s, const std::string& key, size_t from = 0) {
+    size_t at = s.find("\"" + key + "\":", from);
+    if (at == std::string::npos) return -99999;
+    return std::strtol(s.c_str() + at + key.size() + 3, nullptr, 10);
+}
+
+// The battle section of the dump: {"in_battle":..,"result":..,...}.
+std::string battle_of(const std::string& s) {
+    size_t at = s.rfind("\"battle\":{");
+    return at == std::string::npos ? "" : s.substr(at, s.find('}', at) - at + 1);
+}
+
+// Field `field` (0: countdown, 6: state...) of scene object n (1-based)
+// as the scene holds it now.
+long scene_object_field(const std::string& s, int n, int field) {
+    size_t at = s.find("\"scene_objects\":[");
+    if (at == std::string::npos) return -99999;
+    at = s.find('[', at + 17);
+    for (int i = 1; i < n && at != std::string::npos; i++) at = s.find('[', at + 1);
+    if (at == std::string::npos) return -99999;
+    const char* p = s.c_str() + at + 1;
+    for (int f = 0; f < field; f++) p = std::strchr(p, ',') + 1;
+    return std::strtol(p, nullptr, 10);
+}
+
+// The action type of party slot 0's previous action.
+long first_previous_type(const std::string& battle) {
+    size_t at = battle.find("\"previous_actions\":[[");
+    if (at == std::string::npos) return -99999;
+    const char* p = std::strchr(battle.c_str() + at + 21, ',');
+    return p ? std::strtol(p + 1, nullptr, 10) : -99999;
+}
+
+constexpr int kBlobs = 7, kCrabs = 8, kWarden = 9, kState = 6;
+
+}  // namespace
+
+TEST(DemoBattles, TheBlobsAreBeatenAndGoAway) {
+    TempFolder work(false);
+    // Attack: confirm the icon, then the target.
+    Played p = play(work, std::string(kToBlobs) + repeat("+40 tap Return\n", 16));
+    ASSERT_EQ(p.run.status, 0) << p.run.err;
+    std::string b = battle_of(p.state);
+    EXPECT_EQ(number(b, "result"), 3) << b;
+    // The world cleared the in-battle flag when it entered the scene again.
+    EXPECT_NE(b.find("\"in_battle\":false"), std::string::npos) << b;
+    EXPECT_EQ(number(p.state, "money"), 8);  // two blobs of 4
+    EXPECT_EQ(scene_object_field(p.state, kBlobs, kState), 0);
+    EXPECT_EQ(scene_object_field(p.state, kCrabs, kState), 2);
+    // Lin's last action was an attack; the repeat of the next battle starts there.
+    EXPECT_EQ(first_previous_type(b), 0) << b;
+    EXPECT_EQ(number(p.state, "current_scene"), 1);
+}
+
+TEST(DemoBattles, TheCrabsAreFledFrom) {
+    TempFolder work(false);
+    Played p = play(work, std::string(kToCrabs) + repeat("+100 tap Q\n", 6));
+    ASSERT_EQ(p.run.status, 0) << p.run.err;
+    std::string b = battle_of(p.state);
+    EXPECT_EQ(number(b, "result"), 2) << b;
+    // The script's flight branch put the party back up the lane.
+    EXPECT_EQ(number(p.state, "party_x"), 1056);
+    EXPECT_EQ(number(p.state, "party_y"), 944);
+    EXPECT_EQ(scene_object_field(p.state, kCrabs, kState), 2);  // still there
+    EXPECT_EQ(number(p.state, "money"), 0);
+    EXPECT_EQ(first_previous_type(b), 8) << b;
+}
+
+TEST(DemoBattles, TheWardenBeatsALoneLinAndTheDefeatBranchRuns) {
+    TempFolder work(false);
+    Played p = play(work, std::string(kToWarden) + repeat("+60 tap Return\n", 40));
+    ASSERT_EQ(p.run.status, 0) << p.run.err;
+    std::string b = battle_of(p.state);
+    EXPECT_EQ(number(b, "result"), 1) << b;
+    // The defeat branch woke the party on the plaza; the warden still bars the road.
+    EXPECT_EQ(number(p.state, "party_x"), 576);
+    EXPECT_EQ(number(p.state, "party_y"), 608);
+    EXPECT_EQ(scene_object_field(p.state, kWarden, kState), 2);
+    EXPECT_EQ(number(p.state, "money"), 0);
+}
+
+TEST(DemoBattles, TheSameKeysAndSeedGiveTheSameFrames) {
+    TempFolder work(false);
+    std::string keys = std::string(kToBlobs) + repeat("+40 tap Return\n", 16);
+    Played a = play(work, keys, "a");
+    Played b = play(work, keys, "b");
+    ASSERT_EQ(a.run.status, 0) << a.run.err;
+    ASSERT_EQ(b.run.status, 0) << b.run.err;
+    std::vector<fs::path> frames;
+    for (auto& e : fs::directory_iterator(work.dir / "a")) frames.push_back(e.path().filename());
+    std::sort(frames.begin(), frames.end());
+    size_t count_b = std::distance(fs::directory_iterator(work.dir / "b"), fs::directory_iterator());
+    ASSERT_GT(frames.size(), 200u);
+    EXPECT_EQ(frames.size(), count_b);
+    int differ = 0;
+    for (const fs::path& f : frames) differ += read_text(work.dir / "a" / f) != read_text(work.dir / "b" / f);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(battle_of(a.state), battle_of(b.state));
+}
+
+#endif
