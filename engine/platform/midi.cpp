@@ -63,12 +63,16 @@ fluid_settings_t* make_settings() {
 
 bool load_soundfont(fluid_synth_t* synth) {
     std::string path = soundfont_path();
+    if (path.empty() && !config().soundfont.empty()) path = config().soundfont;
     if (path.empty() || fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
         static bool told = false;
-        if (!told)
-            std::fprintf(stderr, "zel: no General MIDI SoundFont%s%s; MIDI music is silent "
-                                 "(set soundfont = FILE in the settings)\n",
-                         path.empty() ? " found" : " could be read: ", path.c_str());
+        if (!told) {
+            if (path.empty())
+                std::fprintf(stderr, "zel: no General MIDI SoundFont found; MIDI music is silent "
+                                     "(soundfont = FILE in the settings names one)\n");
+            else
+                std::fprintf(stderr, "zel: the SoundFont %s cannot be read; MIDI music is silent\n", path.c_str());
+        }
         told = true;
         return false;
     }

@@ -177,3 +177,18 @@ TEST(Run, TheTitleMusicPausesWithTheWindowAndLoops) {
         EXPECT_GT(peak, 1000);
     }
 }
+
+TEST(Run, ASoundFontThatCannotBeReadLeavesTheMusicSilentAndSaysSo) {
+    TempFolder game(false);
+    write_small_game(game);
+    fs::create_directories(game.dir / "MUSICS");
+    game.write("MUSICS/004.MID", make_smf(2));
+    game.write("keys.txt", kPastTitle);
+    TempFolder work(false);
+    auto r = run_zel({"--headless", "--data", game.dir.string(), "--frames", "3", "--keys",
+                      (game.dir / "keys.txt").string(), "--soundfont", "/nowhere/gm.sf2", "--capture-audio",
+                      (work.dir / "heard.wav").string()},
+                     work.dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("the SoundFont /nowhere/gm.sf2 cannot be read"), std::string::npos) << r.err;
+}
