@@ -102,6 +102,7 @@ TEST_F(Commands, DisabledIconsCannotBeSelected) {
     member_status(kStatusSilenced, 0) = 2;
     round("+20 tap Right\n+20 tap Left\n+20 tap Return\n+20 tap Return\n");
     EXPECT_EQ(type(0), kActAttack);
+    EXPECT_EQ(ally_target_choice(), 0);  // one member: not asked
     EXPECT_EQ(B.menu_scratch[1], -1);
     EXPECT_EQ(B.menu_scratch[2], -1);
     // The disabled icons are drawn in the slate ramp (level 20, recoloured).

@@ -5,6 +5,7 @@
 
 #include "game/battle/actions.h"
 #include "game/battle/commands.h"
+#include "game/script/script.h"
 
 #ifdef ZEL_DEMO_GAME
 
@@ -320,6 +321,29 @@ TEST_F(Rounds, FlightNeedsPermission) {
         }
         end_battle(allowed ? kFled : kNoBattle);
     }
+}
+
+// A script that stops and advances writes its next address back into
+// whatever holds it: the enemy slot's round script, a poison slot.
+TEST_F(Rounds, RoundAndPoisonScriptsRunForTheirSlots) {
+    ScriptEntry saved[4];
+    std::memcpy(saved, &T.scripts[100], sizeof saved);
+    int32_t last = T.last_script;
+    for (int a = 100; a < 104; a++) T.scripts[a] = ScriptEntry{1, {0, 0, 0}};  // stop_advance
+    T.last_script = std::max(last, 200);
+    object(5).w[2] = 100;  // round script
+    set_up_battle(1, 0);
+    show_battle_field();
+    enemy_poison(3, 1) = PoisonSlot{9, 103};
+    BT.auto_mode = 2;
+    EXPECT_EQ(start_round(), 0);
+    EXPECT_EQ(enemy(0).round_script, 101);
+    round_upkeep();
+    EXPECT_EQ(enemy_poison(3, 1).script, 104);
+    BT.auto_mode = 0;
+    end_battle(kNoBattle);
+    std::memcpy(&T.scripts[100], saved, sizeof saved);
+    T.last_script = last;
 }
 
 TEST_F(Rounds, ForcedResultEndsTheBattleAtRoundStart) {
