@@ -8,6 +8,7 @@
 #include "game/script/ops.h"
 #include "game/script/ops_party.h"
 #include "game/script/ops_scene.h"
+#include "game/script/ops_show.h"
 #include "game/script/ops_text.h"
 #include "game/shell/shell.h"
 
@@ -25,6 +26,7 @@ std::array<ScriptOpFn, kLastOp + 1> build_table() {
     add(scene_ops, kSceneOps);
     add(party_ops, kPartyOps);
     add(text_ops, kTextOps);
+    add(show_ops, kShowOps);
     return t;
 }
 

@@ -25,6 +25,7 @@ Handles H;
 int32_t index_cache[32];
 int32_t last_entry_size = 0;
 std::vector<uint8_t> animation;
+int32_t animation_size = 0;
 
 static std::string g_names[256];  // file name by handle, for messages
 
@@ -165,6 +166,7 @@ void read_animation(int entry) {
     int32_t size = seek_entry(H.rng, entry);
     if (size > 0 && animation.size() < size_t(size)) animation.resize(size_t(size));
     last_entry_size = read_sized(H.rng, size, animation.data(), animation.size());
+    animation_size = last_entry_size;
 }
 
 }  // namespace zg

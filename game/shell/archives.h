@@ -14,6 +14,7 @@ extern Handles H;
 extern int32_t index_cache[32];
 extern int32_t last_entry_size;
 extern std::vector<uint8_t> animation;  // grows to the largest animation read
+extern int32_t animation_size;          // bytes of the animation last read (0: none)
 
 // -1 on failure. Names are matched without regard to case in the game folder.
 int open_game_file(const char* name, bool create);

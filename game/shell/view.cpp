@@ -307,6 +307,23 @@ void count_down_shake() {
     if (V.shake_timer < 16) V.shake_amplitude = int16_t(V.shake_amplitude * 15 / 16);
 }
 
+int shake_rows() {
+    if (V.shake_timer <= 0 || !(V.shake_timer & 1)) return 0;
+    return V.shake_amplitude < -100 ? -100 : V.shake_amplitude > 100 ? 100 : V.shake_amplitude;
+}
+
+// Composes the frame onto the screen, moved down (or up) by the shake: the
+// rows the frame leaves uncovered keep the frame before, which was not
+// moved, so the picture jolts rather than showing a black band.
+static void compose_shaken(int rows) {
+    if (rows > 0) {
+        eng::nipwa(rows, 200 - rows, B.work);
+    } else {
+        const int head = -rows * (V.wrap_x != 0 ? 20 : 10);  // row heads: one or two nodes a row
+        eng::nipwa(0, 200 + rows, B.work + head);
+    }
+}
+
 void present_world_frame(int fade_ticks) {
     eng::clripna(V.wrap_x, V.wrap_y, 200, 320, 200, background(), B.work, kWorkBytes);
     G.wave_level = int16_t(G.wave_level + G.wave_speed);
@@ -315,8 +332,11 @@ void present_world_frame(int fade_ticks) {
     else
         eng::rripa(200, G.wave_level, B.work);
     eng::ntre(V.wrap_x, B.work);
+    const int shake = shake_rows();
     if (V.presentation_effect != 0)
         eng::nipwb(V.presentation_effect, 200, B.work);
+    else if (shake != 0)
+        compose_shaken(shake);
     else
         eng::nipwa(0, 200, B.work);
     eng::wtime(10);

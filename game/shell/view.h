@@ -31,7 +31,7 @@ struct MapView {
     int16_t dissolve_speed;                    // world frames per dissolve step
     int16_t dissolve_counter;                  // world frames since the dissolve began
     int16_t presentation_effect;               // brightness shift of the whole frame, 0 none
-    int16_t shake_timer, shake_amplitude;      // set by scripts; counted down per frame
+    int16_t shake_timer, shake_amplitude;      // set by scripts; counted down per frame (shake_rows)
     int32_t tile_set_bytes;                    // size of the tile set read with the map
 };
 extern MapView V;
@@ -63,6 +63,10 @@ void present_world_frame(int fade_ticks);
 void draw_world_frame(int fade_ticks);
 // One count of the screen-shake timer.
 void count_down_shake();
+// The rows by which the next world frame is moved: the shake's amplitude
+// (at most 100 either way) on every other count of its timer, else 0.
+// Positive moves the frame down, negative up.
+int shake_rows();
 
 void fade_out(int ticks);
 void fade_in(int ticks);

@@ -37,6 +37,8 @@ long world_frames = 0;
 long pause_count = 0, resume_count = 0;
 
 static void* g_form = nullptr;
+
+void* game_window() { return g_form; }
 static std::mt19937_64 g_random;
 static bool g_paused_timer = false;  // pause_game stopped the engine tick
 
@@ -134,6 +136,7 @@ static void initialize_event() {
     seed_fixed_tables();
     draw_target = nullptr;  // text and sprite output go to the screen
     animation.clear();
+    animation_size = 0;
 }
 
 static void open_kept_files() {
@@ -419,6 +422,7 @@ void shutdown_game() {
     close_game_file(H.mgo);
     animation.clear();
     animation.shrink_to_fit();
+    animation_size = 0;
     eng::ShutdownDSound();
     close_cd();
     stop_midi();

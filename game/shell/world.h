@@ -18,6 +18,8 @@ void world_frame();
 void pause_game();
 void resume_game();
 [[noreturn]] void shutdown_game();
+// The game's window, for the routines that take it (video clips).
+void* game_window();
 // Uniform in [0, 1), from the game's seeded generator.
 double random_unit();
 // Starts the generator over from a seed (--seed, and tests).

@@ -1,0 +1,19 @@
+// Script operations of presentation, sound and general use: palettes and
+// fades, day and night, full-screen pictures and the picture backgrounds of
+// the map view, dissolves, the screen wave and shake, animations from
+// RNG.MKF, scrolling cut-scene pictures, video clips, music, CD tracks,
+// sound effects, waits, failure, the random skip and the no-op.
+#pragma once
+#include "game/script/ops.h"
+
+namespace zg {
+
+constexpr int kShowOps = 32;
+extern const ScriptOpEntry show_ops[kShowOps];
+
+// Frame n of the animation last read from RNG.MKF: its compressed delta and
+// size; null when the animation ends before it (a frame whose size is below
+// 1) or its offsets leave the animation.
+const uint8_t* animation_frame(int n, int32_t& size);
+
+}  // namespace zg
