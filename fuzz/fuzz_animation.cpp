@@ -1,0 +1,67 @@
+// A hostile RNG.MKF: the input after its first two bytes is the archive.
+// The game reads the entry the first byte picks (0 to 3) as an animation
+// (operation 54) and plays it from the frame the second byte gives (as a
+// signed number) to its end (operation 55), the shake running: whatever the
+// archive's and the animation's offsets and frames hold, nothing is read
+// outside the animation nor written outside the scene image and the screen,
+// and the play ends.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/common.h"
+#include "game/script/ops.h"
+#include "game/script/script.h"
+#include "game/shell/engine.h"
+#include "game/shell/shell.h"
+#include "game/state.h"
+#include "scratch.h"
+
+namespace {
+
+std::string g_file;
+
+void start_engine() {
+    ZelHostConfig c = {};
+    c.headless = 1;
+    if (eng::zel_host_open(&c) != 0) std::abort();
+    void* form = eng::zel_form_create("fuzz");
+    if (!form || eng::SetMode(form) != 0) std::abort();
+    eng::settimer();
+    zg::seed_fixed_tables();
+    g_file = fuzz_scratch_folder("animation") + "/RNG.MKF";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace zg;
+    static bool started = false;
+    if (!started) start_engine();
+    started = true;
+    if (size < 2) return 0;
+    if (!zc::write_whole_file(g_file, data + 2, size - 2)) std::abort();
+    H.rng = open_game_file(g_file.c_str(), false);
+    std::memset(static_cast<void*>(&G), 0, sizeof G);
+    V = MapView{};
+    V.shake_timer = 7;
+    V.shake_amplitude = 3;
+    std::memset(B.picture, 0x55, kWorkBytes);
+
+    int16_t object = 0, a1 = int16_t(data[0] & 3), a2 = 0, a3 = 0;
+    uint16_t address = 1;
+    op_routine(54)(object, address, a1, a2, a3);
+    a1 = int8_t(data[1]);
+    a2 = 0;
+    a3 = 100;  // a tick a frame
+    op_routine(55)(object, address, a1, a2, a3);
+    close_game_file(H.rng);
+
+    // The scene image comes back as it was.
+    for (int i = 0; i < kWorkBytes; i++)
+        if (B.picture[i] != 0x55) std::abort();
+    return 0;
+}

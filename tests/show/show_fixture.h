@@ -1,0 +1,302 @@
+// The presentation, sound and general script operations, run from small
+// scripts in this process against the engine library, headless, on a small
+// game folder written here: palettes, pictures, an animation, a sprite set,
+// a map of one tile, music files. Every presentation (a composed frame, a
+// palette set) is captured as a PNG with its palette, and the commands the
+// music control sends are read from the media command service.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/common.h"
+#include "common/mkf.h"
+#include "game/script/ops.h"
+#include "game/script/script.h"
+#include "game/shell/engine.h"
+#include "game/shell/music.h"
+#include "game/shell/shell.h"
+#include "game/state.h"
+#include "smf_fixture.h"
+#include "tools/blockpack.h"
+#include "tools/png_io.h"
+#include "tools/sprite_codec.h"
+#include "tools/zasm.h"
+
+namespace fs = std::filesystem;
+using Screen = std::vector<uint8_t>;
+
+// Full-screen picture p of the folder: a pattern of its own, every row
+// different, no two pictures alike.
+inline Screen test_picture(int p) {
+    Screen s(64000);
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 320; x++) s[size_t(y * 320 + x)] = uint8_t((x / 8 + 3 * y + 37 * p) % 240);
+    return s;
+}
+
+// Palette entry 0: a day palette and a darker night one; entry 1 another.
+inline std::vector<uint8_t> test_palettes(int which) {
+    std::vector<uint8_t> pal(1536);
+    for (int i = 0; i < 256; i++) {
+        int level = i & 15, ramp = i >> 4;
+        uint8_t day[3] = {uint8_t(level * 4), uint8_t(ramp * 4), uint8_t(63 - level * 3)};
+        // The colours the display cycles are all one: cycling shows nothing.
+        if (i >= 240) day[0] = day[1] = day[2] = 40;
+        if (which == 1) day[0] = uint8_t(63 - day[0]);
+        for (int c = 0; c < 3; c++) {
+            pal[size_t(3 * i + c)] = day[c];
+            pal[size_t(768 + 3 * i + c)] = uint8_t(day[c] / 2);
+        }
+    }
+    return pal;
+}
+
+// A sprite of w x h in one colour.
+inline std::vector<uint8_t> solid_sprite(int w, int h, uint8_t colour) {
+    ztool::IndexedImage img;
+    img.width = w, img.height = h;
+    img.pixels.assign(size_t(w * h), colour);
+    std::vector<uint8_t> out;
+    std::string error;
+    EXPECT_TRUE(ztool::encode_sprite(img, out, error)) << error;
+    return out;
+}
+
+inline std::vector<uint8_t> sprite_set(const std::vector<std::vector<uint8_t>>& sprites) {
+    std::vector<uint8_t> out;
+    std::string error;
+    EXPECT_TRUE(ztool::build_sprite_set(sprites, out, error)) << error;
+    return out;
+}
+
+inline std::vector<uint8_t> packed(const std::vector<uint8_t>& bytes) {
+    return ztool::compress_block(bytes.data(), bytes.size());
+}
+
+// An animation: the first frame draws screen 0 whole, each next one turns
+// the screen before it into the next; `ended` adds the empty frame that
+// ends it.
+inline std::vector<uint8_t> test_animation(const std::vector<Screen>& screens, bool ended) {
+    std::vector<std::vector<uint8_t>> frames;
+    Screen before(64000);
+    for (size_t i = 0; i < 64000; i++) before[i] = uint8_t(~screens[0][i]);
+    for (const Screen& s : screens) {
+        frames.push_back(packed(ztool::encode_delta(before.data(), s.data())));
+        before = s;
+    }
+    if (ended) frames.push_back({});
+    return zc::mkf_build(frames);
+}
+
+class ShowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (opened_) return;
+        char tmpl[] = "/tmp/zel-show-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        write_game();
+        ZelHostConfig c = {};
+        c.headless = 1;
+        std::string frames = (dir_ / "frames").string();
+        c.capture_dir = strdup(frames.c_str());
+        ASSERT_EQ(eng::zel_host_open(&c), 0) << eng::zel_host_error();
+        form_ = eng::zel_form_create("show");
+        ASSERT_NE(form_, nullptr);
+        ASSERT_EQ(eng::SetMode(form_), 0);
+        ASSERT_EQ(eng::InitInput(nullptr, form_), 0);
+        eng::settimer();
+        sound_ = eng::InitDSound(form_) == 0;
+        zg::H.mgo = zg::open_game_file("MGO.MKF", false);
+        zg::H.rng = zg::open_game_file("RNG.MKF", false);
+        opened_ = true;
+    }
+
+    static void write_game() {
+        auto write = [](const char* name, const std::vector<uint8_t>& b) {
+            zc::write_whole_file((dir_ / name).string(), b.data(), b.size());
+        };
+        write("PAT.MKF", zc::mkf_build({test_palettes(0), test_palettes(1)}));
+        std::vector<std::vector<uint8_t>> pictures;
+        for (int p = 0; p < 8; p++) pictures.push_back(packed(test_picture(p)));
+        write("FBP.MKF", zc::mkf_build(pictures));
+        write("RNG.MKF", zc::mkf_build({test_animation({test_picture(4), test_picture(5), test_picture(6)}, true),
+                                        test_animation({test_picture(4), test_picture(5)}, false)}));
+        // Sprite set 1: three frames of 8 x 8 in colours 250, 251, 252.
+        write("MGO.MKF", zc::mkf_build({{}, packed(sprite_set({solid_sprite(8, 8, 250), solid_sprite(8, 8, 251),
+                                                                solid_sprite(8, 8, 252)}))}));
+        // Map 1: every cell's lower tile is tile 0, a diamond's box in colour 100.
+        std::vector<uint8_t> map(65536, 0);
+        write("MAP.MKF", zc::mkf_build({{}, packed(map)}));
+        write("GOP.MKF", zc::mkf_build({{}, sprite_set({solid_sprite(32, 15, 100)})}));
+        fs::create_directories(dir_ / "MUSICS");
+        for (int n : {5, 6, 12}) {
+            char name[32];
+            std::snprintf(name, sizeof name, "MUSICS/%03d.MID", n);
+            write(name, make_smf(8));
+        }
+    }
+
+    void SetUp() override {
+        using namespace zg;
+        std::memset(static_cast<void*>(&T), 0, sizeof T);
+        std::memset(static_cast<void*>(&W), 0, sizeof W);
+        std::memset(static_cast<void*>(&B), 0, sizeof B);
+        std::memset(static_cast<void*>(&G), 0, sizeof G);
+        V = MapView{};
+        seed_fixed_tables();
+        G.chase_factor = 1;
+        G.party_screen_x = 160;
+        G.party_screen_y = 112;
+        G.current_scene = G.next_scene = 1;
+        T.scenes[1].map = 1;
+        T.last_script = -1;
+        std::snprintf(G.game_folder, sizeof G.game_folder, "%s", dir_.c_str());
+        G.sound_available = G.effects_available = G.music_on = G.effects_on = sound_;
+        stop_midi();
+        stop_cd();
+        music = {};
+        load_palette(0);
+        eng::intpate(current_palette());
+        G.loaded_map = 0;
+        load_scene_map(1);
+        redraw_background();
+        present_world_frame(0);
+        commands();
+        clear_frames();
+    }
+
+    // Assembles the source into the script table (after a stop at 0).
+    void load(const std::string& source) {
+        ztool::AsmResult r = ztool::assemble({{"test.zs", "    stop\n" + source}});
+        ASSERT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0].text());
+        for (size_t i = 0; i < r.entries.size(); i++) zg::T.scripts[i] = r.entries[i];
+        zg::T.last_script = int32_t(r.entries.size()) - 1;
+        labels_ = r.labels;
+    }
+    // Runs the script at `label`; returns the address it stopped at. The
+    // frames counted start with it.
+    uint16_t run_at(const std::string& label, int16_t object = 0) {
+        clear_frames();
+        uint16_t address = at(label);
+        zg::run_script(object, address);
+        return address;
+    }
+    uint16_t run(const std::string& source, const std::string& label = "start") {
+        load(source);
+        return run_at(label);
+    }
+    uint16_t at(const std::string& label) {
+        auto it = labels_.find(label);
+        EXPECT_NE(it, labels_.end()) << label;
+        return it == labels_.end() ? 0 : uint16_t(it->second);
+    }
+
+    // The frames presented since the last clear, oldest first. The display
+    // shows the screen again whenever it has cycled its colours (240 to
+    // 254, all one colour here): a frame that shows what the one before it
+    // showed is not counted, so neither are two equal frames in a row.
+    static std::vector<fs::path> frames() {
+        std::vector<fs::path> out;
+        std::string last = baseline_;
+        for (const fs::path& p : captures()) {
+            std::string bytes = read_file(p);
+            if (bytes == last) continue;
+            out.push_back(p);
+            last = std::move(bytes);
+        }
+        return out;
+    }
+    static void clear_frames() {
+        auto all = captures();
+        if (!all.empty()) baseline_ = read_file(all.back());
+        for (const fs::path& p : all) fs::remove(p);
+    }
+    static std::vector<fs::path> captures() {
+        std::vector<fs::path> out;
+        if (!fs::exists(dir_ / "frames")) return out;
+        for (auto& e : fs::directory_iterator(dir_ / "frames")) out.push_back(e.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static std::string read_file(const fs::path& p) {
+        std::vector<uint8_t> b;
+        zc::read_whole_file(p.string(), b);
+        return std::string(b.begin(), b.end());
+    }
+    // The pictures shown since the last clear, each differing from the one
+    // before it, and the palettes likewise.
+    static std::vector<Screen> pictures() {
+        std::vector<Screen> out;
+        for (const fs::path& p : frames()) out.push_back(pixels_of(p));
+        return distinct(out);
+    }
+    static std::vector<std::vector<uint8_t>> palettes() {
+        std::vector<std::vector<uint8_t>> out;
+        for (const fs::path& p : frames()) out.push_back(palette_of(p));
+        return distinct(out);
+    }
+    // The list without the entries equal to the one before them (the first
+    // compared with `before` when given).
+    template <class T>
+    static std::vector<T> distinct(const std::vector<T>& v, const T* before = nullptr) {
+        std::vector<T> out;
+        for (const T& x : v) {
+            const T* last = out.empty() ? before : &out.back();
+            if (!last || !(x == *last)) out.push_back(x);
+        }
+        return out;
+    }
+    static Screen pixels_of(const fs::path& png) {
+        ztool::IndexedImage img;
+        std::string error;
+        EXPECT_TRUE(ztool::read_indexed_png(png.string(), img, nullptr, error)) << error;
+        return img.pixels;
+    }
+    // The colours shown with a frame, as 6-bit game components.
+    static std::vector<uint8_t> palette_of(const fs::path& png) {
+        ztool::IndexedImage img;
+        ztool::Palette pal;
+        std::string error;
+        EXPECT_TRUE(ztool::read_indexed_png(png.string(), img, &pal, error)) << error;
+        std::vector<uint8_t> out(768);
+        ztool::palette_to_game(pal, out.data());
+        return out;
+    }
+    static std::vector<uint8_t> palette(const uint8_t* p) { return std::vector<uint8_t>(p, p + 768); }
+    static std::vector<uint8_t> scaled(const uint8_t* p, int factor) {
+        std::vector<uint8_t> out(768);
+        for (int i = 0; i < 768; i++) out[size_t(i)] = uint8_t(p[i] * factor / 64);
+        return out;
+    }
+    static Screen screen() {
+        Screen s(64000);
+        eng::pushscr(s.data());
+        return s;
+    }
+    static Screen scene_image() { return Screen(zg::B.picture, zg::B.picture + 64000); }
+
+    // The media commands sent since the last call.
+    static std::vector<std::string> commands() {
+        std::string log(size_t(eng::zel_mci_log(nullptr, 0, 0)) + 1, '\0');
+        eng::zel_mci_log(log.data(), int32_t(log.size()), 1);
+        std::vector<std::string> out;
+        size_t at = 0;
+        for (size_t nl; (nl = log.find('\n', at)) != std::string::npos; at = nl + 1) out.push_back(log.substr(at, nl - at));
+        return out;
+    }
+    // The game's clock in ticks.
+    static long ticks() { return long(eng::zel_host_clock() / 10); }
+
+    std::map<std::string, uint32_t> labels_;
+    static inline bool opened_ = false, sound_ = false;
+    static inline fs::path dir_;
+    static inline std::string baseline_;
+    static inline void* form_ = nullptr;
+};
