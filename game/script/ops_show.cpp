@@ -72,6 +72,16 @@ struct CyclingSprite {
     }
 };
 
+// The end of a frame of a scrolling or dissolving picture: the sprite's
+// frame over it, the next fade step, the frame shown, the wait.
+void present_picture_frame(CyclingSprite* sprite, FadeIn& fade, int ticks) {
+    if (sprite) sprite->lay(0, 0);
+    fade.step();
+    eng::nipwa(0, 200, B.work);
+    eng::wtime(ticks);
+    frames_presented++;
+}
+
 const uint8_t* scene_sprite_bytes() { return reinterpret_cast<const uint8_t*>(B.scene_sprites); }
 
 // FBP.MKF pictures p and p + 1, one under the other: a picture 320 wide
@@ -272,11 +282,7 @@ void op_scroll_picture(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a
     FadeIn fade;
     for (int r = 199; r >= 0 && !script_frames_spent(); r--) {
         eng::clripna(0, r, 200, 320, 400, B.picture, B.work, kWorkBytes);
-        if (with_sprite) sprite.lay(0, 0);
-        fade.step();
-        eng::nipwa(0, 200, B.work);
-        eng::wtime(ticks);
-        frames_presented++;
+        present_picture_frame(with_sprite ? &sprite : nullptr, fade, ticks);
     }
     G.screen_faded = false;
     after_presentation();
@@ -299,11 +305,7 @@ void op_animated_picture(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&
     for (int i = 0; i < 100 && !script_frames_spent(); i++) {
         queue_covering_tiles();
         eng::clripna(0, 0, 200, 320, 200, B.picture, B.work, kWorkBytes);
-        if (with_sprite) sprite.lay(0, 0);
-        fade.step();
-        eng::nipwa(0, 200, B.work);
-        eng::wtime(ticks);
-        frames_presented++;
+        present_picture_frame(with_sprite ? &sprite : nullptr, fade, ticks);
     }
     G.screen_faded = false;
     after_presentation();
