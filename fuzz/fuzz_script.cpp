@@ -23,12 +23,13 @@ namespace {
 constexpr int kSceneSize = 6;
 
 void start_engine() {
-    // A headless engine whose key script presses Return every 12 ticks for
-    // ever, so that dialogs and questions always get their key.
+    // A headless engine whose key script presses Return every 12 ticks and
+    // Escape every 41 for ever, so that dialogs and questions always get
+    // their key and the shop and sell screens, which only cancel ends, end.
     static char keys[] = "/tmp/zel-fuzz-script-keys-XXXXXX";
     int fd = mkstemp(keys);
     if (fd < 0) std::abort();
-    static const char text[] = "*12 tap Return\n";
+    static const char text[] = "*12 tap Return\n*41 tap Escape\n";
     if (write(fd, text, sizeof text - 1) != ssize_t(sizeof text - 1)) std::abort();
     close(fd);
     ZelHostConfig c = {};

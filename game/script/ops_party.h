@@ -5,7 +5,7 @@
 
 namespace zg {
 
-constexpr int kPartyOps = 2;
+constexpr int kPartyOps = 34;
 extern const ScriptOpEntry party_ops[kPartyOps];
 
 }  // namespace zg

@@ -8,6 +8,7 @@
 
 #include "game/battle/state.h"
 #include "game/script/dialogs.h"
+#include "game/script/script.h"
 #include "game/shell/archives.h"
 #include "game/shell/engine.h"
 #include "game/shell/menus.h"
@@ -30,10 +31,9 @@ int party_last_slot() { return std::clamp<int>(G.party_last, 0, kPartySlots - 1)
 // Runs one of an object's scripts with `object_arg` and tells whether it
 // did anything.
 bool run_object_script(int object_arg, uint16_t& address) {
-    (void)object_arg;
-    (void)address;
-    // Seam: run_script(object_arg, address), then script_succeeded (scripts).
-    return false;
+    int16_t arg = int16_t(object_arg);
+    run_script(arg, address);
+    return script_succeeded != 0;
 }
 
 uint16_t& script_word(int o, int w) { return reinterpret_cast<uint16_t&>(object(o).w[w]); }
@@ -335,8 +335,7 @@ void equipment_screen() {
                 int16_t coop = role_attr(0, 65);
                 // A script that equips nothing replaces nothing.
                 replaced_object = 0;
-                int16_t arg = int16_t(member);
-                run_object_script(arg, script_word(o, 3));
+                run_object_script(member, script_word(o, 3));
                 role_attr(0, 65) = coop;
                 remove_item(o, 1);
                 add_item(replaced_object, 1);

@@ -8,6 +8,7 @@
 
 #include "game/battle/state.h"
 #include "game/script/dialogs.h"
+#include "game/script/script.h"
 #include "game/shell/archives.h"
 #include "game/shell/engine.h"
 #include "game/shell/items.h"
@@ -36,16 +37,8 @@ void for_members(int object, int all, Each each) {
 
 int16_t clamp16(int v, int low, int high) { return int16_t(std::clamp(v, low, high)); }
 
-// Runs a poison's script for a member.
-void run_poison_script(int slot, uint16_t& address) {
-    (void)slot;
-    (void)address;
-    // Seam: run_script(slot, address) (scripts).
-}
 
 }  // namespace
-
-int subject_role(int object) { return in_range(object, kPartySlots) ? W.party[object].role : 0; }
 
 // ---- HP, MP and money ------------------------------------------------------------------
 
@@ -134,7 +127,8 @@ void poison_members(int object, int all, int poison) {
             PoisonSlot& p = poison_slot(s, slot);
             if (p.object != 0) continue;
             p = {int16_t(poison), uint16_t(zg::object(poison).w[2])};
-            run_poison_script(slot, p.script);
+            int16_t arg = int16_t(slot);
+            run_script(arg, p.script);
             return;
         }
     });

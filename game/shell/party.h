@@ -12,9 +12,6 @@
 
 namespace zg {
 
-// The role of party slot `object` for 0..4, else role 0.
-int subject_role(int object);
-
 // Adds `amount` to the HP (and/or MP) of each living member in range, kept
 // within 0 and the maximum. True when any value changed.
 bool change_hp_mp(int object, int all, int amount, bool hp, bool mp);
