@@ -146,7 +146,7 @@ static const ScriptOp ops[kScriptOpCount] = {
     {103, "set_enemy_magic", {KOBJ, KI, K_}, "magic, rate", "the enemy casts the magic with the rate (0: 10)"},
     {104, "jump_if_enemy_acting", {KA, K_, K_}, "target", "jump when an enemy's action runs this script"},
     {105, "enemies_flee", {KI, K_, K_}, "all", "the enemy (all: every enemy) runs away without rewards"},
-    {106, "steal", {KI, K_, K_}, "chance", "the acting member steals from an enemy, chance in tenths (0: 10)"},
+    {106, "steal", {KI, K_, K_}, "chance", "the acting member steals from an enemy; chance + 1 in ten (10: always)"},
     {107, "set_sway", {KI, K_, K_}, "step", "the enemies sway by step"},
     {108, "move_object_animated", {KSOB, KI, KI}, "object, dx, dy", "move the object by (dx, dy) and animate it, in any scene"},
     {109, "set_scene_scripts", {KSCN, KA, KA}, "scene, enter, teleport", "the scene's enter and teleport scripts (both 0: clear both)"},

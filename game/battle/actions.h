@@ -1,10 +1,12 @@
 // What happens when a party member's place in the turn list comes: the
 // physical attack, the sweep, the confused attack, defending, magic on
 // allies and on enemies, the cooperative magic, using and throwing items,
-// the flight attempt; and the damage formula they share.
+// the flight attempt; and the damage formula and magic they share.
 //
 // The round loop resolves the enemy target before calling them; each
-// action draws its own frames.
+// action draws its own frames. Every random number is drawn from the
+// game's one generator in the order written here, so that the same keys
+// and seed play a battle the same way again.
 #pragma once
 #include <cstdint>
 
@@ -14,6 +16,16 @@ namespace zg {
 int16_t damage_formula(int attack, int defence);
 
 void member_attack(int m, int enemy_slot);
+
+// The random numbers of one strike, in the order they are drawn.
+struct StrikeRoll {
+    double base, critical, spread, hero;
+};
+// A strike's damage from d: at least d + 1, three times on a critical
+// (one chance in six, or always in fury), up to an eighth more, and twice
+// that again for the hero (role 0) one time in twelve. `critical` tells
+// whether the strike shows as one.
+int strike_damage(int d, const StrikeRoll& roll, bool fury, bool hero, bool& critical);
 void sweep_attack(int m);
 void confused_attack(int m);
 void defend(int m);
@@ -24,12 +36,47 @@ void use_item(int m);
 void throw_item(int m, int enemy_slot);
 void flight_attempt(int m);
 
-// Adds to the count of experience kind k of member m's role: +1 for
-// "kind +1", round(2r) for "kind +random".
+// Caster codes of cast_party_magic beside the party slots.
+enum : int16_t { kCasterParty = 3, kCasterScript = 8, kCasterSummon = 9 };
+
+// Shows magic object g's effect and computes its damage to enemies into
+// the menu scratch (places 0..4 the enemies it reaches, 20..24 the
+// damage). `caster` is a party slot, or one of the codes above.
+void cast_party_magic(int caster, int target, int g, int power);
+// Enemies flagged in the menu scratch lose the damage written for them;
+// the fallen set the fall sound, the others go back to their places.
+void apply_enemy_damage();
+// Rising numbers and flashes for every enemy whose HP changed since the
+// place began (the round loop's "HP before"); true when any did.
+bool show_enemy_changes();
+// Every member's HP and MP, for show_member_changes.
+void remember_members();
+// Rising numbers for the members whose HP or MP changed since
+// remember_members; HP and MP are then kept at 0 or more. True when any
+// changed.
+bool show_member_changes();
+
+// The member steps back, takes the charging pose and, with `voice`, cries
+// out in a sparkle.
+void caster_preparation(int m, bool voice);
+// The whole party runs away: flight result 2, the party hidden.
+void flee_party();
+
+// Adds to the count of experience kind k of member m's role: "kind +1"
+// (count_experience) and "kind +random", round(2r) (count_experience_random).
 void count_experience(int m, int kind, int amount);
 void count_experience_random(int m, int kind);
 
 // Position back to base, pose back to the resting pose, lift 0.
 void restore_member(int m);
+
+// Values kept within 16 bits: HP can be pushed far below 0 by scripts
+// without wrapping round to a living value.
+inline int16_t sat16(int v) { return int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+// The script address held in word w (2, 3 or 4) of an object record, as
+// the interpreter's holder: run_script writes its resume address there.
+uint16_t& object_script(int object, int word);
+// run_script with a slot (or any number) as the object argument.
+void run_slot_script(int slot, uint16_t& address);
 
 }  // namespace zg

@@ -66,13 +66,6 @@ void update_poses() {
     }
 }
 
-// Runs an enemy's, a poison's or a member's script with the slot as its
-// object argument.
-static void run_slot_script(int slot, uint16_t& address) {
-    int16_t object = int16_t(slot);
-    run_script(object, address);
-}
-
 static void remember_enemy_hp() {
     for (int s = 0; s < kEnemySlots; s++) BT.enemy_hp_before[s] = enemy(s).hp;
 }

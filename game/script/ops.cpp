@@ -6,6 +6,7 @@
 
 #include "common/script_ops.h"
 #include "game/script/ops.h"
+#include "game/script/ops_battle.h"
 #include "game/script/ops_party.h"
 #include "game/script/ops_scene.h"
 #include "game/script/ops_show.h"
@@ -27,6 +28,7 @@ std::array<ScriptOpFn, kLastOp + 1> build_table() {
     add(party_ops, kPartyOps);
     add(text_ops, kTextOps);
     add(show_ops, kShowOps);
+    add(battle_ops, kBattleOps);
     return t;
 }
 

@@ -260,6 +260,7 @@ TEST_F(Rounds, AutomaticBattleIsWon) {
     role_attr(1, 9) = 40;
     T.enemies[0].attack = T.enemies[1].attack = 0;
     T.enemies[0].level = T.enemies[1].level = -6;  // harmless
+    T.enemies[0].experience = T.enemies[1].experience = 0;  // no level rises
     EXPECT_EQ(run_battle(1, 0), kVictory);
     EXPECT_EQ(G.money, 14);
     EXPECT_EQ(role_attr(1, 9), 70);  // half of what was missing
@@ -281,6 +282,7 @@ TEST_F(Rounds, AutomaticBattleIsLostAndNothingIsRestored) {
 }
 
 TEST_F(Rounds, VictoryHealsHalfAndRaisesTheFallen) {
+    T.enemies[0].experience = T.enemies[1].experience = 0;  // no level rises
     set_up_battle(1, 0);
     show_battle_field();
     role_attr(0, 9) = 0;
@@ -300,6 +302,7 @@ TEST_F(Rounds, VictoryHealsHalfAndRaisesTheFallen) {
 TEST_F(Rounds, VictoryTeachesTheMagicOfTheLevel) {
     learning(0, 1) = LevelMagicEntry{1, 80};
     learning(1, 1) = LevelMagicEntry{2, 81};  // a level too high
+    T.enemies[0].experience = T.enemies[1].experience = 0;  // no level rises
     set_up_battle(1, 0);
     show_battle_field();
     end_battle(kVictory);
