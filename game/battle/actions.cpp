@@ -55,12 +55,12 @@ void restore_member(int m) {
     f.lift = 0;
 }
 
-static void move_member(int m, int dx, int dy) {
+void move_member(int m, int dx, int dy) {
     fighter(m).x = int16_t(fighter(m).x + dx);
     fighter(m).y = int16_t(fighter(m).y + dy);
 }
 
-static void move_enemy(int e, int dx, int dy) {
+void move_enemy(int e, int dx, int dy) {
     enemy(e).x = int16_t(enemy(e).x + dx);
     enemy(e).y = int16_t(enemy(e).y + dy);
 }
@@ -438,7 +438,7 @@ void cast_party_magic(int caster, int target, int g, int power) {
 
     BT.effect_frame = 0;
     int sound_control = caster;
-    int lead_in = BT.magic.lead_in;
+    int lead_in = frame_run(BT.magic.lead_in);
     if (lead_in > 0) {
         if (caster < kCasterSummon) play_sound(BT.magic.sound, 0);
         for (int f = 0; f < lead_in; f++) {

@@ -69,6 +69,9 @@ void count_experience_random(int m, int kind);
 
 // Position back to base, pose back to the resting pose, lift 0.
 void restore_member(int m);
+// A member or an enemy moved by (dx, dy).
+void move_member(int m, int dx, int dy);
+void move_enemy(int e, int dx, int dy);
 
 // Values kept within 16 bits: HP can be pushed far below 0 by scripts
 // without wrapping round to a living value.

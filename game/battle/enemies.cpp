@@ -16,16 +16,6 @@
 
 namespace zg {
 
-static void move_enemy(int p, int dx, int dy) {
-    enemy(p).x = int16_t(enemy(p).x + dx);
-    enemy(p).y = int16_t(enemy(p).y + dy);
-}
-
-static void move_member(int m, int dx, int dy) {
-    fighter(m).x = int16_t(fighter(m).x + dx);
-    fighter(m).y = int16_t(fighter(m).y + dy);
-}
-
 static void member_loss(int m, int d) { add_floating_number(fighter(m).x, fighter(m).y - 70, d, 1); }
 
 // The role that covers member m's role.
@@ -37,9 +27,9 @@ void show_enemy_cast(int s) {
         draw_battle_frames(1, 0);
         return;
     }
-    for (int i = r.idle_frames; i < r.idle_frames + r.cast_frames; i++) {
+    for (int i = r.idle_frames; i < r.idle_frames + frame_run(r.cast_frames); i++) {
         enemy(s).frame = int16_t(i);
-        draw_battle_frames(r.action_frame_length, 0);
+        draw_battle_frames(frame_run(r.action_frame_length), 0);
     }
 }
 
@@ -108,12 +98,12 @@ void enemy_attack(int p, int q, int strength, int action_index) {
     play_sound(sound, 0);
     if (r.cast_frames > 0) {
         BT.idle_animation = 0;
-        for (int i = 1; i <= r.cast_frames; i++) {
+        for (int i = 1; i <= frame_run(r.cast_frames); i++) {
             a.frame = int16_t(r.idle_frames + i - 1);
             draw_battle_frames(2, 0);
         }
     }
-    for (int i = 1; i <= 3 - r.cast_frames; i++) {
+    for (int i = 1; i <= frame_run(3 - r.cast_frames); i++) {
         move_enemy(p, -2, -1);
         draw_battle_frames(1, 0);
     }
@@ -135,9 +125,9 @@ void enemy_attack(int p, int q, int strength, int action_index) {
         fighter(v).y = int16_t(f.y - 12);
     }
     if (r.attack_frames != 0) {
-        for (int i = 1; i <= r.attack_frames; i++) {
+        for (int i = 1; i <= frame_run(r.attack_frames); i++) {
             a.frame = int16_t(r.idle_frames + r.cast_frames + i - 1);
-            draw_battle_frames(r.action_frame_length, 0);
+            draw_battle_frames(frame_run(r.action_frame_length), 0);
         }
     } else {
         a.frame = int16_t(r.idle_frames - 1);
@@ -222,26 +212,26 @@ void enemy_cast(int p, int q, int g, int strength) {
     if (r.cast_frames <= 0) {
         draw_battle_frames(1, 0);
     } else {
-        for (int f = r.idle_frames; f < r.idle_frames + r.cast_frames; f++) {
+        for (int f = r.idle_frames; f < r.idle_frames + frame_run(r.cast_frames); f++) {
             a.frame = int16_t(f);
-            draw_battle_frames(r.action_frame_length, 0);
+            draw_battle_frames(frame_run(r.action_frame_length), 0);
         }
     }
     load_effect_sprites(n);
     if (!BT.consecutive) eng::wtime(20);
     int first = r.idle_frames + r.cast_frames - 1;
-    int last = r.idle_frames + r.cast_frames + r.attack_frames - 1;
+    int last = first + std::min<int>(r.attack_frames, kLongestFrameRun);
     if (BT.magic.lead_in == 0) {
         for (int f = first; f <= last; f++) {
             a.frame = int16_t(f);
-            draw_battle_frames(r.action_frame_length, 0);
+            draw_battle_frames(frame_run(r.action_frame_length), 0);
         }
     }
     place_enemy_effect(q);
     run_slot_script(q, object_script(g, 3));
 
     BT.effect_frame = 0;
-    int lead_in = BT.magic.lead_in;
+    int lead_in = frame_run(BT.magic.lead_in);
     if (lead_in > 0) {
         play_sound(BT.magic.sound, 0);
         sound_control = 10;
@@ -251,9 +241,9 @@ void enemy_cast(int p, int q, int g, int strength) {
             draw_battle_frames(1, BT.magic.frame_delay);
         }
         BT.effect_frame = int16_t(lead_in);
-        for (int f = r.idle_frames + r.cast_frames; f <= last; f++) {
+        for (int f = first + 1; f <= last; f++) {
             a.frame = int16_t(f);
-            draw_battle_frames(r.action_frame_length, 0);
+            draw_battle_frames(frame_run(r.action_frame_length), 0);
         }
     }
 

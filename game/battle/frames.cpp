@@ -244,18 +244,18 @@ void play_effect(int magic, int start_frame, int sound_control) {
     if (sound_control < 9) play_sound(BT.magic.sound, 0);
     BT.magic_wave = BT.magic.wave;
     int frame = start_frame;
-    for (int k = 0; k <= BT.magic.repeats; k++) {
+    for (int k = 0; k <= frame_run(BT.magic.repeats); k++) {
         frame = start_frame;
         int32_t size;
         while (in_range(frame, BT.effect_pool_words) && int16_t(zc::rd16(effect_pool() + 2 * frame)) > 0 &&
-               effect_frame(frame, size)) {
+               effect_frame(frame, size) && frame - start_frame < 8 * kLongestFrameRun) {
             BT.effect_frame = int16_t(frame);
             draw_battle_frames(1, BT.magic.frame_delay);
             frame++;
         }
     }
     BT.shake = 16;
-    for (int i = 1; i <= BT.magic.shake_frames; i++) {
+    for (int i = 1; i <= frame_run(BT.magic.shake_frames); i++) {
         draw_battle_frames(1, 0);
         BT.shake = int16_t(int(6 * random_unit()) + (i % 2 ? 0 : 10));
     }
@@ -375,18 +375,18 @@ void show_summon(int summon, int magic_object) {
     summon_dissolve();
     for (int twice = 0; twice < 2; twice++) {
         BT.summon_frame = 0;
-        for (int i = 0; i < BT.magic.frame_delay; i++) {
+        for (int i = 0; i < frame_run(BT.magic.frame_delay); i++) {
             draw_battle_frames(2, 0);
             BT.summon_frame++;
         }
     }
-    for (int i = 0; i < BT.magic.leave_mark; i++) {
+    for (int i = 0; i < frame_run(BT.magic.leave_mark); i++) {
         draw_battle_frames(4, 0);
         BT.summon_frame++;
     }
     load_effect_sprites(BT.magic.effect);
     eng::wtime(20);
-    for (int i = 0; i < BT.magic.lead_in - 1; i++) {
+    for (int i = 0; i < frame_run(BT.magic.lead_in) - 1; i++) {
         draw_battle_frames(1, 0);
         BT.summon_frame++;
     }

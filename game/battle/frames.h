@@ -27,6 +27,13 @@ enum : int16_t {
     kUiAllyCursor = 66, kUiMemberMarker = 68,
 };
 
+// Runs of frames that the data sets (an enemy's casting and attack frames
+// and how long each shows, an effect's lead-in, repeats and shake, a
+// summon's frames) are held to this many: real data stays far below, and a
+// damaged record cannot hold the battle for hours.
+constexpr int kLongestFrameRun = 32;
+inline int frame_run(int n) { return n < 0 ? 0 : n > kLongestFrameRun ? kLongestFrameRun : n; }
+
 // Draws n frames (none when n <= 0), waiting delay + 5 ticks after each.
 void draw_battle_frames(int n, int delay);
 // A number rising from (x, y) for ten frames: colour 0 gain, 1 loss, 2 MP.
