@@ -67,17 +67,17 @@ keeper_talk:                    ; the shop by the stone house
     text msg.keeper_name
     text msg.keeper1
     text msg.ask_buy
-    ask_yes_no keeper_buy
+    ask_yes_no keeper_no_buy     ; the first choice is word 19, "no"
+    shop shop.village
+    redraw 0, 0, 0               ; the scene again, without the shop's boxes
+    jump keeper_bye
+keeper_no_buy:
     dialog_upper 0, 0, 0
     text msg.keeper_name
     text msg.ask_sell
-    ask_yes_no keeper_sell
-    jump keeper_bye
-keeper_buy:
-    shop shop.village
-    jump keeper_bye
-keeper_sell:
+    ask_yes_no keeper_bye
     sell
+    redraw 0, 0, 0
 keeper_bye:
     dialog_upper 0, 0, 0
     text msg.keeper_name
