@@ -26,6 +26,9 @@
 //   effects/NNN/MMM.png      FIRE.MKF
 //   animations/NNN/MMM.delta RNG.MKF: frame deltas in order (an empty frame
 //                            is added after the last: it ends the animation)
+//   animations/NNN/MMM.png   or the animation's screens, 320x200: the first
+//                            is drawn whole, each next one as the delta from
+//                            the one before
 //   maps/NNN.tmx             MAP.MKF (Tiled), with tiles/NNN.tsx for GOP.MKF
 //   sounds/NNN.wav           sounds.mkf
 //   ui/MMM.png               DATA.MKF 9, the user-interface sprite set

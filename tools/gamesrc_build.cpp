@@ -343,7 +343,7 @@ struct Builder {
             return src + "/scripts";
         case Origin::Media:
             if (o.media && o.media->form == Form::Animation && p.record >= 0)
-                return o.path + "/" + entry_name(p.record) + ".delta";
+                return o.path + "/" + entry_name(p.record) + (animation_from_screens(o.path) ? ".png" : ".delta");
             return o.path;
         }
         return o.path;

@@ -147,6 +147,53 @@ bool decode_sprite_folder(const std::string& folder, const uint8_t* data, size_t
     return true;
 }
 
+// ---- animations ----------------------------------------------------------------------------
+
+bool animation_deltas(const std::string& folder, const Palette& palette, std::vector<std::vector<uint8_t>>& deltas,
+                      std::string& error) {
+    auto delta_files = numbered(folder, ".delta", false), screens = numbered(folder, ".png", false);
+    if (!delta_files.empty() && !screens.empty()) {
+        error = folder + ": holds both frame deltas (.delta) and screens (.png); an animation is made of one or the other";
+        return false;
+    }
+    const bool from_screens = !screens.empty();
+    const char* suffix = from_screens ? ".png" : ".delta";
+    std::vector<uint8_t> before;
+    int expect = 0;
+    for (const auto& [m, file] : from_screens ? screens : delta_files) {
+        if (m != expect) {
+            error = folder + ": frame " + entry_name(expect) + suffix + " is missing (frames are numbered from 000)";
+            return false;
+        }
+        expect++;
+        if (!from_screens) {
+            std::vector<uint8_t> delta;
+            if (!zc::read_whole_file(file, delta)) {
+                error = file + ": cannot be read";
+                return false;
+            }
+            deltas.push_back(delta);
+            continue;
+        }
+        IndexedImage screen;
+        if (!read_png_indices(file, &palette, screen, error)) return false;
+        if (screen.width != zcore::kScreenW || screen.height != zcore::kScreenH) {
+            error = file + ": an animation frame is a 320x200 screen, not " + std::to_string(screen.width) + "x" +
+                    std::to_string(screen.height);
+            return false;
+        }
+        // The first frame draws the whole screen: it is made against a
+        // screen that differs from it everywhere.
+        if (before.empty())
+            for (uint8_t p : screen.pixels) before.push_back(uint8_t(~p));
+        deltas.push_back(encode_delta(before.data(), screen.pixels.data()));
+        before = screen.pixels;
+    }
+    return true;
+}
+
+bool animation_from_screens(const std::string& folder) { return !numbered(folder, ".png", false).empty(); }
+
 // ---- entries -----------------------------------------------------------------------------
 
 bool encode_media(const std::string& src, const MediaSpec& spec, int n, const Palette& palette,
@@ -201,22 +248,10 @@ bool encode_media(const std::string& src, const MediaSpec& spec, int n, const Pa
         break;
     }
     case Form::Animation: {
-        auto frames = numbered(path, ".delta", false);
+        std::vector<std::vector<uint8_t>> deltas;
+        if (!animation_deltas(path, palette, deltas, error)) return false;
         std::vector<std::vector<uint8_t>> blocks;
-        int expect = 0;
-        for (const auto& [m, file] : frames) {
-            if (m != expect) {
-                error = path + ": frame " + entry_name(expect) + ".delta is missing";
-                return false;
-            }
-            expect++;
-            std::vector<uint8_t> delta;
-            if (!zc::read_whole_file(file, delta)) {
-                error = file + ": cannot be read";
-                return false;
-            }
-            blocks.push_back(compress_cached(delta));
-        }
+        for (const auto& d : deltas) blocks.push_back(compress_cached(d));
         // The game plays frames until one whose size is below 1.
         blocks.emplace_back();
         out = zc::mkf_build(blocks);

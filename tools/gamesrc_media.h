@@ -16,7 +16,7 @@ enum class Form {
     SpriteSet,  // NNN/MMM.png
     Palette,    // NNN-day.gpl and NNN-night.gpl
     Wave,       // NNN.wav, stored as it is
-    Animation,  // NNN/MMM.delta, each frame compressed, in an inner archive
+    Animation,  // NNN/MMM.delta or NNN/MMM.png screens, each frame compressed, in an inner archive
     Map,        // maps/NNN.tmx
     Tiles,      // tiles/NNN.tsx with tiles/NNN/
 };
@@ -53,6 +53,15 @@ bool encode_sprite_folder(const std::string& folder, const Palette& palette, std
                           std::string& error);
 bool decode_sprite_folder(const std::string& folder, const uint8_t* data, size_t size, const Palette& palette,
                           std::string& error);
+
+// The frame deltas of an animation folder: its MMM.delta files as they
+// are, or the deltas between its MMM.png screens (320x200), the first of
+// them drawing its screen whole over whatever is shown. A folder holds one
+// kind or the other.
+bool animation_deltas(const std::string& folder, const Palette& palette, std::vector<std::vector<uint8_t>>& deltas,
+                      std::string& error);
+// Whether an animation folder is made of screens.
+bool animation_from_screens(const std::string& folder);
 
 // Compressed blocks, remembered in a cache folder between builds.
 void set_block_cache(const std::string& dir);

@@ -225,6 +225,63 @@ TEST(GameSources, AnEditedPictureIsEncodedAgain) {
     EXPECT_EQ(expanded, img.pixels);
 }
 
+// An animation made of screens: the first frame draws its screen whole over
+// whatever is shown, each next one turns the screen before into its own, and
+// an empty frame ends it.
+TEST(GameSources, AnimationsAreMadeFromScreens) {
+    Temp t;
+    put_png(t.dir / "src/animations/001/000.png", 320, 200, 0, true);
+    put_png(t.dir / "src/animations/001/001.png", 320, 200, 7);
+    ztool::IndexedImage third{320, 200, Bytes(64000, 7)};
+    for (int x = 100; x < 140; x++) third.pixels[size_t(50 * 320 + x)] = 9;
+    std::string error;
+    ASSERT_TRUE(ztool::write_indexed_png((t.dir / "src/animations/001/002.png").string(), third,
+                                         ztool::default_palette(), error));
+    build(t.dir / "src", t.dir / "out");
+
+    std::string rng = get(t.dir / "out" / "RNG.MKF");
+    zc::MkfView outer{reinterpret_cast<const uint8_t*>(rng.data()), rng.size()};
+    const uint8_t* p;
+    size_t len;
+    ASSERT_TRUE(outer.entry(1, p, len));
+    zc::MkfView frames{p, len};
+    ASSERT_EQ(frames.count(), 4u);
+    std::vector<Bytes> screens;
+    for (int f : {0, 1, 2}) {
+        ztool::IndexedImage img;
+        ASSERT_TRUE(ztool::read_indexed_png((t.dir / "src/animations/001" / ("00" + std::to_string(f) + ".png")).string(),
+                                            img, nullptr, error));
+        screens.push_back(img.pixels);
+    }
+    for (uint8_t start : {0, 7, 255}) {
+        Bytes screen(64000, start);
+        for (size_t f = 0; f < 3; f++) {
+            ASSERT_TRUE(frames.entry(f, p, len));
+            Bytes delta(1 << 20);
+            delta.resize(size_t(zcore::unpak_block(p, len, delta.data(), delta.size())));
+            zcore::apply_delta(screen.data(), delta.data(), delta.size());
+            ASSERT_EQ(screen, screens[f]) << "frame " << f << " over a screen of " << int(start);
+        }
+    }
+    ASSERT_TRUE(frames.entry(2, p, len));
+    EXPECT_LT(len, 200u) << "a frame that changes a little is small";
+    ASSERT_TRUE(frames.entry(3, p, len));
+    EXPECT_EQ(len, 0u);
+
+    put(t.dir / "src/animations/001/003.delta", Bytes{0});
+    std::string all = joined(build(t.dir / "src", t.dir / "out2", false));
+    EXPECT_NE(all.find("animations/001: holds both frame deltas (.delta) and screens (.png)"), std::string::npos)
+        << all;
+    fs::remove(t.dir / "src/animations/001/003.delta");
+    put_png(t.dir / "src/animations/001/004.png", 320, 200, 1);
+    all = joined(build(t.dir / "src", t.dir / "out2", false));
+    EXPECT_NE(all.find("frame 003.png is missing"), std::string::npos) << all;
+    fs::remove(t.dir / "src/animations/001/004.png");
+    put_png(t.dir / "src/animations/001/003.png", 32, 20, 1);
+    all = joined(build(t.dir / "src", t.dir / "out2", false));
+    EXPECT_NE(all.find("003.png: an animation frame is a 320x200 screen, not 32x20"), std::string::npos) << all;
+}
+
 TEST(GameSources, SourceErrorsNameFileAndLine) {
     struct Case {
         const char* file;
