@@ -246,4 +246,8 @@ bool write_maps(Output& out);
 // (gen_battle.cpp).
 void write_battle_art(Output& out);
 
+// Draws the opening's pictures, its rain and the lightning animation
+// (gen_story.cpp).
+void write_story_art(Output& out);
+
 }  // namespace art

@@ -1432,6 +1432,7 @@ int main(int argc, char** argv) {
 
     write_maps(out);
     write_battle_art(out);
+    write_story_art(out);
 
     for (const std::string& e : out.errors) std::fprintf(stderr, "demo_artgen: %s\n", e.c_str());
     if (!out.errors.empty()) return 1;

@@ -143,7 +143,7 @@ std::vector<float> synth(const std::vector<Voice>& voices) {
     return out;
 }
 
-// The sounds the game keeps loaded from the start, made for the demo.
+// The sounds the game keeps loaded from the start, and the demo's own.
 std::map<int, std::vector<Voice>> effect_recipes() {
     return {
         // 27: the cursor moves: a short wooden tick.
@@ -160,6 +160,9 @@ std::map<int, std::vector<Voice>> effect_recipes() {
         // 47: something found: a little rising arpeggio.
         {47, {{0, 0.2, 784, 784, 0.4, 10, 2}, {0.08, 0.2, 988, 988, 0.4, 10, 2}, {0.16, 0.2, 1175, 1175, 0.4, 10, 2},
               {0.24, 0.45, 1568, 1568, 0.45, 6, 2}}},
+        // 61: thunder: a crack, then a long low rumble rolling away.
+        {61, {{0, 0.25, 0, 0, 0.9, 14, 3}, {0.05, 2.2, 70, 38, 0.55, 1.4, 2}, {0.1, 2.0, 0, 0, 0.22, 1.6, 3},
+              {0.3, 1.6, 55, 45, 0.4, 1.8, 0}}},
         // 212: healing: a shimmer of high sines.
         {212, {{0, 0.6, 1318, 1760, 0.25, 4, 0}, {0.05, 0.6, 1975, 2637, 0.2, 4, 0},
                {0.1, 0.55, 2637, 3520, 0.12, 5, 0}}},
