@@ -4,12 +4,14 @@
 // headless runs makes every wait free, so the times are the game's work.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,10 +29,28 @@ std::string keys_file(const char* name, const char* text) {
     return path;
 }
 
+// A game disc with nothing on it but an empty 1.avi: the disc check passes
+// and no clip plays.
+const std::string& stub_disc() {
+    static const std::string dir = [] {
+        std::string d = "/tmp/zel-bench-disc-" + std::to_string(getpid());
+        mkdir(d.c_str(), 0777);
+        if (FILE* f = std::fopen((d + "/1.avi").c_str(), "w")) std::fclose(f);
+        static char removed[64];
+        std::snprintf(removed, sizeof removed, "%s", d.c_str());
+        std::atexit([] {
+            std::remove((std::string(removed) + "/1.avi").c_str());
+            rmdir(removed);
+        });
+        return d;
+    }();
+    return dir;
+}
+
 // Runs zel with the arguments and returns the seconds it took (-1 on failure).
 double run_zel(std::vector<std::string> args) {
     std::string zel = std::string(ZEL_BIN_DIR) + "/zel";
-    args.insert(args.begin(), zel);
+    args.insert(args.begin(), {zel, "--disc", stub_disc()});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -69,7 +89,8 @@ BENCHMARK(BM_StartupToTitle)->UseManualTime()->Unit(benchmark::kMillisecond);
 // difference being N frames' work. `frames_per_second` is what matters.
 void BM_WorldFrames(benchmark::State& state) {
     const long extra = state.range(0);
-    std::string keys = keys_file("world", "t300 tap Return\n");
+    // A new game, its opening night and its first words ended.
+    std::string keys = keys_file("world", "t300 tap Return\nt2700 tap Return\n");
     double total = 0;
     for (auto _ : state) {
         double a = run_zel({"--headless", "--data", ZEL_DEMO_DIR, "--keys", keys, "--frames", "100"});

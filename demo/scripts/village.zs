@@ -2,8 +2,38 @@
     stop
 
 village_enter:
+    ; The opening, after clip 3 (night falls): the view climbs from the
+    ; village over the stormy lake to the dark castle, in the rain.
+    set_night
+    play_music music.storm, 0
+    scroll_picture pic.opening, sprite.rain, 34
+    stop_music 0, 0
+    enter_scene                   ; the scene again after the pictures: its sprites and map
     set_party role.lin
     place_party 18, 38, 0         ; south of the well on the plaza
+    dissolve 1, 0                 ; into the village at night
+    dialog_boxes 1
+    text msg.night1
+    wait_frames 6
+    play_sound sound.thunder
+    flash_colour 15, 1, 1         ; lightning: the sky white, then back
+    wait_frames 4
+    play_sound sound.thunder
+    shake_screen 16, 3
+    flash_colour 15, 1, 1
+    wait_frames 3
+    ; Across the lake the bolt strikes the castle's tower, and a light wakes in it.
+    load_animation anim.lightning
+    play_animation 0, 2, 8
+    play_sound sound.thunder
+    play_animation 3, 0, 8
+    dialog_boxes 1
+    text msg.night2
+    dialog_boxes 1
+    text msg.night3
+    dissolve 1, 0
+    day_night_fade 0              ; dawn, the village waking around the party
+    play_music music.village, 0
     dialog_lower face.lin, 0, 0
     text msg.lin_name
     text msg.wake1

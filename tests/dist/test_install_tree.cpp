@@ -44,7 +44,7 @@ std::string read_text(const fs::path& p) {
 // such as "setpriv ...").
 std::string play_demo(const fs::path& prefix, const fs::path& work, const std::string& as = "") {
     // The title menu's first item, once the demo's opening clips are over.
-    std::ofstream(work / "keys.txt") << "t1000 tap Return\n+600 tap Return\n";  // the title; after clip 3 the opening dialog
+    std::ofstream(work / "keys.txt") << "t1000 tap Return\n+2800 tap Return\n";  // the title; after clip 3 and the opening night, the dialog
     // From a folder with no game in it, with no engine named in the
     // environment: zel must find its library and the demo by itself.
     std::string cmd = "cd " + q(work) + " && " + as + " env -u ZEL_ENGINE -u XDG_DATA_HOME HOME=" + q(work) + " " +

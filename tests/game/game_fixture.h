@@ -61,9 +61,11 @@ inline std::string read_text(const fs::path& p) {
 // A key script that confirms the title menu's first item (a new game) once
 // the title picture has faded in.
 inline const char kPastTitle[] = "t300 tap Return\n";
-// The demo's new game opens with a dialog in the village: its lines are
-// typed within a second and a half, and one key ends it.
-inline const char kPastIntro[] = "+150 tap Return\n";
+// The demo's new game opens with the night of the storm (the view over the
+// lake, the village in the rain, the lightning, the dawn), some twenty-two
+// seconds of game time after the title, and then a dialog in the village:
+// its lines are typed within a second and a half, and one key ends it.
+inline const char kPastIntro[] = "+2400 tap Return\n";
 
 struct RunResult {
     int status = -1;
@@ -100,4 +102,20 @@ inline RunResult run_zel(const std::vector<std::string>& args, const fs::path& w
 inline long dumped(const std::string& s, const std::string& name) {
     size_t at = s.find("\"" + name + "\":");
     return at == std::string::npos ? -99999 : std::stol(s.substr(at + name.size() + 3));
+}
+
+// The commands of a state dump's "media_commands" list, in order.
+inline std::vector<std::string> media_commands(const std::string& state) {
+    std::vector<std::string> out;
+    size_t at = state.find("\"media_commands\":[");
+    if (at == std::string::npos) return out;
+    at += 18;
+    while (at < state.size() && state[at] == '"') {
+        size_t end = state.find('"', at + 1);
+        while (end != std::string::npos && state[end - 1] == '\\') end = state.find('"', end + 1);
+        out.push_back(state.substr(at + 1, end - at - 1));
+        at = end + 1;
+        if (state[at] == ',') at++;
+    }
+    return out;
 }

@@ -8,22 +8,6 @@
 
 namespace {
 
-// The commands of the state dump's "media_commands" list, in order.
-std::vector<std::string> media_commands(const std::string& state) {
-    std::vector<std::string> out;
-    size_t at = state.find("\"media_commands\":[");
-    if (at == std::string::npos) return out;
-    at += 18;
-    while (at < state.size() && state[at] == '"') {
-        size_t end = state.find('"', at + 1);
-        while (end != std::string::npos && state[end - 1] == '\\') end = state.find('"', end + 1);
-        out.push_back(state.substr(at + 1, end - at - 1));
-        at = end + 1;
-        if (state[at] == ',') at++;
-    }
-    return out;
-}
-
 bool true_colour(const fs::path& png) {
     png_image image = {};
     image.version = PNG_IMAGE_VERSION;
@@ -56,8 +40,8 @@ TEST(DiscRun, WithoutTheDiscAHeadlessRunAsksCancelsAndFails) {
 TEST(DiscRun, TheDemoOpensWithItsClipsThenTheTitleMusic) {
     TempFolder work(false);
     fs::path disc = fs::canonical(fs::path(ZEL_DEMO_GAME) / ".." / "disc");
-    // A new game once the opening is over.
-    work.write("keys.txt", "t1000 tap Return\n");
+    // A new game once the opening is over; its opening night and dialog.
+    work.write("keys.txt", "t1000 tap Return\n+2800 tap Return\n");
     auto r = run_zel({"--headless", "--data", ZEL_DEMO_GAME, "--disc", disc.string(), "--frames", "5", "--keys",
                       (work.dir / "keys.txt").string(), "--capture", (work.dir / "frames").string(),
                       "--capture-audio", (work.dir / "heard.wav").string(), "--dump-state",

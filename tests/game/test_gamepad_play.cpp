@@ -35,21 +35,22 @@ TEST(GamepadPlay, APadAloneStartsTheGameAndAnswersTheQuitQuestion) {
         const char* gamepad;
         const char* frames_run;  // the world frames when the run ended
     } cases[] = {
-        {"A starts, Back asks, B cancels", "t300 pad-tap a\n+150 pad-tap a\nf3 pad-tap back\n+30 pad-tap b\n", nullptr,
+        {"A starts, Back asks, B cancels", "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-tap b\n", nullptr,
          "\"world_frames\":20"},
-        {"A starts, Back asks, A keeps playing", "t300 pad-tap a\n+150 pad-tap a\nf3 pad-tap back\n+30 pad-tap a\n", nullptr,
+        {"A starts, Back asks, A keeps playing", "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-tap a\n", nullptr,
          "\"world_frames\":20"},
-        {"d-pad to the second answer quits", "t300 pad-tap a\n+150 pad-tap a\nf3 pad-tap back\n+30 pad-tap dpright\n+30 pad-tap a\n",
+        {"d-pad to the second answer quits", "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-tap dpright\n+30 pad-tap a\n",
          nullptr, "\"world_frames\":3"},
         {"the stick does as the d-pad",
-         "t300 pad-tap a\n+150 pad-tap a\nf3 pad-tap back\n+30 pad-axis leftx 32000\n+10 pad-axis leftx 0\n+30 pad-tap a\n", nullptr,
+         "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-axis leftx 32000\n+10 pad-axis leftx 0\n+30 pad-tap a\n", nullptr,
          "\"world_frames\":3"},
-        {"rebound: Y quits, X confirms", "t300 pad-tap x\n+150 pad-tap x\nf3 pad-tap y\n+30 pad-tap dpright\n+30 pad-tap x\n",
+        {"rebound: Y quits, X confirms", "t300 pad-tap x\n+2400 pad-tap x\nf3 pad-tap y\n+30 pad-tap dpright\n+30 pad-tap x\n",
          "x:Return, y:Q", "\"world_frames\":3"},
-        {"off: the pad does nothing", "t300 pad-tap a\nt400 tap Return\n+150 tap Return\nf3 pad-tap back\n+30 pad-tap dpright\n+30 pad-tap a\n",
+        {"off: the pad does nothing", "t300 pad-tap a\nt400 tap Return\n+2400 tap Return\nf3 pad-tap back\n+30 pad-tap dpright\n+30 pad-tap a\n",
          "off", "\"world_frames\":20"},
     };
-    // After the start, a second press ends the opening dialog of the village.
+    // After the start and the opening night, a second press ends the opening
+    // dialog of the village.
     for (const auto& c : cases) {
         PadRun r = play(c.keys, "20", c.gamepad);
         ASSERT_EQ(r.result.status, 0) << c.name << ": " << r.result.err;

@@ -130,7 +130,7 @@ TEST(PlaySaves, AFullDiskKeepsTheOldSaveAndTellsThePlayer) {
     std::string g = demo.game.dir.string(), m = small.string();
     demo.game.write("full.sh",
                     "set -e\n"
-                    "mount -t tmpfs -o size=512k tmpfs '" + m + "'\n"
+                    "mount -t tmpfs -o size=2m tmpfs '" + m + "'\n"
                     "cd '" + g + "'\n"
                     "cp *.MKF *.mkf *.DAT *.MSG 2.RPG '" + m + "'\n"
                     "free=$(df -k --output=avail '" + m + "' | tail -1)\n"

@@ -55,7 +55,7 @@ TEST(WindowSaves, SavingAndLoadingFromTheSystemMenuAndTheTitle) {
         ASSERT_TRUE(wait_change(d, win, kTitle.x, kTitle.y, 0)) << "the title";
         std::this_thread::sleep_for(std::chrono::seconds(2));  // fully faded in
         ASSERT_TRUE(press_until(d, win, XK_Return, kTitle)) << "a new game";
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        std::this_thread::sleep_for(std::chrono::seconds(28));  // the opening night
         press(d, win, XK_Return, 1500);  // the opening dialog, typed by now, ends
         ASSERT_TRUE(press_until(d, win, XK_Escape, kMainMenu)) << "the main menu";
         press(d, win, XK_Up, 1500);  // up from the first item: the last, system
