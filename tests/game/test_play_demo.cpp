@@ -18,7 +18,7 @@ struct Script {
 // From the title through the village: the chest, the shop, Qiu.
 Script play_the_village() {
     Script s;
-    s.text = "t300 tap Return\nt1500 tap Return\n";  // a new game; the waking lines
+    s.text = "t300 tap Return\nt2800 tap Return\n";  // a new game; after the opening night, the waking lines
     for (int i = 0; i < 5; i++) s.key("Return", 30);
     // To the chest north of the plaza, facing it.
     s.walk("Left", 4);
