@@ -105,7 +105,7 @@ protected:
         ZelHostConfig c = {};
         c.headless = 1;
         std::string frames = (dir_ / "frames").string();
-        c.capture_dir = strdup(frames.c_str());
+        c.capture_dir = frames.c_str();  // the host keeps its own copy
         ASSERT_EQ(eng::zel_host_open(&c), 0) << eng::zel_host_error();
         form_ = eng::zel_form_create("show");
         ASSERT_NE(form_, nullptr);
