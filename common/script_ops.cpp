@@ -46,7 +46,7 @@ static const ScriptOp ops[kScriptOpCount] = {
     {7, "battle", {KTEAM, KA, KA}, "team, lost, fled", "fight the team; jump to lost on defeat, to fled after a flight (fled 0: no fleeing)"},
     {8, "set_resume", {K_, K_, K_}, "", "the script will resume at the next entry when it stops"},
     {9, "wait_frames", {KI, KI, KI}, "frames, triggers, walk", "let frames (0: 1) world frames pass (triggers: touch triggers work; walk: party walks on the spot)"},
-    {10, "ask_yes_no", {KA, K_, K_}, "yes", "ask yes or no; jump to yes on yes"},
+    {10, "ask_yes_no", {KA, K_, K_}, "yes", "ask the two-choice question (words 19 and 20); jump on the first choice"},
 
     // Scenes, scene objects and party movement.
     {11, "step_down", {K_, K_, K_}, "", "own object faces down (direction 0) and steps, speed 2"},
