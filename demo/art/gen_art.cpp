@@ -279,6 +279,13 @@ const Look kFighter = {"fighter", 9, kHair, 12, HairStyle::kCropped, kSteel, 9, 
                        kWood, 5, kWood, 3, false, true, true, kCrimson, Prop::kSword, kCrimson, kSky};
 const Look kVillager = {"villager", 10, kGrey, 9, HairStyle::kHat, kWood, 8, kCream, 11,
                         kSlate, 7, kWood, 3, false, false, false, 0, Prop::kNone, kGrass, kWood};
+// The people of the village: the guard on the lake road, a boy, a woman.
+const Look kGuard = {"guard", 9, kHair, 2, HairStyle::kHat, kSteel, 7, kSky, 9,
+                     kSlate, 5, kWood, 3, false, true, true, kSky, Prop::kSword, kSky, kWood};
+const Look kBoy = {"boy", 11, kHair, 6, HairStyle::kShort, kGold, 10, kWood, 6,
+                   kWood, 6, kWood, 3, false, false, false, 0, Prop::kNone, kGrass, kWood};
+const Look kWoman = {"villager woman", 11, kHair, 9, HairStyle::kLong, kCrimson, 9, kCream, 12,
+                     kCrimson, 5, kWood, 3, true, false, false, 0, Prop::kNone, kFire, kWood};
 const Look kHoodedViolet = {"hooded traveller", 10, kHair, 5, HairStyle::kHood, kViolet, 6, kGold, 9,
                             kViolet, 4, kWood, 3, true, false, false, 0, Prop::kNone, kWater, kViolet};
 const Look kHoodedRed = {"hooded traveller", 8, kHair, 4, HairStyle::kHood, kCrimson, 6, kGold, 9,
@@ -1403,7 +1410,8 @@ int main(int argc, char** argv) {
     out.clear_pngs("dialog_cursors");
     for (size_t i = 0; i < cursors.size(); i++) out.png("dialog_cursors/" + num3(i) + ".png", cursors[i], true);
 
-    const std::vector<std::pair<int, Look>> walkers = {{1, kLantern}, {2, kScholar}, {3, kFighter}, {4, kVillager}};
+    const std::vector<std::pair<int, Look>> walkers = {{1, kLantern}, {2, kScholar}, {3, kFighter}, {4, kVillager},
+                                                       {31, kBoy},     {32, kWoman},  {33, kGuard}};
     for (const auto& [entry, look] : walkers) {
         fs::path dir = fs::path("sprites") / num3(size_t(entry));
         out.clear_pngs(dir);

@@ -40,7 +40,8 @@ village_enter:
     text msg.wake2
     text msg.lin3
     stop_advance                ; once only: later entries of the scene start here
-    place_party 17, 23, 0         ; back from the elder's house, before its door
+    place_party 17, 23, 0         ; back from the elder's house: in its doorway
+    walk_party 18, 24, 0          ; and walked out onto the path, off the door
     stop
 
 enter_house:                    ; the elder's door, on touch
@@ -48,7 +49,8 @@ enter_house:                    ; the elder's door, on touch
     stop
 
 house_enter:
-    place_party 15, 19, 1         ; on the mat inside the door
+    place_party 15, 20, 0         ; on the mat inside the door
+    walk_party 15, 19, 1          ; one step into the room, off the mat
     stop
 
 leave_house:
@@ -85,8 +87,7 @@ chest_open:
     text msg.chest_found
     add_item obj.herb, 1
     add_money 50, 0
-    set_trigger_script sobj.chest, chest_empty
-    stop
+    stop_repeat chest_empty       ; from now on the chest's trigger script is chest_empty
 chest_empty:
     dialog_boxes 1
     text msg.chest_empty
@@ -121,9 +122,14 @@ qiu_talk:                       ; the scholar joins the party
     text msg.qiu2
     set_object_state sobj.qiu, 0
     set_party role.lin, role.qiu
+    jump_if_state sobj.afu, 0, qiu_afu   ; Afu follows: behind the new member now
+qiu_joined:
     dialog_boxes 1
     text msg.qiu_joined
     stop
+qiu_afu:
+    set_followers sprite.boy
+    jump qiu_joined
 
 ; Items: use scripts run for the member chosen (0 is "the member"; 1 every
 ; member), equip scripts put the object in its slot and set its bonuses.

@@ -300,7 +300,9 @@ void step_auto_script(int16_t& object, uint16_t& address) {
         int16_t& a1 = e.arg[0];
         int16_t& a2 = e.arg[1];
         int16_t& a3 = e.arg[2];
-        if (script_trace) trace_entry("auto", address, object, e);
+        // Objects without an auto script step entry 0, a stop, every frame:
+        // not worth a line.
+        if (script_trace && (address != 0 || e.op != 0)) trace_entry("auto", address, object, e);
 
         switch (e.op) {
         case 0:

@@ -9,6 +9,7 @@
 #include "common/textcode.h"
 #include "game/battle/state.h"
 #include "game/shell/engine.h"
+#include "game/shell/objects.h"
 #include "game/shell/dump.h"
 #include "game/shell/music.h"
 #include "game/shell/options.h"
@@ -226,6 +227,7 @@ bool dump_state(const std::string& path) {
     j.open("working", '{');
     records(j, "party", W.party, kPartySlots);
     records(j, "trail", W.trail, kPartySlots);
+    j.num("step_phase", step_phase);
     j.open("experience", '[');  // (kind, role): [points, level, count]
     for (const Experience& e : W.experience) {
         j.open('[');
