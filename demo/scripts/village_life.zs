@@ -36,10 +36,11 @@ woman_talk:
     text msg.woman1
     stop
 
-; The guard on the lake road stops the party when it comes near (a touch
-; trigger: trigger mode 6 reaches 80 pixels), shows it the lake with a
-; camera pan, then walks up to the party and stands in its way for a while
-; before he goes back to his post. Later he is only spoken to.
+; The guard of the fields at the end of the south-west road stops the
+; party when it comes near (a touch trigger: trigger mode 6 reaches 80
+; pixels), shows it the new-sown field with a camera pan, then walks up to
+; the party and stands in its way for a while before he goes back to his
+; post. Later he is only spoken to.
 ;
 ; A script that runs for an object writes its resume address into that
 ; object's trigger script when it stops, so a trigger script changes
@@ -48,11 +49,11 @@ guard_alert:
     dialog_upper 0, 0, 0
     text msg.guard_name
     text msg.guard_halt
-    move_camera 6, 3, 30          ; the view slides down to the lake...
+    move_camera -6, 3, 30         ; the view slides over to the field...
     dialog_upper 0, 0, 0
     text msg.guard_name
     text msg.guard_fog
-    move_camera -6, -3, 30        ; ...and back to the party
+    move_camera 6, -3, 30         ; ...and back to the party
     move_camera 0, 0, 0
     set_trigger_mode sobj.guard, 1
     set_auto_script sobj.guard, guard_block
@@ -61,8 +62,8 @@ guard_alert:
 guard_block:                    ; auto: up to the party and in its way
     chase_party 5, 2
     jump guard_block, 60
-    walk_to 33, 55, 0             ; back to his post
-    set_pose dir.left, 0
+    walk_to 12, 44, 0             ; back to his post
+    set_pose dir.up, 0
     stop
 
 guard_talk:

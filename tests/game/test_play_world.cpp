@@ -1,7 +1,7 @@
 // The demo village played from scripted keys, headless: reading the sign,
 // a boy who follows the party, the chest, the elder's door into the house
-// and back out (the village keeps the opened chest), and the guard on the
-// lake road. The state dump is checked after each part, and the same keys
+// and back out (the village keeps the opened chest), and the guard of the
+// fields. The state dump is checked after each part, and the same keys
 // and seed give the same state and the same frames every time.
 #include <algorithm>
 #include <string>
@@ -14,7 +14,7 @@
 namespace {
 
 // The demo's scene objects (tables/scene_objects.txt), scene-local.
-constexpr int kChest = 2, kAfu = 10, kGuard = 9;
+constexpr int kChest = 2, kAfu = 13, kGuard = 12;
 
 // Key events by world frame: a walk holds a direction key for one frame a
 // step; a search taps Return; keys for dialogs follow the tap that opened
@@ -123,8 +123,9 @@ struct Parts {
         // Onto the mat inside: the village again.
         r.wait(20).walk("Down", 1);
         back = r.frame + 3;
-        // Down the lake road until the guard stops the party.
-        r.wait(20).walk("Down", 13).walk("Right", 8).walk("Down", 1).walk("Right", 36);
+        // Round the purple house to the south-west road, until the guard of
+        // the fields stops the party.
+        r.wait(20).walk("Down", 24).walk("Right", 12);
         r.key_after(150).key_after(500);
         guard_met = r.frame + 30;
         guard = r.frame + 120;
@@ -185,12 +186,12 @@ TEST(PlayWorld, TheVillageFromSignToGuard) {
     // and stands in its way; then he goes back to his post and is only
     // spoken to.
     p = play(r, parts.guard_met);
-    EXPECT_NE(p.trace.find("obj 9: move_camera 6, 3, 30\n"), std::string::npos);
+    EXPECT_NE(p.trace.find("obj 12: move_camera -6, 3, 30\n"), std::string::npos);
     EXPECT_EQ(field(p.state, kGuard, kMode), 1);
     EXPECT_LT(distance_to_party(p.state, kGuard), 48) << p.state.substr(0, 400);
     p = play(r, parts.guard);
-    EXPECT_EQ(field(p.state, kGuard, kX), 1056);
-    EXPECT_EQ(field(p.state, kGuard, kY), 880);
+    EXPECT_EQ(field(p.state, kGuard, kX), 384);
+    EXPECT_EQ(field(p.state, kGuard, kY), 704);
     EXPECT_EQ(dumped(p.state, "party_screen_x"), 160);  // the camera came back
 }
 
