@@ -1,14 +1,14 @@
 ; The people of the village going about their day: auto scripts take one
-; step a frame; walks, idles and random turns make them wander.
+; step a frame; walks and idles make them wander. (They draw no random
+; numbers: the battles' draws stay the same whoever walks about.)
 
 villager_walk:                  ; east of the plaza, below the shop
     walk_to 25, 40, 0
     idle 12
-    random_branch 50, villager_west
     walk_to 27, 42, 0
     idle 20
-    jump villager_walk
-villager_west:
+    walk_to 25, 40, 0
+    idle 12
     walk_to 24, 43, 0
     idle 15
     jump villager_walk
@@ -24,7 +24,7 @@ woman_walk:                     ; along the plaza, behind the well
     idle 20
     walk_to 22, 33, 0
     idle 16
-    random_branch 60, woman_walk
+    jump woman_walk, 2            ; every second time on along the plaza
     walk_to 25, 33, 0
     idle 20
     walk_to 22, 33, 0
