@@ -51,7 +51,10 @@ struct Played {
 Played play(const Route& route, int frames, const fs::path& capture = {}) {
     TempFolder work(false);
     work.write("keys.txt", route.keys);
+    // A fixed seed: the new game's experience and the guard's chase draw
+    // random numbers.
     std::vector<std::string> args = {"--headless",     "--data", ZEL_DEMO_GAME, "--frames", std::to_string(frames),
+                                     "--seed",         "8",
                                      "--keys",         (work.dir / "keys.txt").string(),
                                      "--dump-state",   (work.dir / "state.json").string(),
                                      "--trace-scripts", (work.dir / "trace.txt").string()};
@@ -198,8 +201,8 @@ TEST(PlayWorld, TheVillageFromSignToGuard) {
 TEST(PlayWorld, TheSameKeysGiveTheSameStateAndFrames) {
     Parts parts;
     TempFolder frames(false);
-    Played a = play(parts.r, parts.back, frames.dir / "a");
-    Played b = play(parts.r, parts.back, frames.dir / "b");
+    Played a = play(parts.r, parts.guard, frames.dir / "a");
+    Played b = play(parts.r, parts.guard, frames.dir / "b");
     ASSERT_EQ(a.result.status, 0) << a.result.err;
     EXPECT_EQ(a.state, b.state);
     std::vector<fs::path> fa, fb;
