@@ -831,6 +831,22 @@ Canvas draw_sword() {
     return c;
 }
 
+// A scholar's long staff of dark wood with a brass cap, lying across.
+Canvas draw_staff() {
+    Canvas c(32, 32);
+    for (int i = 0; i < 26; i++) {
+        int x = 3 + i, y = 28 - i;
+        c.put(x, y, C(kWood, 10));
+        c.put(x + 1, y, C(kWood, 7));
+        c.put(x, y + 1, C(kWood, 5));
+        if (i % 7 == 3) c.put(x + 1, y + 1, C(kWood, 12));  // knots in the grain
+    }
+    c.ellipse(28.5, 3.5, 2.6, 2.6, [](int x, int y) { return int(shade(kGold, 13.0 - (x + y - 30) * 0.7, x, y)); });
+    c.ellipse(4.0, 28.0, 1.6, 1.6, [](int x, int y) { return int(shade(kGold, 9.0, x, y)); });
+    outline(c);
+    return c;
+}
+
 Canvas draw_robe() {
     Canvas c(32, 32);
     auto cloth = [](int x, int y) { return int(shade(kViolet, 9.5 - x * 0.12 - y * 0.04 + (((x + 2 * y) % 9 == 0) ? -1.0 : 0.0), x, y)); };
@@ -1434,6 +1450,7 @@ int main(int argc, char** argv) {
     out.png("items/005.png", draw_oil(), true);
     out.png("items/006.png", draw_incense(), true);
     out.png("items/007.png", draw_charm(), true);
+    out.png("items/008.png", draw_staff(), true);
 
     for (int r = 0; r < 4; r++)
         out.png(fs::path("portraits") / num3(size_t(r + 1)) / "000.png", draw_bust(faces[size_t(r)], 56, false), true);

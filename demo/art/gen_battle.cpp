@@ -1,6 +1,6 @@
 // The demo's battle art: three battle fields, the enemies with their idle,
 // casting and attack frames, the party's battle poses, the hit effects and
-// two magic effects; and the enemies as they wait on the map.
+// four magic effects; and the enemies as they wait on the map.
 //
 // Battle fields are full-screen pictures (pictures/010..012.png, FBP.MKF
 // entries 10 to 12, the battle field numbers). The command menu covers the
@@ -517,6 +517,46 @@ Canvas mend(int step) {
     return c;
 }
 
+// Effect 2, shards: the warden's stones rain down and burst into dust.
+Canvas shards(int step) {
+    Canvas c(56, 72);
+    Lcg r{uint32_t(11)};
+    for (int k = 0; k < 7; k++) {
+        double x = 6 + r.below(44), y0 = -10.0 - r.below(24);
+        double y = y0 + step * 16;
+        if (y > 60) continue;
+        double s = 3 + r.below(3);
+        std::vector<Pt> stone = {{x - s, y}, {x, y - s * 1.3}, {x + s, y - s * 0.2}, {x + s * 0.4, y + s}};
+        c.polygon(stone, [&](int px, int py) { return int(shade(kSlate, 11.0 - (px - x + py - y) * 0.4, px, py)); });
+        c.line(int(x), int(y - s * 1.3), int(x - 2), int(y - s * 1.3 - 6), C(kGrey, 7));
+    }
+    if (step >= 3) {
+        double rad = 8 + (step - 3) * 7;
+        c.ellipse(28, 64, rad, rad * 0.4, [&](int x, int y) {
+            return (x * 7 + y * 3 + step) % 4 == 0 ? int(C(kWood, 9 - (step - 3))) : -1;
+        });
+    }
+    return c;
+}
+
+// Effect 3, flare: the lantern's fire swells around the enemies and dies.
+Canvas flare(int step) {
+    Canvas c(52, 64);
+    double grow = step < 4 ? 6 + step * 6 : 24 - (step - 4) * 5;
+    for (int y = 0; y < c.h; y++)
+        for (int x = 0; x < c.w; x++) {
+            double dx = (x - 26) / grow, dy = (y - 56) / (grow * 1.9);
+            double d = dx * dx + dy * dy;
+            if (d > 1 || y > 60) continue;
+            // Tongues of flame: the edge ripples with height.
+            double edge = 0.75 + 0.25 * std::sin(y * 0.7 + x * 0.3 + step);
+            if (d > edge) continue;
+            int level = int(15 - d * 9 - step * 0.5);
+            c.put(x, y, d < 0.15 ? uint8_t(kFlicker0 + (x + y) % 3) : C(kFire, level));
+        }
+    return c;
+}
+
 // Half size, for the figures the enemies cut on the map: each pixel takes
 // the colour that most of its 2x2 block has, a clear block stays clear.
 Canvas half(const Canvas& src) {
@@ -587,6 +627,10 @@ void write_battle_art(Output& out) {
     for (int step = 0; step < 6; step++) out.png(fs::path("effects/000") / (num3(size_t(step)) + ".png"), bolt(step), true);
     out.clear_pngs("effects/001");
     for (int step = 0; step < 6; step++) out.png(fs::path("effects/001") / (num3(size_t(step)) + ".png"), mend(step), true);
+    out.clear_pngs("effects/002");
+    for (int step = 0; step < 6; step++) out.png(fs::path("effects/002") / (num3(size_t(step)) + ".png"), shards(step), true);
+    out.clear_pngs("effects/003");
+    for (int step = 0; step < 7; step++) out.png(fs::path("effects/003") / (num3(size_t(step)) + ".png"), flare(step), true);
 }
 
 }  // namespace art

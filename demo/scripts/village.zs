@@ -148,10 +148,16 @@ charm_use:
 sword_equip:
     equip attr.equip1, obj.sword
     set_equip_bonus 11, attr.attack, 8
+    set_attribute attr.sweep, 0, 0
     stop
 robe_equip:
     equip attr.equip2, obj.robe
     set_equip_bonus 12, attr.defence, 4
+    stop
+staff_equip:                    ; the long staff reaches every enemy at once
+    equip attr.equip1, obj.staff
+    set_equip_bonus 11, attr.attack, 3
+    set_attribute attr.sweep, 1, 0
     stop
 charm_equip:
     equip attr.equip4, obj.charm
@@ -159,6 +165,9 @@ charm_equip:
     stop
 heal_use:                       ; the healing magic, cast on the member chosen
     add_hp 0, 40
+    stop
+oil_throw:                      ; lamp oil thrown at an enemy catches fire
+    damage_enemies 0, 24
     stop
 
 ; Descriptions under the item and magic lists (the list gives the line).
@@ -193,4 +202,12 @@ charm_desc:
 heal_desc:
     dialog_description 0
     text msg.heal_desc
+    stop
+staff_desc:
+    dialog_description 0
+    text msg.staff_desc
+    stop
+flare_desc:
+    dialog_description 0
+    text msg.flare_desc
     stop

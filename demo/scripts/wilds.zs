@@ -1,7 +1,8 @@
 ; The battles of the village's surroundings: moss blobs on the south lane
-; (easily won), shore crabs by the lake (the party may flee) and the stone
-; warden on the road to the old castle (it must be beaten to go on). Each
-; starts when the party walks up to the enemies waiting on the map.
+; (easily won), shore crabs by the lake (the party may flee; their claws
+; are venomous) and the stone warden on the road to the old castle (it must
+; be beaten to go on; it casts and calls for help). Each starts when the
+; party walks up to the enemies waiting on the map.
 
 blobs_fight:
     set_battle_field field.meadow
@@ -41,4 +42,24 @@ party_beaten:
     dialog_lower face.lin, 0, 0
     text msg.lin_name
     text msg.beaten
+    stop
+
+; The warden calls a blob to its side once, when it has lost more than
+; two fifths of its HP (a call with no place free is tried again).
+warden_round:
+    jump_if_enemy_hp 60, warden_waits
+    summon_enemies obj.blob, 1, warden_waits
+    stop_advance
+warden_waits:
+    stop
+
+; The crab's venom (its w2): the claw's strike runs it on the member hit,
+; which gives the poison; the poison slot runs it at the end of every round
+; of the battle, when it bites.
+venom:
+    jump_if_enemy_acting venom_given
+    add_hp 0, -3
+    stop
+venom_given:
+    poison_members 0, obj.venom
     stop

@@ -115,7 +115,7 @@ TEST(DemoBattles, TheCrabsAreFledFrom) {
 
 TEST(DemoBattles, TheWardenBeatsALoneLinAndTheDefeatBranchRuns) {
     TempFolder work(false);
-    Played p = play(work, std::string(kToWarden) + repeat("+60 tap Return\n", 40));
+    Played p = play(work, std::string(kToWarden) + repeat("+60 tap Return\n", 80));
     ASSERT_EQ(p.run.status, 0) << p.run.err;
     std::string b = battle_of(p.state);
     EXPECT_EQ(number(b, "result"), 1) << b;
