@@ -42,6 +42,11 @@ woman_talk:
 ; the party and stands in its way for a while before he goes back to his
 ; post. Later he is only spoken to.
 ;
+; He stops a little short of the party: a chase alone runs into the party
+; and, as he blocks, shoves it aside frame after frame. An unseen mark
+; (no sprite, state 1: it neither blocks nor is found) keeps to the party,
+; and jump_unless_near tells him how far off it is.
+;
 ; A script that runs for an object writes its resume address into that
 ; object's trigger script when it stops, so a trigger script changes
 ; itself with stop_repeat, not with set_trigger_script.
@@ -56,12 +61,22 @@ guard_alert:
     move_camera 6, -3, 30         ; ...and back to the party
     move_camera 0, 0, 0
     set_trigger_mode sobj.guard, 1
+    set_object_state sobj.guard_mark, 1
     set_auto_script sobj.guard, guard_block
     stop_repeat guard_talk        ; his trigger script from now on
 
+guard_mark_follow:              ; auto: the mark keeps to the party
+    place_near_party 0, 0, 0
+    jump guard_mark_follow
+
 guard_block:                    ; auto: up to the party and in its way
-    chase_party 5, 2
+    jump_unless_near sobj.guard_mark, 1, guard_step
+    jump guard_count              ; within 48 pixels: he stands his ground
+guard_step:
+    chase_party 5, 4
+guard_count:
     jump guard_block, 60
+    set_object_state sobj.guard_mark, 0
     walk_to 12, 44, 0             ; back to his post
     set_pose dir.up, 0
     stop
