@@ -1,8 +1,5 @@
 // Start-up, the title screen, the world loop, the window's timer and
 // shutdown: the order in which everything else runs.
-//
-// Parts of the game that are not built yet are marked "Seam:" where the
-// loop will call them.
 #include <sys/time.h>
 #include <unistd.h>
 
