@@ -1,11 +1,14 @@
 // The demo's battles played from keys with a fixed seed: the blobs on the
-// south lane are beaten, the crabs by the lake are fled from, the stone
-// warden beats a lone Lin; each time the script goes on where the result
-// sends it, and the dumped state shows what the battle left.
+// south lane are beaten (Lin rises a level and learns the flare), the crabs
+// by the lake are fled from or fought (their venom), the stone warden beats
+// a lone Lin of level 1 and is burnt down by Lin of level 2; each time the
+// script goes on where the result sends it, and the dumped state shows what
+// the battle left.
 #include "game_fixture.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #ifdef ZEL_DEMO_GAME
 
@@ -21,6 +24,8 @@ struct Played {
 const char kToBlobs[] = "f2 down Right\n+90 up Right\n+10 down Down\n+60 up Down\n";
 const char kToCrabs[] = "f2 down Right\n+410 up Right\n+10 down Down\n+90 up Down\n";
 const char kToWarden[] = "f2 down Up\n+400 up Up\n";
+// Back from the blobs to the plaza: Up four steps, Left nine.
+const char kBlobsToPlaza[] = "+100 down Up\n+40 up Up\n+10 down Left\n+90 up Left\n+10 down Up\n+400 up Up\n";
 
 std::string repeat(const std::string& event, int n) {
     std::string s;
@@ -70,6 +75,27 @@ long scene_object_field(const std::string& s, int n, int field) {
     return std::strtol(p, nullptr, 10);
 }
 
+// The numbers of the n-th (0-based) innermost list after "key":[[ in the
+// dump, e.g. ("experience", 2) = [points, level, count] of role 0's kind 2.
+std::vector<long> nth_list(const std::string& s, const std::string& key, int n) {
+    size_t at = s.find("\"" + key + "\":[[");
+    if (at == std::string::npos) return {};
+    at = s.find("[[", at) + 1;
+    for (int i = 0; i < n && at != std::string::npos; i++) at = s.find('[', at + 1);
+    if (at == std::string::npos) return {};
+    std::vector<long> v;
+    const char* p = s.c_str() + at + 1;
+    for (;;) {
+        char* end;
+        long x = std::strtol(p, &end, 10);
+        if (end == p) break;
+        v.push_back(x);
+        if (*end != ',') break;
+        p = end + 1;
+    }
+    return v;
+}
+
 // The action type of party slot 0's previous action.
 long first_previous_type(const std::string& battle) {
     size_t at = battle.find("\"previous_actions\":[[");
@@ -97,6 +123,74 @@ TEST(DemoBattles, TheBlobsAreBeatenAndGoAway) {
     // Lin's last action was an attack; the repeat of the next battle starts there.
     EXPECT_EQ(first_previous_type(b), 0) << b;
     EXPECT_EQ(number(p.state, "current_scene"), 1);
+
+    // The rewards: 18 points, two blobs of 9. Lin's main level had 0 of the
+    // 16 points that level 1 needs: level 2 with 2 over. The kinds share
+    // twice the reward by their counts: two strikes counted 2 for HP (kind 1,
+    // round(2r) each) and 2 for attack (kind 3), so each got 36 / 4 x 2 = 18:
+    // HP 15 + 18 = 33 passes level 3's 32 (level 4, 1 over); attack
+    // 6 + 18 = 24 stays below 32. The other kinds had no count and keep
+    // what a new game gave them.
+    using V = std::vector<long>;
+    EXPECT_EQ(nth_list(p.state, "experience", 0), (V{2, 2, 0}));
+    EXPECT_EQ(nth_list(p.state, "experience", 1), (V{1, 4, 2}));
+    EXPECT_EQ(nth_list(p.state, "experience", 2), (V{14, 4, 0}));
+    EXPECT_EQ(nth_list(p.state, "experience", 3), (V{24, 3, 2}));
+    EXPECT_EQ(nth_list(p.state, "experience", 7), (V{8, 5, 0}));
+    std::vector<long> lin = nth_list(p.state, "roles", 0);
+    ASSERT_EQ(lin.size(), 75u);
+    EXPECT_EQ(lin[6], 2);                  // level
+    EXPECT_GE(lin[7], 60 + 10 + 1);        // maximum HP: the level's 10..17, the kind's 1 or 2
+    EXPECT_EQ(lin[9], lin[7]);             // the level restored HP
+    EXPECT_GE(lin[17], 12 + 4);            // attack
+    EXPECT_EQ(lin[32], 82);                // the flare, learned at level 2
+}
+
+TEST(DemoBattles, LinBurnsTheWardenWithTheFlareLearnedFromTheBlobs) {
+    TempFolder work(false);
+    // The blobs, back to the plaza, up to the warden; its words; then the
+    // flare: the magic icon, the list's first magic (every enemy: no target).
+    std::string keys = std::string(kToBlobs) + repeat("+40 tap Return\n", 20) + kBlobsToPlaza +
+                       "+60 tap Return\n" + repeat("+50 tap Left\n+10 tap Return\n+20 tap Return\n", 25) +
+                       repeat("+60 tap Return\n", 20);
+    Played p = play(work, keys, "a");
+    ASSERT_EQ(p.run.status, 0) << p.run.err;
+    std::string b = battle_of(p.state);
+    EXPECT_EQ(number(b, "result"), 3) << b;
+    EXPECT_EQ(scene_object_field(p.state, kWarden, kState), 0);  // the road is free
+    // Blobs 8, the warden 30, and the blob it called to its side 4.
+    EXPECT_EQ(number(p.state, "money"), 42);
+    // Lin's last action: magic (2) on the enemies, the flare.
+    size_t at = b.find("\"previous_actions\":[[");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(b.substr(at + 21, 8), "0,2,82,0") << b;
+    std::vector<long> lin = nth_list(p.state, "roles", 0);
+    ASSERT_EQ(lin.size(), 75u);
+    EXPECT_EQ(lin[6], 3);  // the warden's 44 points: a second rise
+
+    // The same keys and seed play the whole road again to the same frames.
+    Played again = play(work, keys, "b");
+    ASSERT_EQ(again.run.status, 0) << again.run.err;
+    EXPECT_EQ(again.state, p.state);
+    std::vector<fs::path> frames;
+    for (auto& e : fs::directory_iterator(work.dir / "a")) frames.push_back(e.path().filename());
+    ASSERT_GT(frames.size(), 2000u);
+    EXPECT_EQ(frames.size(), size_t(std::distance(fs::directory_iterator(work.dir / "b"), fs::directory_iterator())));
+    int differ = 0;
+    for (const fs::path& f : frames) differ += read_text(work.dir / "a" / f) != read_text(work.dir / "b" / f);
+    EXPECT_EQ(differ, 0);
+}
+
+TEST(DemoBattles, TheCrabsClawsLeaveVenom) {
+    TempFolder work(false);
+    Played p = play(work, std::string(kToCrabs) + repeat("+60 tap Return\n", 14));
+    ASSERT_EQ(p.run.status, 0) << p.run.err;
+    // Still fighting when the keys end; a claw has poisoned Lin: party slot
+    // 0's first poison slot holds the venom (84).
+    EXPECT_NE(battle_of(p.state).find("\"in_battle\":true"), std::string::npos);
+    std::vector<long> slot = nth_list(p.state, "poison", 0);
+    ASSERT_EQ(slot.size(), 2u);
+    EXPECT_EQ(slot[0], 84);
 }
 
 TEST(DemoBattles, TheCrabsAreFledFrom) {
