@@ -55,11 +55,11 @@ warden_waits:
 
 ; The crab's venom (its w2): the claw's strike runs it on the member hit,
 ; which gives the poison; the poison slot runs it at the end of every round
-; of the battle, when it bites.
+; of the battle, when it bites. (The poison is given first: the slot takes
+; the script's address as it stands when the poison is given.)
 venom:
+    poison_members 0, obj.venom
     jump_if_enemy_acting venom_given
     add_hp 0, -3
-    stop
 venom_given:
-    poison_members 0, obj.venom
     stop
