@@ -4,6 +4,8 @@
 #include "common/common.h"
 
 #include "game/shell/menus.h"
+#include "game/shell/objects.h"
+#include "game/shell/world.h"
 #include "screen_fixture.h"
 
 #ifdef ZEL_DEMO_GAME
@@ -144,6 +146,35 @@ TEST_F(SaveScreens, AFailedSaveKeepsTheOldSaveAndTellsThePlayer) {
     keys("");
     EXPECT_EQ(save_game(2), 0);
     EXPECT_EQ(slot_counter(2), 6);
+}
+
+TEST_F(SaveScreens, ReloadingTheCurrentGameBringsBackItsScene) {
+    // What a script's reload operation asks for: bit 5, and no current scene.
+    G.current_scene = G.next_scene = 1;
+    load_scene_objects(1);
+    G.money = 100;
+    G.screen_faded = true;
+    ASSERT_EQ(save_game(2), 0);
+    G.money = 5;
+    B.scene_objects[2].state = 0;  // the chest taken away meanwhile
+    G.reload_flags = 32;
+    G.current_scene = 0;
+    enter_scene();
+    EXPECT_EQ(loaded_counter, 1);
+    EXPECT_EQ(G.money, 100);
+    EXPECT_EQ(G.current_scene, 1);
+    EXPECT_EQ(G.next_scene, 1);
+    EXPECT_NE(B.scene_objects[2].state, 0);  // the scene's objects came from the loaded store
+    EXPECT_EQ(G.reload_flags, 0);
+    // With no saved game behind it, the scene goes on as it was.
+    current_slot = 4;
+    G.money = 5;
+    G.reload_flags = 32;
+    G.current_scene = 0;
+    enter_scene();
+    EXPECT_EQ(loaded_counter, 0);
+    EXPECT_EQ(G.money, 5);
+    EXPECT_EQ(G.current_scene, 1);
 }
 
 #endif
