@@ -189,6 +189,21 @@ inline bool wait_change(Display* d, Window win, int x, int y, unsigned long befo
     return false;
 }
 
+// Waits up to `seconds` until picture pixel (x, y) has kept one colour for
+// `still` milliseconds (a fade has ended); false when it never settled.
+inline bool wait_still(Display* d, Window win, int x, int y, int still = 1500, int seconds = 30) {
+    unsigned long last = game_pixel(d, win, x, y);
+    int same = 0;
+    for (int i = 0; i < seconds * 10; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        unsigned long now = game_pixel(d, win, x, y);
+        same = now == last ? same + 100 : 0;
+        last = now;
+        if (same >= still) return true;
+    }
+    return false;
+}
+
 // A key pressed on the window for a moment, the way a player presses it,
 // then `after` milliseconds for the game to act on it. The game reads the
 // keyboard between drawing, so the key is held long enough to be seen by a
