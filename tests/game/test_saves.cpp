@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -240,7 +242,12 @@ TEST(Saves, KilledSaveLeavesTheOldOrTheNewSave) {
     SaveFolder folder;
     known_state(0);
     T.store_count = kStoreRecords;  // the largest file, the longest write
-    ASSERT_EQ(save_game(1), 0);
+    // Kills land from before the first save ends to well after it, however
+    // fast this machine's disk flushes: both outcomes come up.
+    auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; i++) ASSERT_EQ(save_game(1), 0);
+    auto one_save = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 3;
+    unsigned span = unsigned(std::min<long>(3 * one_save.count() + 2000, 200000));
     std::vector<uint8_t> base(kSaveMaxBytes);
     int32_t size = make_save_image(0, base.data());
     std::mt19937 random(15);
@@ -257,7 +264,7 @@ TEST(Saves, KilledSaveLeavesTheOldOrTheNewSave) {
                 save_game(1);
             }
         }
-        usleep(useconds_t(random() % 4000));
+        usleep(useconds_t(random() % span));
         kill(child, SIGKILL);
         int status;
         waitpid(child, &status, 0);

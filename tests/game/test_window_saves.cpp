@@ -11,35 +11,15 @@
 
 namespace {
 
-// The game's window once it is up, with the keyboard's focus.
-Window focused_window(Display* d) {
-    int w = 0, h = 0;
-    Window win = 0;
-    for (int tries = 0; tries < 200 && !win; tries++) {
-        win = game_window(d, w, h);
-        if (!win) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (win) {
-        XSetInputFocus(d, win, RevertToParent, CurrentTime);
-        XSync(d, False);
-    }
-    return win;
-}
-
-// Picture pixels that change when a screen opens or closes: inside the
-// main menu, inside the system menu beside it, in the fifth slot of the
-// chooser, in the first box of the two-choice question; the title.
-struct Spot {
-    int x, y;
-};
-constexpr Spot kMainMenu{20, 60}, kSystemMenu{100, 90}, kChooser{250, 165}, kQuestion{140, 112}, kTitle{160, 60};
-
-// Presses the key and waits until the spot changes; false when it never did.
-bool press_until(Display* d, Window win, KeySym key, Spot spot, int seconds = 20) {
-    unsigned long before = game_pixel(d, win, spot.x, spot.y);
-    press(d, win, key, 0);
-    return wait_change(d, win, spot.x, spot.y, before, seconds);
-}
+// Picture spots. Screens: the title's letters; a box's inside where the
+// main menu opens (grass in the village), the system menu beside it, the
+// fifth slot of the chooser, the first box of the two-choice question.
+// Entries, which change colour when selected: the title's second item,
+// the chooser's second slot, the main menu's last item (system), the
+// system menu's last (quit), the question's second box.
+constexpr Spot kTitle{160, 60}, kMainMenu{13, 88}, kSystemMenu{107, 95}, kChooser{250, 165}, kQuestion{140, 112};
+constexpr Spot kContinueItem{137, 120}, kSecondSlot{205, 54}, kSystemItem{20, 110}, kQuitItem{60, 151},
+    kSecondChoice{225, 111};
 
 // A copy of the demo with a game saved in slot 1: the party in the
 // village, money 777. Continuing it enters the village without its
@@ -73,40 +53,51 @@ TEST(WindowSaves, SavingAndLoadingFromTheSystemMenuAndTheTitle) {
     TempFolder game(false), config(false);
     saved_demo(game.dir);
     std::string data = game.dir.string();
-    // Continues slot 1 from the title.
-    auto continue_slot = [&](Window win, int downs) {
+    // Continues a slot from the title: slot 1, or 2 with `second`.
+    auto continue_slot = [&](const GameScreen& g, bool second) {
         // The title, faded in whole.
-        if (!wait_change(d, win, kTitle.x, kTitle.y, 0) || !wait_still(d, win, kTitle.x, kTitle.y)) return false;
-        press(d, win, XK_Down, 1500);
-        if (!press_until(d, win, XK_Return, kChooser)) return false;
-        for (int i = 0; i < downs; i++) press(d, win, XK_Down, 1500);
-        if (!press_until(d, win, XK_Return, kChooser)) return false;
+        if (!wait_still(g, kTitle, 0)) return "the title";
+        if (!hold_until_changed(g, XK_Down, kContinueItem)) return "the title's second item";
+        if (!hold_until_shown(g, XK_Return, kChooser)) return "the slots";
+        if (second && !hold_until_changed(g, XK_Down, kSecondSlot)) return "the second slot";
+        if (!hold_until_changed(g, XK_Return, kChooser)) return "loading";
         // The loaded scene, faded in whole.
-        return wait_still(d, win, kMainMenu.x, kMainMenu.y);
+        if (!wait_still(g, kMainMenu, 0)) return "the loaded scene";
+        return "";
+    };
+    // Opens the system menu from the world; `menu` is the main menu's inside.
+    unsigned long menu = 0;
+    auto system_menu = [&](const GameScreen& g) {
+        if (!hold_until_shown(g, XK_Escape, kMainMenu)) return "the main menu";
+        menu = g.pixel(kMainMenu);
+        // Up from the first item: the last, system.
+        if (!hold_until_changed(g, XK_Up, kSystemItem)) return "system";
+        if (!hold_until_shown(g, XK_Return, kSystemMenu)) return "the system menu";
+        return "";
+    };
+    // Answers the quit question with its second choice, which ends the game.
+    auto quit = [&](const GameScreen& g) {
+        if (!hold_until_changed(g, XK_Right, kSecondChoice)) return false;
+        g.key(XK_Return, true);
+        return true;
     };
     {
-        Game g(x.name(), config.dir, {"--data", data, "--dump-state", data + "/first.json"});
-        Window win = focused_window(d);
-        ASSERT_NE(win, 0u);
-        ASSERT_TRUE(continue_slot(win, 0)) << "the title's chooser, slot 1";
-        ASSERT_TRUE(press_until(d, win, XK_Escape, kMainMenu)) << "the main menu";
-        press(d, win, XK_Up, 1500);  // up from the first item: the last, system
-        ASSERT_TRUE(press_until(d, win, XK_Return, kSystemMenu)) << "the system menu";
-        ASSERT_TRUE(press_until(d, win, XK_Return, kChooser)) << "save: the slots";
-        press(d, win, XK_Down, 1500);
-        press(d, win, XK_Return, 0);  // the second slot
-        for (int i = 0; i < 200 && !fs::exists(game.dir / "2.RPG"); i++)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_TRUE(fs::exists(game.dir / "2.RPG")) << "saved in the second slot";
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        ASSERT_TRUE(press_until(d, win, XK_Escape, kMainMenu));
-        press(d, win, XK_Up, 1500);
-        ASSERT_TRUE(press_until(d, win, XK_Return, kSystemMenu));
-        press(d, win, XK_Up, 1500);  // the last item, quit
-        ASSERT_TRUE(press_until(d, win, XK_Return, kQuestion)) << "the quit question";
-        press(d, win, XK_Right, 1500);
-        press(d, win, XK_Return, 0);
-        EXPECT_EQ(g.wait(30), 0) << "the system menu ended the game";
+        Game game_run(x.name(), config.dir, {"--data", data, "--dump-state", data + "/first.json"});
+        GameScreen g{d, game_run.pid};
+        ASSERT_STREQ(continue_slot(g, false), "");
+        ASSERT_STREQ(system_menu(g), "");
+        ASSERT_TRUE(hold_until_shown(g, XK_Return, kChooser)) << "save: the slots";
+        ASSERT_TRUE(hold_until_changed(g, XK_Down, kSecondSlot));
+        ASSERT_TRUE(hold_until(g, XK_Return, [&] { return fs::exists(game.dir / "2.RPG"); }))
+            << "saved in the second slot";
+        // The menus closed, the village again.
+        ASSERT_TRUE(wait_still(g, kMainMenu, menu));
+        ASSERT_STREQ(system_menu(g), "");
+        // Up from the first item: the last, quit.
+        ASSERT_TRUE(hold_until_changed(g, XK_Up, kQuitItem));
+        ASSERT_TRUE(hold_until_shown(g, XK_Return, kQuestion)) << "the quit question";
+        ASSERT_TRUE(quit(g));
+        EXPECT_EQ(game_run.wait(30), 0) << "the system menu ended the game";
     }
     std::string first = read_text(game.dir / "first.json");
     EXPECT_EQ(dumped(first, "loaded_counter"), 1);
@@ -117,14 +108,12 @@ TEST(WindowSaves, SavingAndLoadingFromTheSystemMenuAndTheTitle) {
     EXPECT_EQ(zc::rds16(reinterpret_cast<const uint8_t*>(slot.data())), 2);
     EXPECT_EQ(zc::rds32(reinterpret_cast<const uint8_t*>(slot.data()) + 40), 777);
     {
-        Game g(x.name(), config.dir, {"--data", data, "--dump-state", data + "/second.json"});
-        Window win = focused_window(d);
-        ASSERT_NE(win, 0u);
-        ASSERT_TRUE(continue_slot(win, 1)) << "the title's chooser, slot 2";
-        ASSERT_TRUE(press_until(d, win, XK_q, kQuestion)) << "the quit question of the world";
-        press(d, win, XK_Right, 1500);
-        press(d, win, XK_Return, 0);
-        EXPECT_EQ(g.wait(30), 0) << "the quit question ended the game";
+        Game game_run(x.name(), config.dir, {"--data", data, "--dump-state", data + "/second.json"});
+        GameScreen g{d, game_run.pid};
+        ASSERT_STREQ(continue_slot(g, true), "");
+        ASSERT_TRUE(hold_until_shown(g, XK_q, kQuestion)) << "the quit question of the world";
+        ASSERT_TRUE(quit(g));
+        EXPECT_EQ(game_run.wait(30), 0) << "the quit question ended the game";
     }
     std::string second = read_text(game.dir / "second.json");
     EXPECT_EQ(dumped(second, "loaded_counter"), 2);

@@ -6,6 +6,7 @@
 
 #if defined(ZEL_DEMO_GAME) && defined(ZEL_HAVE_X11)
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -174,54 +175,125 @@ inline unsigned long game_pixel(Display* d, Window win, int x, int y) {
     return v;
 }
 
-// Waits up to `seconds` for picture pixel (x, y) to change from `before`
-// (a screen opened or closed there), then a while for the screen to be
-// drawn whole: the game reads no key while it draws, and a key released
-// and pressed again in that time looks held. False when it never changed.
-inline bool wait_change(Display* d, Window win, int x, int y, unsigned long before, int seconds = 20) {
-    for (int i = 0; i < seconds * 10; i++) {
-        if (game_pixel(d, win, x, y) != before) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
+// A spot of the game's picture (320 x 200).
+struct Spot {
+    int x, y;
+};
 
-// Waits up to `seconds` until picture pixel (x, y) has kept one colour for
-// `still` milliseconds (a fade has ended); false when it never settled.
-inline bool wait_still(Display* d, Window win, int x, int y, int still = 1500, int seconds = 30) {
-    unsigned long last = game_pixel(d, win, x, y);
+// The screen of one game: its window looked up anew at every use, since
+// the game may replace its window and the display may give the next game's
+// window the number of the last one's. The window is the largest viewable
+// one that names the game's process in _NET_WM_PID (SDL sets it).
+struct GameScreen {
+    Display* d;
+    pid_t pid;
+    mutable Window focused = 0;
+
+    Window window() const {
+        Atom net_pid = XInternAtom(d, "_NET_WM_PID", False);
+        Window root_back, parent, *children = nullptr, found = 0;
+        unsigned n = 0;
+        long area = 0;
+        if (!XQueryTree(d, DefaultRootWindow(d), &root_back, &parent, &children, &n)) return 0;
+        for (unsigned i = 0; i < n; i++) {
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable ||
+                long(a.width) * a.height <= area)
+                continue;
+            Atom type;
+            int format;
+            unsigned long count, after;
+            unsigned char* data = nullptr;
+            bool ours = XGetWindowProperty(d, children[i], net_pid, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                                           &after, &data) == Success &&
+                        data && format == 32 && count == 1 && pid_t(*reinterpret_cast<long*>(data)) == pid;
+            if (data) XFree(data);
+            if (ours) found = children[i], area = long(a.width) * a.height;
+        }
+        if (children) XFree(children);
+        if (found && found != focused) {
+            XSetInputFocus(d, found, RevertToParent, CurrentTime);
+            XSync(d, False);
+            focused = found;
+        }
+        return found;
+    }
+    // The spot's colour; ~0 while there is no window.
+    unsigned long pixel(Spot s) const {
+        Window w = window();
+        return w ? game_pixel(d, w, s.x, s.y) : ~0ul;
+    }
+    // A key going down or up on the window. Each event carries its own
+    // time: SDL takes a release followed by a press of the same key at the
+    // same time for the keyboard's auto-repeat and drops both.
+    void key(KeySym key, bool down) const {
+        static const auto start = std::chrono::steady_clock::now();
+        Window w = window();
+        if (!w) return;
+        XKeyEvent e = {};
+        e.display = d;
+        e.window = w;
+        e.root = DefaultRootWindow(d);
+        e.same_screen = True;
+        e.keycode = XKeysymToKeycode(d, key);
+        e.type = down ? KeyPress : KeyRelease;
+        e.time = Time(1000 + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                   start)
+                                 .count());
+        XSendEvent(d, w, True, down ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
+        XFlush(d);
+    }
+};
+
+// Waits up to `seconds` until the spot has kept one colour other than
+// `unlike` for `still` milliseconds: a screen drawn whole, a fade ended.
+// Without a window there is no colour. False when it never settled.
+inline bool wait_still(const GameScreen& g, Spot s, unsigned long unlike = ~0ul, int still = 1000,
+                       int seconds = 60) {
+    unsigned long last = g.pixel(s);
     int same = 0;
     for (int i = 0; i < seconds * 10; i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        unsigned long now = game_pixel(d, win, x, y);
-        same = now == last ? same + 100 : 0;
+        unsigned long now = g.pixel(s);
+        same = now == last && now != unlike && now != ~0ul ? same + 100 : 0;
         last = now;
         if (same >= still) return true;
     }
     return false;
 }
 
-// A key pressed on the window for a moment, the way a player presses it,
-// then `after` milliseconds for the game to act on it. The game reads the
-// keyboard between drawing, so the key is held long enough to be seen by a
-// busy game.
-inline void press(Display* d, Window win, KeySym key, int after) {
-    XKeyEvent e = {};
-    e.display = d;
-    e.window = win;
-    e.root = DefaultRootWindow(d);
-    e.same_screen = True;
-    e.keycode = XKeysymToKeycode(d, key);
-    for (int type : {KeyPress, KeyRelease}) {
-        e.type = type;
-        e.time = CurrentTime;
-        XSendEvent(d, win, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
-        XFlush(d);
-        std::this_thread::sleep_for(std::chrono::milliseconds(type == KeyPress ? 600 : after));
+// Holds the key down, as a player holds it until something happens, until
+// `done` says the game acted on it, then lets it go. The game only sees the
+// keyboard as it is when it looks (between drawing, and not at all during a
+// fade or on a machine too busy to run it), so a key pressed and let go in
+// between would be missed; one held is seen once, as a new press, however
+// late. When nothing happened after a few seconds the key is let go and
+// pressed again, in case a release and the press after it reached the game
+// together and it took the key for never let go. False when `done` never
+// held.
+template <class Done>
+bool hold_until(const GameScreen& g, KeySym key, Done done, int seconds = 60) {
+    bool ok = false;
+    for (int tries = 0; tries * 8 < seconds && !ok; tries++) {
+        g.key(key, true);
+        for (int i = 0; i < 80 && !(ok = done()); i++) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        g.key(key, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+    return ok;
+}
+
+// Holds the key until the spot changes: a list entry selected.
+inline bool hold_until_changed(const GameScreen& g, KeySym key, Spot s) {
+    unsigned long before = g.pixel(s);
+    return hold_until(g, key, [&] { return g.pixel(s) != before; });
+}
+
+// Holds the key until the spot changes and keeps its new colour: a screen
+// opened or closed and drawn whole.
+inline bool hold_until_shown(const GameScreen& g, KeySym key, Spot s) {
+    unsigned long before = g.pixel(s);
+    return hold_until_changed(g, key, s) && wait_still(g, s, before);
 }
 
 #endif
