@@ -11,13 +11,15 @@
 
 namespace {
 
-// Picture spots. Screens: the title's letters; a box's inside where the
-// main menu opens (grass in the village), the system menu beside it, the
-// fifth slot of the chooser, the first box of the two-choice question.
-// Entries, which change colour when selected: the title's second item,
-// the chooser's second slot, the main menu's last item (system), the
-// system menu's last (quit), the question's second box.
-constexpr Spot kTitle{160, 60}, kMainMenu{13, 88}, kSystemMenu{107, 95}, kChooser{250, 165}, kQuestion{140, 112};
+// Picture spots. Screens, two far-apart spots inside each where the world
+// shows below: the title's letters; the main menu's box (grass and the
+// house's wall in the village), the system menu beside it, the fifth slot
+// of the chooser, the two boxes of the two-choice question. Entries, which
+// change colour when selected: the title's second item, the chooser's
+// second slot, the main menu's last item (system), the system menu's last
+// (quit), the question's second box.
+const Spots kTitle{{160, 60}}, kMainMenu{{13, 88}, {60, 50}}, kSystemMenu{{107, 95}}, kChooser{{250, 165}},
+    kQuestion{{140, 112}, {230, 118}};
 constexpr Spot kContinueItem{137, 120}, kSecondSlot{205, 54}, kSystemItem{20, 110}, kQuitItem{60, 151},
     kSecondChoice{225, 111};
 
@@ -60,7 +62,7 @@ TEST(WindowSaves, SavingAndLoadingFromTheSystemMenuAndTheTitle) {
         if (!hold_until_changed(g, XK_Down, kContinueItem)) return "the title's second item";
         if (!hold_until_shown(g, XK_Return, kChooser)) return "the slots";
         if (second && !hold_until_changed(g, XK_Down, kSecondSlot)) return "the second slot";
-        if (!hold_until_changed(g, XK_Return, kChooser)) return "loading";
+        if (!hold_until_changed(g, XK_Return, kChooser[0])) return "loading";
         // The loaded scene, faded in whole.
         if (!wait_still(g, kMainMenu, 0)) return "the loaded scene";
         return "";
@@ -69,7 +71,7 @@ TEST(WindowSaves, SavingAndLoadingFromTheSystemMenuAndTheTitle) {
     unsigned long menu = 0;
     auto system_menu = [&](const GameScreen& g) {
         if (!hold_until_shown(g, XK_Escape, kMainMenu)) return "the main menu";
-        menu = g.pixel(kMainMenu);
+        menu = g.pixel(kMainMenu[0]);
         // Up from the first item: the last, system.
         if (!hold_until_changed(g, XK_Up, kSystemItem)) return "system";
         if (!hold_until_shown(g, XK_Return, kSystemMenu)) return "the system menu";
@@ -91,7 +93,7 @@ TEST(WindowSaves, SavingAndLoadingFromTheSystemMenuAndTheTitle) {
         ASSERT_TRUE(hold_until(g, XK_Return, [&] { return fs::exists(game.dir / "2.RPG"); }))
             << "saved in the second slot";
         // The menus closed, the village again.
-        ASSERT_TRUE(wait_still(g, kMainMenu, menu));
+        ASSERT_TRUE(wait_still(g, {kMainMenu[0]}, menu));
         ASSERT_STREQ(system_menu(g), "");
         // Up from the first item: the last, quit.
         ASSERT_TRUE(hold_until_changed(g, XK_Up, kQuitItem));

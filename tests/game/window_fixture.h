@@ -245,17 +245,37 @@ struct GameScreen {
     }
 };
 
-// Waits up to `seconds` until the spot has kept one colour other than
-// `unlike` for `still` milliseconds: a screen drawn whole, a fade ended.
-// Without a window there is no colour. False when it never settled.
-inline bool wait_still(const GameScreen& g, Spot s, unsigned long unlike = ~0ul, int still = 1000,
-                       int seconds = 60) {
-    unsigned long last = g.pixel(s);
+using Spots = std::vector<Spot>;
+
+inline std::vector<unsigned long> colours(const GameScreen& g, const Spots& spots) {
+    std::vector<unsigned long> c;
+    for (Spot s : spots) c.push_back(g.pixel(s));
+    return c;
+}
+
+// Every spot's colour differs from its colour in `before`.
+inline bool all_changed(const GameScreen& g, const Spots& spots, const std::vector<unsigned long>& before) {
+    std::vector<unsigned long> now = colours(g, spots);
+    for (size_t i = 0; i < now.size(); i++)
+        if (now[i] == before[i]) return false;
+    return true;
+}
+
+// Waits up to `seconds` until the spots have kept their colours for
+// `still` milliseconds, none of them the colour `unlike` (or its colour in
+// `before`, when given): a screen drawn whole, a fade ended. Without a
+// window there is no colour. False when they never settled.
+inline bool wait_still(const GameScreen& g, const Spots& spots, unsigned long unlike = ~0ul,
+                       const std::vector<unsigned long>& before = {}, int still = 1000, int seconds = 60) {
+    std::vector<unsigned long> last = colours(g, spots);
     int same = 0;
     for (int i = 0; i < seconds * 10; i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        unsigned long now = g.pixel(s);
-        same = now == last && now != unlike && now != ~0ul ? same + 100 : 0;
+        std::vector<unsigned long> now = colours(g, spots);
+        bool settled = now == last;
+        for (size_t k = 0; k < now.size(); k++)
+            settled = settled && now[k] != unlike && now[k] != ~0ul && (before.empty() || now[k] != before[k]);
+        same = settled ? same + 100 : 0;
         last = now;
         if (same >= still) return true;
     }
@@ -289,11 +309,12 @@ inline bool hold_until_changed(const GameScreen& g, KeySym key, Spot s) {
     return hold_until(g, key, [&] { return g.pixel(s) != before; });
 }
 
-// Holds the key until the spot changes and keeps its new colour: a screen
-// opened or closed and drawn whole.
-inline bool hold_until_shown(const GameScreen& g, KeySym key, Spot s) {
-    unsigned long before = g.pixel(s);
-    return hold_until_changed(g, key, s) && wait_still(g, s, before);
+// Holds the key until every spot changes, then waits for them to keep
+// their new colours: a screen opened or closed and drawn whole. Spots far
+// apart tell a screen from someone walking by in the world below.
+inline bool hold_until_shown(const GameScreen& g, KeySym key, const Spots& spots) {
+    std::vector<unsigned long> before = colours(g, spots);
+    return hold_until(g, key, [&] { return all_changed(g, spots, before); }) && wait_still(g, spots, ~0ul, before);
 }
 
 #endif
