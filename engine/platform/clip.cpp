@@ -261,7 +261,20 @@ int32_t clip_play() {
     c->start_ms = clock_ms();
     if (c->audio) {
         std::string error;
-        if (audio_open(error)) audio_add_source(mix_clip);
+        if (audio_open(error)) {
+            audio_add_source(mix_clip);
+        } else {
+            // No sound device: the clip plays silent, timed by its pictures
+            // alone; sound nobody mixes would never run out and hold the
+            // clip open for ever.
+            AudioLock lock;
+            avcodec_free_context(&c->audio);
+            swr_free(&c->resampler);
+            c->audio_stream = -1;
+            c->audio_done = true;
+            c->sound.clear();
+            c->sound_at = 0;
+        }
     }
     clip_service();
     return 0;

@@ -1,6 +1,7 @@
 // The game in a real window on a virtual X display: the mouse pointer is
 // hidden over the game's window, in a window and in full screen, and shows
-// over everything else and once the game has ended.
+// over everything else and once the game has ended; the opening's clips
+// without a sound device.
 #include "window_fixture.h"
 
 #if defined(ZEL_DEMO_GAME) && defined(ZEL_HAVE_X11)
@@ -22,7 +23,52 @@ bool pointer_visible_at(Display* d, Window win, int x, int y) {
     return visible;
 }
 
+// Asks the game's window to close, as a desktop's close button does.
+void close_window(Display* d, Window win) {
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = win;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, win, False, NoEventMask, &e);
+    XFlush(d);
+}
+
 }  // namespace
+
+// A machine without a sound device (a server, a virtual display) still
+// gets through the opening: each clip ends when its pictures do and the
+// title comes up by itself, so the one key, pressed well after the clips'
+// six and a half seconds, starts a new game and its clip.
+TEST(Window, WithoutASoundDeviceTheClipsEndByThemselves) {
+    if (!on_path("Xvfb")) GTEST_SKIP() << "no Xvfb";
+    OpenDisplay x;
+    Display* d = x.d;
+    ASSERT_NE(d, nullptr) << "no virtual display came up";
+    TempFolder work(false);
+    fs::path disc = fs::canonical(fs::path(ZEL_DEMO_GAME) / ".." / "disc");
+    fs::path state = work.dir / "state.json";
+    work.write("keys.txt", "t1200 tap Return\n");
+    Game game(x.name(), work.dir,
+              {"--data", ZEL_DEMO_GAME, "--disc", disc.string(), "--keys", (work.dir / "keys.txt").string(),
+               "--dump-state", state.string()},
+              "no-such-sound-driver");
+    int w = 0, h = 0;
+    Window win = 0;
+    for (int tries = 0; tries < 200 && !win; tries++) {
+        win = game_window(d, w, h);
+        if (!win) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(win, 0u);
+    std::this_thread::sleep_for(std::chrono::seconds(18));
+    close_window(d, win);
+    EXPECT_EQ(game.wait(20), 0);
+    std::string all;
+    for (const auto& c : media_commands(read_text(state))) all += c + "\n";
+    EXPECT_NE(all.find("3.avi alias avi"), std::string::npos) << all;
+}
 
 TEST(Window, ThePointerIsHiddenOverTheGameWindowOnly) {
     if (!on_path("Xvfb")) GTEST_SKIP() << "no Xvfb";

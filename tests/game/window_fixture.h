@@ -97,14 +97,17 @@ struct OpenDisplay {
 // none), ended when the test is done with it.
 struct Game {
     pid_t pid = -1;
-    Game(const std::string& display, const fs::path& config, std::vector<std::string> args) {
+    // `audio_driver` is SDL's: "dummy" plays into nothing, a name SDL does
+    // not know leaves the game without a sound device.
+    Game(const std::string& display, const fs::path& config, std::vector<std::string> args,
+         const char* audio_driver = "dummy") {
         if (std::find(args.begin(), args.end(), "--disc") == args.end()) args.insert(args.end(), {"--disc", stub_disc()});
         pid = fork();
         if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             setenv("DISPLAY", display.c_str(), 1);
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", audio_driver, 1);
             // A real window brings in the desktop's libraries (D-Bus, udev),
             // which keep memory for the whole process and are partly unloaded
             // before a sanitized build's leak check, so their leftovers cannot
