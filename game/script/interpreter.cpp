@@ -60,16 +60,18 @@ ScriptLimits script_limits = {
 void report_script_bound(ScriptBound bound, uint16_t address, int object) {
     // Once per address and bound: a stuck auto script meets its bound on
     // every frame.
-    static std::bitset<65536> told[5];
-    static const char* what[5] = {
+    constexpr size_t kBounds = 6;
+    static std::bitset<65536> told[kBounds];
+    static const char* what[kBounds] = {
         "runs on without ever showing a frame",
         "has drawn frames for an hour without ending",
         "jumps in a circle without taking a step",
         "calls scripts nested too deep",
         "walks the party without reaching its target",
+        "draws frames in an auto script, which would step it again inside itself",
     };
     size_t k = size_t(bound);
-    if (k >= 5 || told[k][address]) return;
+    if (k >= kBounds || told[k][address]) return;
     told[k][address] = true;
     std::fprintf(stderr, "zel: the script at address %u (object %d) %s; stopped there\n", unsigned(address), object,
                  what[k]);
@@ -284,11 +286,30 @@ stop:
 // ---- step_auto_script -------------------------------------------------------------------
 
 void step_auto_script(int16_t& object, uint16_t& address) {
+    // An operation that draws frames (a fade, a camera move, a party walk)
+    // updates the world, and so steps every object's auto script again. Its
+    // own object is still on that operation, which would run again inside
+    // itself, and again, until the stack gave out. An object whose step is
+    // under way waits instead; scripts that work never get here, as they
+    // would never end.
+    static std::bitset<kSceneObjectsMax + 1> busy;
+    const bool own_record = in_range(object, kSceneObjectsMax + 1);
+    if (own_record && busy[size_t(object)]) {
+        report_script_bound(ScriptBound::AutoReentry, address, object);
+        return;
+    }
     struct Auto {
         bool was = stepping_auto_script;
-        Auto() { stepping_auto_script = true; }
-        ~Auto() { stepping_auto_script = was; }
-    } auto_mode;
+        int index;
+        Auto(int i) : index(i) {
+            stepping_auto_script = true;
+            if (index >= 0) busy[size_t(index)] = true;
+        }
+        ~Auto() {
+            stepping_auto_script = was;
+            if (index >= 0) busy[size_t(index)] = false;
+        }
+    } auto_mode(own_record ? object : -1);
     int16_t& counter = counter_record(object).auto_loop;
 
     for (int32_t jumps = 0;; jumps++) {

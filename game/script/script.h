@@ -55,7 +55,7 @@ extern ScriptLimits script_limits;
 // The running script has drawn all the frames it may; loops that draw
 // frames inside one operation end early then.
 bool script_frames_spent();
-enum class ScriptBound { Entries, Frames, AutoJumps, CallDepth, WalkSteps };
+enum class ScriptBound { Entries, Frames, AutoJumps, CallDepth, WalkSteps, AutoReentry };
 // Says once per bound and address that a script was stopped by a bound.
 void report_script_bound(ScriptBound bound, uint16_t address, int object);
 

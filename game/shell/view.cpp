@@ -350,6 +350,9 @@ void draw_world_frame(int fade_ticks) {
     eng::cleartre();
     if (G.in_battle) {
         draw_battle_frames(1, 0);
+        // A frame shown all the same: a script that keeps drawing it is
+        // held to its frame bound as on the map.
+        frames_presented++;
         return;
     }
     eng::clsmen(B.work, kCellMarkBytes / 2);

@@ -322,6 +322,32 @@ TEST_F(Scripts, AnAutoScriptThatNeverAdvancesStopsItsStep) {
     EXPECT_NE(err.find("jumps in a circle"), std::string::npos) << err;
 }
 
+// A drawing operation in an auto script updates the world, which steps the
+// auto scripts again: its own object waits (it would repeat the operation
+// inside itself without end), the others take their steps.
+TEST_F(Scripts, AnAutoScriptThatDrawsDoesNotStepItselfAgain) {
+    scene_with(2);
+    load(R"(
+        stop
+    pan:
+        move_camera 2, 0, 3
+        stop
+    walker:
+        step_right
+        jump walker
+    )");
+    B.scene_objects[1].auto_script = at("pan");
+    B.scene_objects[2].auto_script = at("walker");
+    int16_t x2 = B.scene_objects[2].x;
+    int16_t obj = 1;
+    testing::internal::CaptureStderr();
+    step_auto_script(obj, B.scene_objects[1].auto_script);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(B.scene_objects[1].auto_script, at("pan") + 1);
+    EXPECT_EQ(B.scene_objects[2].x, x2 + 3 * 4);  // one step a frame, speed 2
+    EXPECT_NE(err.find("address " + std::to_string(at("pan"))), std::string::npos) << err;
+}
+
 TEST_F(Scripts, EndlessRecursionStopsAtTheCallDepth) {
     scene_with(1);
     load(R"(
