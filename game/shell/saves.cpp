@@ -139,27 +139,48 @@ int16_t read_save_image(const uint8_t* data, size_t size) {
 
 // ---- telling the player ------------------------------------------------------------------
 
-// Centred boxes with one line each, over the screen, until a key.
+// Boxes with one line each, centred on the screen, until a key.
 static void show_notice(const std::string& first, const std::string& second) {
     save_screen();
+    load_ui_sprites();
+    int edges = ui_sprite_width(44) + ui_sprite_width(46), middle = std::max(1, ui_sprite_width(45));
     int y = 76;
     for (const std::string* line : {&first, &second}) {
         if (line->empty()) continue;
-        int half = int(std::min<size_t>(line->size(), 36) / 2);
-        int x = 160 - 8 * half;
-        draw_box(x, y, half, 1);
-        draw_text(x + 6, y + 8, line->substr(0, 36).c_str(), 1, 0);
+        std::string text = line->substr(0, 36);
+        int text_width = 8 * int(text.size());
+        // Room for the text and a margin inside the box's edges.
+        int tiles = std::max(1, (text_width + 20 - edges + middle - 1) / middle);
+        int box_width = edges + tiles * middle;
+        int x = 160 - box_width / 2;
+        draw_box(x, y, tiles, 1);
+        draw_text(x + (box_width - text_width) / 2, y + 8, text.c_str(), 1, 0);
         y += 30;
     }
     wait_key();
     restore_screen();
 }
 
+// What the player is told, in the game's language; the error output has the
+// system's own words.
+static const char* failure_reason(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return "磁盘空间不足";
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return "存档文件夹不可写入";
+    default:
+        return "读写错误";
+    }
+}
+
 static void tell_save_failed(const std::string& path, int error) {
     std::fprintf(stderr, "zel: cannot save the game in %s: %s; the slot keeps its last save\n", path.c_str(),
                  std::strerror(error));
-    std::string reason = error == ENOSPC ? "Disk full" : std::strerror(error);
-    show_notice(zc::encode_text(O.codepage, "存档失败"), reason);
+    show_notice(zc::encode_text(O.codepage, "存档失败"), zc::encode_text(O.codepage, failure_reason(error)));
 }
 
 // ---- writing --------------------------------------------------------------------------------
