@@ -257,6 +257,104 @@ std::vector<Canvas> lightning_frames() {
     return frames;
 }
 
+// The ending: Vantaro at dawn across the calm lake, the light burning in
+// the tall tower's window again, the sun rising behind the far hills. Drawn
+// for the day palette.
+Canvas ending_picture() {
+    const int horizon = 150, shore = 186;
+    const Castle k{206, 1.22};
+    Canvas c(320, 200, 0);
+    // The sky: blue overhead warming to gold at the hills, a few long clouds
+    // lit from below.
+    for (int y = 0; y < horizon; y++)
+        for (int x = 0; x < 320; x++) {
+            double t = double(y) / horizon;
+            uint8_t blue = shade(kSky, 12.5 - 3.0 * t, x, y);
+            uint8_t warm = shade(kGold, 9.5 + 4.0 * t, x, y);
+            c.put(x, y, mix(blue, warm, std::clamp((t - 0.35) / 0.6, 0.0, 1.0), x, y));
+        }
+    for (int y = 30; y < 110; y++)
+        for (int x = 0; x < 320; x++) {
+            double n = clouds(x, y * 3, 85u);
+            if (n > 0.6 && std::abs(std::sin(y * 0.21)) > 0.55) c.put(x, y, shade(kCream, 12.5 + (n - 0.6) * 8, x, y));
+        }
+    // The sun, half over the far hills left of the castle, and its halo.
+    const double sx = 84, sy = horizon - 14;
+    for (int y = 0; y < horizon; y++)
+        for (int x = 0; x < 320; x++) {
+            double d = std::hypot(x - sx, y - sy);
+            if (d < 15) c.put(x, y, shade(kCream, 15, x, y));
+            else if (d < 60) shift_level(c, x, y, 2.5 * (1 - d / 60));
+        }
+    for (int x = 0; x < 320; x++) {
+        double ridge = horizon - 9 + 4 * std::sin(x * 0.045) + 3 * std::sin(x * 0.15 + 2);
+        for (int y = int(ridge); y < horizon; y++) c.put(x, y, shade(kGrass, 3.0, x, y));
+    }
+    castle(c, k, horizon);
+    // The light in the tower's window, its glow on the stone.
+    const int wx = k.tx, wy = k.window(horizon);
+    for (int y = wy - 12; y <= wy + 12; y++)
+        for (int x = wx - 12; x <= wx + 12; x++) {
+            double d = std::hypot(x - wx, y - wy) / 12;
+            if (d < 1) shift_level(c, x, y, 3.0 * (1 - d));
+        }
+    c.rect(wx - 1, wy - 3, 3, 7, [](int x, int y) { return kFlicker0 + (x + y) % 3; });
+    // The calm lake: the sky's colours in long bands, the sun's path on the
+    // water in glints.
+    for (int y = horizon; y < shore; y++)
+        for (int x = 0; x < 320; x++) {
+            double d = double(y - horizon) / (shore - horizon);
+            double band = 0.5 * std::sin(y * 0.9 + std::sin(x * 0.03) * 1.5);
+            c.put(x, y, shade(kWater, 10.5 - 3.5 * d + band, x, y));
+        }
+    Lcg rng{21u};
+    for (int y = horizon + 1; y < shore; y += 2) {
+        double half = 6 + (y - horizon) * 0.5;
+        for (int x = int(sx - half); x < int(sx + half); x++)
+            if (rng.below(3) != 0) c.put(x + rng.below(3) - 1, y, C(rng.below(2) ? kGold : kCream, 12 + rng.below(4)));
+    }
+    for (int y = horizon + 2; y < horizon + 30; y += 2) c.rect(wx - 1 + (y % 3) - 1, y, 3, 1, kFlicker0 + y % 3);
+    // The near bank where the road ends: grass and reeds.
+    for (int x = 0; x < 320; x++) {
+        double top = shore + 3 * std::sin(x * 0.06) + 1.5 * std::sin(x * 0.23);
+        for (int y = int(top); y < 200; y++) c.put(x, y, shade(kGrass, y < top + 2 ? 7.0 : 5.0, x, y));
+    }
+    c.polygon({{120, 200}, {142, 188}, {156, 188}, {170, 200}}, [](int x, int y) { return int(shade(kWood, 6.0, x, y)); });
+    Lcg reeds{57u};
+    for (int i = 0; i < 26; i++) {
+        int x = reeds.below(320);
+        if (x > 112 && x < 178) continue;
+        int top = shore + int(3 * std::sin(x * 0.06));
+        c.line(x, top + 4, x + reeds.below(3) - 1, top - 5 - reeds.below(7), C(kGrass, 4 + reeds.below(3)));
+    }
+    return c;
+}
+
+// Birds over the lake at dawn, beating their wings: four frames over the
+// whole screen, everything but the birds transparent.
+std::vector<Canvas> bird_frames() {
+    struct Bird {
+        int x, y;
+        int phase;
+    };
+    const Bird birds[] = {{232, 44, 0}, {252, 56, 2}, {270, 40, 1}, {120, 70, 3}};
+    // Wing tips' height above the body: up, level, down, level.
+    const int lift[4] = {-4, -1, 2, -1};
+    std::vector<Canvas> frames;
+    for (int f = 0; f < 4; f++) {
+        Canvas c(320, 200);
+        for (const Bird& b : birds) {
+            int tip = lift[(f + b.phase) % 4];
+            c.line(b.x - 6, b.y + tip, b.x - 2, b.y - 1, C(kGrey, 3));
+            c.line(b.x - 2, b.y - 1, b.x, b.y, C(kGrey, 2));
+            c.line(b.x, b.y, b.x + 2, b.y - 1, C(kGrey, 2));
+            c.line(b.x + 2, b.y - 1, b.x + 6, b.y + tip, C(kGrey, 3));
+        }
+        frames.push_back(c);
+    }
+    return frames;
+}
+
 }  // namespace
 
 void write_story_art(Output& out) {
@@ -271,6 +369,11 @@ void write_story_art(Output& out) {
     out.clear_pngs("animations/001");
     std::vector<Canvas> bolt = lightning_frames();
     for (size_t i = 0; i < bolt.size(); i++) out.png(fs::path("animations/001") / (num3(i) + ".png"), bolt[i], false);
+
+    out.png("pictures/022.png", ending_picture(), false);
+    out.clear_pngs("sprites/034");
+    std::vector<Canvas> birds = bird_frames();
+    for (size_t i = 0; i < birds.size(); i++) out.png(fs::path("sprites/034") / (num3(i) + ".png"), birds[i], true);
 }
 
 }  // namespace art

@@ -1,15 +1,16 @@
 // The demo's sound and pictures in motion, made at build time:
 //   - its MIDI music, compiled from the tunes in music/NNN-name.txt;
 //   - its sound effects, synthesised here (sounds.mkf);
-//   - the opening clips 1 and 2 and clip 3 (before a new game), drawn from
-//     the demo's own art with their sound rendered from clips/N.txt;
+//   - the opening clips 1 and 2, clip 3 (before a new game) and the closing
+//     clips 4, 5 and 6 (the ending), drawn from the demo's own art with
+//     their sound rendered from clips/N.txt;
 //   - the disc's CD audio tracks, the music rendered through FluidSynth.
 //
 // usage: demo_media DEMO GEN DISC
 //   DEMO  the demo's sources
 //   GEN   sources made here for the data compiler: GEN/sounds/NNN.wav and
 //         GEN/files/MUSICS/NNN.MID
-//   DISC  files for the demo disc: 1.avi, 2.avi, 3.avi, trackNN.flac
+//   DISC  files for the demo disc: 1.avi to 6.avi, trackNN.flac
 //
 // Everything is drawn and synthesised by this program; nothing is taken
 // from anywhere else.
@@ -183,7 +184,7 @@ void make_sounds(const std::string& gen) {
 
 struct Art {
     ztool::Palette day, night;
-    ztool::IndexedImage title, lantern, walker[12];
+    ztool::IndexedImage title, lantern, walker[12], scholar[12], dawn, shore;
 };
 
 bool load_art(const std::string& demo, Art& art) {
@@ -198,11 +199,15 @@ bool load_art(const std::string& demo, Art& art) {
         return false;
     }
     bool ok = ztool::read_indexed_png(demo + "/pictures/002.png", art.title, nullptr, error) &&
+              ztool::read_indexed_png(demo + "/pictures/022.png", art.dawn, nullptr, error) &&
+              ztool::read_indexed_png(demo + "/pictures/021.png", art.shore, nullptr, error) &&
               ztool::read_indexed_png(demo + "/sprites/006/000.png", art.lantern, nullptr, error);
     for (int f = 0; f < 12 && ok; f++) {
         char name[64];
         std::snprintf(name, sizeof name, "/sprites/001/%03d.png", f);
         ok = ztool::read_indexed_png(demo + name, art.walker[f], nullptr, error);
+        std::snprintf(name, sizeof name, "/sprites/002/%03d.png", f);
+        ok = ok && ztool::read_indexed_png(demo + name, art.scholar[f], nullptr, error);
     }
     if (!ok) complain("the demo's art: " + error);
     return ok;
@@ -311,6 +316,48 @@ Painter night_falls(const Art& art) {
     };
 }
 
+// Clip 4: Vantaro at dawn; the view closes in on the tall tower while the
+// light in its window grows.
+Painter tower_lit(const Art& art) {
+    return [&art](Frame& f, double t, double length) {
+        double u = t / length, ease = u * u * (3 - 2 * u);
+        double w = 320 - 200 * ease, h = 200 - 125 * ease;
+        double cx = 160 + (206 - 160) * ease, cy = 100 + (62 - 100) * ease;
+        double light = std::clamp(t / 0.8, 0.0, 1.0);
+        draw_picture(f, art.dawn, art.day, cx - w / 2, cy - h / 2, w, h, light);
+        // The window at (206, 45) of the picture, where the frame shows it.
+        double wx = (206 - (cx - w / 2)) * kClipW / w, wy = (45 - (cy - h / 2)) * kClipH / h;
+        glow(f, wx, wy, (20 + 50 * ease) * (1 + 0.05 * std::sin(t * 19)), 0.45 * light);
+    };
+}
+
+// Clip 5: in the evening Lin and Qiu walk home along the shore, past the
+// lantern post, the lake behind them.
+Painter walk_home(const Art& art) {
+    return [&art](Frame& f, double t, double length) {
+        double light = std::clamp(t / 0.6, 0.0, 1.0) * std::clamp((length - t) / 0.6, 0.0, 1.0);
+        draw_picture(f, art.shore, art.day, 0, 60, 320, 140, light);
+        int step = int(t * 8) % 4;
+        int stride = step == 0 ? 1 : step == 2 ? 2 : 0;
+        double x = kClipW + 30 - (kClipW + 90) * t / length;  // walking left, towards the village
+        draw_sprite(f, art.walker[0 * 3 + stride], art.day, int(x), 172, 2, light);
+        draw_sprite(f, art.scholar[0 * 3 + (stride == 0 ? 0 : 3 - stride)], art.day, int(x + 44), 176, 2, light);
+    };
+}
+
+// Clip 6, the end: Vantaro at dusk from the title picture, every window
+// lit, the view drawing back from the tall tower over the castle and the
+// water (and clear of the title's menu pane), then the dark.
+Painter the_end(const Art& art) {
+    return [&art](Frame& f, double t, double length) {
+        double u = std::clamp(t / (length - 1.0), 0.0, 1.0), ease = u * u * (3 - 2 * u);
+        double w = 56 + 54 * ease, h = 35 + 33.75 * ease;
+        double cx = 252 + (265 - 252) * ease, cy = 88 + (100 - 88) * ease;
+        double light = std::clamp((length - t) / 1.0, 0.0, 1.0);
+        draw_picture(f, art.title, art.night, cx - w / 2, cy - h / 2, w, h, light);
+    };
+}
+
 // Writes a clip: `length` seconds of pictures from the painter, with the
 // rendered tune as its sound, faded out over its last half second.
 void make_clip(const std::string& path, double length, const Painter& paint, const std::vector<uint8_t>& smf,
@@ -377,7 +424,8 @@ int main(int argc, char** argv) {
             int number;
             double length;
             Painter paint;
-        } clips[] = {{1, 3.0, lantern_lit(art)}, {2, 3.5, title_rises(art)}, {3, 3.0, night_falls(art)}};
+        } clips[] = {{1, 3.0, lantern_lit(art)}, {2, 3.5, title_rises(art)}, {3, 3.0, night_falls(art)},
+                     {4, 3.5, tower_lit(art)},   {5, 4.0, walk_home(art)},   {6, 4.0, the_end(art)}};
         for (const auto& c : clips) {
             std::vector<uint8_t> smf;
             if (compile(demo + "/clips/" + std::to_string(c.number) + ".txt", smf))

@@ -2,7 +2,8 @@
 ; (easily won), shore crabs by the lake (the party may flee; their claws
 ; are venomous) and the stone warden on the road to the old castle (it must
 ; be beaten to go on; it casts and calls for help). Each starts when the
-; party walks up to the enemies waiting on the map.
+; party walks up to the enemies waiting on the map. Past the warden, the
+; road's end by the woods begins the ending.
 
 blobs_fight:
     set_battle_field field.meadow
@@ -31,6 +32,7 @@ warden_fight:
     set_battle_field field.ruins
     battle team.warden, party_beaten, 0
     set_object_state sobj.warden, 0
+    set_object_state sobj.castle_road, 1    ; the road's end may now be reached
     dialog_boxes 1
     text msg.warden_won
     stop
@@ -63,3 +65,22 @@ venom:
     add_hp 0, -3
 venom_given:
     stop
+
+; The ending, at the road's end across the lake from Vantaro: the road
+; fades out with the world still moving, and the castle at dawn dissolves
+; in with birds over the lake and the light burning in the tower, to the
+; title's tune (the disc's track 3, or its MIDI). Then the closing clips
+; 4, 5 and 6, which no key skips, and the game ends.
+castle_road_end:
+    dialog_lower face.lin, 0, 0
+    text msg.lin_name
+    text msg.end1
+    fade_world -2
+    play_cd 3, music.title, 0
+    animated_picture pic.ending, sprite.birds, 20
+    dialog_boxes 1                ; boxes that end by themselves, the picture kept
+    text msg.end2
+    dialog_boxes 1
+    text msg.end3
+    fade_out 2
+    end_game

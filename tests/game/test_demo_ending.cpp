@@ -1,0 +1,166 @@
+// The demo's ending, played headless from a saved game at the end of the
+// road past the beaten warden: Lin's words, the road fading out with the
+// world running, Vantaro at dawn dissolving in with its birds to the
+// title's tune, the closing clips 4, 5 and 6 of the demo disc, which no
+// key skips, and the game ending by itself.
+#include "game_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/common.h"
+#include "game/script/script.h"
+#include "game/shell/saves.h"
+#include "game/shell/shell.h"
+#include "game/state.h"
+#include "tools/png_io.h"
+
+#if defined(ZEL_DEMO_GAME) && defined(ZEL_DEMO_DISC)
+
+namespace {
+
+fs::path demo_source(const std::string& rel) { return fs::path(ZEL_SOURCE_DIR) / "demo" / rel; }
+
+// Scene objects of the village (store records 9 and 15).
+constexpr int kWarden = 9, kCastleRoad = 15;
+
+// A copy of the demo with a game saved in slot 1 after the warden's fight:
+// the warden gone, the road's end there to be reached, Lin on the road one
+// step short of its reach, the opening long past.
+struct EndingDemo {
+    TempFolder game{false};
+    EndingDemo() {
+        fs::copy(ZEL_DEMO_GAME, game.dir, fs::copy_options::recursive);
+        // The closing clips beside the game, where they are looked for
+        // first; the disc is the stub, whose opening clips do not play.
+        for (const char* clip : {"4.avi", "5.avi", "6.avi"}) fs::copy(fs::path(ZEL_DEMO_DISC) / clip, game.dir / clip);
+        fs::path old = fs::current_path();
+        fs::current_path(game.dir);
+        zg::load_tables();
+        fs::current_path(old);
+        zg::G.current_scene = 1;
+        zg::G.viewport_x = 1600, zg::G.viewport_y = 152;  // Lin at (1760, 264)
+        zg::T.store[kWarden - 1].state = 0;
+        zg::T.store[kCastleRoad - 1].state = 1;
+        // The village's enter script as the opening leaves it: past its
+        // stop_advance.
+        uint16_t& enter = zg::T.scenes[1].enter_script;
+        for (int n = 0; n < 200 && zg::script_entry(enter).op != 1; n++) enter++;
+        EXPECT_EQ(zg::script_entry(enter).op, 1) << "the opening ends in a stop_advance";
+        enter++;
+        zg::save_folder = game.dir.string();
+        zg::save_counter = 0;
+        EXPECT_EQ(zg::save_game(1), 0);
+    }
+    struct Ending {
+        RunResult run;
+        std::string state;
+    };
+    // Continues slot 1 from the title, steps right within reach of the
+    // road's end, ends Lin's words, then the keys `more`. A late close
+    // ends a run in which the ending never came.
+    Ending play(const std::string& more, const std::string& capture = "") {
+        game.write("keys.txt",
+                   "t300 tap Down\nt320 tap Return\nt340 tap Return\nf3 tap Right\n"
+                   "+300 tap Return\n" +
+                       more + "t20000 close\n");
+        std::vector<std::string> args = {"--headless",
+                                         "--data",
+                                         game.dir.string(),
+                                         "--keys",
+                                         (game.dir / "keys.txt").string(),
+                                         "--dump-state",
+                                         (game.dir / "state.json").string()};
+        if (!capture.empty()) {
+            args.push_back("--capture");
+            args.push_back((game.dir / capture).string());
+        }
+        Ending e;
+        e.run = run_zel(args, game.dir);
+        e.state = read_text(game.dir / "state.json");
+        return e;
+    }
+};
+
+ztool::IndexedImage picture(const fs::path& png) {
+    ztool::IndexedImage img;
+    std::string error;
+    EXPECT_TRUE(ztool::read_indexed_png(png.string(), img, nullptr, error)) << error;
+    return img;
+}
+
+// The clips' files as the game opened them, in order, from the first
+// closing clip on (the stub disc's opening clips are opened and fail).
+std::vector<std::string> clips_opened(const std::string& state) {
+    std::vector<std::string> clips;
+    for (const std::string& c : media_commands(state))
+        if (c.rfind("open avivideo!", 0) == 0) clips.push_back(fs::path(c.substr(14, c.size() - 14 - 10)).filename());
+    clips.erase(clips.begin(),
+                std::find_if(clips.begin(), clips.end(), [](const std::string& c) { return c > "2.avi"; }));
+    return clips;
+}
+
+}  // namespace
+
+TEST(DemoEnding, TheCastleAtDawnThenTheClosingClipsAndTheGameEnds) {
+    EndingDemo demo;
+    auto e = demo.play("", "frames");
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_LT(dumped(e.state, "clock_ms"), 190000) << "the game ended by itself, not by the late close";
+    EXPECT_EQ(clips_opened(e.state), (std::vector<std::string>{"4.avi", "5.avi", "6.avi"}));
+    std::vector<std::string> got = media_commands(e.state);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), "close avi wait") << "nothing after the last clip";
+    EXPECT_EQ(std::count(got.begin(), got.end(), "play avi window from 0"), 3);
+
+    // Vantaro at dawn, the birds over it, in the day palette: the dissolve
+    // reached the picture whole.
+    std::vector<uint8_t> dawn = picture(demo_source("pictures/022.png")).pixels;
+    std::vector<std::vector<uint8_t>> with_birds;
+    for (auto& f : fs::directory_iterator(demo_source("sprites/034"))) {
+        ztool::IndexedImage b = picture(f.path());
+        ASSERT_EQ(b.pixels.size(), dawn.size());
+        std::vector<uint8_t> shown = dawn;
+        for (size_t i = 0; i < shown.size(); i++)
+            if (b.pixels[i] != 255) shown[i] = b.pixels[i];
+        with_birds.push_back(shown);
+    }
+    ztool::Palette day;
+    std::string error;
+    ASSERT_TRUE(ztool::parse_gpl(read_text(demo_source("palettes/000-day.gpl")), day, error)) << error;
+    std::vector<fs::path> files;
+    for (auto& f : fs::directory_iterator(demo.game.dir / "frames")) files.push_back(f.path());
+    std::sort(files.begin(), files.end());
+    size_t at_dawn = 0;
+    for (const fs::path& f : files) {
+        ztool::IndexedImage img;
+        ztool::Palette p;
+        // The clips' pictures are in true colour.
+        if (!ztool::read_indexed_png(f.string(), img, &p, error)) continue;
+        if (std::find(with_birds.begin(), with_birds.end(), img.pixels) != with_birds.end() &&
+            std::memcmp(p.rgb, day.rgb, 240 * 3) == 0)
+            at_dawn++;
+    }
+    EXPECT_GT(at_dawn, 3u) << "the castle at dawn with its birds, fully in";
+
+    // The title's tune over it: the stub disc has no CD audio, so its MIDI.
+    bool tune = false;
+    for (const std::string& c : got) tune = tune || c.find("004.MID") != std::string::npos;
+    EXPECT_TRUE(tune);
+}
+
+TEST(DemoEnding, NoKeySkipsTheClosingClips) {
+    EndingDemo demo;
+    auto quiet = demo.play("");
+    ASSERT_EQ(quiet.run.status, 0) << quiet.run.err;
+    const long end = dumped(quiet.state, "clock_ms");
+    // The clips take the last eleven and a half seconds: keys and clicks
+    // from ten seconds before the end on.
+    std::string keys = "t" + std::to_string(end / 10 - 1000) + " tap Return\n*25 tap Escape\n";
+    auto pressed = demo.play(keys);
+    ASSERT_EQ(pressed.run.status, 0) << pressed.run.err;
+    EXPECT_EQ(clips_opened(pressed.state), (std::vector<std::string>{"4.avi", "5.avi", "6.avi"}));
+    EXPECT_EQ(dumped(pressed.state, "clock_ms"), end);
+}
+
+#endif
