@@ -60,11 +60,11 @@ TEST(Demo, TheGameLoadsTheTablesAsBuilt) {
     std::string s = read_text(work.dir / "state.json");
     // Scene 1: map 1, object base 0, and its enter script, which has run
     // once and now resumes after its opening; scene 2 (the elder's house)
-    // map 2 and base 14.
+    // map 2 and base 15.
     size_t scenes = s.find("\"scenes\":[[1,");
     ASSERT_NE(scenes, std::string::npos);
     EXPECT_EQ(s.find(",0,0],[2,", scenes), s.find(']', scenes) - 4);
-    EXPECT_NE(s.find(",0,14],[0,0,0,15]"), std::string::npos);
+    EXPECT_NE(s.find(",0,15],[0,0,0,16]"), std::string::npos);
     // The herb: picture 1, price 10, its use and description scripts, flags
     // usable|consumed|sellable.
     size_t herb = s.find("[1,10,", s.find("\"objects\":"));
@@ -74,8 +74,8 @@ TEST(Demo, TheGameLoadsTheTablesAsBuilt) {
     EXPECT_NE(s.find("\"roles\":[[1,0,1,63,0,0,1,60,20,60,20,"), std::string::npos);
     EXPECT_NE(s.find("\"新的旅程\""), std::string::npos);
     EXPECT_NE(s.find("\"林灯\""), std::string::npos);
-    // Scene 1's fourteen objects were taken from the store.
-    EXPECT_NE(s.find("\"scene_object_count\":14"), std::string::npos);
+    // Scene 1's fifteen objects were taken from the store.
+    EXPECT_NE(s.find("\"scene_object_count\":15"), std::string::npos);
 }
 
 // Every sprite set counts, the way the game counts an object's frames,
