@@ -14,6 +14,8 @@
 #include "game/shell/shell.h"
 #include "game/state.h"
 #include "tools/png_io.h"
+// Last: X11's names would clash with the game's.
+#include "window_fixture.h"
 
 #if defined(ZEL_DEMO_GAME) && defined(ZEL_DEMO_DISC)
 
@@ -162,5 +164,28 @@ TEST(DemoEnding, NoKeySkipsTheClosingClips) {
     EXPECT_EQ(clips_opened(pressed.state), (std::vector<std::string>{"4.avi", "5.avi", "6.avi"}));
     EXPECT_EQ(dumped(pressed.state, "clock_ms"), end);
 }
+
+#ifdef ZEL_HAVE_X11
+
+// In a window on a machine with no sound device the clips are shown
+// silent and end with their pictures, so the ending ends the game.
+TEST(DemoEnding, WithoutASoundDeviceTheClipsEndAndSoDoesTheGame) {
+    if (!on_path("Xvfb")) GTEST_SKIP() << "no Xvfb";
+    OpenDisplay x;
+    ASSERT_NE(x.d, nullptr) << "no virtual display came up";
+    EndingDemo demo;
+    TempFolder config(false);
+    // In real time the slot chooser takes longer to come up.
+    demo.game.write("keys.txt", "t300 tap Down\nt320 tap Return\nt600 tap Return\nf3 tap Right\n+300 tap Return\n");
+    Game game(x.name(), config.dir,
+              {"--data", demo.game.dir.string(), "--keys", (demo.game.dir / "keys.txt").string(), "--dump-state",
+               (demo.game.dir / "state.json").string()},
+              "no-such-driver");
+    EXPECT_EQ(game.wait(180), 0) << "the game ended by itself";
+    EXPECT_EQ(clips_opened(read_text(demo.game.dir / "state.json")),
+              (std::vector<std::string>{"4.avi", "5.avi", "6.avi"}));
+}
+
+#endif
 
 #endif
