@@ -5,6 +5,7 @@
 // never reads past its end.
 #include "game/shell/saves.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "common/common.h"
 #include "common/places.h"
@@ -199,11 +201,30 @@ static bool write_all(int fd, const uint8_t* p, size_t n) {
     return true;
 }
 
+// A save killed half way leaves its temporary file behind; the next save of
+// the slot clears those that have lain there a while (one that another game
+// is writing to this very moment is new, and stays).
+static void remove_stale_temps(const std::string& folder, const std::string& name) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    std::string prefix = "." + name + ".";
+    time_t now = time(nullptr);
+    while (dirent* e = readdir(dir)) {
+        std::string entry = e->d_name;
+        if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string stale = folder + "/" + entry;
+        struct stat st;
+        if (lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > 60) unlink(stale.c_str());
+    }
+    closedir(dir);
+}
+
 // The image into `path` by way of a temporary file in the same folder.
 // Returns 0 or the error number.
 static int replace_file(const std::string& path, const uint8_t* data, size_t size) {
     std::string folder = path.substr(0, path.find_last_of('/'));
     std::string name = path.substr(path.find_last_of('/') + 1);
+    remove_stale_temps(folder, name);
     std::string temp = folder + "/." + name + ".XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return errno;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <random>
+#include <set>
 
 #include "game_fixture.h"
 #include "game/shell/saves.h"
@@ -291,4 +292,23 @@ TEST(Saves, KilledSaveLeavesTheOldOrTheNewSave) {
         std::string name = e.path().filename().string();
         EXPECT_TRUE(name == "1.RPG" || name.rfind(".1.RPG.", 0) == 0) << name;
     }
+}
+
+// The temporary files of killed saves go with the next save of their slot
+// once they are a minute old; a newer one may be another game's save under
+// way, and other slots' and other files stay.
+TEST(Saves, LeftoversOfKilledSavesAreClearedByTheNextSave) {
+    SaveFolder folder;
+    known_state(0);
+    auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const char* name :
+         {".1.RPG.Ab12Cd", ".1.RPG.xyz789", ".1.RPG.new123", ".2.RPG.Ab12Cd", ".1.RPG.toolong1", "notes.txt"}) {
+        folder.write(name, "half a save");
+        if (std::string(name) != ".1.RPG.new123") fs::last_write_time(folder.dir / name, old);
+    }
+    ASSERT_EQ(save_game(1), 0);
+    std::set<std::string> left;
+    for (auto& e : fs::directory_iterator(folder.dir)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left,
+              (std::set<std::string>{"1.RPG", ".1.RPG.new123", ".2.RPG.Ab12Cd", ".1.RPG.toolong1", "notes.txt"}));
 }
