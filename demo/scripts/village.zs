@@ -211,3 +211,7 @@ flare_desc:
     dialog_description 0
     text msg.flare_desc
     stop
+spark_desc:
+    dialog_description 0
+    text msg.spark_desc
+    stop
