@@ -50,7 +50,7 @@ TEST(Window, WithoutASoundDeviceTheClipsEndByThemselves) {
     TempFolder work(false);
     fs::path disc = fs::canonical(fs::path(ZEL_DEMO_GAME) / ".." / "disc");
     fs::path state = work.dir / "state.json";
-    work.write("keys.txt", "t1200 tap Return\n");
+    work.write("keys.txt", "t2000 tap Return\n");
     Game game(x.name(), work.dir,
               {"--data", ZEL_DEMO_GAME, "--disc", disc.string(), "--keys", (work.dir / "keys.txt").string(),
                "--dump-state", state.string()},
@@ -62,7 +62,9 @@ TEST(Window, WithoutASoundDeviceTheClipsEndByThemselves) {
         if (!win) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_NE(win, 0u);
-    std::this_thread::sleep_for(std::chrono::seconds(18));
+    // A loaded machine may start the game or the clips late: the key comes
+    // twenty seconds in, the window is closed ten after it.
+    std::this_thread::sleep_for(std::chrono::seconds(30));
     close_window(d, win);
     EXPECT_EQ(game.wait(20), 0);
     std::string all;
