@@ -25,6 +25,7 @@ int (*battle_routine)(int team, int flee_permission) = run_battle;
 bool stepping_auto_script = false;
 uint32_t frames_presented = 0;
 uint32_t key_polls = 0;
+uint32_t keys_taken = 0;
 FILE* script_trace = nullptr;
 
 // The bounds, and why each has its value. None of them is reached by the
@@ -55,12 +56,18 @@ ScriptLimits script_limits = {
     // across the whole map at the slowest speed takes about 2,048 steps;
     // twice that has certainly lost its way.
     4096,
+    // Keys taken (dialog pages, answers, menu choices) by one run_script
+    // call. A long story scene takes a few hundred, a shop visit inside it
+    // a few hundred more; 100,000 is days of play. A script that asks the
+    // same question in a circle waits for the player each time and shows
+    // no frames, so only this ends it.
+    100000,
 };
 
 void report_script_bound(ScriptBound bound, uint16_t address, int object) {
     // Once per address and bound: a stuck auto script meets its bound on
     // every frame.
-    constexpr size_t kBounds = 6;
+    constexpr size_t kBounds = 7;
     static std::bitset<65536> told[kBounds];
     static const char* what[kBounds] = {
         "runs on without ever showing a frame",
@@ -69,6 +76,7 @@ void report_script_bound(ScriptBound bound, uint16_t address, int object) {
         "calls scripts nested too deep",
         "walks the party without reaching its target",
         "draws frames in an auto script, which would step it again inside itself",
+        "has waited for keys over and over without ending",
     };
     size_t k = size_t(bound);
     if (k >= kBounds || told[k][address]) return;
@@ -98,9 +106,14 @@ void trace_scene_change(int from, int to) {
 
 static int run_depth = 0;
 static uint32_t run_first_frame = 0;  // frames_presented when the outermost run_script began
+static uint32_t run_first_key = 0;    // keys_taken then
 
 bool script_frames_spent() {
     return run_depth > 0 && int64_t(frames_presented - run_first_frame) > script_limits.frames_per_script;
+}
+
+bool script_keys_spent() {
+    return run_depth > 0 && int64_t(keys_taken - run_first_key) > script_limits.keys_per_script;
 }
 
 namespace {
@@ -148,7 +161,10 @@ void run_script(int16_t& object, uint16_t& address) {
         }
     } nest;
 
-    if (run_depth == 1) run_first_frame = frames_presented;
+    if (run_depth == 1) {
+        run_first_frame = frames_presented;
+        run_first_key = keys_taken;
+    }
     uint16_t resume = address;
     reset_dialog_state();
     int16_t x = dialog.text_x, y = dialog.text_y;  // the line position of the text line
@@ -172,6 +188,11 @@ void run_script(int16_t& object, uint16_t& address) {
         }
         if (script_frames_spent()) {
             report_script_bound(ScriptBound::Frames, address, object);
+            address = resume;
+            break;
+        }
+        if (script_keys_spent()) {
+            report_script_bound(ScriptBound::Keys, address, object);
             address = resume;
             break;
         }
@@ -259,7 +280,7 @@ void run_script(int16_t& object, uint16_t& address) {
             dialog.page_lines = 0;
             dialog.box_lines = 0;
             int answer;
-            while ((answer = ask_two_choices(0, 19)) == -1) {
+            while ((answer = ask_two_choices(0, 19)) == -1 && !script_keys_spent()) {
             }
             if (answer == 0) {
                 address = uint16_t(a1);

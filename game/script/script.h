@@ -50,12 +50,15 @@ struct ScriptLimits {
     int32_t auto_jumps;             // immediate jumps in one auto step
     int32_t call_depth;             // nested run_script calls
     int32_t walk_steps;             // steps of one party walk or carry
+    int32_t keys_per_script;        // keys taken by one run_script call
 };
 extern ScriptLimits script_limits;
 // The running script has drawn all the frames it may; loops that draw
 // frames inside one operation end early then.
 bool script_frames_spent();
-enum class ScriptBound { Entries, Frames, AutoJumps, CallDepth, WalkSteps, AutoReentry };
+// The running script has taken all the keys it may.
+bool script_keys_spent();
+enum class ScriptBound { Entries, Frames, AutoJumps, CallDepth, WalkSteps, AutoReentry, Keys };
 // Says once per bound and address that a script was stopped by a bound.
 void report_script_bound(ScriptBound bound, uint16_t address, int object);
 
@@ -64,6 +67,8 @@ void report_script_bound(ScriptBound bound, uint16_t address, int object);
 // or do anything.
 extern uint32_t frames_presented;
 extern uint32_t key_polls;
+// Keys taken by wait_key since start-up.
+extern uint32_t keys_taken;
 
 // The script trace of `zel --trace-scripts`: each entry executed and each
 // scene change, one line each. Off (null) unless asked for.

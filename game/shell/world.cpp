@@ -102,6 +102,7 @@ int wait_key() {
     int key;
     while ((key = poll_key()) == 0) {
     }
+    keys_taken++;
     G.last_key = int16_t(key);
     return key;
 }

@@ -381,6 +381,29 @@ TEST_F(Scripts, AScriptThatDrawsForEverStopsAtTheFrameBound) {
     script_limits.frames_per_script = 36000;
 }
 
+// A question asked in a circle waits for the player each time and shows no
+// frame: the keys it takes bound it.
+TEST_F(Scripts, AQuestionAskedForEverStopsAtTheKeyBound) {
+    script_limits.keys_per_script = 30;
+    load(R"(
+        stop
+    ask:
+        ask_yes_no ask
+        jump ask
+    )");
+    TempFolder work(false);
+    work.write("keys.txt", "*12 tap Return\n*41 tap Escape\n");
+    ASSERT_EQ(eng::zel_host_keys((work.dir / "keys.txt").c_str()), 0);
+    uint32_t keys = keys_taken;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(at("ask")), at("ask"));
+    std::string err = testing::internal::GetCapturedStderr();
+    eng::zel_host_keys(nullptr);
+    EXPECT_LE(keys_taken - keys, 32u);
+    EXPECT_NE(err.find("waited for keys over and over"), std::string::npos) << err;
+    script_limits.keys_per_script = 100000;
+}
+
 TEST_F(Scripts, HostileObjectIndicesStayInsideTheirTables) {
     scene_with(2);
     load(R"(
