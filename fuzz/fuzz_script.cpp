@@ -84,6 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memset(static_cast<void*>(T.scripts), 0, sizeof(ScriptEntry) * std::max<size_t>(entries, 1));
     std::memcpy(T.scripts, data + kSceneSize * 32 + 1, entries * 8);
     T.last_script = int32_t(entries) - 1;
+    // Ending the game ends the process, as it should; here it would end the
+    // fuzzer. A code without a meaning does nothing and goes on instead.
+    for (size_t i = 0; i < entries; i++)
+        if (T.scripts[i].op == 160) T.scripts[i].op = 999;
 
     for (int frame = 0; frame < 20 && G.next_scene == G.current_scene; frame++) {
         update_world(true);
