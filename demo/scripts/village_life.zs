@@ -58,6 +58,7 @@ guard_alert:
     dialog_upper 0, 0, 0
     text msg.guard_name
     text msg.guard_fog
+    text msg.guard_fog2
     move_camera 6, -3, 30         ; ...and back to the party
     move_camera 0, 0, 0
     set_trigger_mode sobj.guard, 1
