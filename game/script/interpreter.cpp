@@ -107,6 +107,11 @@ void trace_scene_change(int from, int to) {
 static int run_depth = 0;
 static uint32_t run_first_frame = 0;  // frames_presented when the outermost run_script began
 static uint32_t run_first_key = 0;    // keys_taken then
+// Entries executed since the player last saw a frame or the keyboard was
+// read, by every nested call together: counted per call, a script that
+// calls itself twice would do work that doubles with each level of depth.
+static int32_t run_entries = 0;
+static uint32_t run_seen_frames = 0, run_seen_polls = 0;
 
 bool script_frames_spent() {
     return run_depth > 0 && int64_t(frames_presented - run_first_frame) > script_limits.frames_per_script;
@@ -164,24 +169,22 @@ void run_script(int16_t& object, uint16_t& address) {
     if (run_depth == 1) {
         run_first_frame = frames_presented;
         run_first_key = keys_taken;
+        run_entries = 0;
     }
     uint16_t resume = address;
     reset_dialog_state();
     int16_t x = dialog.text_x, y = dialog.text_y;  // the line position of the text line
 
     // Bounds: entries since the player last saw a frame or was asked for a
-    // key, and frames drawn by the outermost call.
-    uint32_t seen_frames = frames_presented, seen_polls = key_polls;
-    int32_t entries = 0;
-
+    // key, frames drawn and keys taken since the outermost call began.
     for (;;) {
         if (address == 0 || int32_t(address) > T.last_script) break;
-        if (frames_presented != seen_frames || key_polls != seen_polls) {
-            seen_frames = frames_presented;
-            seen_polls = key_polls;
-            entries = 0;
+        if (frames_presented != run_seen_frames || key_polls != run_seen_polls) {
+            run_seen_frames = frames_presented;
+            run_seen_polls = key_polls;
+            run_entries = 0;
         }
-        if (++entries > script_limits.entries_without_frame) {
+        if (++run_entries > script_limits.entries_without_frame) {
             report_script_bound(ScriptBound::Entries, address, object);
             address = resume;
             break;

@@ -365,6 +365,28 @@ TEST_F(Scripts, EndlessRecursionStopsAtTheCallDepth) {
     EXPECT_NE(err.find("nested too deep"), std::string::npos) << err;
 }
 
+// A script that calls itself twice: counted per call, the entries would
+// double with every level of depth; counted together they end it.
+TEST_F(Scripts, ACallTreeWithoutAFrameStopsAtTheEntryBound) {
+    script_limits.entries_without_frame = 5000;
+    scene_with(1);
+    load(R"(
+        stop
+    tree:
+        move_object 0, 1, 0
+        call tree
+        call tree
+        stop
+    )");
+    int16_t x0 = B.scene_objects[1].x;
+    testing::internal::CaptureStderr();
+    run(at("tree"), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_LE(B.scene_objects[1].x - x0, 5000);
+    EXPECT_NE(err.find("without ever showing a frame"), std::string::npos) << err;
+    script_limits.entries_without_frame = 1 << 20;
+}
+
 TEST_F(Scripts, AScriptThatDrawsForEverStopsAtTheFrameBound) {
     script_limits.frames_per_script = 50;
     load(R"(
