@@ -175,8 +175,9 @@ TEST(DemoEnding, WithoutASoundDeviceTheClipsEndAndSoDoesTheGame) {
     ASSERT_NE(x.d, nullptr) << "no virtual display came up";
     EndingDemo demo;
     TempFolder config(false);
-    // In real time the slot chooser takes longer to come up.
-    demo.game.write("keys.txt", "t300 tap Down\nt320 tap Return\nt600 tap Return\nf3 tap Right\n+300 tap Return\n");
+    // In real time, on a loaded machine, the title and the slot chooser may
+    // take seconds to come up; both wait for their keys, so these come late.
+    demo.game.write("keys.txt", "t1000 tap Down\nt1100 tap Return\nt1600 tap Return\nf3 tap Right\n+300 tap Return\n");
     Game game(x.name(), config.dir,
               {"--data", demo.game.dir.string(), "--keys", (demo.game.dir / "keys.txt").string(), "--dump-state",
                (demo.game.dir / "state.json").string()},
