@@ -1,7 +1,8 @@
 // Saving and loading in a real window, with the keys a player presses: a
 // saved game continued from the title's slot chooser, saved again from the
-// system menu and left through it, then that save continued. Each key that
-// opens or closes a screen waits until the screen shows it.
+// system menu and left through it, then that save continued and the first
+// one loaded from the system menu. Each key is held until the screen shows
+// that the game took it.
 // The game's headers before X11's, whose macros (None...) they would meet.
 #include "game/shell/shell.h"
 #include "game/state.h"
@@ -17,11 +18,11 @@ namespace {
 // of the chooser, the two boxes of the two-choice question. Entries, which
 // change colour when selected: the title's second item, the chooser's
 // second slot, the main menu's last item (system), the system menu's last
-// (quit), the question's second box.
+// (quit) and its second (load), the question's second box.
 const Spots kTitle{{160, 60}}, kMainMenu{{13, 88}, {60, 50}}, kSystemMenu{{107, 95}}, kChooser{{250, 165}},
     kQuestion{{140, 112}, {230, 118}};
 constexpr Spot kContinueItem{137, 120}, kSecondSlot{205, 54}, kSystemItem{20, 110}, kQuitItem{60, 151},
-    kSecondChoice{225, 111};
+    kLoadItem{72, 95}, kSecondChoice{225, 111};
 
 // A copy of the demo with a game saved in slot 1: the party in the
 // village, money 777. Continuing it enters the village without its
@@ -68,10 +69,10 @@ TEST(WindowSaves, SavingAndLoadingFromTheSystemMenuAndTheTitle) {
         return "";
     };
     // Opens the system menu from the world; `menu` is the main menu's inside.
-    unsigned long menu = 0;
+    std::vector<unsigned long> menu;
     auto system_menu = [&](const GameScreen& g) {
         if (!hold_until_shown(g, XK_Escape, kMainMenu)) return "the main menu";
-        menu = g.pixel(kMainMenu[0]);
+        menu = colours(g, kMainMenu);
         // Up from the first item: the last, system.
         if (!hold_until_changed(g, XK_Up, kSystemItem)) return "system";
         if (!hold_until_shown(g, XK_Return, kSystemMenu)) return "the system menu";
@@ -93,7 +94,7 @@ TEST(WindowSaves, SavingAndLoadingFromTheSystemMenuAndTheTitle) {
         ASSERT_TRUE(hold_until(g, XK_Return, [&] { return fs::exists(game.dir / "2.RPG"); }))
             << "saved in the second slot";
         // The menus closed, the village again.
-        ASSERT_TRUE(wait_still(g, {kMainMenu[0]}, menu));
+        ASSERT_TRUE(wait_still(g, kMainMenu, 0, menu));
         ASSERT_STREQ(system_menu(g), "");
         // Up from the first item: the last, quit.
         ASSERT_TRUE(hold_until_changed(g, XK_Up, kQuitItem));
@@ -113,13 +114,20 @@ TEST(WindowSaves, SavingAndLoadingFromTheSystemMenuAndTheTitle) {
         Game game_run(x.name(), config.dir, {"--data", data, "--dump-state", data + "/second.json"});
         GameScreen g{d, game_run.pid};
         ASSERT_STREQ(continue_slot(g, true), "");
+        // Load, the first slot.
+        ASSERT_STREQ(system_menu(g), "");
+        ASSERT_TRUE(hold_until_changed(g, XK_Down, kLoadItem));
+        ASSERT_TRUE(hold_until_shown(g, XK_Return, kChooser)) << "load: the slots";
+        ASSERT_TRUE(hold_until_changed(g, XK_Return, kChooser[0])) << "loading";
+        // The menus gone and the loaded scene faded in whole.
+        ASSERT_TRUE(wait_still(g, kMainMenu, 0, menu));
         ASSERT_TRUE(hold_until_shown(g, XK_q, kQuestion)) << "the quit question of the world";
         ASSERT_TRUE(quit(g));
         EXPECT_EQ(game_run.wait(30), 0) << "the quit question ended the game";
     }
     std::string second = read_text(game.dir / "second.json");
-    EXPECT_EQ(dumped(second, "loaded_counter"), 2);
-    EXPECT_EQ(dumped(second, "current_slot"), 2);
+    EXPECT_EQ(dumped(second, "loaded_counter"), 1);
+    EXPECT_EQ(dumped(second, "current_slot"), 1);
     EXPECT_EQ(dumped(second, "money"), 777);
     EXPECT_EQ(dumped(second, "current_scene"), 1);
 }

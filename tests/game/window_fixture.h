@@ -185,12 +185,11 @@ struct Spot {
 
 // The screen of one game: its window looked up anew at every use, since
 // the game may replace its window and the display may give the next game's
-// window the number of the last one's. The window is the largest viewable
+// window the number of the last one's; the window keeps the keyboard's focus. The window is the largest viewable
 // one that names the game's process in _NET_WM_PID (SDL sets it).
 struct GameScreen {
     Display* d;
     pid_t pid;
-    mutable Window focused = 0;
 
     Window window() const {
         Atom net_pid = XInternAtom(d, "_NET_WM_PID", False);
@@ -214,10 +213,15 @@ struct GameScreen {
             if (ours) found = children[i], area = long(a.width) * a.height;
         }
         if (children) XFree(children);
-        if (found && found != focused) {
+        // The game pauses while its window is without the keyboard's focus:
+        // it gets the focus back whenever it lost it (or was not yet
+        // viewable when it was given it).
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(d, &focus, &revert);
+        if (found && focus != found) {
             XSetInputFocus(d, found, RevertToParent, CurrentTime);
             XSync(d, False);
-            focused = found;
         }
         return found;
     }
