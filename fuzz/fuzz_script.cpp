@@ -46,6 +46,7 @@ void start_engine() {
     zg::script_limits.call_depth = 16;
     zg::script_limits.walk_steps = 200;
     zg::script_limits.keys_per_script = 200;
+    zg::script_limits.ms_per_script = 20 * 1000;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/battle/battle.h"
 #include "game/script/dialogs.h"
 #include "game/script/script.h"
+#include "game/shell/engine.h"
 #include "game/shell/objects.h"
 #include "game/shell/shell.h"
 #include "game/shell/view.h"
@@ -26,6 +27,7 @@ bool stepping_auto_script = false;
 uint32_t frames_presented = 0;
 uint32_t key_polls = 0;
 uint32_t keys_taken = 0;
+uint32_t player_wait_ms = 0;
 FILE* script_trace = nullptr;
 
 // The bounds, and why each has its value. None of them is reached by the
@@ -62,6 +64,11 @@ ScriptLimits script_limits = {
     // same question in a circle waits for the player each time and shows
     // no frames, so only this ends it.
     100000,
+    // Game time of one run_script call, leaving out the time it waits for
+    // the player: one hour, as for the frames. Dissolves, fades and other
+    // presentations show many pictures as one operation; the clock bounds
+    // a script that repeats them without end as the frames bound cannot.
+    3600 * 1000,
 };
 
 void report_script_bound(ScriptBound bound, uint16_t address, int object) {
@@ -71,7 +78,7 @@ void report_script_bound(ScriptBound bound, uint16_t address, int object) {
     static std::bitset<65536> told[kBounds];
     static const char* what[kBounds] = {
         "runs on without ever showing a frame",
-        "has drawn frames for an hour without ending",
+        "has drawn frames for an hour of game time without ending",
         "jumps in a circle without taking a step",
         "calls scripts nested too deep",
         "walks the party without reaching its target",
@@ -107,6 +114,7 @@ void trace_scene_change(int from, int to) {
 static int run_depth = 0;
 static uint32_t run_first_frame = 0;  // frames_presented when the outermost run_script began
 static uint32_t run_first_key = 0;    // keys_taken then
+static uint32_t run_first_ms = 0, run_first_wait_ms = 0;  // the clock and player_wait_ms then
 // Entries executed since the player last saw a frame or the keyboard was
 // read, by every nested call together: counted per call, a script that
 // calls itself twice would do work that doubles with each level of depth.
@@ -114,7 +122,10 @@ static int32_t run_entries = 0;
 static uint32_t run_seen_frames = 0, run_seen_polls = 0;
 
 bool script_frames_spent() {
-    return run_depth > 0 && int64_t(frames_presented - run_first_frame) > script_limits.frames_per_script;
+    if (run_depth <= 0) return false;
+    if (int64_t(frames_presented - run_first_frame) > script_limits.frames_per_script) return true;
+    uint32_t ran = eng::zel_host_clock() - run_first_ms - (player_wait_ms - run_first_wait_ms);
+    return int64_t(ran) > script_limits.ms_per_script;
 }
 
 bool script_keys_spent() {
@@ -169,6 +180,8 @@ void run_script(int16_t& object, uint16_t& address) {
     if (run_depth == 1) {
         run_first_frame = frames_presented;
         run_first_key = keys_taken;
+        run_first_ms = eng::zel_host_clock();
+        run_first_wait_ms = player_wait_ms;
         run_entries = 0;
     }
     uint16_t resume = address;

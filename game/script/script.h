@@ -51,6 +51,7 @@ struct ScriptLimits {
     int32_t call_depth;             // nested run_script calls
     int32_t walk_steps;             // steps of one party walk or carry
     int32_t keys_per_script;        // keys taken by one run_script call
+    int32_t ms_per_script;          // game time of one run_script call, waits for the player left out
 };
 extern ScriptLimits script_limits;
 // The running script has drawn all the frames it may; loops that draw
@@ -67,8 +68,10 @@ void report_script_bound(ScriptBound bound, uint16_t address, int object);
 // or do anything.
 extern uint32_t frames_presented;
 extern uint32_t key_polls;
-// Keys taken by wait_key since start-up.
+// Keys taken by wait_key since start-up, and the game time (ms) spent
+// waiting for the player: for a key, or for the window to come back.
 extern uint32_t keys_taken;
+extern uint32_t player_wait_ms;
 
 // The script trace of `zel --trace-scripts`: each entry executed and each
 // scene change, one line each. Off (null) unless asked for.

@@ -86,9 +86,16 @@ static void process_window_events(bool wait) {
     if (bits & ZEL_FORM_TIMER) timer_event();
 }
 
+// Game time spent waiting for the player (a key, or the window to come
+// back), which a script's time bound leaves out.
+static bool g_in_key_wait = false;
+
 void yield_while_paused() {
     process_window_events(false);
+    if (!G.paused) return;
+    uint32_t t0 = eng::zel_host_clock();
     while (G.paused) process_window_events(true);
+    if (!g_in_key_wait) player_wait_ms += eng::zel_host_clock() - t0;
 }
 
 int poll_key() {
@@ -100,8 +107,12 @@ int poll_key() {
 int wait_key() {
     G.last_key = 0;
     int key;
+    uint32_t t0 = eng::zel_host_clock();
+    g_in_key_wait = true;
     while ((key = poll_key()) == 0) {
     }
+    g_in_key_wait = false;
+    player_wait_ms += eng::zel_host_clock() - t0;
     keys_taken++;
     G.last_key = int16_t(key);
     return key;

@@ -426,6 +426,27 @@ TEST_F(Scripts, AQuestionAskedForEverStopsAtTheKeyBound) {
     script_limits.keys_per_script = 100000;
 }
 
+// Dissolves show many pictures as one operation: repeated without end, the
+// game time they take ends the script.
+TEST_F(Scripts, ADissolveRepeatedForEverStopsAtTheTimeBound) {
+    script_limits.ms_per_script = 20 * 1000;
+    load(R"(
+        stop
+        stop
+        stop
+    spin:                       ; an address of its own: each is told once
+        dissolve 1, 40
+        jump spin
+    )");
+    uint32_t t0 = eng::zel_host_clock();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(at("spin")), at("spin"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_LE(eng::zel_host_clock() - t0, 21u * 1000);
+    EXPECT_NE(err.find("an hour of game time"), std::string::npos) << err;
+    script_limits.ms_per_script = 3600 * 1000;
+}
+
 TEST_F(Scripts, HostileObjectIndicesStayInsideTheirTables) {
     scene_with(2);
     load(R"(
