@@ -182,7 +182,10 @@ TEST(DemoEnding, WithoutASoundDeviceTheClipsEndAndSoDoesTheGame) {
               {"--data", demo.game.dir.string(), "--keys", (demo.game.dir / "keys.txt").string(), "--dump-state",
                (demo.game.dir / "state.json").string()},
               "no-such-driver");
-    EXPECT_EQ(game.wait(180), 0) << "the game ended by itself";
+    // The game pauses while its window is without the keyboard's focus, so
+    // the window keeps it.
+    GameScreen g{x.d, game.pid};
+    EXPECT_EQ(game.wait(180, [&] { g.window(); }), 0) << "the game ended by itself";
     EXPECT_EQ(clips_opened(read_text(demo.game.dir / "state.json")),
               (std::vector<std::string>{"4.avi", "5.avi", "6.avi"}));
 }

@@ -55,16 +55,16 @@ TEST(Window, WithoutASoundDeviceTheClipsEndByThemselves) {
               {"--data", ZEL_DEMO_GAME, "--disc", disc.string(), "--keys", (work.dir / "keys.txt").string(),
                "--dump-state", state.string()},
               "no-such-sound-driver");
-    int w = 0, h = 0;
+    // A loaded machine may start the game or the clips late: the key comes
+    // twenty seconds in, the window is closed ten after it. Meanwhile the
+    // window keeps the keyboard's focus, without which the game pauses.
+    GameScreen g{d, game.pid};
     Window win = 0;
-    for (int tries = 0; tries < 200 && !win; tries++) {
-        win = game_window(d, w, h);
-        if (!win) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 300; i++) {
+        if (Window w = g.window()) win = w;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_NE(win, 0u);
-    // A loaded machine may start the game or the clips late: the key comes
-    // twenty seconds in, the window is closed ten after it.
-    std::this_thread::sleep_for(std::chrono::seconds(30));
     close_window(d, win);
     EXPECT_EQ(game.wait(20), 0);
     std::string all;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -123,15 +124,17 @@ struct Game {
             _exit(127);
         }
     }
-    // Waits up to `seconds` for the game to end by itself; its exit status,
-    // or -1 when it had to be stopped.
-    int wait(int seconds) {
+    // Waits up to `seconds` for the game to end by itself, calling
+    // `meanwhile` (if given) every 50 ms; its exit status, or -1 when it had
+    // to be stopped.
+    int wait(int seconds, const std::function<void()>& meanwhile = {}) {
         for (int i = 0; i < seconds * 20 && pid > 0; i++) {
             int status;
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 pid = -1;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             }
+            if (meanwhile) meanwhile();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         end();
