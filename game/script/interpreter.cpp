@@ -112,9 +112,23 @@ void trace_scene_change(int from, int to) {
 // ---- run_script ------------------------------------------------------------------------
 
 static int run_depth = 0;
-static uint32_t run_first_frame = 0;  // frames_presented when the outermost run_script began
+// Scripts running now, run_script calls and auto steps together. The
+// frames, time and keys bounds count from the outermost of them: an auto
+// step's operation that draws frames updates the world, which steps other
+// objects' auto scripts, whose operations draw too...
+static int script_depth = 0;
+static uint32_t run_first_frame = 0;  // frames_presented when the outermost script began
 static uint32_t run_first_key = 0;    // keys_taken then
 static uint32_t run_first_ms = 0, run_first_wait_ms = 0;  // the clock and player_wait_ms then
+
+static void enter_script() {
+    if (++script_depth > 1) return;
+    run_first_frame = frames_presented;
+    run_first_key = keys_taken;
+    run_first_ms = eng::zel_host_clock();
+    run_first_wait_ms = player_wait_ms;
+}
+static void leave_script() { script_depth--; }
 // Entries executed since the player last saw a frame or the keyboard was
 // read, by every nested call together: counted per call, a script that
 // calls itself twice would do work that doubles with each level of depth.
@@ -122,14 +136,14 @@ static int32_t run_entries = 0;
 static uint32_t run_seen_frames = 0, run_seen_polls = 0;
 
 bool script_frames_spent() {
-    if (run_depth <= 0) return false;
+    if (script_depth <= 0) return false;
     if (int64_t(frames_presented - run_first_frame) > script_limits.frames_per_script) return true;
     uint32_t ran = eng::zel_host_clock() - run_first_ms - (player_wait_ms - run_first_wait_ms);
     return int64_t(ran) > script_limits.ms_per_script;
 }
 
 bool script_keys_spent() {
-    return run_depth > 0 && int64_t(keys_taken - run_first_key) > script_limits.keys_per_script;
+    return script_depth > 0 && int64_t(keys_taken - run_first_key) > script_limits.keys_per_script;
 }
 
 namespace {
@@ -169,21 +183,17 @@ void run_script(int16_t& object, uint16_t& address) {
         bool was_auto = stepping_auto_script;
         Nest() {
             run_depth++;
+            enter_script();
             stepping_auto_script = false;
         }
         ~Nest() {
             run_depth--;
+            leave_script();
             stepping_auto_script = was_auto;
         }
     } nest;
 
-    if (run_depth == 1) {
-        run_first_frame = frames_presented;
-        run_first_key = keys_taken;
-        run_first_ms = eng::zel_host_clock();
-        run_first_wait_ms = player_wait_ms;
-        run_entries = 0;
-    }
+    if (run_depth == 1) run_entries = 0;
     uint16_t resume = address;
     reset_dialog_state();
     int16_t x = dialog.text_x, y = dialog.text_y;  // the line position of the text line
@@ -340,10 +350,12 @@ void step_auto_script(int16_t& object, uint16_t& address) {
         int index;
         Auto(int i) : index(i) {
             stepping_auto_script = true;
+            enter_script();
             if (index >= 0) busy[size_t(index)] = true;
         }
         ~Auto() {
             stepping_auto_script = was;
+            leave_script();
             if (index >= 0) busy[size_t(index)] = false;
         }
     } auto_mode(own_record ? object : -1);

@@ -348,6 +348,27 @@ TEST_F(Scripts, AnAutoScriptThatDrawsDoesNotStepItselfAgain) {
     EXPECT_NE(err.find("address " + std::to_string(at("pan"))), std::string::npos) << err;
 }
 
+// Two objects whose auto scripts draw long: each frame of the one steps the
+// other, which draws all its frames inside that frame. The frames bound
+// counts from the outermost step and ends them both.
+TEST_F(Scripts, AutoScriptsThatDrawInsideEachOtherStopAtTheFrameBound) {
+    script_limits.frames_per_script = 100;
+    scene_with(2);
+    load(R"(
+        stop
+    pan:
+        move_camera 1, 0, 30000
+        jump pan
+    )");
+    B.scene_objects[1].auto_script = at("pan");
+    B.scene_objects[2].auto_script = at("pan");
+    uint32_t before = frames_presented;
+    int16_t obj = 1;
+    step_auto_script(obj, B.scene_objects[1].auto_script);
+    EXPECT_LE(frames_presented - before, 103u);
+    script_limits.frames_per_script = 36000;
+}
+
 TEST_F(Scripts, EndlessRecursionStopsAtTheCallDepth) {
     scene_with(1);
     load(R"(
