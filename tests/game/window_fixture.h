@@ -54,20 +54,23 @@ struct VirtualDisplay {
             _exit(127);
         }
         close(fds[1]);
-        char buf[16];
-        ssize_t n = pid > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
-        close(fds[0]);
-        if (n > 0) {
-            buf[n] = 0;
-            name = ":" + std::to_string(std::atoi(buf));
-        }
+        reader = fds[0];
+        // The number comes in more than one write, up to its newline; the
+        // pipe stays open for as long as the server lives, since a server
+        // whose write meets a closed pipe ends at once.
+        std::string got;
+        char c;
+        while (pid > 0 && got.size() < 16 && read(reader, &c, 1) == 1 && c != '\n') got += c;
+        if (!got.empty()) name = ":" + std::to_string(std::atoi(got.c_str()));
     }
     ~VirtualDisplay() {
         if (pid > 0) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
         }
+        close(reader);
     }
+    int reader = -1;
 };
 
 // A display, with a connection to it; a loaded machine may be slow to bring
