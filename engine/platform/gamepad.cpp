@@ -5,8 +5,9 @@
 //
 // The d-pad and the left stick are the game's four direction keys (those
 // of Zel.ini, which the world walks by) together with the arrow keys (which
-// menus move by). By default A is Enter, B and Start Esc, X E (items),
-// Y F (magic), the shoulders W (equipment) and S (status), Back Q (quit).
+// menus move by); the stick gives one direction at a time. By default A is
+// Enter, B and Start Esc, X E (items), Y F (magic), the shoulders W
+// (equipment) and S (status), Back Q (quit).
 //
 // The setting is a list like "a:Space, b:Escape, x:E": an SDL button name,
 // or lefttrigger/righttrigger, with a key name as in key scripts, a scan
@@ -19,6 +20,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -195,13 +197,16 @@ void gamepad_read(uint8_t raw[256]) {
             press(g_binding[kLeftTrigger], raw);
         if (SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kStickThreshold)
             press(g_binding[kRightTrigger], raw);
-        // The left stick walks like the d-pad.
+        // The left stick walks like the d-pad, one way at a time: the axis
+        // it leans along most. Two directions held together stop the party,
+        // and a thumb seldom pushes exactly along an axis.
         int x = SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTX);
         int y = SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTY);
-        if (y < -kStickThreshold) press(g_binding[SDL_CONTROLLER_BUTTON_DPAD_UP], raw);
-        if (y > kStickThreshold) press(g_binding[SDL_CONTROLLER_BUTTON_DPAD_DOWN], raw);
-        if (x < -kStickThreshold) press(g_binding[SDL_CONTROLLER_BUTTON_DPAD_LEFT], raw);
-        if (x > kStickThreshold) press(g_binding[SDL_CONTROLLER_BUTTON_DPAD_RIGHT], raw);
+        if (std::abs(x) > kStickThreshold || std::abs(y) > kStickThreshold) {
+            int pad = std::abs(x) > std::abs(y) ? (x < 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+                                                : (y < 0 ? SDL_CONTROLLER_BUTTON_DPAD_UP : SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+            press(g_binding[pad], raw);
+        }
     }
 }
 
