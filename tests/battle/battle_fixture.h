@@ -61,6 +61,10 @@ protected:
         if (folder_.empty()) {
             char tmpl[] = "/tmp/zel-battle-XXXXXX";
             folder_ = mkdtemp(tmpl);
+            std::atexit([] {
+                std::error_code ec;
+                fs::remove_all(folder_, ec);
+            });
             zg::seed_fixed_tables();
             make_archives();
         }

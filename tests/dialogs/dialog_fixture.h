@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,11 @@ protected:
         if (opened_) return;
         char tmpl[] = "/tmp/zel-dialogs-XXXXXX";
         capture_dir_ = mkdtemp(tmpl);
+        // Every test runs in a process of its own: each takes its folder along.
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(capture_dir_, ec);
+        });
         ZelHostConfig c = {};
         c.headless = 1;
         c.capture_dir = capture_dir_.c_str();

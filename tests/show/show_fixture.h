@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -100,6 +101,11 @@ protected:
         if (opened_) return;
         char tmpl[] = "/tmp/zel-show-XXXXXX";
         dir_ = mkdtemp(tmpl);
+        // Every test runs in a process of its own: each takes its folder along.
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(dir_, ec);
+        });
         ASSERT_EQ(chdir(dir_.c_str()), 0);
         write_game();
         ZelHostConfig c = {};
