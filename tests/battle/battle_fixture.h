@@ -7,6 +7,7 @@
 #include "dialogs/dialog_fixture.h"
 
 #include "common/mkf.h"
+#include "sprite_fixture.h"
 #include "game/battle/battle.h"
 #include "game/battle/frames.h"
 #include "game/battle/state.h"
@@ -28,27 +29,6 @@ constexpr uint8_t kBackground = 0x90;          // the battle field, all one colo
 inline uint8_t enemy_colour(int enemy, int frame) { return uint8_t(0x10 * (2 + enemy) + frame); }
 inline uint8_t pose_colour(int pose) { return uint8_t(0xC0 + pose); }
 constexpr uint8_t kEffectColour = 0xA5;
-
-inline std::vector<uint8_t> flat_sprite(int w, int h, uint8_t colour) {
-    ztool::IndexedImage img;
-    img.width = w, img.height = h;
-    img.pixels.assign(size_t(w * h), colour);
-    std::vector<uint8_t> out;
-    std::string error;
-    EXPECT_TRUE(ztool::encode_sprite(img, out, error)) << error;
-    return out;
-}
-
-inline std::vector<uint8_t> sprite_set(const std::vector<std::vector<uint8_t>>& frames) {
-    std::vector<uint8_t> set;
-    std::string error;
-    EXPECT_TRUE(ztool::build_sprite_set(frames, set, error)) << error;
-    return set;
-}
-
-inline std::vector<uint8_t> packed(const std::vector<uint8_t>& bytes) {
-    return ztool::compress_block(bytes.data(), bytes.size());
-}
 
 inline void write_file(const fs::path& p, const std::vector<uint8_t>& bytes) {
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

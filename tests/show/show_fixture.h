@@ -24,6 +24,7 @@
 #include "game/shell/shell.h"
 #include "game/state.h"
 #include "smf_fixture.h"
+#include "sprite_fixture.h"
 #include "tools/blockpack.h"
 #include "tools/png_io.h"
 #include "tools/sprite_codec.h"
@@ -56,28 +57,6 @@ inline std::vector<uint8_t> test_palettes(int which) {
         }
     }
     return pal;
-}
-
-// A sprite of w x h in one colour.
-inline std::vector<uint8_t> solid_sprite(int w, int h, uint8_t colour) {
-    ztool::IndexedImage img;
-    img.width = w, img.height = h;
-    img.pixels.assign(size_t(w * h), colour);
-    std::vector<uint8_t> out;
-    std::string error;
-    EXPECT_TRUE(ztool::encode_sprite(img, out, error)) << error;
-    return out;
-}
-
-inline std::vector<uint8_t> sprite_set(const std::vector<std::vector<uint8_t>>& sprites) {
-    std::vector<uint8_t> out;
-    std::string error;
-    EXPECT_TRUE(ztool::build_sprite_set(sprites, out, error)) << error;
-    return out;
-}
-
-inline std::vector<uint8_t> packed(const std::vector<uint8_t>& bytes) {
-    return ztool::compress_block(bytes.data(), bytes.size());
 }
 
 // An animation: the first frame draws screen 0 whole, each next one turns
@@ -135,12 +114,12 @@ protected:
         write("RNG.MKF", zc::mkf_build({test_animation({test_picture(4), test_picture(5), test_picture(6)}, true),
                                         test_animation({test_picture(4), test_picture(5)}, false)}));
         // Sprite set 1: three frames of 8 x 8 in colours 250, 251, 252.
-        write("MGO.MKF", zc::mkf_build({{}, packed(sprite_set({solid_sprite(8, 8, 250), solid_sprite(8, 8, 251),
-                                                                solid_sprite(8, 8, 252)}))}));
+        write("MGO.MKF", zc::mkf_build({{}, packed(sprite_set({flat_sprite(8, 8, 250), flat_sprite(8, 8, 251),
+                                                                flat_sprite(8, 8, 252)}))}));
         // Map 1: every cell's lower tile is tile 0, a diamond's box in colour 100.
         std::vector<uint8_t> map(65536, 0);
         write("MAP.MKF", zc::mkf_build({{}, packed(map)}));
-        write("GOP.MKF", zc::mkf_build({{}, sprite_set({solid_sprite(32, 15, 100)})}));
+        write("GOP.MKF", zc::mkf_build({{}, sprite_set({flat_sprite(32, 15, 100)})}));
         fs::create_directories(dir_ / "MUSICS");
         for (int n : {5, 6, 12}) {
             char name[32];
