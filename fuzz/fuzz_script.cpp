@@ -46,7 +46,10 @@ void start_engine() {
     zg::script_limits.call_depth = 16;
     zg::script_limits.walk_steps = 200;
     zg::script_limits.keys_per_script = 200;
-    zg::script_limits.ms_per_script = 20 * 1000;
+    // One input runs some 130 scripts (the auto steps of 20 frames, every
+    // trigger script, the search), each bounded on its own: a second of game
+    // time each keeps a whole input within seconds.
+    zg::script_limits.ms_per_script = 1000;
 }
 
 }  // namespace

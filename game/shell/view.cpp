@@ -66,6 +66,8 @@ void fade_in(int ticks) {
 void dissolve_to_picture(int ticks, int steps, int count) {
     eng::pushscr(B.second_backup);
     for (int i = 0; i <= steps; i++) {
+        // A script past its time bound shows the picture at once.
+        if (script_frames_spent()) break;
         int o = F.dissolve_order[i % 6];
         if (i > 5)
             eng::adpic(B.second_backup, B.picture, count, o);
