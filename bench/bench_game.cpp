@@ -121,11 +121,18 @@ Stop run_until_stop(const std::vector<std::string>& args) {
 // SDL2 program that opens the same hidden window and stops
 // (bench/sdl_window.c). Counters: the game's mapped shared objects at the
 // title, the yardstick's time and objects, and the game's time over the
-// yardstick's.
+// yardstick's. Argument 1 runs the game with the engine library that
+// ZEL_BENCH_ENGINE names instead of its own (an older build, to compare).
 void BM_StartupToTitle(benchmark::State& state) {
+    const char* other = std::getenv("ZEL_BENCH_ENGINE");
+    if (state.range(0) == 1 && (!other || !*other)) {
+        state.SkipWithError("ZEL_BENCH_ENGINE names no engine library");
+        return;
+    }
     std::string keys = keys_file("title", "t300 stop\n");
     std::vector<std::string> zel = {std::string(ZEL_BIN_DIR) + "/zel", "--disc", stub_disc(), "--headless",
                                     "--data", ZEL_DEMO_DIR, "--keys", keys};
+    if (state.range(0) == 1) zel.insert(zel.end(), {"--engine", other});
     std::vector<std::string> yardstick = {std::string(ZEL_BIN_DIR) + "/zel_bench_sdl_window"};
     double game_total = 0, yardstick_total = 0;
     Stop game, bare;
@@ -148,7 +155,7 @@ void BM_StartupToTitle(benchmark::State& state) {
     }
     std::remove(keys.c_str());
 }
-BENCHMARK(BM_StartupToTitle)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToTitle)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // World frames in the village: a run of 100 frames and one of 100 + N, the
 // difference being N frames' work. `frames_per_second` is what matters.
