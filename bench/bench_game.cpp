@@ -1,17 +1,23 @@
 // The game program as a player starts it, headless: start-up to the title
-// screen (no video clips), and world frames per second in the demo village.
-// Each iteration runs bin/zel on the compiled demo; the virtual clock of
-// headless runs makes every wait free, so the times are the game's work.
+// screen (no video clips) against a bare SDL2 program that opens the same
+// hidden window, with the shared objects each has mapped by then; and world
+// frames per second in the demo village. Each iteration runs bin/zel on the
+// compiled demo; the virtual clock of headless runs makes every wait free,
+// so the times are the game's work.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,10 +53,8 @@ const std::string& stub_disc() {
     return dir;
 }
 
-// Runs zel with the arguments and returns the seconds it took (-1 on failure).
-double run_zel(std::vector<std::string> args) {
-    std::string zel = std::string(ZEL_BIN_DIR) + "/zel";
-    args.insert(args.begin(), {zel, "--disc", stub_disc()});
+// Starts the program with its output thrown away; 0 when it cannot start.
+pid_t spawn(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -58,32 +62,100 @@ double run_zel(std::vector<std::string> args) {
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    auto t0 = std::chrono::steady_clock::now();
     pid_t pid;
-    int rc = posix_spawn(&pid, zel.c_str(), &fa, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1;
+    return rc == 0 ? pid : 0;
+}
+
+// Runs zel with the arguments and returns the seconds it took (-1 on failure).
+double run_zel(std::vector<std::string> args) {
+    args.insert(args.begin(), {std::string(ZEL_BIN_DIR) + "/zel", "--disc", stub_disc()});
+    auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = spawn(args);
+    if (!pid) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? s : -1;
 }
 
-// From exec to the title menu: the key script closes the window at the
-// title, which is up by tick 300.
+// The shared objects in a process's memory map, each file once.
+int mapped_objects(pid_t pid) {
+    static const std::regex kSharedObject(R"(/[^/ ]+\.so(\.[0-9]+)*$)");
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> files;
+    std::string line;
+    while (std::getline(maps, line)) {
+        size_t slash = line.find('/');
+        if (slash != std::string::npos && std::regex_search(line, kSharedObject)) files.insert(line.substr(slash));
+    }
+    return int(files.size());
+}
+
+// Runs a program until it stops itself (SIGSTOP), then ends it: the seconds
+// from its start to the stop and the shared objects it had mapped (seconds
+// -1 when it ended or failed instead).
+struct Stop {
+    double seconds = -1;
+    int objects = 0;
+};
+Stop run_until_stop(const std::vector<std::string>& args) {
+    Stop stop;
+    auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = spawn(args);
+    if (!pid) return stop;
+    int status = 0;
+    waitpid(pid, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) {
+        stop.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        stop.objects = mapped_objects(pid);
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    return stop;
+}
+
+// From exec to the title menu: the key script stops the game at the title,
+// which is up by tick 300. Each iteration also starts the yardstick, a bare
+// SDL2 program that opens the same hidden window and stops
+// (bench/sdl_window.c). Counters: the game's mapped shared objects at the
+// title, the yardstick's time and objects, and the game's time over the
+// yardstick's. Argument 1 runs the game with the engine library that
+// ZEL_BENCH_ENGINE names instead of its own (an older build, to compare).
 void BM_StartupToTitle(benchmark::State& state) {
-    std::string keys = keys_file("title", "t300 close\n");
+    const char* other = std::getenv("ZEL_BENCH_ENGINE");
+    if (state.range(0) == 1 && (!other || !*other)) {
+        state.SkipWithError("ZEL_BENCH_ENGINE names no engine library");
+        return;
+    }
+    std::string keys = keys_file("title", "t300 stop\n");
+    std::vector<std::string> zel = {std::string(ZEL_BIN_DIR) + "/zel", "--disc", stub_disc(), "--headless",
+                                    "--data", ZEL_DEMO_DIR, "--keys", keys};
+    if (state.range(0) == 1) zel.insert(zel.end(), {"--engine", other});
+    std::vector<std::string> yardstick = {std::string(ZEL_BIN_DIR) + "/zel_bench_sdl_window"};
+    double game_total = 0, yardstick_total = 0;
+    Stop game, bare;
     for (auto _ : state) {
-        double s = run_zel({"--headless", "--data", ZEL_DEMO_DIR, "--keys", keys});
-        if (s < 0) {
-            state.SkipWithError("zel failed");
+        bare = run_until_stop(yardstick);
+        game = run_until_stop(zel);
+        if (game.seconds < 0 || bare.seconds < 0) {
+            state.SkipWithError(game.seconds < 0 ? "zel did not reach the title" : "the SDL2 yardstick failed");
             break;
         }
-        state.SetIterationTime(s);
+        game_total += game.seconds;
+        yardstick_total += bare.seconds;
+        state.SetIterationTime(game.seconds);
+    }
+    if (state.iterations() > 0 && yardstick_total > 0) {
+        state.counters["mapped_objects"] = game.objects;
+        state.counters["yardstick_objects"] = bare.objects;
+        state.counters["yardstick_ms"] = 1000 * yardstick_total / double(state.iterations());
+        state.counters["vs_yardstick"] = game_total / yardstick_total;
     }
     std::remove(keys.c_str());
 }
-BENCHMARK(BM_StartupToTitle)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToTitle)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // World frames in the village: a run of 100 frames and one of 100 + N, the
 // difference being N frames' work. `frames_per_second` is what matters.

@@ -21,7 +21,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME zel)
 set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "fonts-wqy-zenhei, fluid-soundfont-gm")
+# FFmpeg, libcdio and FluidSynth are opened when first needed, so the
+# shared library dependencies miss them: without them the game plays on
+# without clips, a real drive's CD audio or MIDI music.
+list(JOIN ZEL_MEDIA_PACKAGES ", " zel_media_packages)
+set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "fonts-wqy-zenhei, fluid-soundfont-gm, ${zel_media_packages}")
 set(CPACK_DEBIAN_DEMO_PACKAGE_NAME zel-demo)
 set(CPACK_DEBIAN_DEMO_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)

@@ -18,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.empty()) std::abort();
         return 0;
     }
+    // A script with a `stop` would stop the fuzzer itself: reading it is
+    // all that can be tried.
+    if (std::string(reinterpret_cast<const char*>(data), size).find("stop") != std::string::npos) return 0;
     for (int frame = 0; frame < 4; frame++) {
         zplat::mark_frame(frame);
         zplat::keyscript_run();

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "common/common.h"
+#include "engine/platform/media_write.h"
 #include "engine/platform/platform.h"
 #include "tools/png_io.h"
 #include "tools/tune.h"

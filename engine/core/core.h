@@ -227,6 +227,7 @@ enum : int32_t {
     kMediaBadCommand = 261,     // no such verb
     kMediaNoDevice = 263,       // no device of that alias or type
     kMediaAliasInUse = 265,
+    kMediaCannotLoadDriver = 266,  // the library that plays the device is missing
     kMediaBadNumber = 270,
     kMediaMissingValue = 273,
     kMediaUnsupported = 274,

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -173,9 +174,11 @@ int effect_create(int channels, int rate, int bits, const uint8_t* pcm, size_t b
     size_t in_bytes = frames * frame;
     double out_bytes = double(in_bytes) * cvt.len_ratio;
     if (out_bytes > double(kMaxEffectFrames * 4)) return -1;
-    std::vector<uint8_t> work(in_bytes * size_t(cvt.len_mult) + 16);
-    std::memcpy(work.data(), pcm, in_bytes);
-    cvt.buf = work.data();
+    // SDL asks for room for the worst case, several times what the result
+    // takes: left uninitialised, the pages it never writes cost nothing.
+    std::unique_ptr<uint8_t[]> work(new uint8_t[in_bytes * size_t(cvt.len_mult) + 16]);
+    std::memcpy(work.get(), pcm, in_bytes);
+    cvt.buf = work.get();
     cvt.len = int(in_bytes);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return -1;
     size_t out_len = cvt.needed ? size_t(cvt.len_cvt) : in_bytes;
@@ -183,7 +186,7 @@ int effect_create(int channels, int rate, int bits, const uint8_t* pcm, size_t b
     if (out_len < 4) return -1;
     Effect e;
     e.pcm.resize(out_len / 4 * 2);
-    std::memcpy(e.pcm.data(), work.data(), e.pcm.size() * 2);
+    std::memcpy(e.pcm.data(), work.get(), e.pcm.size() * 2);
     e.used = true;
     std::lock_guard<std::recursive_mutex> lock(g_lock);
     for (size_t i = 0; i < g_effects.size(); i++) {

@@ -1,15 +1,9 @@
 // Sound files of any kind FFmpeg reads (Ogg Vorbis, FLAC, WAV, MP3...),
-// decoded a little at a time into the mix's format.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
-
+// decoded a little at a time into the mix's format. FFmpeg is loaded when
+// the first file opens; without it no file opens.
 #include <vector>
 
+#include "engine/platform/media_libs.h"
 #include "engine/platform/platform_internal.h"
 
 namespace zplat {
@@ -27,25 +21,20 @@ struct AudioFile {
     size_t taken = 0;          // floats of fifo already taken
 };
 
-void media_quiet_logs() {
-    static bool done = false;
-    if (!done) av_log_set_level(AV_LOG_QUIET);
-    done = true;
-}
-
 namespace {
 
 // Converts the decoded frame (or flushes the resampler when null) onto the fifo.
 bool convert(AudioFile& f, const AVFrame* frame) {
+    const FfmpegLib* ff = ffmpeg_lib();
     int in = frame ? frame->nb_samples : 0;
-    int room = swr_get_out_samples(f.resampler, in);
+    int room = ff->swr_get_out_samples(f.resampler, in);
     if (room < 0) return false;
     if (room == 0) return true;
     size_t at = f.fifo.size();
     f.fifo.resize(at + size_t(room) * 2);
     uint8_t* out = reinterpret_cast<uint8_t*>(f.fifo.data() + at);
-    int got = swr_convert(f.resampler, &out, room, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr,
-                          in);
+    const uint8_t** in_data = frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr;
+    int got = ff->swr_convert(f.resampler, &out, room, in_data, in);
     if (got < 0) got = 0;
     f.fifo.resize(at + size_t(got) * 2);
     return true;
@@ -53,11 +42,12 @@ bool convert(AudioFile& f, const AVFrame* frame) {
 
 // Decodes until the fifo holds `want` more frames or the file ends.
 void fill(AudioFile& f, size_t want) {
+    const FfmpegLib* ff = ffmpeg_lib();
     while ((f.fifo.size() - f.taken) / 2 < want && !f.drained) {
-        int r = avcodec_receive_frame(f.codec, f.frame);
+        int r = ff->avcodec_receive_frame(f.codec, f.frame);
         if (r == 0) {
             if (!convert(f, f.frame)) f.drained = true;
-            av_frame_unref(f.frame);
+            ff->av_frame_unref(f.frame);
             continue;
         }
         if (r == AVERROR_EOF || (r != AVERROR(EAGAIN))) {
@@ -66,24 +56,24 @@ void fill(AudioFile& f, size_t want) {
             break;
         }
         if (f.input_done) {
-            avcodec_send_packet(f.codec, nullptr);
+            ff->avcodec_send_packet(f.codec, nullptr);
             continue;
         }
         // A damaged packet is skipped; a file that cannot be read further ends.
         int tries = 0;
         for (;;) {
-            if (av_read_frame(f.format, f.packet) < 0) {
+            if (ff->av_read_frame(f.format, f.packet) < 0) {
                 f.input_done = true;
-                avcodec_send_packet(f.codec, nullptr);
+                ff->avcodec_send_packet(f.codec, nullptr);
                 break;
             }
             bool ours = f.packet->stream_index == f.stream;
-            int sent = ours ? avcodec_send_packet(f.codec, f.packet) : 0;
-            av_packet_unref(f.packet);
+            int sent = ours ? ff->avcodec_send_packet(f.codec, f.packet) : 0;
+            ff->av_packet_unref(f.packet);
             if (ours && (sent == 0 || sent == AVERROR(EAGAIN))) break;
             if (++tries > 1000) {
                 f.input_done = true;
-                avcodec_send_packet(f.codec, nullptr);
+                ff->avcodec_send_packet(f.codec, nullptr);
                 break;
             }
         }
@@ -93,30 +83,31 @@ void fill(AudioFile& f, size_t want) {
 }  // namespace
 
 AudioFile* audio_file_open(const std::string& path) {
-    media_quiet_logs();
+    const FfmpegLib* ff = ffmpeg_lib();
+    if (!ff) return nullptr;
     AudioFile* f = new AudioFile;
-    bool ok = avformat_open_input(&f->format, path.c_str(), nullptr, nullptr) == 0 &&
-              avformat_find_stream_info(f->format, nullptr) >= 0;
+    bool ok = ff->avformat_open_input(&f->format, path.c_str(), nullptr, nullptr) == 0 &&
+              ff->avformat_find_stream_info(f->format, nullptr) >= 0;
     const AVCodec* decoder = nullptr;
     if (ok) {
-        f->stream = av_find_best_stream(f->format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+        f->stream = ff->av_find_best_stream(f->format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
         ok = f->stream >= 0 && decoder;
     }
     if (ok) {
-        f->codec = avcodec_alloc_context3(decoder);
-        ok = f->codec && avcodec_parameters_to_context(f->codec, f->format->streams[f->stream]->codecpar) >= 0 &&
-             avcodec_open2(f->codec, decoder, nullptr) == 0 && f->codec->sample_rate > 0 &&
+        f->codec = ff->avcodec_alloc_context3(decoder);
+        ok = f->codec && ff->avcodec_parameters_to_context(f->codec, f->format->streams[f->stream]->codecpar) >= 0 &&
+             ff->avcodec_open2(f->codec, decoder, nullptr) == 0 && f->codec->sample_rate > 0 &&
              f->codec->ch_layout.nb_channels > 0;
     }
     if (ok) {
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        ok = swr_alloc_set_opts2(&f->resampler, &stereo, AV_SAMPLE_FMT_FLT, kAudioRate, &f->codec->ch_layout,
-                                 f->codec->sample_fmt, f->codec->sample_rate, 0, nullptr) == 0 &&
-             swr_init(f->resampler) == 0;
+        ok = ff->swr_alloc_set_opts2(&f->resampler, &stereo, AV_SAMPLE_FMT_FLT, kAudioRate, &f->codec->ch_layout,
+                                     f->codec->sample_fmt, f->codec->sample_rate, 0, nullptr) == 0 &&
+             ff->swr_init(f->resampler) == 0;
     }
     if (ok) {
-        f->packet = av_packet_alloc();
-        f->frame = av_frame_alloc();
+        f->packet = ff->av_packet_alloc();
+        f->frame = ff->av_frame_alloc();
         ok = f->packet && f->frame;
     }
     if (!ok) {
@@ -142,11 +133,12 @@ int audio_file_read(AudioFile* f, float* out, int frames) {
 
 void audio_file_close(AudioFile* f) {
     if (!f) return;
-    av_packet_free(&f->packet);
-    av_frame_free(&f->frame);
-    swr_free(&f->resampler);
-    avcodec_free_context(&f->codec);
-    avformat_close_input(&f->format);
+    const FfmpegLib* ff = ffmpeg_lib();
+    ff->av_packet_free(&f->packet);
+    ff->av_frame_free(&f->frame);
+    ff->swr_free(&f->resampler);
+    ff->avcodec_free_context(&f->codec);
+    ff->avformat_close_input(&f->format);
     delete f;
 }
 

@@ -2,9 +2,9 @@
 // else the first mounted optical disc, else the first CD-ROM drive libcdio
 // knows. Its audio tracks play from files in the disc's folder
 // (track05.ogg, .flac, .wav or .mp3, as other ports of old games name
-// them) or, from a real disc without such files, through libcdio.
-#include <cdio/cdio.h>
-#include <cdio/logging.h>
+// them) or, from a real disc without such files, through libcdio. Both
+// FFmpeg (for the files) and libcdio are loaded when a track first needs
+// them.
 #include <mntent.h>
 #include <sys/stat.h>
 
@@ -16,6 +16,7 @@
 
 #include "common/common.h"
 #include "engine/core/core.h"
+#include "engine/platform/media_libs.h"
 #include "engine/platform/platform_internal.h"
 
 namespace zplat {
@@ -25,7 +26,9 @@ namespace {
 struct CdAudio {
     bool open = false;
     std::string root;          // folder of the track files
-    CdIo_t* cdio = nullptr;    // the drive, for discs without track files
+    std::string device;        // the drive, for discs without track files,
+    CdIo_t* cdio = nullptr;    // opened through libcdio when first read
+    bool cdio_tried = false;
     bool playing = false;
     int track = 0, last = 0;   // the track playing, the last one to play
     AudioFile* file = nullptr;
@@ -44,6 +47,16 @@ std::string real(const std::string& p) {
 
 bool optical(const char* type) { return std::strcmp(type, "iso9660") == 0 || std::strcmp(type, "udf") == 0; }
 
+// The drive, opened when a track must first be read from it; null when
+// there is none or it cannot be opened.
+CdIo_t* drive_io() {
+    if (!g_cd.cdio && !g_cd.cdio_tried && !g_cd.device.empty()) {
+        g_cd.cdio_tried = true;
+        if (const CdioLib* cd = cdio_lib()) g_cd.cdio = cd->cdio_open(g_cd.device.c_str(), DRIVER_UNKNOWN);
+    }
+    return g_cd.cdio;
+}
+
 bool open_track(int track) {
     if (g_cd.file) audio_file_close(g_cd.file);
     g_cd.file = nullptr;
@@ -56,9 +69,11 @@ bool open_track(int track) {
             return true;
         }
     }
-    if (g_cd.cdio && track >= 1 && track <= 99 && cdio_get_track_format(g_cd.cdio, track_t(track)) == TRACK_FORMAT_AUDIO) {
-        g_cd.lsn = cdio_get_track_lsn(g_cd.cdio, track_t(track));
-        g_cd.end_lsn = cdio_get_track_last_lsn(g_cd.cdio, track_t(track)) + 1;
+    const CdioLib* cd = drive_io() ? cdio_lib() : nullptr;
+    if (cd && track >= 1 && track <= 99 &&
+        cd->cdio_get_track_format(g_cd.cdio, track_t(track)) == TRACK_FORMAT_AUDIO) {
+        g_cd.lsn = cd->cdio_get_track_lsn(g_cd.cdio, track_t(track));
+        g_cd.end_lsn = cd->cdio_get_track_last_lsn(g_cd.cdio, track_t(track)) + 1;
         if (g_cd.lsn != CDIO_INVALID_LSN && g_cd.end_lsn > g_cd.lsn) {
             g_cd.track = track;
             return true;
@@ -72,7 +87,8 @@ int read_sectors(float* out, int n) {
     if (g_cd.sector_at == g_cd.sector_frames) {
         if (g_cd.lsn >= g_cd.end_lsn) return 0;
         lsn_t count = std::min<lsn_t>(8, g_cd.end_lsn - g_cd.lsn);
-        if (cdio_read_audio_sectors(g_cd.cdio, g_cd.sectors, g_cd.lsn, uint32_t(count)) != DRIVER_OP_SUCCESS)
+        const CdioLib* cd = cdio_lib();
+        if (cd->cdio_read_audio_sectors(g_cd.cdio, g_cd.sectors, g_cd.lsn, uint32_t(count)) != DRIVER_OP_SUCCESS)
             return 0;
         g_cd.lsn += count;
         g_cd.sector_frames = size_t(count) * CDIO_CD_FRAMESIZE_RAW / 4;
@@ -108,8 +124,9 @@ int last_track() {
     int last = 0;
     for (int t = 1; t <= 99; t++)
         if (!cd_track_file(g_cd.root, t).empty()) last = t;
-    if (last == 0 && g_cd.cdio) {
-        track_t first = cdio_get_first_track_num(g_cd.cdio), n = cdio_get_num_tracks(g_cd.cdio);
+    const CdioLib* cd = last == 0 && drive_io() ? cdio_lib() : nullptr;
+    if (cd) {
+        track_t first = cd->cdio_get_first_track_num(g_cd.cdio), n = cd->cdio_get_num_tracks(g_cd.cdio);
         if (first != CDIO_INVALID_TRACK && n != CDIO_INVALID_TRACK) last = int(first) + int(n) - 1;
     }
     return last;
@@ -134,10 +151,10 @@ int cd_drive_search(CdDrive& out) {
         endmntent(m);
         if (!out.folder.empty()) return 1;
     }
-    cdio_loglevel_default = CDIO_LOG_ERROR;
-    if (char** devices = cdio_get_devices(DRIVER_DEVICE)) {
+    const CdioLib* cd = cdio_lib();
+    if (char** devices = cd ? cd->cdio_get_devices(DRIVER_DEVICE) : nullptr) {
         if (devices[0]) out.device = devices[0];
-        cdio_free_device_list(devices);
+        cd->cdio_free_device_list(devices);
     }
     return out.device.empty() ? 0 : 1;
 }
@@ -174,10 +191,7 @@ int32_t cd_audio_open(const CdDrive& drive) {
     std::string error;
     if (!audio_open(error)) return zcore::kMediaNoDevice;
     g_cd.root = cd_root(drive);
-    if (!drive.device.empty()) {
-        cdio_loglevel_default = CDIO_LOG_ERROR;
-        g_cd.cdio = cdio_open(drive.device.c_str(), DRIVER_UNKNOWN);
-    }
+    g_cd.device = drive.device;
     g_cd.open = true;
     return 0;
 }
@@ -185,6 +199,13 @@ int32_t cd_audio_open(const CdDrive& drive) {
 bool cd_audio_is_open() { return g_cd.open; }
 
 int32_t cd_audio_play(int from, int to) {
+    // The library the first track needs is loaded before the mix is held up.
+    if (g_cd.open) {
+        if (!cd_track_file(g_cd.root, from).empty())
+            ffmpeg_lib();
+        else if (!g_cd.device.empty())
+            cdio_lib();
+    }
     AudioLock lock;
     if (!g_cd.open) return zcore::kMediaNoDevice;
     stop_locked();
@@ -209,8 +230,10 @@ bool cd_audio_playing() {
 void cd_audio_close() {
     AudioLock lock;
     stop_locked();
-    if (g_cd.cdio) cdio_destroy(g_cd.cdio);
+    if (g_cd.cdio) cdio_lib()->cdio_destroy(g_cd.cdio);
     g_cd.cdio = nullptr;
+    g_cd.cdio_tried = false;
+    g_cd.device.clear();
     g_cd.root.clear();
     g_cd.open = false;
 }

@@ -1,14 +1,9 @@
 // The video clip player: a clip file decoded by FFmpeg, its pictures
 // scaled into a rectangle of the screen and shown when their time comes on
 // the game's clock (the virtual one in headless runs), its sound mixed into
-// the sound output.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+// the sound output. FFmpeg is loaded when the first clip opens; without it
+// no clip opens, and the game goes on as if each had played.
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +11,7 @@ extern "C" {
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/platform/media_libs.h"
 #include "engine/platform/platform_internal.h"
 
 namespace zplat {
@@ -58,7 +54,6 @@ struct Clip {
 
 Clip* g_clip = nullptr;
 std::atomic<bool> g_finished{true};
-
 void mix_clip(float* mix, int frames) {
     Clip* c = g_clip;
     if (!c || !c->playing) return;
@@ -74,70 +69,74 @@ void mix_clip(float* mix, int frames) {
 }
 
 AVCodecContext* open_decoder(AVFormatContext* format, int stream) {
-    const AVCodec* codec = avcodec_find_decoder(format->streams[stream]->codecpar->codec_id);
+    const FfmpegLib* ff = ffmpeg_lib();
+    const AVCodec* codec = ff->avcodec_find_decoder(format->streams[stream]->codecpar->codec_id);
     if (!codec) return nullptr;
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
-    if (!ctx || avcodec_parameters_to_context(ctx, format->streams[stream]->codecpar) < 0 ||
-        avcodec_open2(ctx, codec, nullptr) != 0) {
-        avcodec_free_context(&ctx);
+    AVCodecContext* ctx = ff->avcodec_alloc_context3(codec);
+    if (!ctx || ff->avcodec_parameters_to_context(ctx, format->streams[stream]->codecpar) < 0 ||
+        ff->avcodec_open2(ctx, codec, nullptr) != 0) {
+        ff->avcodec_free_context(&ctx);
         return nullptr;
     }
     return ctx;
 }
 
 void decode_audio_packet(Clip& c, const AVPacket* packet) {
-    if (!c.audio || avcodec_send_packet(c.audio, packet) < 0) return;
-    while (avcodec_receive_frame(c.audio, c.frame) == 0) {
-        int room = swr_get_out_samples(c.resampler, c.frame->nb_samples);
+    const FfmpegLib* ff = ffmpeg_lib();
+    if (!c.audio || ff->avcodec_send_packet(c.audio, packet) < 0) return;
+    while (ff->avcodec_receive_frame(c.audio, c.frame) == 0) {
+        int room = ff->swr_get_out_samples(c.resampler, c.frame->nb_samples);
         if (room > 0) {
             if (c.converted.size() < size_t(room) * 2) c.converted.resize(size_t(room) * 2);
             uint8_t* o = reinterpret_cast<uint8_t*>(c.converted.data());
-            int got = swr_convert(c.resampler, &o, room, const_cast<const uint8_t**>(c.frame->extended_data),
-                                  c.frame->nb_samples);
+            int got = ff->swr_convert(c.resampler, &o, room, const_cast<const uint8_t**>(c.frame->extended_data),
+                                      c.frame->nb_samples);
             if (got > 0) {
                 AudioLock lock;
                 c.sound.insert(c.sound.end(), c.converted.begin(), c.converted.begin() + 2 * got);
                 c.audio_queued_s += double(got) / kAudioRate;
             }
         }
-        av_frame_unref(c.frame);
+        ff->av_frame_unref(c.frame);
     }
 }
 
 // Reads the next packet: sound is decoded at once, pictures wait in line.
 bool read_packet(Clip& c) {
+    const FfmpegLib* ff = ffmpeg_lib();
     if (c.input_done) return false;
-    if (av_read_frame(c.format, c.packet) < 0) {
+    if (ff->av_read_frame(c.format, c.packet) < 0) {
         c.input_done = true;
         if (c.audio) decode_audio_packet(c, nullptr);
         c.audio_done = true;
         return false;
     }
     if (c.packet->stream_index == c.video_stream) {
-        c.video_packets.push_back(av_packet_clone(c.packet));
+        c.video_packets.push_back(ff->av_packet_clone(c.packet));
     } else if (c.packet->stream_index == c.audio_stream) {
         decode_audio_packet(c, c.packet);
     }
-    av_packet_unref(c.packet);
+    ff->av_packet_unref(c.packet);
     return true;
 }
 
 // Decodes the next picture into c.scaled; false at the end of the clip.
 bool next_picture(Clip& c) {
+    const FfmpegLib* ff = ffmpeg_lib();
     for (int guard = 0; guard < 100000; guard++) {
-        int r = avcodec_receive_frame(c.video, c.frame);
+        int r = ff->avcodec_receive_frame(c.video, c.frame);
         if (r == 0) {
             AVFrame* f = c.frame;
             bool usable = f->width > 0 && f->height > 0 && f->width <= kMaxSide && f->height <= kMaxSide;
             if (usable) {
-                c.scaler = sws_getCachedContext(c.scaler, f->width, f->height, AVPixelFormat(f->format), c.w, c.h,
-                                                AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                c.scaler = ff->sws_getCachedContext(c.scaler, f->width, f->height, AVPixelFormat(f->format), c.w,
+                                                    c.h, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
                 usable = c.scaler != nullptr;
             }
             if (usable) {
                 uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(c.scaled.data()), nullptr, nullptr, nullptr};
                 int stride[4] = {c.w * 4, 0, 0, 0};
-                sws_scale(c.scaler, f->data, f->linesize, 0, f->height, dst, stride);
+                ff->sws_scale(c.scaler, f->data, f->linesize, 0, f->height, dst, stride);
                 AVStream* s = c.format->streams[c.video_stream];
                 int64_t pts = f->best_effort_timestamp;
                 double t = c.last_time + c.frame_step;
@@ -153,7 +152,7 @@ bool next_picture(Clip& c) {
                 c.last_time = t;
                 c.pending = true;
             }
-            av_frame_unref(f);
+            ff->av_frame_unref(f);
             if (usable) return true;
             continue;
         }
@@ -162,11 +161,11 @@ bool next_picture(Clip& c) {
         if (!c.video_packets.empty()) {
             AVPacket* p = c.video_packets.front();
             c.video_packets.pop_front();
-            int sent = avcodec_send_packet(c.video, p);
-            av_packet_free(&p);
+            int sent = ff->avcodec_send_packet(c.video, p);
+            ff->av_packet_free(&p);
             (void)sent;  // a damaged packet is skipped
         } else if (!read_packet(c) && c.video_packets.empty()) {
-            avcodec_send_packet(c.video, nullptr);
+            ff->avcodec_send_packet(c.video, nullptr);
         }
     }
     return false;
@@ -190,37 +189,42 @@ void show(Clip& c) {
 }  // namespace
 
 int32_t clip_open(const std::string& path) {
-    media_quiet_logs();
     clip_close();
+    // An empty file is no clip (a disc may carry an empty 1.avi): it needs no
+    // decoder to say so.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) return zcore::kMediaBadFile;
+    const FfmpegLib* ff = ffmpeg_lib();
+    if (!ff) return zcore::kMediaCannotLoadDriver;
     Clip* c = new Clip;
-    bool ok = avformat_open_input(&c->format, path.c_str(), nullptr, nullptr) == 0 &&
-              avformat_find_stream_info(c->format, nullptr) >= 0;
+    bool ok = ff->avformat_open_input(&c->format, path.c_str(), nullptr, nullptr) == 0 &&
+              ff->avformat_find_stream_info(c->format, nullptr) >= 0;
     if (ok) {
-        c->video_stream = av_find_best_stream(c->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        c->video_stream = ff->av_find_best_stream(c->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         ok = c->video_stream >= 0 && (c->video = open_decoder(c->format, c->video_stream)) != nullptr &&
              c->video->width > 0 && c->video->height > 0 && c->video->width <= kMaxSide &&
              c->video->height <= kMaxSide;
     }
     if (ok) {
-        AVRational rate = av_guess_frame_rate(c->format, c->format->streams[c->video_stream], nullptr);
+        AVRational rate = ff->av_guess_frame_rate(c->format, c->format->streams[c->video_stream], nullptr);
         if (rate.num > 0 && rate.den > 0 && av_q2d(rate) >= 1 && av_q2d(rate) <= 120) c->frame_step = 1 / av_q2d(rate);
-        c->audio_stream = av_find_best_stream(c->format, AVMEDIA_TYPE_AUDIO, -1, c->video_stream, nullptr, 0);
+        c->audio_stream = ff->av_find_best_stream(c->format, AVMEDIA_TYPE_AUDIO, -1, c->video_stream, nullptr, 0);
         if (c->audio_stream >= 0) c->audio = open_decoder(c->format, c->audio_stream);
         if (c->audio && c->audio->sample_rate > 0 && c->audio->ch_layout.nb_channels > 0) {
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-            if (swr_alloc_set_opts2(&c->resampler, &stereo, AV_SAMPLE_FMT_FLT, kAudioRate, &c->audio->ch_layout,
-                                    c->audio->sample_fmt, c->audio->sample_rate, 0, nullptr) != 0 ||
-                swr_init(c->resampler) != 0) {
-                swr_free(&c->resampler);
-                avcodec_free_context(&c->audio);
+            if (ff->swr_alloc_set_opts2(&c->resampler, &stereo, AV_SAMPLE_FMT_FLT, kAudioRate, &c->audio->ch_layout,
+                                        c->audio->sample_fmt, c->audio->sample_rate, 0, nullptr) != 0 ||
+                ff->swr_init(c->resampler) != 0) {
+                ff->swr_free(&c->resampler);
+                ff->avcodec_free_context(&c->audio);
             }
         } else {
-            avcodec_free_context(&c->audio);
+            ff->avcodec_free_context(&c->audio);
         }
         if (!c->audio) c->audio_stream = -1;
         c->audio_done = c->audio == nullptr;
-        c->packet = av_packet_alloc();
-        c->frame = av_frame_alloc();
+        c->packet = ff->av_packet_alloc();
+        c->frame = ff->av_frame_alloc();
         ok = c->packet && c->frame;
     }
     g_clip = c;
@@ -267,9 +271,10 @@ int32_t clip_play() {
             // No sound device: the clip plays silent, timed by its pictures
             // alone; sound nobody mixes would never run out and hold the
             // clip open for ever.
+            const FfmpegLib* ff = ffmpeg_lib();
             AudioLock lock;
-            avcodec_free_context(&c->audio);
-            swr_free(&c->resampler);
+            ff->avcodec_free_context(&c->audio);
+            ff->swr_free(&c->resampler);
             c->audio_stream = -1;
             c->audio_done = true;
             c->sound.clear();
@@ -319,19 +324,20 @@ void clip_stop() {
 void clip_close() {
     Clip* c = g_clip;
     if (!c) return;
+    const FfmpegLib* ff = ffmpeg_lib();
     audio_remove_source(mix_clip);
     {
         AudioLock lock;
         g_clip = nullptr;
     }
-    for (AVPacket* p : c->video_packets) av_packet_free(&p);
-    av_packet_free(&c->packet);
-    av_frame_free(&c->frame);
-    sws_freeContext(c->scaler);
-    swr_free(&c->resampler);
-    avcodec_free_context(&c->video);
-    avcodec_free_context(&c->audio);
-    avformat_close_input(&c->format);
+    for (AVPacket* p : c->video_packets) ff->av_packet_free(&p);
+    ff->av_packet_free(&c->packet);
+    ff->av_frame_free(&c->frame);
+    ff->sws_freeContext(c->scaler);
+    ff->swr_free(&c->resampler);
+    ff->avcodec_free_context(&c->video);
+    ff->avcodec_free_context(&c->audio);
+    ff->avformat_close_input(&c->format);
     delete c;
     g_finished = true;
 }

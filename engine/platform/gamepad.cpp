@@ -46,6 +46,10 @@ int g_binding[kControls];
 uint8_t g_direction_keys[4] = {0x48, 0x50, 0x4B, 0x4D};
 const uint8_t kArrows[4] = {0xC8, 0xD0, 0xCB, 0xCD};
 bool g_enabled = false;
+// SDL's controller support is started: at once in a window, and in headless
+// runs, which read only the key script's virtual controller, when that is
+// first pressed (starting it scans the machine's devices).
+bool g_started = false;
 SDL_GameController* g_pads[kMaxPads] = {};
 int g_known_devices = -1;
 
@@ -108,6 +112,19 @@ bool parse_setting(const std::string& setting, std::string& error) {
     return true;
 }
 
+bool start_controllers() {
+    if (g_started) return true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "zel: no game controllers: %s\n", SDL_GetError());
+        return false;
+    }
+    // Controllers are read when the keyboard is: no events pile up unread.
+    SDL_GameControllerEventState(SDL_IGNORE);
+    SDL_JoystickEventState(SDL_IGNORE);
+    g_started = true;
+    return true;
+}
+
 void close_pads() {
     for (auto& p : g_pads) {
         if (p) SDL_GameControllerClose(p);
@@ -161,15 +178,8 @@ bool gamepad_open(const std::string& setting) {
         std::fprintf(stderr, "zel: gamepad setting: %s; the pad keeps its usual buttons\n", error.c_str());
         default_bindings();
     }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        std::fprintf(stderr, "zel: no game controllers: %s\n", SDL_GetError());
-        return false;
-    }
-    // Controllers are read when the keyboard is: no events pile up unread.
-    SDL_GameControllerEventState(SDL_IGNORE);
-    SDL_JoystickEventState(SDL_IGNORE);
-    g_enabled = true;
-    return true;
+    g_enabled = config().headless || start_controllers();
+    return g_enabled;
 }
 
 void gamepad_close() {
@@ -179,14 +189,15 @@ void gamepad_close() {
     g_virtual = nullptr;
     if (g_virtual_index >= 0) SDL_JoystickDetachVirtual(g_virtual_index);
     g_virtual_index = -1;
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (g_started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    g_started = false;
     g_enabled = false;
 }
 
 void gamepad_set_direction_keys(const uint8_t keys[4]) { std::memcpy(g_direction_keys, keys, 4); }
 
 void gamepad_read(uint8_t raw[256]) {
-    if (!g_enabled) return;
+    if (!g_enabled || !g_started) return;
     SDL_GameControllerUpdate();
     rescan();
     for (auto* p : g_pads) {
@@ -227,7 +238,7 @@ bool vpad_control(const std::string& name, int& index, bool& axis) {
 }
 
 void vpad_set(int index, bool axis, int value) {
-    if (!g_enabled) return;
+    if (!g_enabled || !start_controllers()) return;
     if (!g_virtual) {
         SDL_VirtualJoystickDesc desc;
         SDL_zero(desc);

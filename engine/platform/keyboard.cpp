@@ -9,11 +9,14 @@
 //                 does not wait for it; a tap needs N > 10 to be let go)
 //   ACTION  down KEY | up KEY | tap KEY (down, up 10 ticks later)
 //           focus-out | focus-in | minimise | restore | close
+//           stop (the process stops itself as Ctrl+Z would stop it, for a
+//           debugger or a benchmark to look at it; it goes on when continued)
 //   KEY     an SDL key name (Return, Space, Escape, Up, Q, Keypad 8,
 //           Left Ctrl...) or a scan code such as 0x1C
 // Events fire in file order: each waits for the one before it.
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -120,7 +123,7 @@ void keyboard_read(uint8_t raw[256]) {
 
 // ---- key script ---------------------------------------------------------------
 enum class When { Tick, Frame, After, Every };
-enum class Action { Down, Up, Tap, FocusOut, FocusIn, Minimise, Restore, Close, Capture, PadDown, PadUp, PadTap, PadAxis };
+enum class Action { Down, Up, Tap, FocusOut, FocusIn, Minimise, Restore, Close, Capture, Stop, PadDown, PadUp, PadTap, PadAxis };
 
 struct ScriptEvent {
     When when;
@@ -221,6 +224,7 @@ bool keyscript_load(const std::string& path, std::string& error) {
         else if (action == "restore") ev.action = Action::Restore;
         else if (action == "close") ev.action = Action::Close;
         else if (action == "capture") ev.action = Action::Capture;
+        else if (action == "stop") ev.action = Action::Stop;
         else if (action == "pad-down") ev.action = Action::PadDown;
         else if (action == "pad-up") ev.action = Action::PadUp;
         else if (action == "pad-tap") ev.action = Action::PadTap;
@@ -276,6 +280,7 @@ static void fire(const ScriptEvent& ev, uint64_t now) {
     case Action::Restore: form_set_minimised(false); break;
     case Action::Close: g_close_requested = true; break;
     case Action::Capture: video_capture(ev.name); break;
+    case Action::Stop: std::raise(SIGSTOP); break;
     case Action::PadDown:
         note_input_press();
         vpad_set(ev.control, false, 1);

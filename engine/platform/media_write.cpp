@@ -1,6 +1,7 @@
 // Writing video clips and sound files with FFmpeg: the demo's opening
 // clips and CD tracks are made with it at build time, and tests make their
-// own clips. Clips are AVI files of MPEG-4 pictures with 16-bit PCM sound;
+// own clips. The game never writes one, so this lives in its own library
+// (zelmediawrite), linked to FFmpeg as usual, and not in libzel.so. Clips are AVI files of MPEG-4 pictures with 16-bit PCM sound;
 // sound files take the encoder their name asks for (.flac, .ogg, .wav).
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -14,7 +15,7 @@ extern "C" {
 
 #include <cstring>
 
-#include "engine/platform/platform_internal.h"
+#include "engine/platform/media_write.h"
 
 namespace zplat {
 
@@ -37,6 +38,13 @@ struct ClipWriter {
 };
 
 namespace {
+
+// FFmpeg says nothing on stderr: failures are reported by the results.
+void quiet_logs() {
+    static bool done = false;
+    if (!done) av_log_set_level(AV_LOG_QUIET);
+    done = true;
+}
 
 bool fail(ClipWriter& w, const std::string& why) {
     if (w.error.empty()) w.error = why;
@@ -84,7 +92,7 @@ AVCodecContext* add_stream(ClipWriter& w, const char* encoder_name, AVStream*& s
 
 ClipWriter* clip_writer_open(const std::string& path, int width, int height, int fps, bool with_sound,
                              std::string& error) {
-    media_quiet_logs();
+    quiet_logs();
     ClipWriter* w = new ClipWriter;
     w->width = width;
     w->height = height;
@@ -208,7 +216,7 @@ bool clip_writer_finish(ClipWriter* w, std::string& error) {
 }
 
 bool sound_file_write(const std::string& path, const int16_t* stereo, size_t frames, std::string& error) {
-    media_quiet_logs();
+    quiet_logs();
     AVFormatContext* format = nullptr;
     if (avformat_alloc_output_context2(&format, nullptr, nullptr, path.c_str()) < 0 || !format) {
         error = "no file format for " + path;

@@ -1,8 +1,8 @@
 // The MIDI sequencer: Standard MIDI Files played by FluidSynth with a
 // General MIDI SoundFont, mixed into the sound output. The player keeps
 // time by the samples rendered, so in headless runs it follows the virtual
-// clock like everything else.
-#include <fluidsynth.h>
+// clock like everything else. FluidSynth is loaded when a piece is first
+// synthesised; without it music keeps its time silently.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,12 +12,15 @@
 
 #include "common/common.h"
 #include "engine/core/core.h"
+#include "engine/platform/media_libs.h"
 #include "engine/platform/platform_internal.h"
 
 namespace zplat {
 
 namespace {
 
+// FluidSynth once loaded (on the main thread, before any synthesiser exists).
+const FluidSynthLib* fs = nullptr;
 fluid_settings_t* g_settings = nullptr;
 fluid_synth_t* g_synth = nullptr;
 fluid_player_t* g_player = nullptr;
@@ -27,9 +30,9 @@ bool g_started = false;  // play was asked for since the last stop or rewind
 bool g_ended = false;    // the piece played to its end (until rewound)
 float g_left[4096], g_right[4096];
 
-// Headless runs that keep no sound need no synthesis: the piece's place is
-// kept by the clock alone, from its length, so that an hour of idle music
-// costs nothing.
+// Headless runs that keep no sound need no synthesis, and runs without
+// FluidSynth can have none: the piece's place is kept by the clock alone,
+// from its length, so that an hour of idle music costs nothing.
 bool g_silent = false;
 int64_t g_length_ms = 0;
 double g_place_ms = 0;
@@ -40,31 +43,36 @@ bool file_exists(const std::string& p) {
     return !p.empty() && stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool load_fluidsynth() {
+    if (!fs) fs = fluidsynth_lib();
+    return fs != nullptr;
+}
+
 // FluidSynth reports to stderr by default; only its failures matter here.
 void quiet_log(int level, const char* message, void*) {
     if (level <= FLUID_ERR) std::fprintf(stderr, "zel: fluidsynth: %s\n", message);
 }
 
 fluid_settings_t* make_settings() {
-    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-    fluid_set_log_function(FLUID_ERR, quiet_log, nullptr);
-    fluid_set_log_function(FLUID_PANIC, quiet_log, nullptr);
-    fluid_settings_t* s = new_fluid_settings();
+    fs->fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+    fs->fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+    fs->fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    fs->fluid_set_log_function(FLUID_ERR, quiet_log, nullptr);
+    fs->fluid_set_log_function(FLUID_PANIC, quiet_log, nullptr);
+    fluid_settings_t* s = fs->new_fluid_settings();
     if (!s) return nullptr;
-    fluid_settings_setnum(s, "synth.sample-rate", kAudioRate);
-    fluid_settings_setnum(s, "synth.gain", 1.0);
+    fs->fluid_settings_setnum(s, "synth.sample-rate", kAudioRate);
+    fs->fluid_settings_setnum(s, "synth.gain", 1.0);
     // Only the samples of the instruments a piece uses are read.
-    fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
-    fluid_settings_setstr(s, "player.timing-source", "sample");
+    fs->fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
+    fs->fluid_settings_setstr(s, "player.timing-source", "sample");
     return s;
 }
 
 bool load_soundfont(fluid_synth_t* synth) {
     std::string path = soundfont_path();
     if (path.empty() && !config().soundfont.empty()) path = config().soundfont;
-    if (path.empty() || fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
+    if (path.empty() || fs->fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
         static bool told = false;
         if (!told) {
             if (path.empty())
@@ -83,7 +91,7 @@ bool ensure_synth() {
     if (g_synth) return true;
     g_settings = make_settings();
     if (!g_settings) return false;
-    g_synth = new_fluid_synth(g_settings);
+    g_synth = fs->new_fluid_synth(g_settings);
     if (!g_synth) return false;
     load_soundfont(g_synth);
     return true;
@@ -93,9 +101,9 @@ bool ensure_synth() {
 // can fade; the piece itself has ended at its last tick.
 bool at_end() {
     if (!g_player) return true;
-    if (fluid_player_get_status(g_player) != FLUID_PLAYER_PLAYING) return true;
-    int total = fluid_player_get_total_ticks(g_player);
-    return total > 0 && fluid_player_get_current_tick(g_player) >= total;
+    if (fs->fluid_player_get_status(g_player) != FLUID_PLAYER_PLAYING) return true;
+    int total = fs->fluid_player_get_total_ticks(g_player);
+    return total > 0 && fs->fluid_player_get_current_tick(g_player) >= total;
 }
 
 void mix_midi(float* mix, int frames) {
@@ -106,14 +114,14 @@ void mix_midi(float* mix, int frames) {
         return;
     }
     if (!g_synth) return;
-    if (g_started && g_player && fluid_player_get_status(g_player) == FLUID_PLAYER_PLAYING && at_end()) {
-        fluid_player_stop(g_player);
+    if (g_started && g_player && fs->fluid_player_get_status(g_player) == FLUID_PLAYER_PLAYING && at_end()) {
+        fs->fluid_player_stop(g_player);
         g_ended = true;
     }
     std::memset(g_left, 0, sizeof(float) * size_t(frames));
     std::memset(g_right, 0, sizeof(float) * size_t(frames));
     float* out[2] = {g_left, g_right};
-    fluid_synth_process(g_synth, frames, 0, nullptr, 2, out);
+    fs->fluid_synth_process(g_synth, frames, 0, nullptr, 2, out);
     for (int i = 0; i < frames; i++) {
         mix[2 * i] += g_left[i];
         mix[2 * i + 1] += g_right[i];
@@ -121,7 +129,7 @@ void mix_midi(float* mix, int frames) {
 }
 
 void silence() {
-    if (g_synth) fluid_synth_all_notes_off(g_synth, -1);
+    if (g_synth) fs->fluid_synth_all_notes_off(g_synth, -1);
 }
 
 // A fresh player at the start of the open file.
@@ -132,17 +140,17 @@ bool rewind_player() {
         return true;
     }
     if (g_player) {
-        fluid_player_stop(g_player);
-        delete_fluid_player(g_player);
+        fs->fluid_player_stop(g_player);
+        fs->delete_fluid_player(g_player);
         g_player = nullptr;
     }
     g_started = false;
     g_ended = false;
-    if (g_synth) fluid_synth_system_reset(g_synth);
-    g_player = new_fluid_player(g_synth);
+    if (g_synth) fs->fluid_synth_system_reset(g_synth);
+    g_player = fs->new_fluid_player(g_synth);
     if (!g_player) return false;
-    if (fluid_player_add_mem(g_player, g_file.data(), g_file.size()) != FLUID_OK) {
-        delete_fluid_player(g_player);
+    if (fs->fluid_player_add_mem(g_player, g_file.data(), g_file.size()) != FLUID_OK) {
+        fs->delete_fluid_player(g_player);
         g_player = nullptr;
         return false;
     }
@@ -171,7 +179,8 @@ int32_t midi_open(const std::string& path) {
     if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) return zcore::kMediaBadFile;
     std::string error;
     if (!audio_open(error)) return zcore::kMediaNoDevice;
-    g_silent = config().headless && config().audio_capture.empty();
+    // Without FluidSynth too the piece keeps its place by the clock alone.
+    g_silent = (config().headless && config().audio_capture.empty()) || !load_fluidsynth();
     if (!g_silent && !ensure_synth()) return zcore::kMediaNoDevice;
     AudioLock lock;
     midi_close();
@@ -199,15 +208,15 @@ void midi_play() {
     // A piece that has ended stays at its end until it is rewound.
     if (g_ended || (g_started && at_end())) return;
     g_started = true;
-    fluid_player_play(g_player);
+    fs->fluid_player_play(g_player);
 }
 
 void midi_stop() {
     AudioLock lock;
     g_silent_playing = false;
     if (!g_player) return;
-    if (fluid_player_get_status(g_player) == FLUID_PLAYER_PLAYING) {
-        fluid_player_stop(g_player);
+    if (fs->fluid_player_get_status(g_player) == FLUID_PLAYER_PLAYING) {
+        fs->fluid_player_stop(g_player);
         g_started = false;
         // Stopping keeps the position: a later play goes on from there.
     }
@@ -218,7 +227,7 @@ void midi_seek_start() {
     AudioLock lock;
     if (!g_open) return;
     bool was_playing = g_silent ? g_silent_playing
-                                : g_player && fluid_player_get_status(g_player) == FLUID_PLAYER_PLAYING;
+                                : g_player && fs->fluid_player_get_status(g_player) == FLUID_PLAYER_PLAYING;
     rewind_player();
     if (g_silent) {
         g_silent_playing = g_started = was_playing;
@@ -226,7 +235,7 @@ void midi_seek_start() {
     }
     if (was_playing && g_player) {
         g_started = true;
-        fluid_player_play(g_player);
+        fs->fluid_player_play(g_player);
     }
 }
 
@@ -239,8 +248,8 @@ bool midi_playing() {
 void midi_close() {
     AudioLock lock;
     if (g_player) {
-        fluid_player_stop(g_player);
-        delete_fluid_player(g_player);
+        fs->fluid_player_stop(g_player);
+        fs->delete_fluid_player(g_player);
         g_player = nullptr;
     }
     silence();
@@ -254,8 +263,8 @@ void midi_close() {
 
 void midi_shutdown() {
     midi_close();
-    if (g_synth) delete_fluid_synth(g_synth);
-    if (g_settings) delete_fluid_settings(g_settings);
+    if (g_synth) fs->delete_fluid_synth(g_synth);
+    if (g_settings) fs->delete_fluid_settings(g_settings);
     g_synth = nullptr;
     g_settings = nullptr;
 }
@@ -263,27 +272,28 @@ void midi_shutdown() {
 bool midi_render(const std::vector<uint8_t>& smf, double max_seconds, std::vector<int16_t>& out,
                  const std::string& scratch_file) {
     out.clear();
+    if (!load_fluidsynth()) return false;
     fluid_settings_t* s = make_settings();
     if (!s) return false;
-    fluid_settings_setstr(s, "audio.file.name", scratch_file.c_str());
-    fluid_settings_setstr(s, "audio.file.type", "raw");
-    fluid_settings_setstr(s, "audio.file.format", "s16");
-    fluid_settings_setstr(s, "audio.file.endian", "little");
-    fluid_synth_t* synth = new_fluid_synth(s);
-    fluid_player_t* player = synth ? new_fluid_player(synth) : nullptr;
-    fluid_file_renderer_t* renderer = synth ? new_fluid_file_renderer(synth) : nullptr;
+    fs->fluid_settings_setstr(s, "audio.file.name", scratch_file.c_str());
+    fs->fluid_settings_setstr(s, "audio.file.type", "raw");
+    fs->fluid_settings_setstr(s, "audio.file.format", "s16");
+    fs->fluid_settings_setstr(s, "audio.file.endian", "little");
+    fluid_synth_t* synth = fs->new_fluid_synth(s);
+    fluid_player_t* player = synth ? fs->new_fluid_player(synth) : nullptr;
+    fluid_file_renderer_t* renderer = synth ? fs->new_fluid_file_renderer(synth) : nullptr;
     bool ok = synth && player && renderer && load_soundfont(synth) &&
-              fluid_player_add_mem(player, smf.data(), smf.size()) == FLUID_OK &&
-              fluid_player_play(player) == FLUID_OK;
+              fs->fluid_player_add_mem(player, smf.data(), smf.size()) == FLUID_OK &&
+              fs->fluid_player_play(player) == FLUID_OK;
     int period = 64;
-    fluid_settings_getint(s, "audio.period-size", &period);
+    fs->fluid_settings_getint(s, "audio.period-size", &period);
     double blocks = max_seconds * kAudioRate / period;
-    for (double b = 0; ok && b < blocks && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING; b++)
-        if (fluid_file_renderer_process_block(renderer) != FLUID_OK) break;
-    if (renderer) delete_fluid_file_renderer(renderer);
-    if (player) delete_fluid_player(player);
-    if (synth) delete_fluid_synth(synth);
-    delete_fluid_settings(s);
+    for (double b = 0; ok && b < blocks && fs->fluid_player_get_status(player) == FLUID_PLAYER_PLAYING; b++)
+        if (fs->fluid_file_renderer_process_block(renderer) != FLUID_OK) break;
+    if (renderer) fs->delete_fluid_file_renderer(renderer);
+    if (player) fs->delete_fluid_player(player);
+    if (synth) fs->delete_fluid_synth(synth);
+    fs->delete_fluid_settings(s);
     std::vector<uint8_t> raw;
     if (ok && zc::read_whole_file(scratch_file, raw)) {
         out.resize(raw.size() / 2);

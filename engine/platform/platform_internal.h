@@ -16,12 +16,11 @@ void clock_reset();
 void clock_advance_virtual();
 // Sound files FFmpeg can read, decoded on demand into stereo floats at
 // kAudioRate. audio_file_read returns fewer frames than asked at the end.
+// audio_file_open loads FFmpeg (null without it).
 struct AudioFile;
 AudioFile* audio_file_open(const std::string& path);
 int audio_file_read(AudioFile* file, float* out, int frames);
 void audio_file_close(AudioFile* file);
-// FFmpeg says nothing on stderr (damaged files are ordinary here).
-void media_quiet_logs();
 
 // Counts a key press, click or button press for input_presses().
 void note_input_press();

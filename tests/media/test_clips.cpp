@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/media_write.h"
 #include "engine/platform/platform_internal.h"
 #include "media_fixture.h"
 
