@@ -384,16 +384,17 @@ TEST_F(Compositor, ManyDistinctSpritesAllShowWhileTheBufferHasRoom) {
     EXPECT_EQ(shown, kSprites);
 }
 
-// Sprites that replace a whole span in place take no node: a thousand of
-// them over the same span still show, the last on top, in a buffer of 210
+// Sprites that replace a whole span in place take no node: 1,500 of them
+// over the same span still show, the last on top, in a buffer of 210
 // nodes.
 TEST_F(Compositor, SpritesCoveringOneSpanNeverRunOutOfSources) {
+    constexpr int kSprites = 1500;
     build(0, 0, 210 * 10);
     std::vector<std::vector<uint8_t>> bars;
-    for (int k = 0; k < 1000; k++) bars.push_back(solid(100, 1, uint8_t(k % 256)));
-    for (int k = 0; k < 1000; k++) {
+    for (int k = 0; k < kSprites; k++) bars.push_back(solid(100, 1, uint8_t(k % 256)));
+    for (int k = 0; k < kSprites; k++) {
         putipna(0, 7, 0, 200, bars[size_t(k)].data(), list.data(), int32_t(bars[size_t(k)].size()));
-        if (k % 333 == 0 || k == 999) {
+        if (k % 500 == 0 || k == kSprites - 1) {
             nipwa(0, 200, list.data());
             ASSERT_EQ(at(0, 7), uint8_t(k % 256)) << k;
             ASSERT_EQ(at(99, 7), uint8_t(k % 256)) << k;
