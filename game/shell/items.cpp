@@ -38,7 +38,6 @@ bool run_object_script(int object_arg, uint16_t& address) {
 
 uint16_t& script_word(int o, int w) { return reinterpret_cast<uint16_t&>(object(o).w[w]); }
 
-
 int16_t hp_sum() {
     int16_t sum = 0;
     for (int i = 0; i <= party_last_slot(); i++) sum = int16_t(sum + role_attr(W.party[i].role, 9));
