@@ -7,6 +7,7 @@
 // read again, so every index read from it is checked against the nodes
 // taken, every walk is bounded, and every source is a registered segment
 // whose size bounds the copy.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -59,13 +60,43 @@ uint32_t index_of(const Compositor& c, const uint8_t* at) {
     return uint32_t(d / kSpanNodeBytes);
 }
 
+// Gives up the sources that no node names (sprites whose spans later ones
+// covered) and renumbers the rest in their order; the image stays 0.
+void compact_segments(Compositor& c) {
+    std::vector<uint32_t>& map = c.segment_map;
+    const uint32_t count = c.segment_count;
+    if (map.size() < count) return;
+    std::fill(map.begin(), map.begin() + count, 0u);
+    map[0] = 1;
+    for (uint32_t i = 0; i < c.used; i++) {
+        uint32_t seg = get(c.list, i).segment;
+        if (seg < count) map[seg] = 1;
+    }
+    uint32_t kept = 0;
+    for (uint32_t k = 0; k < count; k++) {
+        if (!map[k]) continue;
+        c.segments[kept] = c.segments[k];
+        map[k] = kept++;
+    }
+    for (uint32_t i = 0; i < c.used; i++) {
+        Node n = get(c.list, i);
+        if (n.segment < count && map[n.segment] != n.segment) {
+            n.segment = map[n.segment];
+            put(c.list, i, n);
+        }
+    }
+    c.segment_count = kept;
+}
+
 // Registers a sprite as a source of the list; kSpanEnd when the table is
-// full. A sprite inserted again reuses its segment.
+// full even of sources that nodes still name. A sprite inserted again
+// reuses its segment.
 uint32_t add_segment(Compositor& c, const uint8_t* base, size_t size) {
     uint32_t size32 = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(size);
     for (uint32_t k = c.segment_count, seen = 0; k > 1 && seen < 8; k--, seen++)
         if (c.segments[k - 1].base == base && c.segments[k - 1].size == size32) return k - 1;
-    if (c.segment_count >= uint32_t(kSpanSegments)) return kSpanEnd;
+    if (c.segment_count >= c.segments.size()) compact_segments(c);
+    if (c.segment_count >= c.segments.size()) return kSpanEnd;
     c.segments[c.segment_count] = SpanSegment{base, size32};
     return c.segment_count++;
 }
@@ -180,12 +211,19 @@ void span_build(Compositor& c, uint32_t sx, uint32_t sy, uint32_t rows, uint32_t
     c.list = list;
     size_t cap = list ? list_bytes / kSpanNodeBytes : 0;
     c.capacity = uint32_t(cap > kSpanMaxNodes ? kSpanMaxNodes : cap);
+    // The image and a source for every node, and one more so that a
+    // compacted table always has room; segment numbers stay below kSpanEnd.
+    size_t sources = std::min<size_t>(size_t(c.capacity) + 2, kSpanEnd);
+    if (c.segments.size() < sources) {
+        c.segments.resize(sources);
+        c.segment_map.resize(sources);
+    }
     c.used = 0;
     c.rows = 0;
     c.per_row = 1;
     c.segment_count = 0;
     c.wave_applied = false;
-    if (!list || !image || stride == 0 || height == 0) return;
+    if (!list || !image || stride == 0 || height == 0 || c.segments.empty()) return;
     uint64_t image_size = uint64_t(stride) * height;
     if (image_size > 0xFFFFFFFFu) return;
     c.segments[0] = SpanSegment{image, uint32_t(image_size)};
@@ -240,8 +278,9 @@ bool span_insert(Compositor& c, int32_t x, int32_t y, int32_t row_limit, const u
     if (h <= 0) return true;
     if (x < 0 && w <= -int64_t(x)) return true;
 
-    uint32_t seg = add_segment(c, sprite, sprite_size);
-    if (seg == kSpanEnd) return false;
+    // Registered with its first run: a sprite that shows nothing takes no
+    // source.
+    uint32_t seg = kSpanEnd;
 
     for (int32_t r = 0; r < h; r++) {
         uint32_t cur = uint32_t(y + r) * c.per_row, start = 0;
@@ -263,6 +302,7 @@ bool span_insert(Compositor& c, int32_t x, int32_t y, int32_t row_limit, const u
             int64_t a = px > 0 ? px : 0;
             int64_t z = px + visible < kScreenW ? px + visible : kScreenW;
             if (a >= z) continue;
+            if (seg == kSpanEnd && (seg = add_segment(c, sprite, sprite_size)) == kSpanEnd) return false;
             if (!insert_run(c, uint32_t(y + r), cur, start, uint32_t(a), uint32_t(z - 1), seg,
                             run_offset + uint32_t(a - px)))
                 return false;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zcore {
 
@@ -82,10 +83,14 @@ bool parse_wave(const uint8_t* entry, size_t size, WaveFormat& format, size_t& d
 // nodes added by insertions follow the built rows. Sources are kept as
 // segment and offset rather than addresses: every segment is registered
 // with its size, so composing reads inside it whatever the buffer holds.
+// A sprite is registered when its first run goes in. The segment table
+// has room for the image and one source per node of the buffer; when it
+// fills (sprites that replaced whole spans in place take no new node),
+// the sources that no node names any more are given up, so the node
+// buffer alone bounds what a list can take.
 constexpr int kSpanNodeBytes = 10;
 constexpr uint32_t kSpanEnd = 0xFFFF;
 constexpr uint32_t kSpanMaxNodes = 0xFFFF;  // indices 0..65534
-constexpr int kSpanSegments = 1024;         // sources per list
 constexpr int kQueueEntries = 256;
 constexpr int kHintRows = 256;  // rows that keep column hints
 constexpr int kHintStep = 40;   // a hint every 40 columns
@@ -115,7 +120,10 @@ struct Compositor {
     uint32_t used = 0;            // nodes taken (the free position)
     uint32_t rows = 0;            // rows built
     uint32_t per_row = 1;         // nodes per built row
-    SpanSegment segments[kSpanSegments] = {};
+    // Sources of the list: the image, then the sprites. Sized by
+    // span_build from the buffer's nodes; grows only for a larger buffer.
+    std::vector<SpanSegment> segments;
+    std::vector<uint32_t> segment_map;  // scratch of the table's compaction
     uint32_t segment_count = 0;
     // For the first rows: the node covering every kHintStep-th column, so
     // an insertion walks its row from near the run rather than from the

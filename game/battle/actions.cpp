@@ -375,6 +375,8 @@ void caster_preparation(int m, bool voice) {
     draw_battle_frames(1, 0);
 }
 
+static_assert(kCasterParty >= kPartySlots, "the cooperative magic's caster names no member");
+
 static bool party_slot_of_battle(int slot) { return slot >= 0 && slot <= BT.last_member && slot < kPartySlots; }
 
 // The effect's places for a magic cast by the party.
@@ -446,7 +448,7 @@ void cast_party_magic(int caster, int target, int g, int power) {
             draw_battle_frames(1, BT.magic.frame_delay);
         }
         BT.effect_frame = int16_t(lead_in);
-        // Casters 3, 8 and 9 are no member: their record shows nothing.
+        // Casters 5, 8 and 9 are no member: their record shows nothing.
         fighter(caster).pose = kPoseRelease;
         sound_control = 10;
     }

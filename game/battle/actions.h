@@ -36,8 +36,10 @@ void use_item(int m);
 void throw_item(int m, int enemy_slot);
 void flight_attempt(int m);
 
-// Caster codes of cast_party_magic beside the party slots.
-enum : int16_t { kCasterParty = 3, kCasterScript = 8, kCasterSummon = 9 };
+// Caster codes of cast_party_magic beside the party slots. The cooperative
+// magic's caster is the whole party: its code lies past the five party
+// slots, so that in a party of four no member takes the caster's pose.
+enum : int16_t { kCasterParty = 5, kCasterScript = 8, kCasterSummon = 9 };
 
 // Shows magic object g's effect and computes its damage to enemies into
 // the menu scratch (places 0..4 the enemies it reaches, 20..24 the

@@ -233,8 +233,9 @@ void draw_battle_frames(int n, int delay) {
         eng::wtime(delay + 5);
         if (!BT.summon_in_progress) count_down_shake();
     }
+    // Every member slot: parties of four and five flash too.
     for (int16_t& f : BT.enemy_flash) f = 0;
-    for (int m = 0; m <= 2; m++) BT.member_flash[m] = 0;
+    for (int16_t& f : BT.member_flash) f = 0;
 }
 
 // ---- effects ----------------------------------------------------------------------------------

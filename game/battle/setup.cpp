@@ -14,6 +14,7 @@
 #include "game/shell/engine.h"
 #include "game/shell/music.h"
 #include "game/shell/party.h"
+#include "game/shell/view.h"
 #include "game/shell/world.h"
 
 namespace zg {
@@ -146,8 +147,9 @@ void show_battle_field() {
     std::memcpy(saved_background(), scene_image(), kWorkBytes);
     paint_static_scene();
     battle_opening();
-    // Seam: a palette change a script left pending is set at once (script
-    // operations: presentation).
+    // A script that faded the screen out before the battle left the fade-in
+    // pending: the battle shows its palette at once, without fade steps.
+    fade_in(0);
     std::memcpy(scene_image(), saved_background(), kWorkBytes);
     std::memset(BT.enemy_hp_before, 0, sizeof BT.enemy_hp_before);
 }

@@ -16,7 +16,7 @@
 namespace zg {
 
 constexpr int kEnemySlots = 5;
-constexpr int kFighterStates = 10;      // party slots 0..4 used; casters 8 and 9 write the rest
+constexpr int kFighterStates = 10;      // party slots 0..4 used; casters 5, 8 and 9 write the rest
 constexpr int kBattleActions = 8;
 constexpr int kStatuses = 16;
 constexpr int kFloatingNumbers = 12;

@@ -266,7 +266,9 @@ void run_script(int16_t& object, uint16_t& address) {
             } else {
                 V.presentation_effect = a1;
                 if (a3 != 0) stand_party();
-                draw_world_frame(a2);
+                // The frame's fade-in (after a fade-out) takes a2 ticks a
+                // step, and 0 counts as 1: the picture never snaps back.
+                draw_world_frame(a2 == 0 ? 1 : a2);
                 V.presentation_effect = 0;
             }
             break;

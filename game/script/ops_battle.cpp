@@ -176,9 +176,11 @@ void op_collect_prize(int16_t& object, uint16_t& address, int16_t& a1, int16_t&,
     draw_box(88, 32, 8, 1);
     draw_word(98, 42, 42, 1, 0);
     draw_word(156, 42, prize, 1, 23);
+    // One frame with the picture inside it (not the item screens' shadowed
+    // frame, which would stand beside this one).
     load_ui_sprites();
     put_ui_sprite(70, 128, 73, 0);
-    draw_item_picture(135, 80, prize);
+    draw_ball_picture(135, 80, zg::object(prize).w[0]);
     wait_key_or_ticks(100);
 }
 

@@ -87,8 +87,6 @@ void walk_party(int object, uint16_t& address, int a1, int a2, int a3, int speed
         shorten_last_step(dx, dy, speed, mx, my);
         G.viewport_x = int16_t(G.viewport_x + mx);
         G.viewport_y = int16_t(G.viewport_y + my);
-        G.party_x = party_world_x();
-        G.party_y = party_world_y();
         lay_out_party();
         update_world(false);
         scroll_background();

@@ -38,12 +38,6 @@ bool run_object_script(int object_arg, uint16_t& address) {
 
 uint16_t& script_word(int o, int w) { return reinterpret_cast<uint16_t&>(object(o).w[w]); }
 
-// The ball picture of an object drawn at (x, y) on the drawing target.
-void draw_ball(int x, int y, int picture) {
-    read_ball_picture(picture);
-    if (last_entry_size > 0) eng::putp(x, y, B.work, draw_target, 0, 0, last_entry_size);
-}
-
 int16_t hp_sum() {
     int16_t sum = 0;
     for (int i = 0; i <= party_last_slot(); i++) sum = int16_t(sum + role_attr(W.party[i].role, 9));
@@ -51,6 +45,11 @@ int16_t hp_sum() {
 }
 
 }  // namespace
+
+void draw_ball_picture(int x, int y, int picture) {
+    read_ball_picture(picture);
+    if (last_entry_size > 0) eng::putp(x, y, B.work, draw_target, 0, 0, last_entry_size);
+}
 
 // ---- the inventory -------------------------------------------------------------------------
 
@@ -133,7 +132,7 @@ void draw_item_picture(int x, int y, int o) {
     load_ui_sprites();
     put_ui_sprite(kItemFrame, x + 5, y + 4, 3);
     put_ui_sprite(kItemFrame, x, y, 0);
-    draw_ball(x + 8, y + 7, picture);
+    draw_ball_picture(x + 8, y + 7, picture);
 }
 
 // ---- the item list --------------------------------------------------------------------------
@@ -252,7 +251,7 @@ int use_item_on_member(int slot, int x, int y, int cursor, int o) {
         const InventoryItem& item = W.inventory[std::clamp(cursor, 0, kInventory - 1)];
         int n = item.object == o ? item.amount : count_equipped(o);
         if (n > 0) {
-            draw_ball(x + 16, y + 86, object(o).w[0]);
+            draw_ball_picture(x + 16, y + 86, object(o).w[0]);
             draw_word(x + 4, y + 142, o, 0, 13);
         }
         if (n > 1) draw_digits(x + 62, y + 132, n, 2);
@@ -307,7 +306,7 @@ void equipment_screen() {
             // Bits 6 + r of the flags let role r wear it.
             auto allowed = [&](int i) { return ((object(o).w[6] >> 6) >> W.party[i].role & 1) != 0; };
             std::memcpy(B.picture, B.screen_backup, kWorkBytes);
-            draw_ball(16, 15, object(o).w[0]);
+            draw_ball_picture(16, 15, object(o).w[0]);
             draw_word(4, 69, o, 0, 13);
             if (int i = find_inventory_slot(o); i >= 0) draw_digits(72, 72, W.inventory[i].amount, 2);
             draw_frame_box(3, 98, 0, 3, party_last_slot() + 1, 1);

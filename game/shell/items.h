@@ -33,6 +33,9 @@ int find_inventory_slot(int object);
 // The object's picture in its frame, the frame's top-left at (x, y);
 // nothing for an object without a picture.
 void draw_item_picture(int x, int y, int object);
+// Item picture `picture` (an entry of BALL.MKF) alone, its top-left at
+// (x, y) on the drawing target. The work buffer holds the picture afterwards.
+void draw_ball_picture(int x, int y, int picture);
 // Adds n of the object to its record, or to the first empty one; nothing
 // for object 0 or below, or when all 256 records are taken.
 void add_item(int object, int n);

@@ -206,7 +206,11 @@ void place_party() {
 }
 
 void lay_out_party() {
-    int x = G.viewport_x + G.party_screen_x, y = G.viewport_y + G.party_screen_y;
+    // The party stands where the view puts it: operations and touch
+    // triggers that follow in the same frame see the new position.
+    G.party_x = int16_t(G.viewport_x + G.party_screen_x);
+    G.party_y = int16_t(G.viewport_y + G.party_screen_y);
+    int x = G.party_x, y = G.party_y;
     if (x == prev_party_x && y == prev_party_y) {
         // The edge of the map held the view: the party marks time.
         leader_frame_offset = follower_frame_offset = 0;

@@ -34,6 +34,8 @@ void read_direction(int16_t& dx, int16_t& dy);
 // The map cell at world (x, y) is free and no blocking scene object other
 // than `self` (a scene-local index, 0 for none) stands within 16.
 bool is_walkable(int x, int y, int self);
+// Sets the party position from the moved viewport, advances the walk (or
+// marks time when the view did not move) and places every party record.
 void lay_out_party();
 void advance_walk();
 void place_party();

@@ -10,6 +10,7 @@
 
 using namespace zg;
 using battle_test::InBattle;
+using battle_test::pose_colour;
 using battle_test::op;
 using battle_test::script;
 
@@ -243,6 +244,37 @@ TEST_F(Actions, TheCooperativeMagicCostsEveryAbleMemberHp) {
     EXPECT_EQ(enemy(1).hp, 60 - 11);
     EXPECT_EQ(role_attr(0, 10), 20);  // no MP
     EXPECT_EQ(BT.formation_moved, 1);
+}
+
+// A party of four: the fourth member's flash lasts one frame batch like
+// everyone's, and the cooperative magic's caster is none of the members
+// (a frozen fourth member keeps its pose while the others cast).
+TEST_F(Actions, AFourthMemberFlashesOnceAndIsNoCooperativeCaster) {
+    W.party[3].role = 3;
+    for (int a = 0; a < 75; a++) role_attr(3, a) = role_attr(2, a);
+    role_attr(3, 1) = 3;  // its own fighter sprite
+    G.party_last = 3;
+    start(1);
+    ASSERT_EQ(BT.last_member, 3);
+
+    BT.idle_animation = 0;
+    BT.member_flash[3] = 1;
+    draw_battle_frames(1, 0);
+    EXPECT_EQ(count(screen(), uint8_t(pose_colour(kPoseStand) + 6)), 16 * 32);
+    EXPECT_EQ(BT.member_flash[3], 0);
+    draw_battle_frames(1, 0);
+    EXPECT_EQ(count(screen(), uint8_t(pose_colour(kPoseStand) + 6)), 0);
+
+    MagicRecord& r = magic(301, 23, 1);
+    r.cost = 10;
+    r.power = 10;
+    for (int m = 0; m < 4; m++) fighter(m).coop_magic = 301;
+    member_status(kStatusFrozen, 3) = 2;
+    const int16_t pose = fighter(3).pose;
+    cooperative_magic(0, 0);
+    EXPECT_EQ(fighter(3).pose, pose);
+    EXPECT_EQ(role_attr(3, 9), 100);  // it did not take part
+    for (int m = 0; m < 3; m++) EXPECT_EQ(role_attr(m, 9), 90) << m;
 }
 
 TEST_F(Actions, ACooperativeMagicWithOneAbleMemberFailsAfterItPaid) {

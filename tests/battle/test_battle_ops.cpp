@@ -3,6 +3,9 @@
 // 1) against a party of three.
 #include "battle_scripts.h"
 
+#include "common/common.h"
+#include "common/mkf.h"
+
 #include "game/battle/actions.h"
 #include "game/script/script.h"
 #include "game/shell/items.h"
@@ -331,6 +334,45 @@ TEST_F(BattleOps, CollectingAndThePrize) {
     store_place(0, 1) = kept[1];
     G.collect_value = 0;
     EXPECT_EQ(path({op(52, jumped()), op(107, 1)}, 1), 2);
+}
+
+// The prize shows in one frame: interface sprite 70 at (128, 73) and the
+// prize's picture at (135, 80) inside it, nothing else below the box.
+TEST_F(BattleOps, ThePrizeShowsInOneFrame) {
+    const std::vector<uint8_t> kept_ball(T.ball, T.ball + T.ball_size);
+    const int16_t kept_place = store_place(0, 0);
+    constexpr uint8_t kGround = 0x11, kPicture = 0xE7;
+    auto ball = zc::mkf_build({flat_sprite(4, 4, 0xE6), flat_sprite(12, 10, kPicture)});
+    std::memcpy(T.ball, ball.data(), ball.size());
+    T.ball_size = int32_t(ball.size());
+    store_place(0, 0) = 302;
+    object(302).w[0] = 1;  // its picture
+    G.collect_value = 1;   // the prize is the first of shop 0
+    std::vector<uint8_t> ground(64000, kGround);
+    eng::popscr(ground.data());
+    keys("+50 capture prize\n");
+    run({op(52, 0)}, 1);
+    const std::vector<uint8_t> shot = captured("prize");
+    std::memcpy(T.ball, kept_ball.data(), kept_ball.size());
+    T.ball_size = int32_t(kept_ball.size());
+    store_place(0, 0) = kept_place;
+    ASSERT_EQ(shot.size(), 64000u);
+
+    int32_t size = 0;
+    const uint8_t* box = sprite_frame(T.ui_sprites, T.ui_sprites_size, 44, size);
+    const uint8_t* frame = sprite_frame(T.ui_sprites, T.ui_sprites_size, 70, size);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(frame, nullptr);
+    const int below_box = 32 + zc::rds16(box + 2) + 6;  // past the box and its shadow
+    const int w = zc::rds16(frame), h = zc::rds16(frame + 2);
+    ASSERT_LE(below_box, 73);
+    int outside = 0;
+    for (int y = below_box; y < 200; y++)
+        for (int x = 0; x < 320; x++)
+            if (shot[size_t(y * 320 + x)] != kGround && !(x >= 128 && x < 128 + w && y >= 73 && y < 73 + h)) outside++;
+    EXPECT_EQ(outside, 0) << "a second frame or a shadow";
+    EXPECT_EQ(count(shot, kPicture, 135, 80, 147, 90), 12 * 10);
+    EXPECT_EQ(count(shot, kPicture, 0, below_box, 320, 200), 12 * 10);
 }
 
 #endif

@@ -1,11 +1,12 @@
 // The set-up, the turn list, the places, the upkeep and the end of a battle.
-#include "battle_fixture.h"
+#include "battle_scripts.h"
 
 #include <algorithm>
 
 #include "game/battle/actions.h"
 #include "game/battle/commands.h"
 #include "game/script/script.h"
+#include "tools/png_io.h"
 
 #ifdef ZEL_DEMO_GAME
 
@@ -347,6 +348,32 @@ TEST_F(Rounds, RoundAndPoisonScriptsRunForTheirSlots) {
     end_battle(kNoBattle);
     std::memcpy(&T.scripts[100], saved, sizeof saved);
     T.last_script = last;
+}
+
+// A script that fades the screen out and then starts a battle: the battle
+// sets its palette at once, so its frames (the command menu among them)
+// are seen, not played out in black.
+TEST_F(Rounds, ABattleAfterAFadeOutIsShownLit) {
+    using battle_test::op;
+    for (int m = 0; m < 3; m++) role_attr(m, 21) = 30000;  // the party flees surely
+    uint16_t fled = battle_test::script({op(1)});  // stops and advances
+    uint16_t address = battle_test::script({op(80, 1), op(7, 1, 0, fled)});
+    // While the first member chooses, the frame is captured; then everyone flees.
+    keys("+150 capture mid\n+20 tap Escape\n+20 tap Escape\n+20 tap Q\n+20 tap Q\n");
+    int16_t object = 0;
+    run_script(object, address);
+    EXPECT_EQ(address, fled + 1);  // the party fled
+    EXPECT_FALSE(G.screen_faded);
+
+    ztool::IndexedImage shot;
+    ztool::Palette shown;
+    std::string error;
+    ASSERT_TRUE(ztool::read_indexed_png(capture_dir_ + "/mid.png", shot, &shown, error)) << error;
+    std::vector<uint8_t> colours(768);
+    ztool::palette_to_game(shown, colours.data());
+    // The colours below the ones the display cycles are the game's own.
+    EXPECT_TRUE(std::equal(colours.begin(), colours.begin() + 720, current_palette()));
+    EXPECT_GT(count(shot.pixels, battle_test::kBackground), 10000);  // the battle field
 }
 
 TEST_F(Rounds, ForcedResultEndsTheBattleAtRoundStart) {

@@ -367,6 +367,43 @@ TEST_F(Compositor, SmallListBufferStopsInsertingAndNeverOverruns) {
     }
 }
 
+// Every sprite is a source of its own: a buffer with room for the nodes
+// of 1,200 distinct one-pixel sprites shows all 1,200.
+TEST_F(Compositor, ManyDistinctSpritesAllShowWhileTheBufferHasRoom) {
+    constexpr int kSprites = 1200;
+    build(0, 0, (200 + 2 * kSprites) * 10);  // each dot splits its span in three
+    std::vector<std::vector<uint8_t>> dots;
+    for (int k = 0; k < kSprites; k++) dots.push_back(solid(1, 1, uint8_t(1 + k % 250)));
+    for (int k = 0; k < kSprites; k++)
+        putipna(2 + 5 * (k % 60), 3 + 9 * (k / 60), 0, 200, dots[size_t(k)].data(), list.data(),
+                int32_t(dots[size_t(k)].size()));
+    EXPECT_EQ(zeng::g_compositor.used, uint32_t(200 + 2 * kSprites));
+    nipwa(0, 200, list.data());
+    int shown = 0;
+    for (int k = 0; k < kSprites; k++) shown += at(2 + 5 * (k % 60), 3 + 9 * (k / 60)) == uint8_t(1 + k % 250);
+    EXPECT_EQ(shown, kSprites);
+}
+
+// Sprites that replace a whole span in place take no node: 1,500 of them
+// over the same span still show, the last on top, in a buffer of 210
+// nodes.
+TEST_F(Compositor, SpritesCoveringOneSpanNeverRunOutOfSources) {
+    constexpr int kSprites = 1500;
+    build(0, 0, 210 * 10);
+    std::vector<std::vector<uint8_t>> bars;
+    for (int k = 0; k < kSprites; k++) bars.push_back(solid(100, 1, uint8_t(k % 256)));
+    for (int k = 0; k < kSprites; k++) {
+        putipna(0, 7, 0, 200, bars[size_t(k)].data(), list.data(), int32_t(bars[size_t(k)].size()));
+        if (k % 500 == 0 || k == kSprites - 1) {
+            nipwa(0, 200, list.data());
+            ASSERT_EQ(at(0, 7), uint8_t(k % 256)) << k;
+            ASSERT_EQ(at(99, 7), uint8_t(k % 256)) << k;
+            ASSERT_EQ(at(100, 7), img(100, 7)) << k;
+        }
+    }
+    EXPECT_EQ(zeng::g_compositor.used, 201u);  // the first bar split the row once
+}
+
 // Whatever the caller writes into the list buffer between calls, the
 // library reads only inside the image and the sprites it was given.
 TEST_F(Compositor, ScribbledListIsReadSafely) {

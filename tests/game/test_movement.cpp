@@ -525,6 +525,36 @@ TEST_F(Movement, ThePartyIsPlacedAndWalkedToTiles) {
     EXPECT_EQ(G.viewport_y, 0);
 }
 
+// Scrolling the view moves the party with it at once: the operations after
+// it and the touch triggers of the same frame see the new position.
+TEST_F(Movement, ScrollingTheViewMovesThePartyAtOnce) {
+    load(R"(
+        stop
+    scroll:
+        scroll_view 32, 16, 0
+        place_near_party 12, 0, 0
+        wait_frames 1, 1
+        stop
+    touched:
+        move_object 13, 0, 1
+        stop
+    )");
+    party_at(1000, 600);
+    obj(1).trigger_mode = 4;  // fires within 16
+    obj(1).trigger_script = at("touched");
+    obj(1).x = 1032;
+    obj(1).y = 616;
+    obj(3).y = 300;
+    run(at("scroll"));
+    EXPECT_EQ(G.party_x, 1032);
+    EXPECT_EQ(G.party_y, 616);
+    EXPECT_EQ(obj(2).x, 1032);
+    EXPECT_EQ(obj(2).y, 616);
+    EXPECT_EQ(obj(3).y, 301);  // the touch trigger at the new place fired
+    EXPECT_EQ(W.trail[0].x, 1000);  // the step came from the old place
+    EXPECT_EQ(W.trail[0].y, 600);
+}
+
 TEST_F(Movement, AnObjectCarriesThePartyToATile) {
     load(R"(
         stop

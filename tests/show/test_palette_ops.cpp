@@ -39,6 +39,27 @@ TEST_F(PaletteOps, FadeOutTwiceFadesOnceAndFadeInWithoutOneDoesNothing) {
     EXPECT_FALSE(G.screen_faded);
 }
 
+// A redraw after a fade-out brings the picture back step by step, its
+// ticks a step (0 counting as 1), never in one go.
+TEST_F(PaletteOps, RedrawFadesBackInWithItsTicksAndZeroCountsAsOne) {
+    for (int ticks_operand : {0, 3}) {
+        SCOPED_TRACE(ticks_operand);
+        run("start:\n fade_out 0\n stop\n");
+        const int per_step = ticks_operand == 0 ? 1 : ticks_operand;
+        long t0 = ticks();
+        run("start:\n redraw 0, " + std::to_string(ticks_operand) + ", 0\n stop\n");
+        const std::vector<uint8_t> black(768, 0);
+        std::vector<std::vector<uint8_t>> expect;
+        for (int n = 6; n <= 63; n++) expect.push_back(scaled(day(), n));
+        expect.push_back(palette(day()));
+        auto shown = palettes();
+        if (!shown.empty() && shown[0] == black) shown.erase(shown.begin());  // the frame itself, still black
+        EXPECT_EQ(shown, distinct(expect, &black));
+        EXPECT_GE(ticks() - t0, 58 * per_step);
+        EXPECT_FALSE(G.screen_faded);
+    }
+}
+
 TEST_F(PaletteOps, DayAndNightTakeEffectWhenThePaletteIsNextSet) {
     run("start:\n set_night\n stop\n");
     EXPECT_NE(G.night, 0);
