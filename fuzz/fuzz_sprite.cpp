@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/common.h"
+#include "common/sprite_set.h"
 #include "engine/core/core.h"
 #include "tools/sprite_codec.h"
 
@@ -50,5 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::vector<uint8_t>> parts;
     if (ztool::split_sprite_set(sprite.data(), sprite.size(), parts, error))
         for (const auto& p : parts) ztool::decode_sprite(p.data(), p.size(), img, error);
+
+    // As the game picks its frames: every frame below the count lies in the
+    // set, none at or past it is given.
+    const int32_t frames = zc::set_frame_count(sprite.data(), sprite.size());
+    for (int32_t n = 0; n <= frames; n++) {
+        size_t frame_size = 0;
+        const uint8_t* f = zc::set_frame(sprite.data(), sprite.size(), n, frame_size);
+        if (n == frames ? f != nullptr : f && (f < sprite.data() || f + frame_size != sprite.data() + sprite.size()))
+            std::abort();
+        if (f) zcore::draw_sprite(screen.data(), x, y, f, frame_size, level, mode, clip);
+    }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "common/common.h"
 #include "common/mkf.h"
 #include "common/script_ops.h"
+#include "common/sprite_set.h"
 #include "engine/core/core.h"
 #include "game/script/dialogs.h"
 #include "game/state.h"
@@ -717,6 +718,56 @@ struct Checker {
         }
     }
 
+    // The frames of sprite set s (MGO.MKF entry s) as the game counts them
+    // at scene entry; 0 when it is missing or does not expand.
+    std::map<int, int32_t> sprite_frames;
+    int32_t sprite_frame_count(int s) {
+        auto it = sprite_frames.find(s);
+        if (it != sprite_frames.end()) return it->second;
+        const uint8_t* p;
+        size_t len;
+        std::vector<uint8_t> set;
+        std::string why;
+        int32_t n = 0;
+        if (arc("MGO.MKF").get(s, p, len) && len >= 4 && long(zc::rd32(p)) <= zg::kSceneSpriteWords * 2L &&
+            gsrc::expand_block(p, len, set, why))
+            n = zc::set_frame_count(set.data(), set.size());
+        return sprite_frames[s] = n;
+    }
+
+    // The frame a scene object shows is direction x frames per direction +
+    // its frame within the direction (a three-frame walk shows 0, 1, 0, 2).
+    // An object with frames per direction that is searched or touched is
+    // turned to face the party, so it can face any direction; a frame its
+    // set does not have draws nothing.
+    void object_frames() {
+        long store = records("SSS.MKF", 0, 32);
+        for (long n = 1; n <= store; n++) {
+            auto field = [&](int w) { return int(word("SSS.MKF", 0, 16 * (n - 1) + w)); };
+            const int sprite = field(8), per_direction = field(9), direction = field(10), frame = field(11);
+            if (sprite <= 0) continue;
+            const int32_t frames = sprite_frame_count(sprite);
+            if (frames <= 0) continue;
+            const bool turns = per_direction > 0 && field(7) > 0;
+            const int last_direction = turns ? std::max(direction, 3) : direction;
+            int within = frame;
+            if (per_direction == 3)
+                within = std::max(2, frame >= 0 && frame < 4 ? (frame == 3 ? 2 : frame % 2) : frame);
+            else if (per_direction > 0)
+                within = std::max(per_direction - 1, frame);
+            const long highest = long(last_direction) * per_direction + within;
+            if (highest < frames) continue;
+            std::string text = "shows frame " + std::to_string(highest);
+            if (turns && direction < 3)
+                text += " when it faces direction 3 (searching or touching it turns it to face the party)";
+            text += " with " + plural(per_direction, "frame", "frames") + " per direction, but its sprite " +
+                    std::to_string(sprite) + " (MGO.MKF entry " + std::to_string(sprite) + ") has " +
+                    plural(frames, "frame", "frames") + "; a frame the set does not have draws nothing";
+            if (turns) text += " (frames per direction 0 keeps it from turning)";
+            add(false, "SSS.MKF", 0, int(n), "scene object " + std::to_string(n), text, 9);
+        }
+    }
+
     // Tile n of a set is drawn from the offset at word n; it must lie in
     // the table and point at a sprite inside the set.
     long tile_count(const uint8_t* p, size_t len) {
@@ -927,6 +978,7 @@ struct Checker {
         object_kinds();
         script_references();
         scenes();
+        object_frames();
         tiles();
         objects();
         roles();

@@ -50,7 +50,9 @@ const char kCheckHelp[] =
     "           picture that is not there;\n"
     "  warning  a reference to something that is not built (a map, sprite,\n"
     "           portrait, sound, music file, picture, fighter sprite, effect),\n"
-    "           which the game shows as nothing.\n"
+    "           or a scene object whose direction and frames per direction\n"
+    "           can name a frame its sprite set does not have; the game shows\n"
+    "           these as nothing.\n"
     "Exit status 1 when there are errors, 0 otherwise.\n";
 
 struct Args {

@@ -83,12 +83,85 @@ static bool g_keyboard = false;
 static bool g_injecting = false;
 static uint8_t g_injected[256];
 
+// ---- keys the port keeps for itself ------------------------------------------
+// F11 and Alt+Enter switch full screen and F12 takes a screenshot: the game
+// never sees them. Alt is also a menu key of the game, and the first half
+// of Alt+Enter (and of the desktop's Alt+Tab): an Alt press reaches the
+// game when Alt is let go without another key pressed while it was down,
+// as a tap. The watch sees every key event as SDL queues it, so a press
+// between two polls of the game still counts.
+struct AltKey {
+    SDL_Scancode sdl;
+    bool down = false;
+    bool combined = false;  // another key went down while it was
+    bool tap = false;       // let go alone, not yet seen by the game
+};
+static AltKey g_alts[] = {{SDL_SCANCODE_LALT}, {SDL_SCANCODE_RALT}};
+// Return and keypad Enter pressed with Alt: kept from the game until let go.
+static bool g_enter_kept[2] = {false, false};
+// An Alt that SDL reports down as the window gets the focus back was
+// pressed elsewhere (Alt+Tab back to the game): letting it go is no tap.
+static uint32_t g_focus_gained_ms = 0;
+constexpr uint32_t kRefocusMs = 100;
+
+static int enter_index(SDL_Scancode sc) {
+    return sc == SDL_SCANCODE_RETURN ? 0 : sc == SDL_SCANCODE_KP_ENTER ? 1 : -1;
+}
+
+static int SDLCALL watch_port_keys(void*, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT) {
+        if (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST || e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            for (AltKey& a : g_alts) a.tap = false, a.combined = true;
+        if (e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) g_focus_gained_ms = SDL_GetTicks();
+        return 1;
+    }
+    if (e->type != SDL_KEYDOWN && e->type != SDL_KEYUP) return 1;
+    const SDL_Scancode sc = e->key.keysym.scancode;
+    const bool pressed = e->type == SDL_KEYDOWN;
+    bool alt_down = false;
+    for (AltKey& a : g_alts) {
+        if (a.sdl == sc) {
+            if (pressed && !a.down)
+                a.combined = SDL_GetTicks() - g_focus_gained_ms < kRefocusMs;
+            if (!pressed && a.down && !a.combined) a.tap = true;
+            a.down = pressed;
+        }
+        alt_down |= a.down;
+    }
+    const bool is_alt = sc == SDL_SCANCODE_LALT || sc == SDL_SCANCODE_RALT;
+    if (pressed && !e->key.repeat && !is_alt)
+        for (AltKey& a : g_alts)
+            if (a.down) a.combined = true;
+    if (int i = enter_index(sc); i >= 0) {
+        if (pressed && alt_down) g_enter_kept[i] = true;
+        if (!pressed) g_enter_kept[i] = false;
+    }
+    return 1;
+}
+
+// The state SDL gives a key, as far as the game may see it.
+static bool game_sees(SDL_Scancode sc, bool down) {
+    if (sc == SDL_SCANCODE_F11 || sc == SDL_SCANCODE_F12) return false;
+    if (int i = enter_index(sc); i >= 0) return down && !g_enter_kept[i];
+    for (AltKey& a : g_alts) {
+        if (a.sdl != sc) continue;
+        bool tap = a.tap;
+        a.tap = false;
+        return tap;
+    }
+    return down;
+}
+
 bool keyboard_open() {
     g_keyboard = is_open();
+    if (g_keyboard && !config().headless) SDL_AddEventWatch(watch_port_keys, nullptr);
     return g_keyboard;
 }
 
-void keyboard_close() { g_keyboard = false; }
+void keyboard_close() {
+    if (g_keyboard && !config().headless) SDL_DelEventWatch(watch_port_keys, nullptr);
+    g_keyboard = false;
+}
 
 void keyboard_inject(const uint8_t* raw) {
     g_injecting = raw != nullptr;
@@ -118,7 +191,7 @@ void keyboard_read(uint8_t raw[256]) {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (const auto& m : kScanMap)
-        if (int(m.sdl) < count && state[m.sdl]) raw[m.code] = 1;
+        if (int(m.sdl) < count && game_sees(m.sdl, state[m.sdl] != 0)) raw[m.code] = 1;
 }
 
 // ---- key script ---------------------------------------------------------------

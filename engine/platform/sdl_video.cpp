@@ -46,6 +46,12 @@ static int pick_scale(int w, int h) {
     return s;
 }
 
+// The window's size before full screen. Leaving full screen gives it back
+// explicitly: without a window manager nothing else does, and SDL would go
+// on scaling the picture for the whole screen inside the small window
+// (offset and cropped until the window was resized).
+static int g_windowed_w = 0, g_windowed_h = 0;
+
 bool video_open(Form* form, int mode, std::string& error) {
     if (mode < 0 || mode > 2) {
         error = "no such display mode";
@@ -54,6 +60,7 @@ bool video_open(Form* form, int mode, std::string& error) {
     video_close();
     g_width = kModeWidth[mode];
     g_height = kModeHeight[mode];
+    g_windowed_w = g_windowed_h = 0;
     g_video = true;
     if (config().headless) return true;
     g_window = form_window(form);
@@ -105,7 +112,19 @@ bool video_is_open() { return g_video; }
 void video_toggle_fullscreen() {
     if (!g_window) return;
     bool full = (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(g_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!full) {
+        SDL_GetWindowSize(g_window, &g_windowed_w, &g_windowed_h);
+        SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(g_window, 0);
+    if (g_windowed_w <= 0 || g_windowed_h <= 0) {
+        // Started in full screen: the window the game would have opened.
+        int s = pick_scale(g_width, g_height);
+        g_windowed_w = g_width * s;
+        g_windowed_h = g_height * s;
+    }
+    SDL_SetWindowSize(g_window, g_windowed_w, g_windowed_h);
 }
 
 // The picture last shown and its palette, for named captures.

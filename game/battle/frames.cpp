@@ -248,8 +248,8 @@ void play_effect(int magic, int start_frame, int sound_control) {
     for (int k = 0; k <= frame_run(BT.magic.repeats); k++) {
         frame = start_frame;
         int32_t size;
-        while (in_range(frame, BT.effect_pool_words) && int16_t(zc::rd16(effect_pool() + 2 * frame)) > 0 &&
-               effect_frame(frame, size) && frame - start_frame < 8 * kLongestFrameRun) {
+        while (in_range(frame, BT.effect_pool_words) && effect_frame(frame, size) &&
+               frame - start_frame < 8 * kLongestFrameRun) {
             BT.effect_frame = int16_t(frame);
             draw_battle_frames(1, BT.magic.frame_delay);
             frame++;

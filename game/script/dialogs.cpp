@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/common.h"
+#include "common/sprite_set.h"
 #include "game/shell/archives.h"
 #include "game/shell/engine.h"
 #include "game/shell/world.h"
@@ -119,12 +120,10 @@ void type_text(int x, int y) {
 // ---- sprites of the interface ---------------------------------------------------------
 
 const uint8_t* sprite_frame(const uint8_t* set, int32_t set_size, int n, int32_t& frame_size) {
-    frame_size = 0;
-    if (!set || n < 0 || int64_t(n) * 2 + 2 > set_size) return nullptr;
-    int64_t start = 2 * int64_t(zc::rd16(set + 2 * n));
-    if (start + 4 > set_size) return nullptr;
-    frame_size = int32_t(set_size - start);
-    return set + start;
+    size_t size = 0;
+    const uint8_t* f = set_size > 0 ? zc::set_frame(set, size_t(set_size), n, size) : nullptr;
+    frame_size = int32_t(size);
+    return f;
 }
 
 void load_ui_sprites() {

@@ -59,7 +59,8 @@ void put_ui_sprite(int n, int x, int y, int mode, int level = 0);
 // Width of frame n of the interface set (its first word); 0 when missing.
 int ui_sprite_width(int n);
 // Frame n of a sprite set of `set_size` bytes, and the bytes from it to the
-// end of the set; null when the set has no such frame.
+// end of the set; null when n is not below the set's frame count (counted up
+// to the word that ends its offset table) or the frame lies outside.
 const uint8_t* sprite_frame(const uint8_t* set, int32_t set_size, int n, int32_t& frame_size);
 
 // One row of tiles from the work buffer: first, `count` middles, last, each

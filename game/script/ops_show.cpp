@@ -66,9 +66,7 @@ struct CyclingSprite {
         if (f) eng::putipna(x, y, 0, 200, f, B.work, size);
         frame++;
         int32_t next_size;
-        if (int64_t(frame) * 2 + 2 > bytes || zc::rd16(set + 2 * frame) == 0 ||
-            !sprite_frame(set, bytes, frame, next_size))
-            frame = 0;
+        if (!sprite_frame(set, bytes, frame, next_size)) frame = 0;
     }
 };
 

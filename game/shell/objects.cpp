@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 
+#include "common/sprite_set.h"
 #include "game/script/script.h"
 #include "game/shell/archives.h"
 #include "game/shell/engine.h"
@@ -54,9 +55,8 @@ int32_t unpack_into(void* pool, int32_t pool_words, int32_t p) {
 int32_t scene_sprite_words = 0;
 
 int16_t set_frame_count(const int16_t* set, int32_t words) {
-    int16_t frames = 0;
-    while (frames < words && frames < INT16_MAX && set[frames] > 0) frames++;
-    return frames;
+    if (words <= 0) return 0;
+    return int16_t(std::min<int32_t>(zc::set_frame_count(reinterpret_cast<const uint8_t*>(set), 2 * size_t(words)), INT16_MAX));
 }
 
 void load_object_sprites() {

@@ -13,8 +13,8 @@ namespace zg {
 void load_scene_objects(int scene);
 void store_scene_objects();
 void load_object_sprites();
-// A set begins with its frame offsets: its frames are the leading positive
-// words, read no further than `words`.
+// The frame count of the set at `set` (zc::set_frame_count), read no
+// further than `words`.
 int16_t set_frame_count(const int16_t* set, int32_t words);
 void load_party_sprites();
 // Decompresses the work buffer (an archive entry just read) into a pool of

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/common.h"
 #include "game/battle/frames.h"
+#include "game/script/dialogs.h"
 #include "game/script/script.h"
 #include "game/shell/engine.h"
 #include "game/shell/archives.h"
@@ -226,15 +228,17 @@ void add_figure(int screen_x, int screen_y, int lift, int who, int frame, bool i
         pool_words = kPartySpriteWords;
         set = W.party[who].sprite_offset;
     }
-    // Frame `frame` of the set starts 2 x offset[frame] bytes into it.
-    if (set < 0 || frame < 0 || set + frame >= pool_words) return;
-    int32_t start = 2 * set + 2 * uint16_t(pool[set + frame]);
-    if (start + 4 > 2 * pool_words) return;
-    const uint8_t* sprite = reinterpret_cast<const uint8_t*>(pool) + start;
-    const int width = sprite[0] | (sprite[1] << 8), height = sprite[2] | (sprite[3] << 8);
+    // A frame the set does not have (an object turned to a direction its
+    // set has no frames for) shows nothing.
+    if (set < 0 || set >= pool_words) return;
+    int32_t size;
+    const uint8_t* sprite =
+        sprite_frame(reinterpret_cast<const uint8_t*>(pool + set), 2 * (pool_words - set), frame, size);
+    if (!sprite) return;
+    const int width = zc::rd16(sprite), height = zc::rd16(sprite + 2);
 
     const int d = is_object ? 9 : 10, c = is_object ? 2 : 6;
-    eng::addtre(screen_x - width / 2, screen_y + lift + d, lift + c, sprite, 2 * pool_words - start);
+    eng::addtre(screen_x - width / 2, screen_y + lift + d, lift + c, sprite, size);
     if (V.view_state != kViewMap || lift > 71) return;
 
     // The cells around the foot whose tiles stand in front of its line.

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "common/sprite_set.h"
 #include "engine/core/core.h"
 
 namespace {
@@ -396,3 +397,49 @@ TEST(Dissolve, EverySixthPixelAndNothingPastTheScreen) {
 }
 
 }  // namespace
+
+// A set's frames are the leading positive offsets of its table; a frame
+// number at or past their count has no sprite, whatever the bytes after
+// the table say.
+TEST(SpriteSet, FramesEndAtTheTerminatingWord) {
+    // Offsets in words; frames are 4-byte headers of w x h = 1 x 1 and one pixel run.
+    auto set_of = [](std::vector<uint16_t> words, size_t bytes) {
+        std::vector<uint8_t> b(bytes, 0);
+        for (size_t i = 0; i < words.size(); i++) b[2 * i] = uint8_t(words[i]), b[2 * i + 1] = uint8_t(words[i] >> 8);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> set;
+        int frames;
+    } cases[] = {
+        // Two frames and the zero word: the next word (frame 0's width)
+        // is no frame.
+        {"terminated", set_of({3, 6, 0, 8, 8}, 24), 2},
+        // A negative word ends the table too.
+        {"negative end", set_of({3, 6, 0x8000, 8}, 24), 2},
+        // Without its end word the table stops where frame 0 begins.
+        {"unterminated", set_of({2, 4, 8, 8, 8, 8}, 24), 2},
+        // The block ends inside the table.
+        {"cut short", set_of({5, 5, 5}, 6), 3},
+        {"empty", {}, 0},
+        {"first offset zero", set_of({0, 3}, 8), 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zc::set_frame_count(c.set.data(), c.set.size()), c.frames) << c.name;
+        for (int n = -1; n <= c.frames + 2; n++) {
+            size_t size = 99;
+            const uint8_t* f = zc::set_frame(c.set.data(), c.set.size(), n, size);
+            if (n < 0 || n >= c.frames) {
+                EXPECT_EQ(f, nullptr) << c.name << ", frame " << n;
+                EXPECT_EQ(size, 0u) << c.name << ", frame " << n;
+            }
+        }
+    }
+    // A frame inside the count whose header lies past the block: none.
+    std::vector<uint8_t> past = set_of({2, 40}, 12);
+    size_t size;
+    EXPECT_NE(zc::set_frame(past.data(), past.size(), 0, size), nullptr);
+    EXPECT_EQ(size, 8u);
+    EXPECT_EQ(zc::set_frame(past.data(), past.size(), 1, size), nullptr);
+}

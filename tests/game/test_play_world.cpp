@@ -93,7 +93,7 @@ std::vector<std::vector<long>> records(const std::string& s, const std::string& 
 }
 
 // Scene object record fields (words of the 32-byte record).
-enum Field { kX = 1, kY = 2, kTrigger = 4, kState = 6, kMode = 7, kFrame = 11 };
+enum Field { kX = 1, kY = 2, kTrigger = 4, kState = 6, kMode = 7, kDirection = 10, kFrame = 11 };
 
 long field(const std::string& state, int object, Field f) {
     auto objs = records(state, "scene_objects");
@@ -108,6 +108,7 @@ long distance_to_party(const std::string& s, int object) {
 // The route, part by part; each part ends at the frame it returns.
 struct Parts {
     Route r;
+    Route at_chest;  // the route up to the opened chest
     int sign, afu, chest, house, back, guard_met, guard;
     Parts() {
         // South-west of the well to the lantern post, facing it.
@@ -120,6 +121,7 @@ struct Parts {
         r.wait(2).walk("Left", 7).walk("Up", 8).walk("Left", 1).walk("Up", 2).walk("Left", 3).walk("Up", 8);
         r.search().key_after(60);
         chest = r.frame;
+        at_chest = r;
         // Onto the elder's door: the house.
         r.wait(2).walk("Left", 7).walk("Up", 5);
         house = r.frame + 3;
@@ -162,6 +164,19 @@ TEST(PlayWorld, TheVillageFromSignToGuard) {
     p = play(r, parts.chest);
     EXPECT_EQ(field(p.state, kChest, kFrame), 1);
     EXPECT_NE(field(p.state, kChest, kTrigger), field(before_chest.state, kChest, kTrigger));
+    // Searched again, the open chest (two frames, no directions) stays as
+    // it is: the search does not turn it to a frame its set lacks.
+    Route again = parts.at_chest;
+    again.wait(2).search().key_after(60);
+    Played searched_again = play(again, again.frame + 2);
+    auto chest_texts = [](const std::string& trace) {
+        size_t n = 0;
+        for (size_t at = trace.find("obj 2: text"); at != std::string::npos; at = trace.find("obj 2: text", at + 1)) n++;
+        return n;
+    };
+    EXPECT_GT(chest_texts(searched_again.trace), chest_texts(p.trace)) << "the empty chest's script ran";
+    EXPECT_EQ(field(searched_again.state, kChest, kDirection), field(p.state, kChest, kDirection));
+    EXPECT_EQ(field(searched_again.state, kChest, kFrame), 1);
     // The follower kept up: he stands on the trail, two records back.
     auto trail = records(p.state, "trail");
     party = records(p.state, "party");

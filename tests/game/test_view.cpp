@@ -4,6 +4,7 @@
 // background dissolve and the wave.
 #include "game_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/shell/objects.h"
 #include "game/shell/view.h"
 #include "game/state.h"
+#include "sprite_fixture.h"
 
 #ifdef ZEL_DEMO_GAME
 
@@ -244,6 +246,42 @@ TEST_F(MapViewTest, ObjectsJustAboveTheScreenAreNotDrawnAndThoseFarBelowAre) {
         o.x = int16_t(800 + 100);
         o.y = int16_t(800 + c.y);
         EXPECT_EQ(count(world_frame_now()) - count(none), c.pixels) << "screen y " << c.y;
+    }
+}
+
+// An object turned to a direction its set has no frames for (a chest of two
+// frames, closed and open, turned by the search to face the party) shows
+// nothing there, not the bytes after the set's offset table.
+TEST_F(MapViewTest, AFrameBeyondTheObjectsSpriteSetDrawsNothing) {
+    view_at(800, 800);
+    std::vector<uint8_t> set = sprite_set({flat_sprite(8, 8, 0xD3), flat_sprite(8, 8, 0xC5)});
+    // What follows the set in the pool: a block of an eye-catching colour.
+    set.resize(set.size() + 512, 0xE7);
+    std::memcpy(B.scene_sprites, set.data(), set.size());
+    SceneObject& o = B.scene_objects[1];
+    o = SceneObject{};
+    o.state = 2;
+    o.sprite = 1;
+    o.frames_per_direction = 1;
+    o.x = 900, o.y = 900;
+    G.scene_object_count = 0;
+    const std::vector<uint8_t> none = world_frame_now();
+    G.scene_object_count = 1;
+    struct Case {
+        int direction;
+        long first, second;  // pixels of frame 0's and frame 1's colour
+    } cases[] = {{0, 64, 0}, {1, 0, 64}, {2, 0, 0}, {3, 0, 0}};
+    for (const Case& c : cases) {
+        o.direction = int16_t(c.direction);
+        const std::vector<uint8_t> f = world_frame_now();
+        auto added = [&](uint8_t colour) {
+            return std::count(f.begin(), f.end(), colour) - std::count(none.begin(), none.end(), colour);
+        };
+        EXPECT_EQ(added(0xD3), c.first) << "direction " << c.direction;
+        EXPECT_EQ(added(0xC5), c.second) << "direction " << c.direction;
+        if (c.first == 0 && c.second == 0) {
+            EXPECT_EQ(f, none) << "direction " << c.direction << " drew something";
+        }
     }
 }
 

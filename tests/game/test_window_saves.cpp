@@ -3,48 +3,18 @@
 // system menu and left through it, then that save continued and the first
 // one loaded from the system menu. Each key is held until the screen shows
 // that the game took it.
-// The game's headers before X11's, whose macros (None...) they would meet.
-#include "game/shell/shell.h"
-#include "game/state.h"
 #include "window_fixture.h"
 
 #if defined(ZEL_DEMO_GAME) && defined(ZEL_HAVE_X11)
 
 namespace {
 
-// Picture spots. Screens, two far-apart spots inside each where the world
-// shows below: the title's letters; the main menu's box (grass and the
-// house's wall in the village), the system menu beside it, the fifth slot
-// of the chooser, the two boxes of the two-choice question. Entries, which
-// change colour when selected: the title's second item, the chooser's
-// second slot, the main menu's last item (system), the system menu's last
-// (quit) and its second (load), the question's second box.
-const Spots kTitle{{160, 60}}, kMainMenu{{13, 88}, {60, 50}}, kSystemMenu{{107, 95}}, kChooser{{250, 165}},
-    kQuestion{{140, 112}, {230, 118}};
-constexpr Spot kContinueItem{137, 120}, kSecondSlot{205, 54}, kSystemItem{20, 110}, kQuitItem{60, 151},
-    kLoadItem{72, 95}, kSecondChoice{225, 111};
-
-// A copy of the demo with a game saved in slot 1: the party in the
-// village, money 777. Continuing it enters the village without its
-// opening dialog, so every key below goes to a screen that is waiting.
-void saved_demo(const fs::path& dir) {
-    fs::copy(ZEL_DEMO_GAME, dir, fs::copy_options::recursive);
-    fs::path old = fs::current_path();
-    fs::current_path(dir);
-    zg::load_tables();
-    fs::current_path(old);
-    zg::G.current_scene = zg::G.next_scene = 1;
-    zg::G.party_last = 0;
-    zg::W.party[0].role = 0;
-    zg::G.viewport_x = 576 - 160, zg::G.viewport_y = 608 - 112;
-    zg::G.money = 777;
-    zg::G.scene_music = 1;
-    zg::G.chase_factor = 1;
-    zg::G.screen_faded = true;
-    zg::save_folder = dir.string();
-    zg::save_counter = 0;
-    ASSERT_EQ(zg::save_game(1), 0);
-}
+// Picture spots: the main menu's box (the village's spots), the system
+// menu beside it, the two boxes of the two-choice question. Entries, which
+// change colour when selected: the main menu's last item (system), the
+// system menu's last (quit) and its second (load), the question's second box.
+const Spots kMainMenu = kVillage, kSystemMenu{{107, 95}}, kQuestion{{140, 112}, {230, 118}};
+constexpr Spot kSystemItem{20, 110}, kQuitItem{60, 151}, kLoadItem{72, 95}, kSecondChoice{225, 111};
 
 }  // namespace
 
@@ -56,18 +26,6 @@ TEST(WindowSaves, SavingAndLoadingFromTheSystemMenuAndTheTitle) {
     TempFolder game(false), config(false);
     saved_demo(game.dir);
     std::string data = game.dir.string();
-    // Continues a slot from the title: slot 1, or 2 with `second`.
-    auto continue_slot = [&](const GameScreen& g, bool second) {
-        // The title, faded in whole.
-        if (!wait_still(g, kTitle, 0)) return "the title";
-        if (!hold_until_changed(g, XK_Down, kContinueItem)) return "the title's second item";
-        if (!hold_until_shown(g, XK_Return, kChooser)) return "the slots";
-        if (second && !hold_until_changed(g, XK_Down, kSecondSlot)) return "the second slot";
-        if (!hold_until_changed(g, XK_Return, kChooser[0])) return "loading";
-        // The loaded scene, faded in whole.
-        if (!wait_still(g, kMainMenu, 0)) return "the loaded scene";
-        return "";
-    };
     // Opens the system menu from the world; `menu` is the main menu's inside.
     std::vector<unsigned long> menu;
     auto system_menu = [&](const GameScreen& g) {

@@ -3,6 +3,9 @@
 // sent to it as a player would press them.
 #pragma once
 #include "game_fixture.h"
+// The game's headers before X11's, whose macros (None...) they would meet.
+#include "game/shell/shell.h"
+#include "game/state.h"
 
 #if defined(ZEL_DEMO_GAME) && defined(ZEL_HAVE_X11)
 
@@ -95,6 +98,43 @@ struct OpenDisplay {
         if (d) XCloseDisplay(d);
     }
     const std::string& name() const { return server->name; }
+};
+
+// A window manager (openbox) on the display, for as long as it lives; up
+// once it has named itself on the root window. `up` stays false when it
+// never came.
+struct WindowManager {
+    pid_t pid = -1;
+    bool up = false;
+    WindowManager(Display* d, const std::string& display) {
+        pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            setenv("DISPLAY", display.c_str(), 1);
+            int null = ::open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("openbox", "openbox", "--sm-disable", nullptr);
+            _exit(127);
+        }
+        Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+        for (int i = 0; i < 400 && !up && pid > 0; i++) {
+            Atom type;
+            int format;
+            unsigned long count = 0, after;
+            unsigned char* data = nullptr;
+            up = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                    &after, &data) == Success &&
+                 data && count == 1;
+            if (data) XFree(data);
+            if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ~WindowManager() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
 };
 
 // zel on that display with the arguments (and the stub disc when they name
@@ -197,17 +237,18 @@ struct GameScreen {
     Display* d;
     pid_t pid;
 
-    Window window() const {
+    // The largest viewable window under `parent` (and, with a window
+    // manager, inside its frames) that names the game's process.
+    void find_ours(Window parent_window, int depth, Window& found, long& area) const {
         Atom net_pid = XInternAtom(d, "_NET_WM_PID", False);
-        Window root_back, parent, *children = nullptr, found = 0;
+        Window root_back, parent, *children = nullptr;
         unsigned n = 0;
-        long area = 0;
-        if (!XQueryTree(d, DefaultRootWindow(d), &root_back, &parent, &children, &n)) return 0;
+        if (!XQueryTree(d, parent_window, &root_back, &parent, &children, &n)) return;
         for (unsigned i = 0; i < n; i++) {
             XWindowAttributes a;
-            if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable ||
-                long(a.width) * a.height <= area)
-                continue;
+            if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+            if (depth > 0) find_ours(children[i], depth - 1, found, area);
+            if (long(a.width) * a.height <= area) continue;
             Atom type;
             int format;
             unsigned long count, after;
@@ -219,6 +260,12 @@ struct GameScreen {
             if (ours) found = children[i], area = long(a.width) * a.height;
         }
         if (children) XFree(children);
+    }
+
+    Window window() const {
+        Window found = 0;
+        long area = 0;
+        find_ours(DefaultRootWindow(d), 2, found, area);
         // The game pauses while its window is without the keyboard's focus:
         // it gets the focus back whenever it lost it (or was not yet
         // viewable when it was given it).
@@ -328,6 +375,47 @@ inline bool hold_until_changed(const GameScreen& g, KeySym key, Spot s) {
 inline bool hold_until_shown(const GameScreen& g, KeySym key, const Spots& spots) {
     std::vector<unsigned long> before = colours(g, spots);
     return hold_until(g, key, [&] { return all_changed(g, spots, before); }) && wait_still(g, spots, ~0ul, before);
+}
+
+// A copy of the demo with a game saved in slot 1: the party in the
+// village, money 777. Continuing it enters the village without its
+// opening dialog, so every key after that goes to a screen that is waiting.
+inline void saved_demo(const fs::path& dir) {
+    fs::copy(ZEL_DEMO_GAME, dir, fs::copy_options::recursive);
+    fs::path old = fs::current_path();
+    fs::current_path(dir);
+    zg::load_tables();
+    fs::current_path(old);
+    zg::G.current_scene = zg::G.next_scene = 1;
+    zg::G.party_last = 0;
+    zg::W.party[0].role = 0;
+    zg::G.viewport_x = 576 - 160, zg::G.viewport_y = 608 - 112;
+    zg::G.money = 777;
+    zg::G.scene_music = 1;
+    zg::G.chase_factor = 1;
+    zg::G.screen_faded = true;
+    zg::save_folder = dir.string();
+    zg::save_counter = 0;
+    ASSERT_EQ(zg::save_game(1), 0);
+}
+
+// Picture spots of the title and the slot chooser, and two far-apart spots
+// of the village where the saved game's party stands (grass and the
+// house's wall), which the main menu covers. Entries, which change colour
+// when selected: the title's second item, the chooser's second slot.
+const Spots kTitle{{160, 60}}, kChooser{{250, 165}}, kVillage{{13, 88}, {60, 50}};
+constexpr Spot kContinueItem{137, 120}, kSecondSlot{205, 54};
+
+// Continues a game from the title: slot 1, or 2 with `second`. What did
+// not come, "" once the loaded scene has faded in whole.
+inline const char* continue_slot(const GameScreen& g, bool second) {
+    if (!wait_still(g, kTitle, 0)) return "the title";
+    if (!hold_until_changed(g, XK_Down, kContinueItem)) return "the title's second item";
+    if (!hold_until_shown(g, XK_Return, kChooser)) return "the slots";
+    if (second && !hold_until_changed(g, XK_Down, kSecondSlot)) return "the second slot";
+    if (!hold_until_changed(g, XK_Return, kChooser[0])) return "loading";
+    if (!wait_still(g, kVillage, 0)) return "the loaded scene";
+    return "";
 }
 
 #endif

@@ -368,6 +368,46 @@ TEST(GameReferences, DanglingReferencesOfAFolderAreReported) {
     EXPECT_EQ(all.find("music 5"), std::string::npos) << all;
 }
 
+// A scene object shows direction x frames per direction + its frame; one
+// that the search or a touch turns to face the party can face any
+// direction, so its set needs the frames of all four.
+TEST(GameReferences, AnObjectThatCanShowAFrameItsSetLacksIsWarnedAbout) {
+    struct Object {
+        int trigger_mode, sprite, per_direction, direction, frame;
+        const char* warning;  // "" for none
+    } objects[] = {
+        {1, 1, 1, 0, 0, "scene object 1: shows frame 3 when it faces direction 3 (searching or touching it turns it "
+                        "to face the party) with 1 frame per direction, but its sprite 1 (MGO.MKF entry 1) has 2 frames"},
+        {1, 1, 0, 0, 1, ""},          // frames shown in turn, never turned
+        {5, 2, 3, 0, 0, ""},          // a walker with all twelve frames
+        {5, 1, 3, 0, 0, "scene object 4: shows frame 11"},
+        {0, 1, 1, 1, 0, ""},          // never searched: stays facing 1
+        {0, 1, 1, 2, 0, "scene object 6: shows frame 2 with 1 frame per direction"},
+        {0, 1, 0, 0, 2, "scene object 7: shows frame 2 with 0 frames per direction"},
+    };
+    Bytes store;
+    for (const Object& o : objects) {
+        Bytes r = le16({0, 100, 100, 0, 0, 0, 2, o.trigger_mode, o.sprite, o.per_direction, o.direction, o.frame, 0,
+                        0, 0, 0});
+        store.insert(store.end(), r.begin(), r.end());
+    }
+    std::vector<Bytes> twelve(12, sprite_bytes(4, 4, 0x40));
+    auto f = folder_of({{"SSS.MKF", {store, {}, {}, {}, {}}},
+                        {"DATA.MKF", std::vector<Bytes>(15)},
+                        {"MGO.MKF", {{}, compressed(sprite_set({sprite_bytes(4, 4, 0x40), sprite_bytes(4, 4, 0x41)})),
+                                     compressed(sprite_set(twelve))}}});
+    std::string all = all_problems(ztool::check_game(f));
+    for (size_t i = 0; i < std::size(objects); i++) {
+        std::string name = "scene object " + std::to_string(i + 1) + ":";
+        if (*objects[i].warning) {
+            EXPECT_NE(all.find(std::string("warning: SSS.MKF entry 0, ") + objects[i].warning), std::string::npos)
+                << objects[i].warning << "\n" << all;
+        } else {
+            EXPECT_EQ(all.find(name + " shows"), std::string::npos) << name << "\n" << all;
+        }
+    }
+}
+
 // $ and ~ take two decimal digits; the line of a malformed one is named.
 TEST(GameTexts, MalformedControlCodesAreRefusedAtTheirLine) {
     Temp t;
