@@ -13,9 +13,9 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_COMPONENTS_ALL game demo)
 set(CPACK_COMPONENT_GAME_DESCRIPTION
-  "Zel plays the data files of Vantaro, a Chinese role-playing game for\n Windows 95: isometric maps, event scripts, turn-based battles and GBK\n text; with zeltool to build and take apart game data, and zel-install\n and zel-uninstall.")
+  "Zel plays the data files of Vantaro, a Chinese role-playing game for\nWindows 95: isometric maps, event scripts, turn-based battles and GBK\ntext; with zeltool to build and take apart game data, and zel-install\nand zel-uninstall.")
 set(CPACK_COMPONENT_DEMO_DESCRIPTION
-  "The Lantern of Vantaro, a small adventure made with Zel's tools, for\n anyone who owns no game data: start it from the desktop menu or with\n zel-demo.")
+  "The Lantern of Vantaro, a small adventure made with Zel's tools, for\nanyone who owns no game data: start it from the desktop menu or with\nzel-demo.")
 set(CPACK_COMPONENT_DEMO_DEPENDS game)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # A Debian revision: the packaging's changelog is changelog.Debian.
