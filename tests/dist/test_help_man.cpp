@@ -3,8 +3,10 @@
 // the tagged paragraphs of the page's OPTIONS section.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -126,6 +128,38 @@ TEST(DesktopFiles, ValidateCleanly) {
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("W:"), std::string::npos) << out;
     EXPECT_EQ(out.find("E:"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// zel.ini as a Windows editor saves it (byte-order mark, CRLF), with a
+// quoted folder holding '#' and comments after values, read from
+// ~/.config when XDG_CONFIG_HOME is relative.
+TEST(SettingsFile, ReadAsPeopleWriteIt) {
+#ifndef ZEL_WITH_DEMO
+    GTEST_SKIP() << "built without the demo game (ZEL_DEMO=OFF)";
+#endif
+    char tmpl[] = "/tmp/zel-settings-XXXXXX";
+    std::string home = mkdtemp(tmpl);
+    std::string game = home + "/my #1 game";
+    int status = -1;
+    run_output("mkdir -p '" + home + "/.config/zel' && cp -r '" ZEL_BUILD_DIR "/demo/game' '" + game + "'", status);
+    ASSERT_EQ(status, 0);
+    {
+        std::ofstream ini(home + "/.config/zel/zel.ini", std::ios::binary);
+        ini << "\xEF\xBB\xBF# settings\r\n[zel]\r\ndata = \"" << game << "\"  # the demo\r\n"
+            << "disc = '" ZEL_BUILD_DIR "/demo/media' ; its disc\r\nscale = 2\r\n";
+        std::ofstream(home + "/keys.txt") << "t1000 tap Return\n+2800 tap Return\n";
+    }
+    std::string out = run_output("cd '" + home + "' && env HOME='" + home + "' XDG_CONFIG_HOME=relative/config '" ZEL_BUILD_DIR
+                                 "/bin/zel' --headless --frames 5 --keys keys.txt --dump-state state.json 2>&1",
+                                 status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out.find("ignored"), std::string::npos) << out;  // no line of it was refused
+    EXPECT_NE(read_text(home + "/state.json").find("\"current_scene\":1"), std::string::npos) << out;
+    run_output("rm -rf '" + home + "'", status);
 }
 
 }  // namespace
