@@ -11,10 +11,10 @@ shift || true
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev libfontconfig-dev
+  libsdl2-dev libpng-dev libfreetype-dev libfontconfig-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libfluidsynth-dev fluid-soundfont-gm libfltk1.3-dev libcdio-dev libtinyxml2-dev libsodium-dev
-  libgtest-dev libbenchmark-dev fonts-wqy-zenhei xvfb xauth openbox
+  libgtest-dev libbenchmark-dev fonts-wqy-zenhei xvfb xauth openbox desktop-file-utils appstream
 )
 
 missing=()

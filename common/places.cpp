@@ -1,14 +1,15 @@
 #include "common/places.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 
 #include "common/common.h"
+#include "common/settings.h"
 
 namespace zc {
 
@@ -22,16 +23,23 @@ std::string executable_dir() {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : s.substr(0, slash);
 }
 
-static std::string home() {
+std::string home_folder() {
     const char* h = std::getenv("HOME");
-    return h && *h ? h : ".";
+    if (h && *h) return h;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return ".";
 }
 
-std::string data_home() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+static std::string home() { return home_folder(); }
+
+static std::string xdg_folder(const char* variable, const char* below_home) {
+    const char* xdg = std::getenv(variable);
     if (xdg && *xdg == '/') return xdg;
-    return home() + "/.local/share";
+    return home() + below_home;
 }
+
+std::string data_home() { return xdg_folder("XDG_DATA_HOME", "/.local/share"); }
+std::string config_home() { return xdg_folder("XDG_CONFIG_HOME", "/.config"); }
 
 bool make_folders(const std::string& folder) {
     if (folder.empty()) return false;
@@ -73,15 +81,11 @@ std::string save_folder(const std::string& game_folder) {
 
 // XDG_PICTURES_DIR="$HOME/Pictures" in user-dirs.dirs, if set there.
 static std::string xdg_pictures() {
-    const char* cfg = std::getenv("XDG_CONFIG_HOME");
-    std::string file = (cfg && *cfg == '/' ? std::string(cfg) : home() + "/.config") + "/user-dirs.dirs";
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        line = trim(line);
-        if (line.rfind("XDG_PICTURES_DIR=", 0) != 0) continue;
-        std::string v = line.substr(17);
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    SettingsFile dirs;
+    if (!read_settings_file(config_home() + "/user-dirs.dirs", dirs)) return "";
+    for (const SettingsEntry& e : dirs.entries) {
+        if (e.name != "XDG_PICTURES_DIR") continue;
+        std::string v = e.value;
         if (v.rfind("$HOME", 0) == 0) v = home() + v.substr(5);
         // A pictures folder set to the home folder itself means "none".
         if (v.empty() || v[0] != '/' || v == home() || v == home() + "/") return "";

@@ -9,8 +9,14 @@ namespace zc {
 // The folder of the running program (from /proc/self/exe), "." if unknown.
 std::string executable_dir();
 
-// $XDG_DATA_HOME, or ~/.local/share.
-std::string data_home();
+// The player's home folder: $HOME, else the password database's, else ".".
+std::string home_folder();
+
+// The XDG base folders: the variable when it holds an absolute path (a
+// relative one is ignored, as the XDG rules say), else the default below
+// the home folder. Every program asks these, never the variables.
+std::string data_home();    // $XDG_DATA_HOME, or ~/.local/share
+std::string config_home();  // $XDG_CONFIG_HOME, or ~/.config
 
 // The folder for a game's saved games: the game folder itself when files
 // can be created in it (the original writes 1.RPG..5.RPG beside its

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/common.h"
+#include "common/logo.h"
 #include "install/art.h"
 
 static bool write_png(const char* path, const std::vector<uint8_t>& rgba, int size) {
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string file = argv[1];
-    std::vector<uint8_t> rgba = zi::draw_logo(size);
+    std::vector<uint8_t> rgba = zc::draw_logo(size);
     bool ok;
     if (file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0) {
         ok = write_png(argv[1], rgba, size);

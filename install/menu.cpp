@@ -5,32 +5,21 @@
 //   $XDG_DATA_HOME/desktop-directories/Taverlin.directory      the group's name
 //   $XDG_CONFIG_HOME/menus/applications-merged/Taverlin.menu   the group, holding
 //                                                              entries of category X-Taverlin
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
+#include "common/places.h"
 #include "install/core.h"
 #include "install/fsutil.h"
 
 namespace zi {
 
-static std::string environment(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
-
 Places places_from_environment() {
     Places p;
-    p.home = environment("HOME");
-    if (p.home.empty()) {
-        if (const passwd* pw = getpwuid(getuid())) p.home = pw->pw_dir;
-    }
-    // Relative XDG folders are to be ignored.
-    std::string config = environment("XDG_CONFIG_HOME"), data = environment("XDG_DATA_HOME");
-    if (config.empty() || config[0] != '/') config = p.home + "/.config";
-    if (data.empty() || data[0] != '/') data = p.home + "/.local/share";
+    p.home = zc::home_folder();
+    const std::string config = zc::config_home(), data = zc::data_home();
     p.registry = config + "/zel/registry";
     p.applications = data + "/applications";
     p.directories = data + "/desktop-directories";
@@ -78,7 +67,7 @@ std::string desktop_entry(const std::string& install_dir) {
            "Path=" + entry_string(dir) + "\n"
            "Icon=" + entry_string(dir + "/" + kIconFile) + "\n"
            "Terminal=false\n"
-           "Categories=X-Taverlin;\n";
+           "Categories=Game;RolePlaying;X-Taverlin;\n";
 }
 
 static bool write_text(const std::string& path, const std::string& text) {

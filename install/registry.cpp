@@ -10,10 +10,10 @@
 #include <strings.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "common/common.h"
+#include "common/settings.h"
 #include "install/core.h"
 #include "install/fsutil.h"
 
@@ -59,21 +59,16 @@ std::string unescape(const std::string& v) {
     return out;
 }
 
+// Values are taken as written after '=' (escaped as above); values outside
+// any key and lines of no form are passed over.
 std::vector<Key> load(const std::string& file) {
     std::vector<Key> keys;
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string t = zc::trim(line);
-        if (t.empty() || t[0] == ';' || t[0] == '#') continue;
-        if (t[0] == '[' && t.back() == ']') {
-            keys.push_back({t.substr(1, t.size() - 2), {}});
-            continue;
-        }
-        size_t eq = line.find('=');
-        if (eq == std::string::npos || keys.empty()) continue;
-        keys.back().values.emplace_back(zc::trim(line.substr(0, eq)), unescape(line.substr(eq + 1)));
+    zc::SettingsFile parsed;
+    if (!zc::read_settings_file(file, parsed, {.raw_values = true})) return keys;
+    for (const zc::SettingsEntry& e : parsed.entries) {
+        if (e.section.empty()) continue;
+        if (keys.empty() || keys.back().name != e.section) keys.push_back({e.section, {}});
+        keys.back().values.emplace_back(e.name, unescape(e.value));
     }
     return keys;
 }

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/cmdline.h"
 #include "common/common.h"
 #include "install/art.h"
 #include "install/core.h"
@@ -31,21 +32,28 @@
 
 namespace {
 
-const char kHelp[] =
+enum OptionId { kUnattended, kSource, kTarget, kFull, kKeys, kCapture, kScreen, kHelp, kVersion };
+
+const zc::OptionSpec kOptions[] = {
+    {kUnattended, "unattended", 0, nullptr, "install without a window; messages go to stderr"},
+    {kSource, "source", 0, "DIR", "the game disc"},
+    {kTarget, "target", 0, "DIR", "the folder to install into"},
+    {kFull, "full", 0, nullptr, "copy the video clips as well"},
+    {kKeys, "keys", 0, "UDLR",
+     "the keys for up, down, left and right, each 1-9 (keypad)\nor A-Z, as in --keys 8246; without it no key file is\n"
+     "written and the game uses its own keys"},
+    {kCapture, "capture", 0, "FILE", "show the window, write it to FILE as PNG and leave"},
+    {kScreen, "screen", 0, "NAME", "the screen to capture: main, path, keys or directx"},
+    {kHelp, "help", 'h', nullptr, "show this help and leave"},
+    {kVersion, "version", 0, nullptr, "show the version and leave"},
+};
+
+const char kUsage[] =
     "usage: zel-install [--source DIR]\n"
     "       zel-install --unattended --source DIR --target DIR [--full] [--keys UDLR]\n"
     "Installs the game from its disc (by default the folder this program is in,\n"
     "when the game's files are there, or else the current folder).\n"
-    "\n"
-    "  --unattended     install without a window; messages go to stderr\n"
-    "  --source DIR     the game disc\n"
-    "  --target DIR     the folder to install into\n"
-    "  --full           copy the video clips as well\n"
-    "  --keys UDLR      the keys for up, down, left and right, each 1-9 (keypad)\n"
-    "                   or A-Z, as in --keys 8246; without it no key file is\n"
-    "                   written and the game uses its own keys\n"
-    "  --capture FILE   show the window, write it to FILE as PNG and leave\n"
-    "  --screen NAME    the screen to capture: main, path, keys or directx\n";
+    "\n";
 
 // The program's own folder, from /proc.
 std::string own_folder() {
@@ -430,29 +438,28 @@ int run_unattended(const std::string& source, const std::string& typed_target, b
 
 int main(int argc, char** argv) {
     bool unattended = false, full = false;
-    std::string source, target, keys, capture, which = "main";
-    for (int i = 1; i < argc; i++) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "zel-install: %s needs a value\n", a.c_str());
-                std::exit(2);
-            }
-            out = argv[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            std::fputs(kHelp, stdout);
+    std::string source, target, keys, capture, which = "main", error;
+    zc::CommandLine line;
+    if (!zc::parse_command_line(kOptions, argc, argv, line, error) ||
+        (!line.operands.empty() && (error = "unexpected argument '" + line.operands[0] + "'", true))) {
+        std::fprintf(stderr, "zel-install: %s (see zel-install --help)\n", error.c_str());
+        return 2;
+    }
+    for (const zc::ParsedOption& o : line.options) {
+        switch (o.spec->id) {
+        case kHelp:
+            std::fputs(kUsage, stdout);
+            std::fputs(zc::options_help(kOptions).c_str(), stdout);
             return 0;
-        } else if (a == "--unattended") {
-            unattended = true;
-        } else if (a == "--full") {
-            full = true;
-        } else if (a == "--source") {
-            value(source);
-        } else if (a == "--target") {
-            value(target);
-        } else if (a == "--keys") {
-            value(keys);
+        case kVersion: std::printf("zel-install %s\n", ZEL_VERSION); return 0;
+        case kUnattended: unattended = true; break;
+        case kFull: full = true; break;
+        case kSource: source = o.value; break;
+        case kTarget: target = o.value; break;
+        case kCapture: capture = o.value; break;
+        case kScreen: which = o.value; break;
+        case kKeys: {
+            keys = o.value;
             uint8_t code;
             bool good = keys.size() == 4;
             for (char c : keys) good = good && zi::key_scan_code(c, code);
@@ -460,13 +467,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "zel-install: --keys needs four keys of 1-9 and A-Z, as in 8246\n");
                 return 2;
             }
-        } else if (a == "--capture") {
-            value(capture);
-        } else if (a == "--screen") {
-            value(which);
-        } else {
-            std::fprintf(stderr, "zel-install: unknown option %s (see zel-install --help)\n", a.c_str());
-            return 2;
+            break;
+        }
         }
     }
     if (unattended) {

@@ -10,19 +10,27 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/cmdline.h"
 #include "install/core.h"
 #include "install/forms.h"
 
 namespace {
 
-const char kHelp[] =
+enum OptionId { kYes, kCapture, kHelp, kVersion };
+
+const zc::OptionSpec kOptions[] = {
+    {kYes, "yes", 'y', nullptr, "remove without asking and without a window"},
+    {kCapture, "capture", 0, "FILE", "show the window, write it to FILE as PNG and leave"},
+    {kHelp, "help", 'h', nullptr, "show this help and leave"},
+    {kVersion, "version", 0, nullptr, "show the version and leave"},
+};
+
+const char kUsage[] =
     "usage: zel-uninstall [--yes]\n"
     "Removes the installed game: its files, music and saved games, its menu\n"
     "entry and its registry values. The key file and files of your own stay,\n"
     "and with them the folder.\n"
-    "\n"
-    "  --yes            remove without asking and without a window\n"
-    "  --capture FILE   show the window, write it to FILE as PNG and leave\n";
+    "\n";
 
 struct Form {
     zi::Places places = zi::places_from_environment();
@@ -81,19 +89,22 @@ int run_window(const std::string& capture) {
 
 int main(int argc, char** argv) {
     bool yes = false;
-    std::string capture;
-    for (int i = 1; i < argc; i++) {
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kHelp, stdout);
+    std::string capture, error;
+    zc::CommandLine line;
+    if (!zc::parse_command_line(kOptions, argc, argv, line, error) ||
+        (!line.operands.empty() && (error = "unexpected argument '" + line.operands[0] + "'", true))) {
+        std::fprintf(stderr, "zel-uninstall: %s (see zel-uninstall --help)\n", error.c_str());
+        return 2;
+    }
+    for (const zc::ParsedOption& o : line.options) {
+        switch (o.spec->id) {
+        case kHelp:
+            std::fputs(kUsage, stdout);
+            std::fputs(zc::options_help(kOptions).c_str(), stdout);
             return 0;
-        } else if (a == "--yes" || a == "-y") {
-            yes = true;
-        } else if (a == "--capture" && i + 1 < argc) {
-            capture = argv[++i];
-        } else {
-            std::fprintf(stderr, "zel-uninstall: unknown option %s (see zel-uninstall --help)\n", a.c_str());
-            return 2;
+        case kVersion: std::printf("zel-uninstall %s\n", ZEL_VERSION); return 0;
+        case kYes: yes = true; break;
+        case kCapture: capture = o.value; break;
         }
     }
     if (!yes) return run_window(capture);

@@ -3,33 +3,78 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/cmdline.h"
 #include "tools/tools.h"
 
-static void usage(FILE* out) {
-    std::fprintf(out, "usage: zeltool VERB [ARGS...]\n       zeltool VERB --help\n\nverbs:\n");
+namespace {
+
+enum OptionId { kHelp, kVersion };
+
+const zc::OptionSpec kOptions[] = {
+    {kHelp, "help", 'h', nullptr, "show this help and leave (zeltool VERB --help: the verb's)"},
+    {kVersion, "version", 0, nullptr, "show the version and leave"},
+};
+
+void usage(FILE* out) {
+    std::fprintf(out, "usage: zeltool VERB [ARGS...]\n       zeltool VERB --help\n\n");
+    std::fputs(zc::options_help(kOptions).c_str(), out);
+    std::fprintf(out, "\nverbs:\n");
     auto list = ztool::verbs();
     std::sort(list.begin(), list.end(),
               [](const ztool::Verb& a, const ztool::Verb& b) { return std::strcmp(a.name, b.name) < 0; });
     for (const auto& v : list) std::fprintf(out, "  %-10s %s\n", v.name, v.summary);
+    std::fprintf(out, "\nExit status: 0 on success, 1 when the work failed, 2 for a wrong command line.\n");
 }
 
+// A verb's arguments with every `--name=value` before a lone "--" given as
+// `--name value`, the form each verb reads.
+std::vector<std::string> verb_arguments(char** first, char** last) {
+    std::vector<std::string> args;
+    bool options = true;
+    for (char** a = first; a != last; a++) {
+        std::string s = *a;
+        size_t eq = s.find('=');
+        if (s == "--") options = false;
+        if (options && s.rfind("--", 0) == 0 && eq != std::string::npos && eq > 2) {
+            args.push_back(s.substr(0, eq));
+            args.push_back(s.substr(eq + 1));
+        } else {
+            args.push_back(s);
+        }
+    }
+    return args;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    zc::CommandLine line;
+    std::string error;
+    if (!zc::parse_command_line(kOptions, argc, argv, line, error)) {
+        std::fprintf(stderr, "zeltool: %s (see zeltool --help)\n", error.c_str());
+        return 2;
+    }
+    for (const zc::ParsedOption& o : line.options) {
+        if (o.spec->id == kHelp) {
+            usage(stdout);
+            return 0;
+        }
+        std::printf("zeltool %s\n", ZEL_VERSION);
+        return 0;
+    }
+    if (line.operands.empty()) {
         usage(stderr);
         return 2;
     }
-    std::string name = argv[1];
-    if (name == "--help" || name == "-h" || name == "help") {
+    const std::string name = line.operands[0];
+    if (name == "help") {
         usage(stdout);
-        return 0;
-    }
-    if (name == "--version") {
-        std::printf("zeltool %s\n", ZEL_VERSION);
         return 0;
     }
     for (const auto& v : ztool::verbs()) {
         if (name != v.name) continue;
-        std::vector<std::string> args(argv + 2, argv + argc);
+        char** verb_args = argv + (argc - int(line.operands.size())) + 1;
+        std::vector<std::string> args = verb_arguments(verb_args, argv + argc);
         if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
             std::fputs(v.help, stdout);
             return 0;

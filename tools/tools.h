@@ -26,6 +26,8 @@ const std::vector<Verb>& verbs();
 
 // Prints "zeltool: <message>" on stderr and returns 1, for `return fail(...)`.
 int fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for a wrong command line: returns 2, as every Zel program does.
+int usage_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A decimal number from 0 to max and nothing else (entry numbers, counts).
 bool parse_count(const std::string& text, long max, long& out);
 template <class T>

@@ -45,13 +45,13 @@ static int run_asm(const std::vector<std::string>& args) {
             std::fputs(op_listing().c_str(), stdout);
             return 0;
         } else if (a == "-o" || a == "--symbols" || a == "--labels") {
-            if (!has_value) return fail("asm: %s needs a file name", a.c_str());
+            if (!has_value) return usage_error("asm: %s needs a file name", a.c_str());
             const std::string& v = args[++i];
             if (a == "-o") output = v;
             else if (a == "--symbols") symbol_files.push_back(v);
             else label_file = v;
         } else if (a.size() > 1 && a[0] == '-') {
-            return fail("asm: unknown option %s (see zeltool asm --help)", a.c_str());
+            return usage_error("asm: unknown option %s (see zeltool asm --help)", a.c_str());
         } else {
             inputs.push_back(a);
         }
@@ -63,7 +63,7 @@ static int run_asm(const std::vector<std::string>& args) {
         output = inputs.back();
         inputs.pop_back();
     }
-    if (inputs.empty()) return fail("asm: no input files (see zeltool asm --help)");
+    if (inputs.empty()) return usage_error("asm: no input files (see zeltool asm --help)");
     if (output.empty()) return fail("asm: no output file (use -o OUT)");
 
     Symbols symbols;
@@ -107,16 +107,16 @@ static int run_disasm(const std::vector<std::string>& args) {
         } else if (a == "--addresses") {
             addresses = true;
         } else if (a == "-o" || a == "--symbols") {
-            if (!has_value) return fail("disasm: %s needs a file name", a.c_str());
+            if (!has_value) return usage_error("disasm: %s needs a file name", a.c_str());
             if (a == "-o") output = args[++i];
             else symbol_files.push_back(args[++i]);
         } else if (a.size() > 1 && a[0] == '-') {
-            return fail("disasm: unknown option %s (see zeltool disasm --help)", a.c_str());
+            return usage_error("disasm: unknown option %s (see zeltool disasm --help)", a.c_str());
         } else {
             inputs.push_back(a);
         }
     }
-    if (inputs.size() != 1) return fail("disasm: give exactly one input file (see zeltool disasm --help)");
+    if (inputs.size() != 1) return usage_error("disasm: give exactly one input file (see zeltool disasm --help)");
 
     Symbols symbols;
     if (!load_symbols(symbol_files, symbols)) return 1;

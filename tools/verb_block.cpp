@@ -29,7 +29,7 @@ size_t expansion_bound(size_t stream_bytes) { return stream_bytes * 8 * 67 / 10 
 constexpr size_t kLargestBlock = size_t(1) << 30;
 
 int block_compress(const std::vector<std::string>& args) {
-    if (args.size() != 3) return fail("block compress takes IN OUT (see zeltool block --help)");
+    if (args.size() != 3) return usage_error("block compress takes IN OUT (see zeltool block --help)");
     std::vector<uint8_t> data;
     if (!zc::read_whole_file(args[1], data)) return fail("cannot read %s: %s", args[1].c_str(), std::strerror(errno));
     if (data.size() > 0xffffffffu) return fail("%s is too large for one block", args[1].c_str());
@@ -40,7 +40,7 @@ int block_compress(const std::vector<std::string>& args) {
 }
 
 int block_expand(const std::vector<std::string>& args) {
-    if (args.size() != 3) return fail("block expand takes IN OUT (see zeltool block --help)");
+    if (args.size() != 3) return usage_error("block expand takes IN OUT (see zeltool block --help)");
     std::vector<uint8_t> block;
     if (!zc::read_whole_file(args[1], block)) return fail("cannot read %s: %s", args[1].c_str(), std::strerror(errno));
     if (block.size() < 4) return fail("%s is too short for a block (%zu bytes)", args[1].c_str(), block.size());
@@ -69,10 +69,10 @@ int run_block(const std::vector<std::string>& args) {
         std::fputs(kBlockHelp, stdout);
         return 0;
     }
-    if (args.empty()) return fail("block needs an action: compress or expand (see zeltool block --help)");
+    if (args.empty()) return usage_error("block needs an action: compress or expand (see zeltool block --help)");
     if (args[0] == "compress") return block_compress(args);
     if (args[0] == "expand") return block_expand(args);
-    return fail("unknown block action '%s' (compress, expand)", args[0].c_str());
+    return usage_error("unknown block action '%s' (compress, expand)", args[0].c_str());
 }
 
 }  // namespace

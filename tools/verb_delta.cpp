@@ -86,9 +86,9 @@ bool read_screen(const std::string& path, const Palette* map_palette, IndexedIma
 int run(const std::vector<std::string>& args) {
     Options o;
     std::string error;
-    if (!parse(args, o, error)) return fail("delta: %s", error.c_str());
+    if (!parse(args, o, error)) return usage_error("delta: %s", error.c_str());
     if (o.positional.size() != 4 || (o.positional[0] != "encode" && o.positional[0] != "apply"))
-        return fail("delta: expected 'encode A.png B.png OUT' or 'apply DELTA A.png OUT.png' "
+        return usage_error("delta: expected 'encode A.png B.png OUT' or 'apply DELTA A.png OUT.png' "
                     "(see zeltool delta --help)");
     Palette palette;
     const Palette* map = nullptr;

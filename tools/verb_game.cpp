@@ -83,7 +83,7 @@ Args parse(const std::vector<std::string>& args, bool allow_cache) {
 int run_build(const std::vector<std::string>& args) {
     Args a = parse(args, true);
     if (!a.ok) return 2;
-    if (a.positional.size() != 2) return fail("build: expected SRC OUT (see zeltool build --help)");
+    if (a.positional.size() != 2) return usage_error("build: expected SRC OUT (see zeltool build --help)");
     GameBuildOptions o;
     o.codepage = a.codepage;
     o.cache_dir = a.cache;
@@ -100,7 +100,7 @@ int run_build(const std::vector<std::string>& args) {
 int run_dump(const std::vector<std::string>& args) {
     Args a = parse(args, false);
     if (!a.ok) return 2;
-    if (a.positional.size() != 2) return fail("dump: expected GAME OUT (see zeltool dump --help)");
+    if (a.positional.size() != 2) return usage_error("dump: expected GAME OUT (see zeltool dump --help)");
     GameDumpOptions o;
     o.codepage = a.codepage;
     std::vector<std::string> notes;
@@ -112,7 +112,7 @@ int run_dump(const std::vector<std::string>& args) {
 int run_check(const std::vector<std::string>& args) {
     Args a = parse(args, false);
     if (!a.ok) return 2;
-    if (a.positional.size() != 1) return fail("check: expected GAME (see zeltool check --help)");
+    if (a.positional.size() != 1) return usage_error("check: expected GAME (see zeltool check --help)");
     GameFolder folder;
     std::string error;
     if (!load_game_folder(a.positional[0], folder, error)) return fail("check: %s", error.c_str());

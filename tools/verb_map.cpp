@@ -177,10 +177,10 @@ bool expand_map(const std::vector<uint8_t>& entry, const std::string& where, std
 }
 
 int map_export(const Options& o) {
-    if (o.positional.size() != 5) return fail("map export takes MAP.MKF GOP.MKF N OUTDIR (see zeltool map --help)");
+    if (o.positional.size() != 5) return usage_error("map export takes MAP.MKF GOP.MKF N OUTDIR (see zeltool map --help)");
     const std::string &map_mkf = o.positional[1], &gop_mkf = o.positional[2], &out = o.positional[4];
     size_t n = 0;
-    if (!parse_count(o.positional[3], 999999999, n)) return fail("map export: '%s' is not an entry number", o.positional[3].c_str());
+    if (!parse_count(o.positional[3], 999999999, n)) return usage_error("map export: '%s' is not an entry number", o.positional[3].c_str());
     Palette palette;
     if (!get_palette(o, palette)) return 1;
 
@@ -200,7 +200,7 @@ int map_export(const Options& o) {
 }
 
 int map_import(const Options& o) {
-    if (o.positional.size() != 3) return fail("map import takes IN.tmx OUT (see zeltool map --help)");
+    if (o.positional.size() != 3) return usage_error("map import takes IN.tmx OUT (see zeltool map --help)");
     const std::string &in = o.positional[1], &out = o.positional[2];
     std::vector<uint8_t> text, map;
     if (!zc::read_whole_file(in, text)) return fail("cannot read %s: %s", in.c_str(), std::strerror(errno));
@@ -238,7 +238,7 @@ int map_render(const Options& o) {
     std::vector<uint8_t> map, tiles;
     Palette palette;
     if (o.scene >= 0) {
-        if (o.positional.size() != 3) return fail("map render --scene takes GAME OUT.png (see zeltool map --help)");
+        if (o.positional.size() != 3) return usage_error("map render --scene takes GAME OUT.png (see zeltool map --help)");
         const fs::path game = o.positional[1];
         std::string sss, map_mkf, gop_mkf, pat;
         if (!zc::resolve_path((game / "SSS.MKF").string(), sss) || !zc::resolve_path((game / "MAP.MKF").string(), map_mkf) ||
@@ -257,7 +257,7 @@ int map_render(const Options& o) {
         if (zc::resolve_path((game / "PAT.MKF").string(), pat) && !load_palette(pat, 0, o.night, palette, error))
             return fail("%s", error.c_str());
     } else {
-        if (o.positional.size() != 4) return fail("map render takes MAP TILES OUT.png (see zeltool map --help)");
+        if (o.positional.size() != 4) return usage_error("map render takes MAP TILES OUT.png (see zeltool map --help)");
         std::vector<uint8_t> entry;
         if (!zc::read_whole_file(o.positional[1], entry))
             return fail("cannot read %s: %s", o.positional[1].c_str(), std::strerror(errno));
@@ -275,12 +275,12 @@ int run_map(const std::vector<std::string>& args) {
         return 0;
     }
     Options o;
-    if (!parse(args, "map", o)) return 1;
-    if (o.positional.empty()) return fail("map: expected 'export', 'import' or 'render' (see zeltool map --help)");
+    if (!parse(args, "map", o)) return 2;
+    if (o.positional.empty()) return usage_error("map: expected 'export', 'import' or 'render' (see zeltool map --help)");
     if (o.positional[0] == "export") return map_export(o);
     if (o.positional[0] == "import") return map_import(o);
     if (o.positional[0] == "render") return map_render(o);
-    return fail("map: unknown action '%s' (see zeltool map --help)", o.positional[0].c_str());
+    return usage_error("map: unknown action '%s' (see zeltool map --help)", o.positional[0].c_str());
 }
 
 int run_tiles(const std::vector<std::string>& args) {
@@ -289,22 +289,22 @@ int run_tiles(const std::vector<std::string>& args) {
         return 0;
     }
     Options o;
-    if (!parse(args, "tiles", o)) return 1;
-    if (o.positional.empty()) return fail("tiles: expected 'export' or 'import' (see zeltool tiles --help)");
+    if (!parse(args, "tiles", o)) return 2;
+    if (o.positional.empty()) return usage_error("tiles: expected 'export' or 'import' (see zeltool tiles --help)");
     Palette palette;
     if (!get_palette(o, palette)) return 1;
     const std::string& action = o.positional[0];
     if (action == "export") {
-        if (o.positional.size() != 4) return fail("tiles export takes GOP.MKF N OUTDIR (see zeltool tiles --help)");
+        if (o.positional.size() != 4) return usage_error("tiles export takes GOP.MKF N OUTDIR (see zeltool tiles --help)");
         size_t n = 0;
-        if (!parse_count(o.positional[2], 999999999, n)) return fail("tiles export: '%s' is not an entry number", o.positional[2].c_str());
+        if (!parse_count(o.positional[2], 999999999, n)) return usage_error("tiles export: '%s' is not an entry number", o.positional[2].c_str());
         std::vector<uint8_t> gop;
         if (!archive_entry(o.positional[1], n, gop)) return 1;
         return export_tiles(gop, o.positional[1] + " entry " + std::to_string(n), palette, o.positional[3],
                             number_name(n));
     }
     if (action == "import") {
-        if (o.positional.size() != 3) return fail("tiles import takes IN.tsx OUT (see zeltool tiles --help)");
+        if (o.positional.size() != 3) return usage_error("tiles import takes IN.tsx OUT (see zeltool tiles --help)");
         std::vector<uint8_t> data;
         std::string error;
         if (!tiled_to_tileset(o.positional[1], o.have_palette ? &palette : nullptr, data, error))
@@ -313,7 +313,7 @@ int run_tiles(const std::vector<std::string>& args) {
             return fail("%s: cannot write the file", o.positional[2].c_str());
         return 0;
     }
-    return fail("tiles: unknown action '%s' (see zeltool tiles --help)", action.c_str());
+    return usage_error("tiles: unknown action '%s' (see zeltool tiles --help)", action.c_str());
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ bool load_archive(const std::string& name, std::vector<uint8_t>& data, zc::MkfVi
 }
 
 int mkf_list(const std::vector<std::string>& args) {
-    if (args.size() != 2) return fail("mkf list takes FILE (see zeltool mkf --help)");
+    if (args.size() != 2) return usage_error("mkf list takes FILE (see zeltool mkf --help)");
     std::vector<uint8_t> data;
     zc::MkfView view;
     if (!load_archive(args[1], data, view)) return 1;
@@ -59,9 +59,9 @@ int mkf_list(const std::vector<std::string>& args) {
 }
 
 int mkf_extract(const std::vector<std::string>& args) {
-    if (args.size() != 4) return fail("mkf extract takes FILE N OUT (see zeltool mkf --help)");
+    if (args.size() != 4) return usage_error("mkf extract takes FILE N OUT (see zeltool mkf --help)");
     size_t index;
-    if (!parse_count(args[2], 999999999, index)) return fail("entry number '%s' is not a number", args[2].c_str());
+    if (!parse_count(args[2], 999999999, index)) return usage_error("entry number '%s' is not a number", args[2].c_str());
     std::vector<uint8_t> data;
     zc::MkfView view;
     if (!load_archive(args[1], data, view)) return 1;
@@ -75,7 +75,7 @@ int mkf_extract(const std::vector<std::string>& args) {
 }
 
 int mkf_pack(const std::vector<std::string>& args) {
-    if (args.size() < 2) return fail("mkf pack takes OUT FILE... (see zeltool mkf --help)");
+    if (args.size() < 2) return usage_error("mkf pack takes OUT FILE... (see zeltool mkf --help)");
     std::vector<std::vector<uint8_t>> entries;
     uint64_t total = 4 * uint64_t(args.size() - 1);
     for (size_t i = 2; i < args.size(); i++) {
@@ -97,11 +97,11 @@ int run_mkf(const std::vector<std::string>& args) {
         std::fputs(kMkfHelp, stdout);
         return 0;
     }
-    if (args.empty()) return fail("mkf needs an action: list, extract or pack (see zeltool mkf --help)");
+    if (args.empty()) return usage_error("mkf needs an action: list, extract or pack (see zeltool mkf --help)");
     if (args[0] == "list") return mkf_list(args);
     if (args[0] == "extract") return mkf_extract(args);
     if (args[0] == "pack") return mkf_pack(args);
-    return fail("unknown mkf action '%s' (list, extract, pack)", args[0].c_str());
+    return usage_error("unknown mkf action '%s' (list, extract, pack)", args[0].c_str());
 }
 
 }  // namespace

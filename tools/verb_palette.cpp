@@ -36,10 +36,10 @@ const char kHelp[] =
 
 int do_export(const std::vector<std::string>& pos, bool night) {
     if (pos.size() != 3 && pos.size() != 4)
-        return fail("palette export: expected IN [N] OUT (see zeltool palette --help)");
+        return usage_error("palette export: expected IN [N] OUT (see zeltool palette --help)");
     int entry = 0;
     if (pos.size() == 4 && !parse_count(pos[2], 65535, entry))
-        return fail("palette export: entry '%s' is not a number", pos[2].c_str());
+        return usage_error("palette export: entry '%s' is not a number", pos[2].c_str());
     const std::string& out = pos.back();
     std::string ext = file_extension(out), error;
     if (ext != ".png" && ext != ".gpl") return fail("palette export: %s must end in .png or .gpl", out.c_str());
@@ -60,7 +60,7 @@ int do_export(const std::vector<std::string>& pos, bool night) {
 
 int do_import(const std::vector<std::string>& pos, int entry) {
     if (pos.size() != 3 && pos.size() != 4)
-        return fail("palette import: expected DAY [NIGHT] OUT (see zeltool palette --help)");
+        return usage_error("palette import: expected DAY [NIGHT] OUT (see zeltool palette --help)");
     std::string error;
     Palette day, night;
     if (!load_palette(pos[1], 0, false, day, error)) return fail("%s", error.c_str());
@@ -108,10 +108,10 @@ int run(const std::vector<std::string>& args) {
             night = true;
         } else if (a == "--entry") {
             if (i + 1 >= args.size() || !parse_count(args[i + 1], 65535, entry))
-                return fail("palette: --entry needs an entry number");
+                return usage_error("palette: --entry needs an entry number");
             i++;
         } else if (a.size() > 1 && a[0] == '-') {
-            return fail("palette: unknown option %s (see zeltool palette --help)", a.c_str());
+            return usage_error("palette: unknown option %s (see zeltool palette --help)", a.c_str());
         } else {
             pos.push_back(a);
         }
@@ -124,7 +124,7 @@ int run(const std::vector<std::string>& args) {
         if (night) return fail("palette import: give the night palette as the NIGHT file, not --night");
         return do_import(pos, entry);
     }
-    return fail("palette: expected 'export' or 'import' (see zeltool palette --help)");
+    return usage_error("palette: expected 'export' or 'import' (see zeltool palette --help)");
 }
 
 }  // namespace

@@ -228,9 +228,9 @@ int encode(const Options& o, const Palette& palette) {
 int run(const std::vector<std::string>& args) {
     Options o;
     std::string error;
-    if (!parse(args, o, error)) return fail("sprite: %s", error.c_str());
+    if (!parse(args, o, error)) return usage_error("sprite: %s", error.c_str());
     if (o.positional.size() != 3 || (o.positional[0] != "decode" && o.positional[0] != "encode"))
-        return fail("sprite: expected 'decode IN OUT' or 'encode IN OUT' (see zeltool sprite --help)");
+        return usage_error("sprite: expected 'decode IN OUT' or 'encode IN OUT' (see zeltool sprite --help)");
     Palette palette = default_palette();
     if (!o.palette_path.empty() && !load_palette(o.palette_path, o.entry, o.night, palette, error))
         return fail("%s", error.c_str());

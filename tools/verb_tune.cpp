@@ -33,7 +33,7 @@ int run(const std::vector<std::string>& args) {
         for (const auto& i : tune_instruments()) std::printf("%3d %s\n", i.program, i.name);
         return 0;
     }
-    if (args.size() != 2) return fail("tune: expected SRC.txt OUT.mid (see zeltool tune --help)");
+    if (args.size() != 2) return usage_error("tune: expected SRC.txt OUT.mid (see zeltool tune --help)");
     std::vector<uint8_t> text;
     if (!zc::read_whole_file(args[0], text)) return fail("%s: cannot be read", args[0].c_str());
     std::vector<uint8_t> smf;

@@ -14,14 +14,26 @@ VerbRegistrar::VerbRegistrar(const Verb& verb) { verb_list().push_back(verb); }
 
 const std::vector<Verb>& verbs() { return verb_list(); }
 
-int fail(const char* format, ...) {
+static void say(const char* format, va_list ap) {
     std::fputs("zeltool: ", stderr);
+    std::vfprintf(stderr, format, ap);
+    std::fputc('\n', stderr);
+}
+
+int fail(const char* format, ...) {
     va_list ap;
     va_start(ap, format);
-    std::vfprintf(stderr, format, ap);
+    say(format, ap);
     va_end(ap);
-    std::fputc('\n', stderr);
     return 1;
+}
+
+int usage_error(const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    say(format, ap);
+    va_end(ap);
+    return 2;
 }
 
 bool parse_count(const std::string& text, long max, long& out) {

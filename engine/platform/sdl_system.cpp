@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <vector>
 
+#include "common/logo.h"
 #include "engine/platform/platform_internal.h"
 #include "engine/zel.h"
 
@@ -63,6 +65,18 @@ void close() {
     g_open = false;
 }
 
+// The game's own icon on its window, for desktops that show the window's
+// icon rather than the menu entry's.
+static void set_window_icon(SDL_Window* window) {
+    constexpr int kIconSize = 64;
+    std::vector<uint8_t> rgba = zc::draw_logo(kIconSize);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kIconSize, kIconSize, 32, kIconSize * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 Form* form_create(const char* caption) {
     if (!g_open || g_form) return g_form;
     Form* f = new Form;
@@ -74,6 +88,7 @@ Form* form_create(const char* caption) {
             delete f;
             return nullptr;
         }
+        set_window_icon(f->window);
     }
     f->next_timer_ms = clock_ms() + 1000;
     g_form = f;

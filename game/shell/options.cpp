@@ -10,11 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "common/common.h"
+#include "common/cmdline.h"
 #include "common/places.h"
+#include "common/settings.h"
 #include "game/shell/options.h"
 
 #ifndef ZEL_DEMO_RELDIR
@@ -50,33 +51,46 @@ static std::string demo_disc(const std::string& demo) {
     return "";
 }
 
-static const char kHelp[] =
+enum OptionId {
+    kData, kDemo, kDisc, kMode, kScale, kFullscreen, kCodepage, kFont, kGamepad, kSoundfont,
+    kHeadless, kKeys, kCapture, kCaptureEvery, kCaptureAudio, kFrames, kSeed, kDumpState, kEngine,
+    kTraceScripts, kHelp, kVersion,
+};
+
+// Every option; those marked as settings may stand in the settings file
+// as `name = value` too.
+static const zc::OptionSpec kOptions[] = {
+    {kData, "data", 0, "DIR", "the game folder", true},
+    {kDemo, "demo", 0, nullptr, "play the demo game that comes with zel"},
+    {kDisc, "disc", 0, "DIR", "the game disc (a mounted CD-ROM or a folder with its files)", true},
+    {kMode, "mode", 0, "0|1|2", "display mode: 320x200, 640x400 or 640x480 (4:3)", true},
+    {kScale, "scale", 0, "N", "window scale factor (default: as large as fits)", true},
+    {kFullscreen, "fullscreen", 0, nullptr, "start in full screen (F11 or Alt+Enter switches)", true},
+    {kCodepage, "codepage", 0, "NAME", "code page of the game's texts (GBK, BIG5)", true},
+    {kFont, "font", 0, "FILE", "the 16-pixel font (default: a Chinese font fontconfig finds)", true},
+    {kGamepad, "gamepad", 0, "MAP", "game controller buttons, e.g. \"a:Space, b:Escape\", or off", true},
+    {kSoundfont, "soundfont", 0, "FILE", "General MIDI SoundFont for the music (default: the system's)", true},
+    {kHeadless, "headless", 0, nullptr, "no window and no sound; time passes only while the game waits"},
+    {kKeys, "keys", 0, "FILE", "scripted key presses (see below)"},
+    {kCapture, "capture", 0, "DIR", "write every presented frame to DIR as PNG"},
+    {kCaptureEvery, "capture-every", 0, "N", "keep only every Nth frame"},
+    {kCaptureAudio, "capture-audio", 0, "FILE", "headless: write the sound as a WAV file"},
+    {kFrames, "frames", 0, "N", "leave after N world frames"},
+    {kSeed, "seed", 0, "N", "seed of the random numbers (default: the time of day)"},
+    {kDumpState, "dump-state", 0, "FILE", "write the game state as JSON when leaving"},
+    {kEngine, "engine", 0, "FILE", "the engine library to load instead of libzel.so beside zel"},
+    {kTraceScripts, "trace-scripts", 0, "FILE",
+     "write every script entry run and every scene change to\nFILE (- for the error output), as zeltool disasm names them"},
+    {kHelp, "help", 'h', nullptr, "show this help and leave"},
+    {kVersion, "version", 0, nullptr, "show the version and leave"},
+};
+
+static const char kUsage[] =
     "usage: zel [OPTIONS]\n"
     "Runs the game in the current directory, or in the folder given with --data.\n"
-    "\n"
-    "  --data DIR         the game folder\n"
-    "  --demo             play the demo game that comes with zel\n"
-    "  --disc DIR         the game disc (a mounted CD-ROM or a folder with its files)\n"
-    "  --mode 0|1|2       display mode: 320x200, 640x400 or 640x480 (4:3)\n"
-    "  --scale N          window scale factor (default: as large as fits)\n"
-    "  --fullscreen       start in full screen (F11 or Alt+Enter switches)\n"
-    "  --codepage NAME    code page of the game's texts (GBK, BIG5)\n"
-    "  --font FILE        the 16-pixel font (default: a Chinese font fontconfig finds)\n"
-    "  --gamepad MAP      game controller buttons, e.g. \"a:Space, b:Escape\", or off\n"
-    "  --soundfont FILE   General MIDI SoundFont for the music (default: the system's)\n"
-    "  --headless         no window and no sound; time passes only while the game waits\n"
-    "  --keys FILE        scripted key presses (see below)\n"
-    "  --capture DIR      write every presented frame to DIR as PNG\n"
-    "  --capture-every N  keep only every Nth frame\n"
-    "  --capture-audio F  headless: write the sound as a WAV file\n"
-    "  --frames N         leave after N world frames\n"
-    "  --seed N           seed of the random numbers (default: the time of day)\n"
-    "  --dump-state FILE  write the game state as JSON when leaving\n"
-    "  --engine FILE      the engine library to load instead of libzel.so beside zel\n"
-    "  --trace-scripts FILE  write every script entry run and every scene change to\n"
-    "                     FILE (- for the error output), as zeltool disasm names them\n"
+    "\n";
 
-    "  --help, --version\n"
+static const char kMoreHelp[] =
     "\n"
     "Settings (mode, scale, fullscreen, data, disc, codepage, font, gamepad, soundfont)\n"
     "may be kept in "
@@ -96,14 +110,12 @@ static const char kHelp[] =
     "\n"
     "Game controllers: the d-pad and left stick walk, A confirms, B and Start open\n"
     "the menu and cancel, X items, Y magic, the shoulders equipment and status,\n"
-    "Back quits; F12 writes a screenshot to the pictures folder.\n";
+    "Back quits; F12 writes a screenshot to the pictures folder.\n"
+    "\n"
+    "Exit status: 0 when the game ends, 1 when it cannot start or fails, 2 for a\n"
+    "wrong command line.\n";
 
-std::string settings_path() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/zel/zel.ini";
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : ".") + "/.config/zel/zel.ini";
-}
+std::string settings_path() { return zc::config_home() + "/zel/zel.ini"; }
 
 static bool parse_int(const std::string& text, long low, long high, long& out) {
     char* end = nullptr;
@@ -129,78 +141,83 @@ static std::string absolute(const std::string& path) {
     return std::string(cwd) + "/" + path;
 }
 
-static bool apply_setting(const std::string& name, const std::string& value, std::string& why) {
+// A value of an option that is also a setting.
+static bool apply_setting(int id, const std::string& value, std::string& why) {
     long n;
-    if (name == "mode") {
+    switch (id) {
+    case kMode:
         if (!parse_int(value, 0, 2, n)) return why = "mode must be 0, 1 or 2", false;
         O.mode = int(n);
-    } else if (name == "scale") {
+        break;
+    case kScale:
         if (!parse_int(value, 0, 16, n)) return why = "scale must be 0 to 16", false;
         O.scale = int(n);
-    } else if (name == "fullscreen") {
+        break;
+    case kFullscreen:
         if (!parse_bool(value, O.fullscreen)) return why = "fullscreen must be yes or no", false;
-    } else if (name == "data") {
-        O.data_dir = value;
-    } else if (name == "disc") {
-        O.disc_dir = value;
-    } else if (name == "codepage") {
-        O.codepage = value;
-    } else if (name == "font") {
-        O.font = value;
-    } else if (name == "gamepad") {
-        O.gamepad = value;
-    } else if (name == "soundfont") {
-        O.soundfont = value;
-    } else {
-        return why = "unknown setting '" + name + "'", false;
+        break;
+    case kData: O.data_dir = value; break;
+    case kDisc: O.disc_dir = value; break;
+    case kCodepage: O.codepage = value; break;
+    case kFont: O.font = value; break;
+    case kGamepad: O.gamepad = value; break;
+    case kSoundfont: O.soundfont = value; break;
+    default: return why = "not a setting", false;
     }
     return true;
 }
 
 static void read_settings() {
-    std::ifstream in(settings_path());
-    if (!in) return;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        number++;
-        size_t hash = line.find_first_of("#;");
-        if (hash != std::string::npos) line.erase(hash);
-        size_t eq = line.find('=');
-        if (zc::trim(line).empty() || zc::trim(line)[0] == '[') continue;
+    const std::string path = settings_path();
+    zc::SettingsFile file;
+    if (!zc::read_settings_file(path, file)) return;
+    for (const zc::SettingsProblem& p : file.problems)
+        std::fprintf(stderr, "zel: %s:%d: %s (ignored)\n", path.c_str(), p.line, p.why.c_str());
+    for (const zc::SettingsEntry& e : file.entries) {
+        const zc::OptionSpec* spec = zc::find_option(kOptions, e.name);
         std::string why;
-        if (eq == std::string::npos || !apply_setting(zc::trim(line.substr(0, eq)), zc::trim(line.substr(eq + 1)), why))
-            std::fprintf(stderr, "zel: %s:%d: %s (ignored)\n", settings_path().c_str(), number,
-                         why.empty() ? "expected name = value" : why.c_str());
+        if (!spec || !spec->setting)
+            why = "unknown setting '" + e.name + "'";
+        else
+            apply_setting(spec->id, e.value, why);
+        if (!why.empty()) std::fprintf(stderr, "zel: %s:%d: %s (ignored)\n", path.c_str(), e.line, why.c_str());
     }
 }
 
 int parse_options(int argc, char** argv) {
-    read_settings();
-    bool demo = false, disc_given = false;
-    for (int i = 1; i < argc; i++) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "zel: %s needs a value\n", a.c_str());
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v, why;
-        long n;
-        if (a == "--help" || a == "-h") {
-            std::fputs(kHelp, stdout);
+    zc::CommandLine line;
+    std::string error;
+    if (!zc::parse_command_line(kOptions, argc, argv, line, error)) {
+        std::fprintf(stderr, "zel: %s (see zel --help)\n", error.c_str());
+        return 2;
+    }
+    if (!line.operands.empty()) {
+        std::fprintf(stderr, "zel: unexpected argument '%s' (see zel --help)\n", line.operands[0].c_str());
+        return 2;
+    }
+    for (const zc::ParsedOption& o : line.options) {
+        if (o.spec->id == kHelp) {
+            std::fputs(kUsage, stdout);
+            std::fputs(zc::options_help(kOptions).c_str(), stdout);
+            std::fputs(kMoreHelp, stdout);
             return 0;
-        } else if (a == "--version") {
+        }
+        if (o.spec->id == kVersion) {
             std::printf("zel %s\n", ZEL_VERSION);
             return 0;
-        } else if (a == "--headless") {
-            O.headless = true;
-        } else if (a == "--fullscreen") {
-            O.fullscreen = true;
-        } else if (a == "--demo") {
+        }
+    }
+    read_settings();
+    bool demo = false, disc_given = false;
+    for (const zc::ParsedOption& o : line.options) {
+        const std::string& v = o.value;
+        const std::string name = "--" + std::string(o.spec->name);
+        std::string why;
+        long n;
+        switch (o.spec->id) {
+        case kHeadless: O.headless = true; break;
+        case kFullscreen: O.fullscreen = true; break;
+        case kDemo:
             demo = true;
             O.data_dir = demo_folder();
             if (O.data_dir.empty()) {
@@ -208,48 +225,34 @@ int parse_options(int argc, char** argv) {
                              (zc::executable_dir() + "/" ZEL_DEMO_RELDIR).c_str(), ZEL_DEMO_DIR);
                 return 1;
             }
-        } else if (a == "--data" || a == "--disc" || a == "--mode" || a == "--scale" || a == "--codepage" ||
-                   a == "--font" || a == "--gamepad" || a == "--soundfont") {
-            if (!value(v)) return 2;
-            if (!apply_setting(a.substr(2), v, why)) {
+            break;
+        case kKeys: O.keys_file = absolute(v); break;
+        case kCapture: O.capture_dir = absolute(v); break;
+        case kCaptureAudio: O.audio_capture = absolute(v); break;
+        case kDumpState: O.dump_state = absolute(v); break;
+        case kEngine: O.engine = absolute(v); break;
+        case kTraceScripts: O.trace_scripts = v == "-" ? v : absolute(v); break;
+        case kCaptureEvery:
+        case kFrames:
+        case kSeed:
+            if (!parse_int(v, o.spec->id == kCaptureEvery ? 1 : 0, LONG_MAX, n)) {
+                std::fprintf(stderr, "zel: %s needs a number, not '%s'\n", name.c_str(), v.c_str());
+                return 2;
+            }
+            if (o.spec->id == kCaptureEvery) O.capture_every = int(std::min<long>(n, INT_MAX));
+            else if (o.spec->id == kFrames) O.frames = n;
+            else O.seed = uint64_t(n), O.has_seed = true;
+            break;
+        default:
+            if (!apply_setting(o.spec->id, v, why)) {
                 std::fprintf(stderr, "zel: %s\n", why.c_str());
                 return 2;
             }
             // Files and the disc are found from where zel was started.
-            if (a == "--font") O.font = absolute(O.font);
-            if (a == "--soundfont") O.soundfont = absolute(O.soundfont);
-            if (a == "--disc") O.disc_dir = absolute(O.disc_dir), disc_given = true;
-        } else if (a == "--keys") {
-            if (!value(v)) return 2;
-            O.keys_file = absolute(v);
-        } else if (a == "--capture") {
-            if (!value(v)) return 2;
-            O.capture_dir = absolute(v);
-        } else if (a == "--capture-audio") {
-            if (!value(v)) return 2;
-            O.audio_capture = absolute(v);
-        } else if (a == "--dump-state") {
-            if (!value(v)) return 2;
-            O.dump_state = absolute(v);
-        } else if (a == "--engine") {
-            if (!value(v)) return 2;
-            O.engine = absolute(v);
-        } else if (a == "--trace-scripts") {
-            if (!value(v)) return 2;
-            O.trace_scripts = v == "-" ? v : absolute(v);
-
-        } else if (a == "--capture-every" || a == "--frames" || a == "--seed") {
-            if (!value(v)) return 2;
-            if (!parse_int(v, a == "--capture-every" ? 1 : 0, LONG_MAX, n)) {
-                std::fprintf(stderr, "zel: %s needs a number, not '%s'\n", a.c_str(), v.c_str());
-                return 2;
-            }
-            if (a == "--capture-every") O.capture_every = int(std::min<long>(n, INT_MAX));
-            else if (a == "--frames") O.frames = n;
-            else O.seed = uint64_t(n), O.has_seed = true;
-        } else {
-            std::fprintf(stderr, "zel: unknown option %s (see zel --help)\n", a.c_str());
-            return 2;
+            if (o.spec->id == kFont) O.font = absolute(O.font);
+            if (o.spec->id == kSoundfont) O.soundfont = absolute(O.soundfont);
+            if (o.spec->id == kDisc) O.disc_dir = absolute(O.disc_dir), disc_given = true;
+            break;
         }
     }
     // The demo plays from its own disc unless another is given here.

@@ -48,7 +48,7 @@ std::string play_demo(const fs::path& prefix, const fs::path& work, const std::s
     // From a folder with no game in it, with no engine named in the
     // environment: zel must find its library and the demo by itself.
     std::string cmd = "cd " + q(work) + " && " + as + " env -u ZEL_ENGINE -u XDG_DATA_HOME HOME=" + q(work) + " " +
-                      q(prefix / "bin/zel") +
+                      q(prefix / "games/zel") +
                       " --demo --headless --frames 5 --keys keys.txt --dump-state state.json > out.txt 2>&1";
     if (run(cmd) != 0) return "";
     return read_text(work / "state.json");
@@ -64,21 +64,46 @@ TEST(InstallTree, FreshPrefixHoldsEverythingAndPlaysTheDemo) {
                   " > " + q(s.dir / "install.log") + " 2>&1"),
               0)
         << read_text(s.dir / "install.log");
+    // The programs where Debian keeps games, the engine in a folder of its own.
     const char* files[] = {
-        "bin/zel", "bin/zeltool", "bin/zel-install", "bin/zel-uninstall", "lib/zel/libzel.so",
-        "share/man/man6/zel.6.gz", "share/man/man1/zeltool.1.gz", "share/applications/zel.desktop",
-        "share/icons/hicolor/48x48/apps/zel.png", "share/icons/hicolor/256x256/apps/zel.png",
+        "games/zel", "games/zel-install", "games/zel-uninstall", "games/zel-demo", "games/zeltool",
+        "lib/zel/libzel.so",
         "share/zel/demo/SSS.MKF", "share/zel/demo/WORD.DAT", "share/zel/demo/M.MSG",
+        "share/zel/demo/disc/1.avi", "share/zel/demo/disc/track02.flac",
+        "share/applications/org.zel_game.zel.desktop", "share/metainfo/org.zel_game.zel.metainfo.xml",
+        "share/zel/screenshots/title.png", "share/zel/screenshots/village.png",
+        "share/doc/zel/README.md", "share/doc/zel/README.demo.md", "share/doc/zel/copyright",
+        "share/doc/zel/changelog.Debian.gz", "share/doc/zel-demo/copyright", "share/doc/zel-demo/changelog.Debian.gz",
     };
     for (const char* f : files) EXPECT_TRUE(fs::is_regular_file(prefix / f)) << f;
-    EXPECT_FALSE(fs::exists(prefix / "bin/libzel.so"));  // the library folder, not beside zel
+    for (const char* program : {"bin", "games/libzel.so"})
+        EXPECT_FALSE(fs::exists(prefix / program)) << program;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        std::string icon = "share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/zel.png";
+        EXPECT_TRUE(fs::is_regular_file(prefix / icon)) << icon;
+    }
 
-    std::string entry = read_text(prefix / "share/applications/zel.desktop");
-    EXPECT_NE(entry.find("\nExec=zel --demo\n"), std::string::npos) << entry;
+    // The demo's folders hold the game and its disc, nothing of the build.
+    for (const auto& e : fs::recursive_directory_iterator(prefix / "share/zel")) {
+        std::string name = e.path().filename().string();
+        EXPECT_TRUE(name != "CMakeFiles" && name != "cmake_install.cmake" && e.path().extension() != ".o" &&
+                    e.path().extension() != ".stamp")
+            << e.path();
+    }
+
+    std::string entry = read_text(prefix / "share/applications/org.zel_game.zel.desktop");
+    EXPECT_NE(entry.find("\nExec=zel-demo\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=zel\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
-    for (const char* page : {"share/man/man6/zel.6.gz", "share/man/man1/zeltool.1.gz"})
+    EXPECT_NE(entry.find("\nComment[zh_CN]="), std::string::npos) << entry;
+    for (const char* page : {"share/man/man6/zel.6.gz", "share/man/man1/zeltool.1.gz", "share/man/man6/zel-install.6.gz",
+                             "share/man/man6/zel-uninstall.6.gz", "share/man/man6/zel-demo.6.gz",
+                             "share/doc/zel/changelog.Debian.gz"})
         EXPECT_EQ(run("gzip -t " + q(prefix / page)), 0) << page;
+    std::string copyright = read_text(prefix / "share/doc/zel/copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+    EXPECT_NE(copyright.find("License: Expat\n"), std::string::npos);
+    EXPECT_NE(copyright.find("License: CC-BY-4.0\n"), std::string::npos);
 
     fs::create_directories(s.dir / "work");
     std::string state = play_demo(prefix, s.dir / "work");
@@ -115,6 +140,15 @@ TEST(InstallTree, FreshPrefixHoldsEverythingAndPlaysTheDemo) {
     state = play_demo(moved, s.dir / "work2");
     ASSERT_FALSE(state.empty()) << read_text(s.dir / "work2/out.txt");
     EXPECT_NE(state.find("\"world_frames\":5"), std::string::npos);
+
+    // The menu entry's launcher plays the demo through the zel beside it.
+    fs::create_directories(s.dir / "work3");
+    std::ofstream(s.dir / "work3/keys.txt") << "t1000 tap Return\n+2800 tap Return\n";
+    EXPECT_EQ(run("cd " + q(s.dir / "work3") + " && env HOME=" + q(s.dir / "work3") + " " + q(moved / "games/zel-demo") +
+                  " --headless --frames 5 --keys keys.txt --dump-state state.json > out.txt 2>&1"),
+              0)
+        << read_text(s.dir / "work3/out.txt");
+    EXPECT_NE(read_text(s.dir / "work3/state.json").find("\"current_scene\":1"), std::string::npos);
 }
 
 // ---- where saved games go ---------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "install_fixture.h"
 
@@ -310,6 +311,11 @@ TEST(InstallMenu, TheItemInTheTaverlinGroup) {
         << entry;
     EXPECT_NE(entry.find("Path=/opt/my \"games\"/100% $HOME`x`\\\\Taverlin\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Icon=/opt/my \"games\"/100% $HOME`x`\\\\Taverlin/LOGO.ICO\n"), std::string::npos);
+    // A main category, so that menus file it under games and not "Other".
+    EXPECT_NE(entry.find("\nCategories=Game;RolePlaying;X-Taverlin;\n"), std::string::npos) << entry;
+    if (std::system("command -v desktop-file-validate > /dev/null") == 0) {
+        EXPECT_EQ(std::system(("desktop-file-validate '" + zi::menu_entry_path(s.places) + "'").c_str()), 0);
+    }
     EXPECT_TRUE(fs::exists(s.places.directories + "/Taverlin.directory"));
     EXPECT_NE(read_file(s.places.merged_menus + "/Taverlin.menu").find("<Name>Taverlin</Name>"), std::string::npos);
     EXPECT_EQ(zi::menu_entry_path(s.places), s.places.applications + "/Taverlin/zel.desktop");

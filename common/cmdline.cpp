@@ -1,0 +1,92 @@
+#include "common/cmdline.h"
+
+#include <getopt.h>
+
+#include <cstring>
+
+namespace zc {
+
+namespace {
+
+// getopt_long's value for table entry i: above every short option letter.
+constexpr int kLongBase = 256;
+
+constexpr size_t kHelpColumn = 21;
+
+std::string dashed(const OptionSpec& o) { return std::string("--") + o.name; }
+
+}  // namespace
+
+const OptionSpec* find_option(std::span<const OptionSpec> table, const std::string& name) {
+    for (const OptionSpec& o : table)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+bool parse_command_line(std::span<const OptionSpec> table, int argc, char* const* argv, CommandLine& out,
+                        std::string& error) {
+    // '+': stop at the first operand; ':': report a missing value as ':'.
+    std::string shorts = "+:";
+    std::vector<option> longs;
+    for (size_t i = 0; i < table.size(); i++) {
+        const OptionSpec& o = table[i];
+        longs.push_back({o.name, o.value_name ? required_argument : no_argument, nullptr, kLongBase + int(i)});
+        if (o.short_name) shorts += std::string(1, o.short_name) + (o.value_name ? ":" : "");
+    }
+    longs.push_back({nullptr, 0, nullptr, 0});
+    // getopt_long may reorder what it is given: it gets a copy.
+    std::vector<char*> args(argv, argv + argc);
+    args.push_back(nullptr);
+
+    out = {};
+    optind = 0;  // start afresh (GNU), whatever an earlier parse left
+    opterr = 0;
+    int c;
+    while ((c = getopt_long(argc, args.data(), shorts.c_str(), longs.data(), nullptr)) != -1) {
+        const char* written = optind - 1 < argc ? args[optind - 1] : "";
+        if (c == ':' || c == '?') {
+            const OptionSpec* spec = nullptr;
+            if (optopt >= kLongBase && size_t(optopt - kLongBase) < table.size()) spec = &table[optopt - kLongBase];
+            for (const OptionSpec& o : table)
+                if (optopt && optopt < kLongBase && o.short_name == optopt) spec = &o;
+            std::string shown = spec ? dashed(*spec) : written;
+            if (!spec && optopt && optopt < kLongBase) shown = std::string("-") + char(optopt);
+            if (c == ':') error = shown + " needs a value";
+            else if (spec) error = shown + " takes no value";
+            else error = "unknown option " + shown;
+            return false;
+        }
+        const OptionSpec* spec = nullptr;
+        if (c >= kLongBase) spec = &table[c - kLongBase];
+        for (const OptionSpec& o : table)
+            if (c < kLongBase && o.short_name == c) spec = &o;
+        if (!spec) return error = "unknown option " + std::string(written), false;
+        out.options.push_back({spec, spec->value_name && optarg ? optarg : ""});
+    }
+    for (int i = optind; i < argc; i++) out.operands.push_back(args[i]);
+    return true;
+}
+
+std::string options_help(std::span<const OptionSpec> table) {
+    std::string text;
+    for (const OptionSpec& o : table) {
+        std::string label = "  ";
+        if (o.short_name) label += std::string("-") + o.short_name + ", ";
+        label += dashed(o);
+        if (o.value_name) label += std::string(" ") + o.value_name;
+        label += label.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - label.size(), ' ') : "  ";
+        text += label;
+        for (const char* line = o.help; *line;) {
+            const char* end = std::strchr(line, '\n');
+            size_t n = end ? size_t(end - line) : std::strlen(line);
+            text.append(line, n);
+            text += '\n';
+            if (!end) break;
+            line = end + 1;
+            text += std::string(kHelpColumn, ' ');
+        }
+    }
+    return text;
+}
+
+}  // namespace zc

@@ -1,0 +1,103 @@
+// The declared option tables every program parses its command line with.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/cmdline.h"
+
+namespace {
+
+enum { kData, kHeadless, kYes, kHelp };
+
+const zc::OptionSpec kTable[] = {
+    {kData, "data", 0, "DIR", "the game folder", true},
+    {kHeadless, "headless", 0, nullptr, "no window"},
+    {kYes, "yes", 'y', nullptr, "without asking"},
+    {kHelp, "help", 'h', nullptr, "this help\nand a second line"},
+};
+
+struct Parse {
+    bool ok;
+    zc::CommandLine line;
+    std::string error;
+};
+
+Parse parse(std::vector<std::string> words) {
+    words.insert(words.begin(), "prog");
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    Parse p;
+    p.ok = zc::parse_command_line(kTable, int(argv.size()), argv.data(), p.line, p.error);
+    return p;
+}
+
+TEST(CommandLine, ValuesSpacedOrJoinedShortAndAbbreviated) {
+    for (const auto& words : std::vector<std::vector<std::string>>{
+             {"--data", "/g", "--headless", "-y"},
+             {"--data=/g", "--headless", "--yes"},
+             {"--da=/g", "--head", "-y"},  // unique abbreviations
+         }) {
+        Parse p = parse(words);
+        ASSERT_TRUE(p.ok) << p.error;
+        ASSERT_EQ(p.line.options.size(), 3u);
+        EXPECT_EQ(p.line.options[0].spec->id, kData);
+        EXPECT_EQ(p.line.options[0].value, "/g");
+        EXPECT_EQ(p.line.options[1].spec->id, kHeadless);
+        EXPECT_EQ(p.line.options[2].spec->id, kYes);
+        EXPECT_TRUE(p.line.operands.empty());
+    }
+}
+
+TEST(CommandLine, ValuesMayLookLikeOptionsAndBeEmpty) {
+    Parse p = parse({"--data", "--yes", "--data="});
+    ASSERT_TRUE(p.ok) << p.error;
+    ASSERT_EQ(p.line.options.size(), 2u);
+    EXPECT_EQ(p.line.options[0].value, "--yes");
+    EXPECT_EQ(p.line.options[1].value, "");
+}
+
+TEST(CommandLine, OptionsEndAtTheFirstOperandOrDoubleDash) {
+    Parse p = parse({"-y", "verb", "--headless", "x"});
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.line.options.size(), 1u);
+    EXPECT_EQ(p.line.operands, (std::vector<std::string>{"verb", "--headless", "x"}));
+    p = parse({"--headless", "--", "--yes"});
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.line.options.size(), 1u);
+    EXPECT_EQ(p.line.operands, (std::vector<std::string>{"--yes"}));
+}
+
+TEST(CommandLine, WrongCommandLinesSayWhat) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"-x"}, "unknown option -x"},
+        {{"--data"}, "--data needs a value"},
+        {{"--headless=1"}, "--headless takes no value"},
+        {{"--yes=no"}, "--yes takes no value"},
+    };
+    for (const Case& c : cases) {
+        Parse p = parse(c.words);
+        EXPECT_FALSE(p.ok) << c.words[0];
+        EXPECT_EQ(p.error, c.error);
+    }
+    // Each parse starts afresh after a failed one.
+    EXPECT_TRUE(parse({"--headless"}).ok);
+}
+
+TEST(CommandLine, HelpListsEveryOptionInItsColumn) {
+    EXPECT_EQ(zc::options_help(kTable),
+              "  --data DIR         the game folder\n"
+              "  --headless         no window\n"
+              "  -y, --yes          without asking\n"
+              "  -h, --help         this help\n"
+              "                     and a second line\n");
+    EXPECT_EQ(zc::find_option(kTable, "data")->id, kData);
+    EXPECT_TRUE(zc::find_option(kTable, "data")->setting);
+    EXPECT_EQ(zc::find_option(kTable, "dat"), nullptr);  // settings files name them whole
+}
+
+}  // namespace
