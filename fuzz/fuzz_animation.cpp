@@ -37,6 +37,10 @@ void start_engine() {
 
 }  // namespace
 
+// The engine library is loaded before fuzzing starts, so that the fuzzer
+// counts its coverage from the first input on.
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return eng::load_library() ? 0 : 1; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zg;
     static bool started = false;

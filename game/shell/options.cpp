@@ -159,8 +159,11 @@ static bool apply_setting(const std::string& name, const std::string& value, std
 static void read_settings() {
     std::ifstream in(settings_path());
     if (!in) return;
+    // A file that is not settings at all (a picture saved over it) would
+    // give a line of warning for each of its lines: the first few are told.
+    constexpr int kWarningsTold = 10;
     std::string line;
-    int number = 0;
+    int number = 0, bad = 0;
     while (std::getline(in, line)) {
         number++;
         size_t hash = line.find_first_of("#;");
@@ -168,10 +171,14 @@ static void read_settings() {
         size_t eq = line.find('=');
         if (zc::trim(line).empty() || zc::trim(line)[0] == '[') continue;
         std::string why;
-        if (eq == std::string::npos || !apply_setting(zc::trim(line.substr(0, eq)), zc::trim(line.substr(eq + 1)), why))
+        if (eq != std::string::npos && apply_setting(zc::trim(line.substr(0, eq)), zc::trim(line.substr(eq + 1)), why))
+            continue;
+        if (++bad <= kWarningsTold)
             std::fprintf(stderr, "zel: %s:%d: %s (ignored)\n", settings_path().c_str(), number,
                          why.empty() ? "expected name = value" : why.c_str());
     }
+    if (bad > kWarningsTold)
+        std::fprintf(stderr, "zel: %s: %d more lines ignored\n", settings_path().c_str(), bad - kWarningsTold);
 }
 
 int parse_options(int argc, char** argv) {
