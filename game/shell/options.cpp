@@ -68,6 +68,9 @@ static const char kHelp[] =
     "  --keys FILE        scripted key presses (see below)\n"
     "  --capture DIR      write every presented frame to DIR as PNG\n"
     "  --capture-every N  keep only every Nth frame\n"
+    "  --capture-max-frames N, --capture-max-mb N\n"
+    "                     stop capturing after N pictures (default 100000) or N MB\n"
+    "                     (default 2048); the game goes on\n"
     "  --capture-audio F  headless: write the sound as a WAV file\n"
     "  --frames N         leave after N world frames\n"
     "  --seed N           seed of the random numbers (default: the time of day)\n"
@@ -244,13 +247,17 @@ int parse_options(int argc, char** argv) {
             if (!value(v)) return 2;
             O.trace_scripts = v == "-" ? v : absolute(v);
 
-        } else if (a == "--capture-every" || a == "--frames" || a == "--seed") {
+        } else if (a == "--capture-every" || a == "--capture-max-frames" || a == "--capture-max-mb" ||
+                   a == "--frames" || a == "--seed") {
             if (!value(v)) return 2;
-            if (!parse_int(v, a == "--capture-every" ? 1 : 0, LONG_MAX, n)) {
+            const bool positive = a.compare(0, 9, "--capture") == 0;
+            if (!parse_int(v, positive ? 1 : 0, positive ? INT_MAX : LONG_MAX, n)) {
                 std::fprintf(stderr, "zel: %s needs a number, not '%s'\n", a.c_str(), v.c_str());
                 return 2;
             }
-            if (a == "--capture-every") O.capture_every = int(std::min<long>(n, INT_MAX));
+            if (a == "--capture-every") O.capture_every = int(n);
+            else if (a == "--capture-max-frames") O.capture_max_frames = int(n);
+            else if (a == "--capture-max-mb") O.capture_max_mb = int(n);
             else if (a == "--frames") O.frames = n;
             else O.seed = uint64_t(n), O.has_seed = true;
         } else {
