@@ -187,6 +187,9 @@ struct ZelHostConfig {
     // pictures or megabytes; 0 gives the defaults (100,000 and 2,048).
     int32_t capture_max_frames;
     int32_t capture_max_mb;
+    // Headless: frames are composed but never shown, scaled or captured
+    // (the fuzz targets, which only look for faults).
+    int32_t null_display;
 };
 
 // Event bits returned by zel_form_pump.

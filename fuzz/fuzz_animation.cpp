@@ -27,6 +27,7 @@ std::string g_file;
 void start_engine() {
     ZelHostConfig c = {};
     c.headless = 1;
+    c.null_display = 1;  // frames are composed, never shown
     if (eng::zel_host_open(&c) != 0) std::abort();
     void* form = eng::zel_form_create("fuzz");
     if (!form || eng::SetMode(form) != 0) std::abort();

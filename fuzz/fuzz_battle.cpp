@@ -56,6 +56,7 @@ void open_display() {
     if (open) return;
     ZelHostConfig c = {};
     c.headless = 1;
+    c.null_display = 1;  // frames are composed, never shown
     if (eng::zel_host_open(&c) != 0) std::abort();
     void* form = eng::zel_form_create("battle");
     if (!form || eng::SetMode(form) != 0 || eng::InitInput(nullptr, form) != 0) std::abort();

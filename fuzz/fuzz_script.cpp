@@ -34,6 +34,7 @@ void start_engine() {
     close(fd);
     ZelHostConfig c = {};
     c.headless = 1;
+    c.null_display = 1;  // frames are composed, never shown
     c.keys_file = keys;
     if (eng::zel_host_open(&c) != 0) std::abort();
     // The key script is read whole when the host opens.

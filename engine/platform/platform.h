@@ -19,6 +19,7 @@ struct Config {
     // never ends cannot fill the disk with frames.
     uint64_t capture_max_frames = 100000;
     uint64_t capture_max_bytes = uint64_t(2048) << 20;
+    bool null_display = false;  // headless: nothing is shown (see ZelHostConfig)
     std::string keys_file;     // empty: no scripted input
     std::string gamepad;       // button bindings, "off", or empty: the usual ones
     std::string font_file;     // empty: found through fontconfig
