@@ -93,6 +93,37 @@ void BM_WorldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldFrame)->Arg(40)->Arg(6);
 
+// The usual frame of 6 figures, the first with a sprite whose header claims
+// 65535 x 65535 (a damaged sprite archive or save): its covering cells are
+// looked for on the map only, not over the 2,048 x 4,096 cells it claims.
+void BM_WorldFrameHugeSprite(benchmark::State& state) {
+    if (!set_up_village()) {
+        state.SkipWithError("the demo village could not be loaded");
+        return;
+    }
+    G.scene_object_count = 6;
+    const SceneObject& o = B.scene_objects[1];
+    static const int16_t kThreeFrameWalk[4] = {0, 1, 0, 2};
+    const int set = o.sprite_offset, frame = o.direction * 3 + kThreeFrameWalk[o.frame];
+    uint8_t* header = reinterpret_cast<uint8_t*>(B.scene_sprites) + 2 * set + 2 * uint16_t(B.scene_sprites[set + frame]);
+    uint8_t kept[4];
+    std::memcpy(kept, header, 4);
+    std::memset(header, 0xFF, 4);
+    std::vector<uint8_t> picture(64000);
+    eng::nipwseg(picture.data());
+    for (auto _ : state) {
+        eng::clsmen(B.work, kCellMarkBytes / 2);
+        eng::cleartre();
+        add_object_figures();
+        queue_covering_tiles();
+        benchmark::DoNotOptimize(B.work);
+    }
+    eng::nipwseg(nullptr);
+    std::memcpy(header, kept, 4);
+    G.scene_object_count = 40;
+}
+BENCHMARK(BM_WorldFrameHugeSprite);
+
 void BM_RedrawBackground(benchmark::State& state) {
     if (!set_up_village()) {
         state.SkipWithError("the demo village could not be loaded");

@@ -30,7 +30,7 @@ void unlock_back_surface() {}
 
 // Shows the primary surface through the palette table.
 static void show_primary() {
-    if (!g_display.surfaces) return;
+    if (!g_display.surfaces || zplat::config().null_display) return;
     uint8_t pal[256 * 4];
     {
         std::lock_guard<std::mutex> lock(g_palette_lock);
@@ -66,7 +66,7 @@ static void stretch_rect(const zcore::Rect& r) {
 }
 
 void present_rect(const zcore::Rect& rect) {
-    if (!g_display.surfaces) return;
+    if (!g_display.surfaces || zplat::config().null_display) return;
     zcore::Rect r = rect;
     if (r.left < 0) r.left = 0;
     if (r.top < 0) r.top = 0;

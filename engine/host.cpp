@@ -19,6 +19,9 @@ int32_t zel_host_open(const struct ZelHostConfig* config) {
         c.fullscreen = config->fullscreen != 0;
         c.capture_every = config->capture_every > 0 ? config->capture_every : 1;
         if (config->capture_dir) c.capture_dir = config->capture_dir;
+        if (config->capture_max_frames > 0) c.capture_max_frames = uint64_t(config->capture_max_frames);
+        c.null_display = config->headless != 0 && config->null_display != 0;
+        if (config->capture_max_mb > 0) c.capture_max_bytes = uint64_t(config->capture_max_mb) << 20;
         if (config->keys_file) c.keys_file = config->keys_file;
         if (config->font_file) c.font_file = config->font_file;
         if (config->codepage && *config->codepage) c.codepage = config->codepage;

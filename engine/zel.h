@@ -183,6 +183,13 @@ struct ZelHostConfig {
     const char* audio_capture; // headless: write the sound output to this WAV file, or null
     const char* soundfont;   // General MIDI SoundFont for MIDI music, or null: the system's
     const char* disc_dir;    // the game disc as a folder, or null: look for a mounted disc
+    // Frame capture stops with a message once it has written this many
+    // pictures or megabytes; 0 gives the defaults (100,000 and 2,048).
+    int32_t capture_max_frames;
+    int32_t capture_max_mb;
+    // Headless: frames are composed but never shown, scaled or captured
+    // (the fuzz targets, which only look for faults).
+    int32_t null_display;
 };
 
 // Event bits returned by zel_form_pump.

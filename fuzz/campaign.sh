@@ -46,7 +46,7 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 run_one() {
   local name=$1
   mkdir -p "$out/corpus/$name" "$out/findings/$name"
-  "$build/bin/fuzz_$name" "$out/corpus/$name" "fuzz/corpus/$name" \
+  "$build/fuzz-bin/fuzz_$name" "$out/corpus/$name" "fuzz/corpus/$name" \
     -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$out/findings/$name/" >"$out/log/$name.txt" 2>&1 || true
 }

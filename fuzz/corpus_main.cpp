@@ -10,6 +10,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// Defined by the targets that prepare something before their first input.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 static int run_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -23,6 +25,7 @@ static int run_file(const std::filesystem::path& path) {
 }
 
 int main(int argc, char** argv) {
+    if (LLVMFuzzerInitialize && LLVMFuzzerInitialize(&argc, &argv) != 0) return 1;
     int failures = 0, count = 0;
     for (int i = 1; i < argc; i++) {
         std::filesystem::path p(argv[i]);

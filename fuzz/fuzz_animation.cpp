@@ -27,6 +27,7 @@ std::string g_file;
 void start_engine() {
     ZelHostConfig c = {};
     c.headless = 1;
+    c.null_display = 1;  // frames are composed, never shown
     if (eng::zel_host_open(&c) != 0) std::abort();
     void* form = eng::zel_form_create("fuzz");
     if (!form || eng::SetMode(form) != 0) std::abort();
@@ -36,6 +37,10 @@ void start_engine() {
 }
 
 }  // namespace
+
+// The engine library is loaded before fuzzing starts, so that the fuzzer
+// counts its coverage from the first input on.
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return eng::load_library() ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zg;

@@ -10,6 +10,7 @@
 
 #include "common/common.h"
 #include "engine/platform/platform_internal.h"
+#include "scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::string path;
@@ -18,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         config.headless = true;
         std::string error;
         if (!zplat::open(config, error)) std::abort();
-        path = "/tmp/zel-fuzz-clip-" + std::to_string(getpid()) + ".avi";
-        std::atexit([] { std::remove(path.c_str()); });
+        path = fuzz_scratch_folder("clip") + "/clip.avi";
     }
     if (!zc::write_whole_file(path, data, size)) return 0;
     if (zplat::clip_open(path) == 0) {

@@ -15,6 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::string home;
     static bool made = false;
+    static FILE* quiet = std::fopen("/dev/null", "w");
     if (!made) {
         home = fuzz_scratch_folder("settings");
         setenv("XDG_CONFIG_HOME", home.c_str(), 1);
@@ -28,7 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zg::O = zg::Options{};
     char arg0[] = "zel";
     char* argv[] = {arg0, nullptr};
-    if (zg::parse_options(1, argv) != -1) std::abort();  // a bad setting never stops the game
+    // The warnings about bad lines go nowhere (a log line per line of each
+    // input filled gigabytes); the sanitizers write to the descriptor, not
+    // through this stream.
+    FILE* told = stderr;
+    stderr = quiet;
+    int result = zg::parse_options(1, argv);
+    stderr = told;
+    if (result != -1) std::abort();  // a bad setting never stops the game
     if (zg::O.mode < 0 || zg::O.mode > 2 || zg::O.scale < 0 || zg::O.scale > 16) std::abort();
     return 0;
 }

@@ -330,6 +330,11 @@ bool keyscript_load(const std::string& path, std::string& error) {
         if (!needs_key && !key.empty()) return bad("'" + action + "' takes no key");
         g_events.push_back(ev);
     }
+    // A read that fails part-way ends the lines as the file's end would.
+    if (in.bad()) {
+        error = "cannot read the key script " + path + ": " + std::strerror(errno);
+        return false;
+    }
     return true;
 }
 

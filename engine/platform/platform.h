@@ -15,6 +15,11 @@ struct Config {
     bool fullscreen = false;
     int capture_every = 1;
     std::string capture_dir;   // empty: no capture
+    // Capture stops (with a message) at either limit, so that a run that
+    // never ends cannot fill the disk with frames.
+    uint64_t capture_max_frames = 100000;
+    uint64_t capture_max_bytes = uint64_t(2048) << 20;
+    bool null_display = false;  // headless: nothing is shown (see ZelHostConfig)
     std::string keys_file;     // empty: no scripted input
     std::string gamepad;       // button bindings, "off", or empty: the usual ones
     std::string font_file;     // empty: found through fontconfig

@@ -25,7 +25,8 @@ static SDL_Window* g_window = nullptr;
 static int g_width = 0, g_height = 0;
 static uint32_t g_argb[640 * 480];
 static uint64_t g_shown = 0;
-static bool g_capture_failed = false;
+static bool g_capture_failed = false;  // or stopped at its limit
+static uint64_t g_captured_frames = 0, g_captured_bytes = 0;
 
 
 static int g_mode_setting = -1;
@@ -157,9 +158,31 @@ static bool write_png(const std::string& path, const uint8_t* pixels, int w, int
     return std::fclose(f) == 0;
 }
 
+// Counts a picture written to the capture folder; at either limit the
+// capture stops, with a message naming the option that moves it.
+static void count_capture(const std::string& path) {
+    struct stat st;
+    g_captured_frames++;
+    if (stat(path.c_str(), &st) == 0) g_captured_bytes += uint64_t(st.st_size);
+    const Config& c = config();
+    if (g_captured_frames >= c.capture_max_frames) {
+        std::fprintf(stderr, "zel: frame capture stopped at its limit of %llu pictures (--capture-max-frames)\n",
+                     (unsigned long long)c.capture_max_frames);
+        g_capture_failed = true;
+    } else if (g_captured_bytes >= c.capture_max_bytes) {
+        std::fprintf(stderr, "zel: frame capture stopped at its limit of %llu MB (--capture-max-mb)\n",
+                     (unsigned long long)(c.capture_max_bytes >> 20));
+        g_capture_failed = true;
+    }
+}
+
 static void write_capture(const std::string& path, const uint8_t* pixels, int w, int h, const uint8_t* pal) {
+    if (g_capture_failed) return;
     mkdir(config().capture_dir.c_str(), 0777);
-    if (write_png(path, pixels, w, h, pal)) return;
+    if (write_png(path, pixels, w, h, pal)) {
+        count_capture(path);
+        return;
+    }
     std::fprintf(stderr, "zel: cannot write frames to %s: %s\n", config().capture_dir.c_str(), std::strerror(errno));
     g_capture_failed = true;
 }
@@ -176,9 +199,11 @@ static void capture(const uint8_t* pixels, int w, int h, const uint8_t* pal) {
 
 void video_capture(const std::string& name) {
     const std::string& dir = config().capture_dir;
-    if (dir.empty() || !g_last_pixels) {
+    if (dir.empty() || !g_last_pixels || g_capture_failed) {
         std::fprintf(stderr, "zel: capture %s: %s\n", name.c_str(),
-                     dir.empty() ? "no capture folder (--capture DIR)" : "nothing shown yet");
+                     dir.empty()       ? "no capture folder (--capture DIR)"
+                     : g_last_pixels ? "frame capture has stopped"
+                                       : "nothing shown yet");
         return;
     }
     write_capture(dir + "/" + name + ".png", g_last_pixels, g_last_w, g_last_h, g_last_palette);
@@ -276,7 +301,9 @@ void video_show_rgb(const uint32_t* argb, int width, int height) {
         std::snprintf(name, sizeof name, "/frame_%06llu.png",
                       (unsigned long long)((g_shown - 1) / uint64_t(config().capture_every)));
         mkdir(dir.c_str(), 0777);
-        if (!write_png_rgb(dir + name, argb, width, height)) {
+        if (write_png_rgb(dir + name, argb, width, height)) {
+            count_capture(dir + name);
+        } else {
             std::fprintf(stderr, "zel: cannot write frames to %s: %s\n", dir.c_str(), std::strerror(errno));
             g_capture_failed = true;
         }

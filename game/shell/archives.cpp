@@ -36,14 +36,19 @@ void report_missing(const char* name) {
 }
 
 // Once per file: a damaged entry reads as empty, and the player hears why.
-static void report_damaged(int handle, int entry, const char* why) {
+static void report_damaged(int handle, int entry, const std::string& why) {
     static std::set<std::string> told;
     const char* name = handle >= 0 && handle < 256 ? g_names[handle].c_str() : "?";
     if (!told.insert(name).second) return;
     if (entry >= 0)
-        std::fprintf(stderr, "zel: %s entry %d %s; it reads as empty\n", name, entry, why);
+        std::fprintf(stderr, "zel: %s entry %d %s; it reads as empty\n", name, entry, why.c_str());
     else
-        std::fprintf(stderr, "zel: an entry of %s %s; it reads as empty\n", name, why);
+        std::fprintf(stderr, "zel: an entry of %s %s; it reads as empty\n", name, why.c_str());
+}
+
+// Why a read failed: the system's reason, or the file's end (errno 0).
+static std::string unreadable() {
+    return errno ? std::string("cannot be read (") + std::strerror(errno) + ")" : std::string("is cut short");
 }
 
 int open_game_file(const char* name, bool create) {
@@ -65,6 +70,7 @@ static bool read_at(int fd, off_t pos, void* dest, size_t n) {
     while (done < n) {
         ssize_t got = ::pread(fd, static_cast<uint8_t*>(dest) + done, n - done, pos + off_t(done));
         if (got < 0 && errno == EINTR) continue;
+        if (got == 0) errno = 0;
         if (got <= 0) return false;
         done += size_t(got);
     }
@@ -76,14 +82,18 @@ int32_t seek_entry(int handle, int entry) {
     uint8_t first[4], pair[8];
     struct stat st;
     if (entry < 0 || fstat(handle, &st) != 0 || !read_at(handle, 0, first, 4)) {
-        report_damaged(handle, entry, "cannot be read");
+        report_damaged(handle, entry, entry < 0 ? "cannot be read" : unreadable());
         return 0;
     }
     // The first offset is where the table ends: entry i needs offsets i and
     // i + 1 inside it.
     int64_t table_end = zc::rds32(first);
-    if (int64_t(entry) * 4 + 8 > table_end || !read_at(handle, off_t(entry) * 4, pair, 8)) {
+    if (int64_t(entry) * 4 + 8 > table_end || int64_t(entry) * 4 + 8 > st.st_size) {
         report_damaged(handle, entry, "lies outside the offset table");
+        return 0;
+    }
+    if (!read_at(handle, off_t(entry) * 4, pair, 8)) {
+        report_damaged(handle, entry, unreadable());
         return 0;
     }
     int32_t a = zc::rds32(pair), b = zc::rds32(pair + 4);
@@ -104,7 +114,11 @@ int32_t read_sized(int handle, int32_t size, void* dest, size_t capacity) {
         return 0;
     }
     off_t pos = ::lseek(handle, 0, SEEK_CUR);
-    if (pos < 0 || !read_at(handle, pos, dest, size_t(size))) return 0;
+    if (pos < 0) return 0;
+    if (!read_at(handle, pos, dest, size_t(size))) {
+        report_damaged(handle, -1, unreadable());
+        return 0;
+    }
     ::lseek(handle, pos + size, SEEK_SET);
     return size;
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/common.h"
 #include "common/cmdline.h"
@@ -53,7 +54,7 @@ static std::string demo_disc(const std::string& demo) {
 
 enum OptionId {
     kData, kDemo, kDisc, kMode, kScale, kFullscreen, kCodepage, kFont, kGamepad, kSoundfont,
-    kHeadless, kKeys, kCapture, kCaptureEvery, kCaptureAudio, kFrames, kSeed, kDumpState, kEngine,
+    kHeadless, kKeys, kCapture, kCaptureEvery, kCaptureMaxFrames, kCaptureMaxMb, kCaptureAudio, kFrames, kSeed, kDumpState, kEngine,
     kTraceScripts, kHelp, kVersion,
 };
 
@@ -74,6 +75,9 @@ static const zc::OptionSpec kOptions[] = {
     {kKeys, "keys", 0, "FILE", "scripted key presses (see below)"},
     {kCapture, "capture", 0, "DIR", "write every presented frame to DIR as PNG"},
     {kCaptureEvery, "capture-every", 0, "N", "keep only every Nth frame"},
+    {kCaptureMaxFrames, "capture-max-frames", 0, "N",
+     "stop capturing after N pictures (default 100000); the game goes on"},
+    {kCaptureMaxMb, "capture-max-mb", 0, "N", "stop capturing after N MB (default 2048); the game goes on"},
     {kCaptureAudio, "capture-audio", 0, "FILE", "headless: write the sound as a WAV file"},
     {kFrames, "frames", 0, "N", "leave after N world frames"},
     {kSeed, "seed", 0, "N", "seed of the random numbers (default: the time of day)"},
@@ -171,8 +175,7 @@ static void read_settings() {
     const std::string path = settings_path();
     zc::SettingsFile file;
     if (!zc::read_settings_file(path, file)) return;
-    for (const zc::SettingsProblem& p : file.problems)
-        std::fprintf(stderr, "zel: %s:%d: %s (ignored)\n", path.c_str(), p.line, p.why.c_str());
+    std::vector<zc::SettingsProblem> warnings = file.problems;
     for (const zc::SettingsEntry& e : file.entries) {
         const zc::OptionSpec* spec = zc::find_option(kOptions, e.name);
         std::string why;
@@ -180,8 +183,17 @@ static void read_settings() {
             why = "unknown setting '" + e.name + "'";
         else
             apply_setting(spec->id, e.value, why);
-        if (!why.empty()) std::fprintf(stderr, "zel: %s:%d: %s (ignored)\n", path.c_str(), e.line, why.c_str());
+        if (!why.empty()) warnings.push_back({e.line, why});
     }
+    // A file that is not settings at all (a picture saved over it) would give
+    // a warning for each of its lines: the first few are told, in file order.
+    constexpr size_t kWarningsTold = 10;
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [](const zc::SettingsProblem& a, const zc::SettingsProblem& b) { return a.line < b.line; });
+    for (size_t i = 0; i < warnings.size() && i < kWarningsTold; i++)
+        std::fprintf(stderr, "zel: %s:%d: %s (ignored)\n", path.c_str(), warnings[i].line, warnings[i].why.c_str());
+    if (warnings.size() > kWarningsTold)
+        std::fprintf(stderr, "zel: %s: %zu more lines ignored\n", path.c_str(), warnings.size() - kWarningsTold);
 }
 
 int parse_options(int argc, char** argv) {
@@ -233,16 +245,23 @@ int parse_options(int argc, char** argv) {
         case kEngine: O.engine = absolute(v); break;
         case kTraceScripts: O.trace_scripts = v == "-" ? v : absolute(v); break;
         case kCaptureEvery:
+        case kCaptureMaxFrames:
+        case kCaptureMaxMb:
         case kFrames:
-        case kSeed:
-            if (!parse_int(v, o.spec->id == kCaptureEvery ? 1 : 0, LONG_MAX, n)) {
+        case kSeed: {
+            const bool capture = o.spec->id == kCaptureEvery || o.spec->id == kCaptureMaxFrames ||
+                                 o.spec->id == kCaptureMaxMb;
+            if (!parse_int(v, capture ? 1 : 0, capture ? INT_MAX : LONG_MAX, n)) {
                 std::fprintf(stderr, "zel: %s needs a number, not '%s'\n", name.c_str(), v.c_str());
                 return 2;
             }
-            if (o.spec->id == kCaptureEvery) O.capture_every = int(std::min<long>(n, INT_MAX));
+            if (o.spec->id == kCaptureEvery) O.capture_every = int(n);
+            else if (o.spec->id == kCaptureMaxFrames) O.capture_max_frames = int(n);
+            else if (o.spec->id == kCaptureMaxMb) O.capture_max_mb = int(n);
             else if (o.spec->id == kFrames) O.frames = n;
             else O.seed = uint64_t(n), O.has_seed = true;
             break;
+        }
         default:
             if (!apply_setting(o.spec->id, v, why)) {
                 std::fprintf(stderr, "zel: %s\n", why.c_str());

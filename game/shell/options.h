@@ -19,6 +19,8 @@ struct Options {
     std::string audio_capture;  // headless: the sound output as a WAV file
     std::string trace_scripts;  // script trace: a file, "-" for stderr, empty for none
     int capture_every = 1;
+    int capture_max_frames = 0;  // 0: the engine's default limits
+    int capture_max_mb = 0;
     long frames = -1;           // leave after this many world frames
     bool headless = false;
     int mode = 0;

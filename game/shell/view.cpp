@@ -4,6 +4,7 @@
 // and the dissolve. The background picture is the first 64,000 bytes of the
 // picture buffer; the cell marks and then the frame's span list live in
 // the work buffer.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -246,8 +247,13 @@ void add_figure(int screen_x, int screen_y, int lift, int who, int frame, bool i
     int16_t h = 0, x = int16_t(screen_x + G.viewport_x), y = base;
     eng::exrij(&h, &x, &y);
     uint8_t* marks = B.work;
-    for (int i = y - (height + 15) / 16; i <= y; i++) {
-        for (int j = x - width / 64; j <= x + width / 64; j++) {
+    // The cells lie above the foot and across the width; a sprite's header
+    // can claim 65535 x 65535, so the rows and columns are kept to the ones
+    // whose marks (with the neighbours below) can fall on the map.
+    const int top = std::max(y - (height + 15) / 16, -1), bottom = std::min<int>(y, kMapRows - 1);
+    const int left = std::max(x - width / 64, -1), right = std::min(x + width / 64, kMapColumns);
+    for (int i = top; i <= bottom; i++) {
+        for (int j = left; j <= right; j++) {
             eng::exbb(base, h, j, i, B.map, marks);
             eng::exbb(base, h, j - 1, i, B.map, marks);
             eng::exbb(base, h, j + 1, i, B.map, marks);

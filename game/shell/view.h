@@ -16,6 +16,8 @@ namespace zg {
 // The cell marks: one byte per map cell at the start of the work buffer,
 // cleared before each frame's figures mark the tiles that cover them.
 constexpr int kCellMarkBytes = 16384;
+// The map's cells: 64 columns of two half cells, 128 rows.
+constexpr int kMapColumns = 64, kMapRows = 128;
 
 // The viewport (world pixel at the screen's top-left corner) stays within these.
 constexpr int16_t kViewportMaxX = 1696, kViewportMaxY = 1840;

@@ -468,6 +468,8 @@ int game_main(int argc, char** argv) {
     host.fullscreen = O.fullscreen;
     host.capture_every = O.capture_every;
     host.capture_dir = O.capture_dir.empty() ? nullptr : O.capture_dir.c_str();
+    host.capture_max_frames = O.capture_max_frames;
+    host.capture_max_mb = O.capture_max_mb;
     host.keys_file = O.keys_file.empty() ? nullptr : O.keys_file.c_str();
     host.font_file = O.font.empty() ? nullptr : O.font.c_str();
     host.codepage = O.codepage.c_str();

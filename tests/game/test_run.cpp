@@ -3,6 +3,7 @@
 // focus loss, and a game folder that is missing files.
 #include "game_fixture.h"
 #include "smf_fixture.h"
+#include "game/shell/options.h"
 #include "tools/blockpack.h"
 
 namespace {
@@ -48,6 +49,76 @@ TEST(Run, HeadlessFramesAreCapturedAndRepeatExactly) {
     for (size_t i = 0; i < a.size(); i++) ASSERT_EQ(read_text(a[i]), read_text(b[i])) << a[i];
     // The title picture was shown: some frame differs from the first.
     EXPECT_NE(read_text(a.front()), read_text(a[a.size() / 2]));
+}
+
+// Capture stops at its limit of pictures or of megabytes, says so once,
+// and the run goes on to its end. The title picture is noise, so that each
+// frame's PNG is large (its upper half).
+TEST(Run, CaptureStopsAtItsLimitsAndTheGameGoesOn) {
+    TempFolder game(false);
+    write_small_game(game);
+    std::vector<uint8_t> noise(64000);
+    uint32_t r = 12345;
+    for (size_t i = 0; i < noise.size() / 2; i++) noise[i] = uint8_t((r = r * 1103515245u + 12345u) >> 24);
+    game.write("FBP.MKF", zc::mkf_build({{}, {}, ztool::compress_block(noise.data(), noise.size())}));
+    game.write("keys.txt", kPastTitle);
+    struct Case {
+        const char* option;
+        const char* value;
+        const char* message;
+    } cases[] = {{"--capture-max-frames", "5", "limit of 5 pictures (--capture-max-frames)"},
+                 {"--capture-max-mb", "1", "limit of 1 MB (--capture-max-mb)"}};
+    for (const Case& c : cases) {
+        TempFolder work(false);
+        auto run = run_zel({"--headless", "--data", game.dir.string(), "--frames", "100", "--keys",
+                            (game.dir / "keys.txt").string(), "--capture", (work.dir / "frames").string(), c.option,
+                            c.value},
+                           work.dir);
+        ASSERT_EQ(run.status, 0) << c.option << ": " << run.err;
+        EXPECT_EQ(run.err.find(c.message), run.err.rfind(c.message)) << run.err;
+        ASSERT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        auto frames = frames_in(work.dir / "frames");
+        uintmax_t bytes = 0;
+        for (const auto& f : frames) bytes += fs::file_size(f);
+        if (std::string(c.option) == "--capture-max-frames") {
+            EXPECT_EQ(frames.size(), 5u);
+        } else {
+            // The picture that reached the megabyte is the last one kept.
+            EXPECT_GE(bytes, uintmax_t(1) << 20);
+            EXPECT_LT(bytes - fs::file_size(frames.back()), uintmax_t(1) << 20);
+        }
+    }
+    EXPECT_EQ(run_zel({"--capture-max-frames", "0"}, game.dir).status, 2);
+}
+
+// A settings file that is mostly not settings (a picture saved over it)
+// gives its good settings and the first ten warnings, then a count.
+TEST(Settings, TheFirstTenBadLinesAreToldAndTheRestCounted) {
+    TempFolder home(false);
+    fs::create_directories(home.dir / "zel");
+    std::string ini = "mode = 2\n";
+    for (int i = 0; i < 30; i++) ini += "\x89PNG junk " + std::to_string(i) + "\n";
+    home.write("zel/zel.ini", ini + "scale = 3\n");
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = old ? old : "";
+    setenv("XDG_CONFIG_HOME", home.dir.c_str(), 1);
+    zg::O = zg::Options{};
+    char arg0[] = "zel";
+    char* argv[] = {arg0, nullptr};
+    testing::internal::CaptureStderr();
+    const int result = zg::parse_options(1, argv);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (old) setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(zg::O.mode, 2);
+    EXPECT_EQ(zg::O.scale, 3);
+    size_t told = 0;
+    for (size_t at = err.find("(ignored)"); at != std::string::npos; at = err.find("(ignored)", at + 1)) told++;
+    EXPECT_EQ(told, 10u) << err;
+    EXPECT_NE(err.find("zel.ini:11: expected name = value (ignored)"), std::string::npos) << err;
+    EXPECT_NE(err.find("20 more lines ignored"), std::string::npos) << err;
+    zg::O = zg::Options{};
 }
 
 // Losing the focus or being minimised pauses the game at its next key

@@ -326,4 +326,33 @@ TEST_F(MapViewTest, TheWaveRipplesTheFrameAndStopsOutsideItsRange) {
     EXPECT_EQ(G.wave_speed, 0);
 }
 
+// A sprite whose header claims 65535 x 65535 (one damaged word in the
+// sprite archive, or a save pointing an object at garbage) marks the same
+// cells as one just wide and tall enough to span the whole map, and its
+// frame is drawn (bench_view's BM_WorldFrameHugeSprite times it).
+TEST_F(MapViewTest, AHugeSpriteHeaderMarksOnlyTheMapsCells) {
+    view_at(800, 800);
+    SceneObject& o = B.scene_objects[1];
+    o = SceneObject{};
+    o.state = 2;
+    o.sprite = 1;
+    o.frames_per_direction = 1;
+    o.x = int16_t(800 + 160);
+    o.y = int16_t(800 + 150);
+    G.scene_object_count = 1;
+    auto marks_of = [](int width, int height) {
+        const uint8_t set[] = {2, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8)};
+        std::memset(B.scene_sprites, 0, 64);
+        std::memcpy(B.scene_sprites, set, sizeof set);
+        eng::clsmen(B.work, kCellMarkBytes / 2);
+        eng::cleartre();
+        add_object_figures();
+        return std::vector<uint8_t>(B.work, B.work + kCellMarkBytes);
+    };
+    const std::vector<uint8_t> spanning = marks_of(64 * kMapColumns, 16 * kMapRows);
+    EXPECT_GT(std::count_if(spanning.begin(), spanning.end(), [](uint8_t m) { return m != 0; }), 100);
+    EXPECT_EQ(marks_of(65535, 65535), spanning);
+    world_frame_now();
+}
+
 #endif
