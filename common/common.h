@@ -36,6 +36,13 @@ FILE* open_file(const std::string& name, const char* mode);
 // Reads a whole file; false when it cannot be opened or read.
 bool read_whole_file(const std::string& name, std::vector<uint8_t>& out);
 bool write_whole_file(const std::string& name, const void* data, size_t size);
+// Whether `path` can be written: an existing file is opened for writing and
+// left as it was, a new one is created and removed again. False, with the
+// system's reason in `why`, when it cannot.
+bool can_write_file(const std::string& path, std::string& why);
+// Creates the folder `path` and the folders above it that are missing, and
+// checks that a file can be written in it; false with the reason otherwise.
+bool make_writable_folder(const std::string& path, std::string& why);
 
 // The 44-byte header of a PCM wave file (RIFF, a 16-byte format chunk, then
 // the data chunk of data_bytes).

@@ -1,10 +1,14 @@
 #include "common/common.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace zc {
 
@@ -83,6 +87,26 @@ bool write_whole_file(const std::string& name, const void* data, size_t size) {
     bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
     ok = (std::fclose(f) == 0) && ok;
     return ok;
+}
+
+bool can_write_file(const std::string& path, std::string& why) {
+    struct stat st;
+    bool existed = stat(path.c_str(), &st) == 0;
+    if (existed && S_ISDIR(st.st_mode)) return why = "it is a folder", false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return why = std::strerror(errno), false;
+    ::close(fd);
+    if (!existed) ::unlink(path.c_str());
+    return true;
+}
+
+bool make_writable_folder(const std::string& path, std::string& why) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) return why = ec.message(), false;
+    if (!std::filesystem::is_directory(path, ec)) return why = "it is not a folder", false;
+    // A name no game file has: the probe must not touch a file of the folder.
+    return can_write_file(path + "/.zel-write-probe", why);
 }
 
 void wave_header(uint8_t* out, int channels, int rate, int bits, uint32_t data_bytes) {

@@ -61,6 +61,15 @@ void zel_show_cursor(int32_t show) { zplat::cursor_show(show != 0); }
 
 uint32_t zel_host_clock(void) { return uint32_t(zplat::clock_ms()); }
 
+int32_t zel_host_keys_stalled(int32_t wait, int32_t* frame) {
+    int at = -1;
+    bool stalled = zplat::keyscript_stalled(wait == ZEL_WAIT_WINDOW ? zplat::ScriptWait::Window : zplat::ScriptWait::Key, &at);
+    if (frame) *frame = at;
+    return stalled ? 1 : 0;
+}
+
+int32_t zel_host_output_failed(void) { return zplat::output_failed() ? 1 : 0; }
+
 int32_t zel_host_keys(const char* file) {
     g_host_error.clear();
     return zplat::keyscript_load(file ? file : "", g_host_error) ? 0 : -1;

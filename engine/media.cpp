@@ -56,8 +56,20 @@ void forget_device(Device* d) {
     *d = g_devices[--g_device_count];
 }
 
-void note(const char* command) {
+// The game window's handle is an address, different in every run: the log
+// names it with a token, so that the logs of two runs of the same keys
+// compare equal.
+constexpr char kWindowToken[] = "game-window";
+
+void note(const char* command, const zcore::MediaCommand& parsed, bool valid) {
     g_log.emplace_back(command);
+    if (valid && parsed.verb == "window" && g_video_window &&
+        parsed.handle == int64_t(reinterpret_cast<intptr_t>(g_video_window))) {
+        std::string& line = g_log.back();
+        std::string number = std::to_string(parsed.handle);
+        size_t at = line.rfind(number);
+        if (at != std::string::npos) line.replace(at, number.size(), kWindowToken);
+    }
     g_log_bytes += g_log.back().size() + 1;
     if (g_log.size() > kLogLines) {
         g_log_bytes -= g_log.front().size() + 1;
@@ -211,9 +223,9 @@ std::string cd_drive_root() {
 int32_t media_send(const char* command, char* reply, int32_t reply_size) {
     std::lock_guard<std::recursive_mutex> lock(g_lock);
     reply_with(reply, reply_size, "");
-    note(command ? command : "");
     zcore::MediaCommand c;
     int32_t err = zcore::parse_media_command(command, c);
+    note(command ? command : "", c, err == 0);
     if (err) return err;
     if (c.verb == "open") return open_device(c);
     Device* d = find_device(c.device);

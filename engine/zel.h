@@ -199,10 +199,21 @@ enum {
     ZEL_FORM_CLOSE = 4,    // the user asked to close the window
 };
 
+// What a headless run waits for, for zel_host_keys_stalled: 1 when nothing
+// the key script still holds can end that wait (the script has ended, or
+// its next event waits for world frame *frame, which cannot start while the
+// game waits; else *frame is -1); 0 while events can still come, and always
+// in a window, where the player can press keys.
+enum { ZEL_WAIT_KEY = 0, ZEL_WAIT_WINDOW = 1 };
+
 // Buttons and results of zel_message_box.
 enum { ZEL_MB_OK = 0, ZEL_MB_OKCANCEL = 1 };
 enum { ZEL_ID_OK = 1, ZEL_ID_CANCEL = 2 };
 
+// Once zel_host_open has run, SIGINT and SIGTERM end the process at the
+// game's next wait (a key poll, a tick, a window pump), with status 130 or
+// 143 and nothing saved. zel_host_output_failed is 1 once a captured frame
+// or the sound capture could not be written.
 #define ZEL_HOST_ROUTINES(X)                                                             \
     X(int32_t, zel_host_open, (const struct ZelHostConfig* config), (config))           \
     X(void, zel_host_close, (void), ())                                                  \
@@ -218,6 +229,8 @@ enum { ZEL_ID_OK = 1, ZEL_ID_CANCEL = 2 };
     X(void, zel_show_cursor, (int32_t show), (show))                                     \
     X(uint32_t, zel_host_clock, (void), ())                                              \
     X(int32_t, zel_host_keys, (const char* file), (file))                                \
+    X(int32_t, zel_host_keys_stalled, (int32_t wait, int32_t* frame), (wait, frame))     \
+    X(int32_t, zel_host_output_failed, (void), ())                                       \
     ZEL_MEDIA_HOST_ROUTINES(X)
 
 // The media command service: the string commands that drive the MIDI

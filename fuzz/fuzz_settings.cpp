@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         setenv("XDG_CONFIG_HOME", home.c_str(), 1);
         std::string dir = std::string(home) + "/zel";
         mkdir(dir.c_str(), 0700);
-        FILE* quiet = std::freopen("/dev/null", "w", stdout);  // --help and problems say nothing
-        (void)quiet;
+        FILE* out = std::freopen("/dev/null", "w", stdout);  // --help says nothing
+        (void)out;
         made = true;
     }
     zc::write_whole_file(zg::settings_path(), data, size);

@@ -43,6 +43,7 @@ int16_t g_out[441 * 2];
 // The headless output file.
 FILE* g_capture = nullptr;
 uint64_t g_captured_frames = 0;
+bool g_capture_failed = false;
 
 // The longest effect kept: a minute of output.
 constexpr size_t kMaxEffectFrames = size_t(kAudioRate) * 60;
@@ -116,6 +117,7 @@ bool audio_open(std::string& error) {
         SDL_PauseAudioDevice(g_device, 0);
     } else if (!config().audio_capture.empty() && !g_capture) {
         g_capture = std::fopen(config().audio_capture.c_str(), "wb");
+        g_capture_failed = !g_capture;
         if (!g_capture)
             std::fprintf(stderr, "zel: cannot write the sound to %s: %s\n", config().audio_capture.c_str(),
                          std::strerror(errno));
@@ -127,6 +129,8 @@ bool audio_open(std::string& error) {
 }
 
 bool audio_is_open() { return g_open; }
+
+bool audio_capture_failed() { return g_capture_failed; }
 
 void audio_close() {
     if (!g_open) return;
@@ -156,9 +160,15 @@ void audio_advance_virtual() {
     mix_locked(g_out, kAudioRate / 100);
     if (g_capture) {
         // Written as it is made, so that what has sounded can be read at once.
-        std::fwrite(g_out, sizeof g_out, 1, g_capture);
-        std::fflush(g_capture);
+        bool written = std::fwrite(g_out, sizeof g_out, 1, g_capture) == 1 && std::fflush(g_capture) == 0;
         g_captured_frames += kAudioRate / 100;
+        if (!written) {
+            std::fprintf(stderr, "zel: cannot write the sound to %s: %s\n", config().audio_capture.c_str(),
+                         std::strerror(errno));
+            std::fclose(g_capture);
+            g_capture = nullptr;
+            g_capture_failed = true;
+        }
     }
 }
 

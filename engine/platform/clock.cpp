@@ -67,6 +67,7 @@ void clock_advance_virtual() {
 }
 
 void clock_wait() {
+    end_if_signalled();
     if (config().headless) {
         clock_advance_virtual();
         keyscript_run();

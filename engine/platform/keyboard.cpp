@@ -16,7 +16,9 @@
 // Events fire in file order: each waits for the one before it.
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -175,6 +177,7 @@ void keyboard_read(uint8_t raw[256]) {
     }
     std::memset(raw, 0, 256);
     if (!g_keyboard) return;
+    end_if_signalled();
     // A key poll is a wait: in headless runs one tick of game time passes.
     if (config().headless)
         clock_wait();
@@ -410,6 +413,29 @@ void keyscript_run() {
 }
 
 const uint8_t* keyscript_keys() { return g_keys; }
+
+// Whether a repeating event can end a wait: one for a key presses
+// something, one for the window brings it back; either may close it.
+static bool answers(Action action, ScriptWait wait) {
+    if (action == Action::Close) return true;
+    if (wait == ScriptWait::Window) return action == Action::FocusIn || action == Action::Restore;
+    return action == Action::Down || action == Action::Tap || action == Action::PadDown ||
+           action == Action::PadTap || action == Action::PadAxis;
+}
+
+bool keyscript_stalled(ScriptWait wait, int* frame) {
+    if (frame) *frame = -1;
+    if (!config().headless || g_injecting || g_close_requested) return false;
+    for (const auto& [index, next] : g_repeaters)
+        if (answers(g_events[index].action, wait)) return false;
+    if (g_next >= g_events.size()) return true;
+    // No world frame starts while the game waits: an event tied to a later
+    // one never fires, nor do the events after it.
+    const ScriptEvent& ev = g_events[g_next];
+    if (ev.when != When::Frame || (g_frame >= 0 && uint64_t(g_frame) >= ev.value)) return false;
+    if (frame) *frame = int(std::min<uint64_t>(ev.value, INT32_MAX));
+    return true;
+}
 
 bool keyscript_wants_close() {
     if (g_close_requested) return true;

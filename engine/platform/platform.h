@@ -81,6 +81,8 @@ bool font_glyph(uint32_t codepoint, uint16_t rows[16]);
 // The file and face in use; empty when no font is open.
 std::string font_file(int* index);
 
+// A captured frame or the sound capture could not be written.
+bool output_failed();
 // Writes the picture last shown as NAME.png in the capture folder.
 void video_capture(const std::string& name);
 // The screenshot key: writes the picture last shown, at the display mode's
@@ -96,6 +98,12 @@ void keyboard_read(uint8_t raw[256]);
 // Replaces the key script with the one in `path` (empty: none); its times
 // count from now.
 bool keyscript_load(const std::string& path, std::string& error);
+// Headless runs: true when nothing the key script still holds can end a
+// wait of the game, so that it would wait for ever: the script has ended,
+// or its next event is tied to a world frame that cannot start while the
+// game waits (then `frame` gets that frame's number, else -1).
+enum class ScriptWait { Key, Window };
+bool keyscript_stalled(ScriptWait wait, int* frame);
 // The game's four direction keys (up, down, left, right), which a game
 // controller's d-pad and stick hold down along with the arrow keys.
 void gamepad_set_direction_keys(const uint8_t keys[4]);

@@ -12,6 +12,9 @@ void form_set_minimised(bool minimised);
 void video_toggle_fullscreen();
 
 void clock_reset();
+// After SIGINT or SIGTERM: closes the platform and ends the process with
+// status 128 + the signal's number. Every wait calls it on the game thread.
+void end_if_signalled();
 // Headless: lets 10 ms of virtual time pass (one tick when the clock runs).
 void clock_advance_virtual();
 // Sound files FFmpeg can read, decoded on demand into stereo floats at
@@ -27,6 +30,8 @@ void note_input_press();
 
 // Headless: mixes the next 10 ms of sound (the virtual clock calls it).
 void audio_advance_virtual();
+// The sound capture (Config::audio_capture) could not be written.
+bool audio_capture_failed();
 
 // Applies the scripted events that are due.
 void keyscript_run();

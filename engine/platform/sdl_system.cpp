@@ -1,9 +1,17 @@
 // SDL start-up, the game's window (its form), window events, the form's
 // 1000 ms timer, message boxes.
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <vector>
+
+#include "common/common.h"
 
 #include "common/logo.h"
 #include "engine/platform/platform_internal.h"
@@ -28,6 +36,59 @@ const Config& config() { return g_config; }
 bool is_open() { return g_open; }
 SDL_Window* form_window(Form* form) { return form ? form->window : nullptr; }
 
+// ---- SIGINT and SIGTERM ------------------------------------------------------
+// The handler only notes the signal; the game thread ends the process at its
+// next wait (a key poll, a tick, a window pump), so nothing is left half
+// written. A second signal, or one that comes while a message box waits for
+// an answer, ends the process at once.
+static volatile std::sig_atomic_t g_signal = 0;
+static volatile std::sig_atomic_t g_in_message_box = 0;
+static struct sigaction g_old_int, g_old_term;
+static bool g_handlers = false;
+static std::thread::id g_game_thread;
+
+extern "C" void note_signal(int sig) {
+    if (g_signal != 0 || g_in_message_box) _exit(128 + sig);
+    g_signal = sig;
+}
+
+static void catch_signals() {
+    struct sigaction sa = {};
+    sa.sa_handler = note_signal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    // A signal the starting shell ignores (a background job's SIGINT) stays ignored.
+    for (auto [sig, old] : {std::pair{SIGINT, &g_old_int}, std::pair{SIGTERM, &g_old_term}}) {
+        sigaction(sig, nullptr, old);
+        if (old->sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
+    }
+    g_handlers = true;
+    g_game_thread = std::this_thread::get_id();
+}
+
+static void release_signals() {
+    if (!g_handlers) return;
+    sigaction(SIGINT, &g_old_int, nullptr);
+    sigaction(SIGTERM, &g_old_term, nullptr);
+    g_handlers = false;
+}
+
+void end_if_signalled() {
+    if (g_signal == 0 || std::this_thread::get_id() != g_game_thread) return;
+    int sig = g_signal;
+    std::fprintf(stderr, "zel: ended by %s\n", sig == SIGINT ? "SIGINT" : "SIGTERM");
+    close();
+    std::exit(128 + sig);
+}
+
+// Without a display SDL falls back to drivers that show nothing: a game
+// played to nobody. Only a driver asked for by name may be one of those.
+static bool shows_nothing(const char* driver) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return false;
+    return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
 bool open(const Config& c, std::string& error) {
     if (g_open) return true;
     g_config = c;
@@ -36,8 +97,26 @@ bool open(const Config& c, std::string& error) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
+    // The game's own handlers end it on SIGINT and SIGTERM (SDL's would
+    // only post a quit event, which a headless run never reads).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!c.capture_dir.empty() && !zc::make_writable_folder(c.capture_dir, error)) {
+        error = "cannot write frames to " + c.capture_dir + ": " + error;
+        return false;
+    }
+    if (c.headless && !c.audio_capture.empty() && !zc::can_write_file(c.audio_capture, error)) {
+        error = "cannot write the sound to " + c.audio_capture + ": " + error;
+        return false;
+    }
     if (SDL_Init(SDL_INIT_EVENTS | (c.headless ? 0 : SDL_INIT_VIDEO)) != 0) {
         error = SDL_GetError();
+        if (!c.headless) error = "no display to show the game on (" + error + "); --headless plays without one";
+        return false;
+    }
+    if (!c.headless && shows_nothing(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
+        error = "no display to show the game on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                "--headless plays without one";
         return false;
     }
     // A game without its pad still plays from the keyboard.
@@ -49,6 +128,7 @@ bool open(const Config& c, std::string& error) {
         SDL_Quit();
         return false;
     }
+    catch_signals();
     g_open = true;
     return true;
 }
@@ -62,6 +142,7 @@ void close() {
     if (g_form) form_destroy(g_form);
     gamepad_close();
     SDL_Quit();
+    release_signals();
     g_open = false;
 }
 
@@ -177,6 +258,7 @@ static int handle_event(Form* form, const SDL_Event& e) {
 
 int form_pump(Form* form, bool wait) {
     if (!g_open) return 0;
+    end_if_signalled();
     int bits = 0;
     if (g_config.headless) {
         if (wait) clock_advance_virtual();
@@ -223,7 +305,11 @@ int message_box(const char* text, const char* title, int buttons) {
     data.numbuttons = buttons == ZEL_MB_OKCANCEL ? 2 : 1;
     data.buttons = list;
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+    g_in_message_box = 1;
+    int shown = SDL_ShowMessageBox(&data, &pressed);
+    g_in_message_box = 0;
+    end_if_signalled();
+    if (shown != 0) {
         std::fprintf(stderr, "%s: %s\n", title, text);
         return unanswered;
     }

@@ -197,6 +197,8 @@ static void capture(const uint8_t* pixels, int w, int h, const uint8_t* pal) {
     write_capture(dir + name, pixels, w, h, pal);
 }
 
+bool output_failed() { return g_capture_failed || audio_capture_failed(); }
+
 void video_capture(const std::string& name) {
     const std::string& dir = config().capture_dir;
     if (dir.empty() || !g_last_pixels || g_capture_failed) {

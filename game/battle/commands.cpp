@@ -35,6 +35,7 @@ void show_command_screen() {
 int command_menu() {
     for (;;) {
         int code = poll_key();
+        if (code == 0) check_key_wait();
         int16_t s = BT.command_cursor;
         if (code == kCodeUp) s = 0;
         if (code == kCodeLeft && !icon_disabled(1)) s = 1;
@@ -70,6 +71,7 @@ static int target_loop(int16_t& shown, int last, Settle settle) {
     int result;
     for (;;) {
         int code = poll_key();
+        if (code == 0) check_key_wait();
         if (code == kCodeLeft) cursor--, direction = -1;
         if (code == kCodeRight) cursor++, direction = 1;
         if (cursor < 0) cursor = last;

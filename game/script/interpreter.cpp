@@ -129,6 +129,11 @@ static void enter_script() {
     run_first_wait_ms = player_wait_ms;
 }
 static void leave_script() { script_depth--; }
+
+// The entry being executed by the innermost script, for messages that say
+// where the game stopped; -1 when no script runs.
+static int32_t entry_now = -1;
+int32_t running_script_address() { return script_depth > 0 ? entry_now : -1; }
 // Entries executed since the player last saw a frame or the keyboard was
 // read, by every nested call together: counted per call, a script that
 // calls itself twice would do work that doubles with each level of depth.
@@ -181,6 +186,7 @@ void run_script(int16_t& object, uint16_t& address) {
     }
     struct Nest {
         bool was_auto = stepping_auto_script;
+        int32_t was_entry = entry_now;
         Nest() {
             run_depth++;
             enter_script();
@@ -190,6 +196,7 @@ void run_script(int16_t& object, uint16_t& address) {
             run_depth--;
             leave_script();
             stepping_auto_script = was_auto;
+            entry_now = was_entry;
         }
     } nest;
 
@@ -225,6 +232,7 @@ void run_script(int16_t& object, uint16_t& address) {
 
         // A copy: operations may change their operands, not the table.
         ScriptEntry e = script_entry(address);
+        entry_now = address;
         int16_t& a1 = e.arg[0];
         int16_t& a2 = e.arg[1];
         int16_t& a3 = e.arg[2];
@@ -349,6 +357,7 @@ void step_auto_script(int16_t& object, uint16_t& address) {
     }
     struct Auto {
         bool was = stepping_auto_script;
+        int32_t was_entry = entry_now;
         int index;
         Auto(int i) : index(i) {
             stepping_auto_script = true;
@@ -357,6 +366,7 @@ void step_auto_script(int16_t& object, uint16_t& address) {
         }
         ~Auto() {
             stepping_auto_script = was;
+            entry_now = was_entry;
             leave_script();
             if (index >= 0) busy[size_t(index)] = false;
         }
@@ -369,6 +379,7 @@ void step_auto_script(int16_t& object, uint16_t& address) {
             return;
         }
         ScriptEntry e = script_entry(address);
+        entry_now = address;
         int16_t& a1 = e.arg[0];
         int16_t& a2 = e.arg[1];
         int16_t& a3 = e.arg[2];

@@ -57,6 +57,9 @@ extern ScriptLimits script_limits;
 // The running script has drawn all the frames it may; loops that draw
 // frames inside one operation end early then.
 bool script_frames_spent();
+// The address of the entry the innermost running script executes; -1 when
+// no script runs.
+int32_t running_script_address();
 // The running script has taken all the keys it may.
 bool script_keys_spent();
 enum class ScriptBound { Entries, Frames, AutoJumps, CallDepth, WalkSteps, AutoReentry, Keys };

@@ -10,7 +10,8 @@ ZEL_ROUTINES(ZEL_STUB_DECLARE)
 ZEL_HOST_ROUTINES(ZEL_STUB_DECLARE)
 #undef ZEL_STUB_DECLARE
 
-// Where to look for libzel.so first (default: beside the executable).
+// The one libzel.so to load (--engine); without it the library is looked
+// for beside the executable, then in the installation's library folder.
 void set_library_path(const char* path);
 // Loads the library now; false (with a message on stderr) when it cannot.
 bool load_library();

@@ -32,7 +32,13 @@ bool load_library() {
         g_library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!g_library) tried += std::string("\n  ") + dlerror();
     };
-    if (!g_override.empty()) attempt(g_override);
+    // The library asked for by name is the only one tried: another in its
+    // place would play on without anyone knowing.
+    if (!g_override.empty()) {
+        attempt(g_override);
+        if (!g_library) std::fprintf(stderr, "zel: cannot load the engine library %s:%s\n", g_override.c_str(), tried.c_str());
+        return g_library != nullptr;
+    }
     if (const char* env = std::getenv("ZEL_ENGINE")) attempt(env);
     // Beside zel (the build folder, a game folder), then the library
     // folder of the installation zel belongs to, wherever it was moved.

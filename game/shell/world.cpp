@@ -3,11 +3,16 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <source_location>
+#include <string>
+
+#include "common/common.h"
 
 #include "game/battle/state.h"
 #include "game/script/dialogs.h"
@@ -86,6 +91,61 @@ static void process_window_events(bool wait) {
     if (bits & ZEL_FORM_TIMER) timer_event();
 }
 
+// ---- runs that can no longer go on -------------------------------------------------
+
+// What the game is doing, for the message of a run that waits for ever.
+enum class Stage { StartUp, Title, SceneEntry, World };
+static Stage g_stage = Stage::StartUp;
+
+// The routine's bare name from the compiler's "int zg::vertical_menu(int, ...)",
+// and what the player sees of the routines that wait most.
+static std::string routine_name(const std::source_location& where) {
+    static const char* const kSeen[][2] = {
+        {"wait_key_with_cursor", "a dialog"},    {"ask_two_choices", "a question"},
+        {"vertical_menu", "a menu"},             {"choose_save_slot", "the saved-game chooser"},
+        {"show_status", "the status screen"},    {"command_menu", "the battle command menu"},
+        {"op_wait_key", "a script's key wait"},  {"target_loop", "the battle target choice"},
+    };
+    std::string name = where.function_name();
+    name = name.substr(0, name.find('('));
+    size_t cut = name.find_last_of(" :");
+    if (cut != std::string::npos) name = name.substr(cut + 1);
+    for (const auto& seen : kSeen)
+        if (name == seen[0]) return name + " (" + seen[1] + ")";
+    return name;
+}
+
+// A headless run gets its keys from the key script alone: once nothing in it
+// can end the wait, the run would wait for ever. It ends at once, saying
+// where it stopped.
+[[noreturn]] static void end_stuck_run(const std::string& waiting, int32_t frame) {
+    std::string where;
+    switch (g_stage) {
+    case Stage::StartUp: where = "at start-up"; break;
+    case Stage::Title: where = "on the title screen"; break;
+    case Stage::SceneEntry: where = "at the entry of scene " + std::to_string(G.current_scene); break;
+    case Stage::World: where = "in scene " + std::to_string(G.current_scene); break;
+    }
+    if (G.in_battle) where += ", in a battle";
+    int32_t script = running_script_address();
+    if (script >= 0) where += ", in the script at address " + std::to_string(script);
+    std::string script_state = frame < 0 ? "has nothing more to press"
+                                         : "waits for world frame " + std::to_string(frame) +
+                                               ", which cannot start while the game waits";
+    std::fprintf(stderr,
+                 "zel: stuck at tick %u after %ld world frames: %s %s, and the key script %s "
+                 "(ending with status %d)\n",
+                 unsigned(eng::zel_host_clock() / 10), world_frames, waiting.c_str(), where.c_str(),
+                 script_state.c_str(), kExitStuck);
+    shut_down(kExitStuck);
+}
+
+void check_key_wait(std::source_location where) {
+    int32_t frame = -1;
+    if (eng::zel_host_keys_stalled(ZEL_WAIT_KEY, &frame))
+        end_stuck_run(routine_name(where) + " waits for a key", frame);
+}
+
 // Game time spent waiting for the player (a key, or the window to come
 // back), which a script's time bound leaves out.
 static bool g_in_key_wait = false;
@@ -94,7 +154,13 @@ void yield_while_paused() {
     process_window_events(false);
     if (!G.paused) return;
     uint32_t t0 = eng::zel_host_clock();
-    while (G.paused) process_window_events(true);
+    while (G.paused) {
+        process_window_events(true);
+        // A window that is back resumes the game at the timer's next tick.
+        int32_t frame = -1;
+        if (G.paused && !eng::zel_form_is_active(g_form) && eng::zel_host_keys_stalled(ZEL_WAIT_WINDOW, &frame))
+            end_stuck_run("the game waits for its window to come back", frame);
+    }
     if (!g_in_key_wait) player_wait_ms += eng::zel_host_clock() - t0;
 }
 
@@ -104,13 +170,12 @@ int poll_key() {
     return eng::CKey(key_states);
 }
 
-int wait_key() {
+int wait_key(std::source_location where) {
     G.last_key = 0;
     int key;
     uint32_t t0 = eng::zel_host_clock();
     g_in_key_wait = true;
-    while ((key = poll_key()) == 0) {
-    }
+    while ((key = poll_key()) == 0) check_key_wait(where);
     g_in_key_wait = false;
     player_wait_ms += eng::zel_host_clock() - t0;
     keys_taken++;
@@ -162,6 +227,20 @@ static void open_kept_files() {
     std::exit(status);
 }
 
+// Whether the folder holds any of the game's files: a folder without one
+// is not a game folder at all, whereas a single missing file is reported
+// where it is read and the game goes on.
+static bool holds_game_files() {
+    static const char* const kGameFiles[] = {"SSS.MKF", "DATA.MKF", "WORD.DAT", "M.MSG",  "PAT.MKF",
+                                             "FBP.MKF", "MAP.MKF",  "GOP.MKF",  "MGO.MKF", "RNG.MKF",
+                                             "F.MKF",   "ABC.MKF",  "BALL.MKF", "RGM.MKF", "FIRE.MKF"};
+    for (const char* name : kGameFiles) {
+        std::string path;
+        if (zc::resolve_path(name, path)) return true;
+    }
+    return false;
+}
+
 static void start_up() {
     if (!getcwd(G.game_folder, 127)) G.game_folder[0] = '\0';
     G.game_folder[127] = '\0';
@@ -177,6 +256,13 @@ static void start_up() {
                          settings_path().c_str());
             end_process(1);
         }
+    }
+    if (!holds_game_files()) {
+        std::fprintf(stderr,
+                     "zel: there is no game in %s (none of SSS.MKF, DATA.MKF, WORD.DAT, M.MSG...): give the "
+                     "game folder with --data DIR, or play the demo with --demo\n",
+                     G.game_folder);
+        end_process(1);
     }
 
     initialize_event();
@@ -234,6 +320,7 @@ static void start_up() {
 // Returns when a game starts: true for a new game, false when a saved one
 // was loaded.
 static bool title_screen() {
+    g_stage = Stage::Title;
     for (;;) {
         show_picture(2, 0);
         fade_in(1);
@@ -320,7 +407,9 @@ void enter_scene() {
         if (!(G.reload_flags & 8)) break;
         G.reload_flags = int16_t(G.reload_flags & 2);
         int16_t none = 0;
+        g_stage = Stage::SceneEntry;
         run_script(none, scene(G.current_scene).enter_script);
+        g_stage = Stage::World;
         if (G.current_scene == G.next_scene) break;
     }
     if (G.reload_flags & 2) play_music(G.scene_music, 1);
@@ -411,6 +500,7 @@ void world_frame() {
 
 [[noreturn]] static void world_loop() {
     pending_steps = 0;
+    g_stage = Stage::World;
     for (;;) {
         enter_scene();
         do {
@@ -422,9 +512,15 @@ void world_frame() {
     }
 }
 
-void shutdown_game() {
-    if (!O.dump_state.empty() && !dump_state(O.dump_state))
-        std::fprintf(stderr, "zel: cannot write the state dump %s\n", O.dump_state.c_str());
+void shutdown_game() { shut_down(0); }
+
+void shut_down(int status) {
+    if (!O.dump_state.empty() && !dump_state(O.dump_state)) {
+        std::fprintf(stderr, "zel: cannot write the state dump %s: %s\n", O.dump_state.c_str(), std::strerror(errno));
+        if (status == 0) status = 1;
+    }
+    // Frames or sound that could not be written were said when they failed.
+    if (status == 0 && eng::zel_host_output_failed()) status = 1;
     close_game_file(H.abc);
     close_game_file(H.f);
     close_game_file(H.rng);
@@ -440,7 +536,7 @@ void shutdown_game() {
     eng::ResetMode();
     eng::zel_form_destroy(g_form);
     g_form = nullptr;
-    end_process(0);
+    end_process(status);
 }
 
 int game_main(int argc, char** argv) {
@@ -456,6 +552,12 @@ int game_main(int argc, char** argv) {
             std::fprintf(stderr, "zel: cannot write the script trace %s\n", O.trace_scripts.c_str());
             return 1;
         }
+    }
+    // Asked-for output that cannot be written fails now, not after the run.
+    std::string why;
+    if (!O.dump_state.empty() && !zc::can_write_file(O.dump_state, why)) {
+        std::fprintf(stderr, "zel: cannot write the state dump %s: %s\n", O.dump_state.c_str(), why.c_str());
+        return 1;
     }
     if (!O.data_dir.empty() && chdir(O.data_dir.c_str()) != 0) {
         std::fprintf(stderr, "zel: cannot enter the game folder %s\n", O.data_dir.c_str());

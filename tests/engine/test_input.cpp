@@ -234,3 +234,50 @@ TEST_F(Input, RepeatingEventsFireEveryPeriodAndKeepTheRunOpen) {
     EXPECT_NE(error.find("N > 0"), std::string::npos) << error;
     ASSERT_TRUE(zplat::keyscript_load("", error));
 }
+
+// What a headless run waits for that its key script can still give: events
+// to come (whatever they do; each is looked at again once it has fired), or
+// a repeating one that answers the wait. Not an event tied to a world frame
+// after the last one started, nor pictures taken for ever.
+TEST_F(Input, AScriptThatCanNoLongerEndAWaitIsStalled) {
+    struct Case {
+        const char* script;
+        int frame_marked;  // -1: no world frame has started
+        int wait;
+        int stalled;
+        int frame;  // the frame the next event waits for
+    } cases[] = {
+        {"", -1, ZEL_WAIT_KEY, 1, -1},
+        {"t5 tap Return\n", -1, ZEL_WAIT_KEY, 0, -1},
+        {"+500 capture x\n", -1, ZEL_WAIT_KEY, 0, -1},
+        {"f3 tap Return\n", -1, ZEL_WAIT_KEY, 1, 3},
+        {"f3 tap Return\n", 2, ZEL_WAIT_KEY, 1, 3},
+        {"f3 tap Return\n+5 tap Return\n", 3, ZEL_WAIT_KEY, 0, -1},
+        {"*40 capture x\n", -1, ZEL_WAIT_KEY, 1, -1},
+        {"*40 up Return\n", -1, ZEL_WAIT_KEY, 1, -1},
+        {"*40 tap Return\n", -1, ZEL_WAIT_KEY, 0, -1},
+        {"*40 pad-tap a\n", -1, ZEL_WAIT_KEY, 0, -1},
+        {"*40 tap Return\n", -1, ZEL_WAIT_WINDOW, 1, -1},
+        {"*40 focus-in\n", -1, ZEL_WAIT_WINDOW, 0, -1},
+        {"*40 close\n", -1, ZEL_WAIT_WINDOW, 0, -1},
+    };
+    TempDir tmp;
+    for (const Case& c : cases) {
+        std::FILE* f = std::fopen("keys.txt", "w");
+        std::fputs(c.script, f);
+        std::fclose(f);
+        ASSERT_EQ(zel_host_keys("keys.txt"), 0) << zel_host_error();
+        if (c.frame_marked >= 0) zel_host_mark_frame(c.frame_marked);
+        // Lets the repeating events start.
+        zplat::keyscript_run();
+        int32_t frame = 99;
+        EXPECT_EQ(zel_host_keys_stalled(c.wait, &frame), c.stalled) << c.script << " frame " << c.frame_marked;
+        EXPECT_EQ(frame, c.frame) << c.script;
+    }
+    // Keys injected by a test are a source of their own.
+    zel_host_keys(nullptr);
+    Keys().apply();
+    EXPECT_EQ(zel_host_keys_stalled(ZEL_WAIT_KEY, nullptr), 0);
+    zplat::keyboard_inject(nullptr);
+    EXPECT_EQ(zel_host_keys_stalled(ZEL_WAIT_KEY, nullptr), 1);
+}

@@ -27,8 +27,10 @@ TEST(DiscRun, WithoutTheDiscAHeadlessRunAsksCancelsAndFails) {
     EXPECT_NE(r.err.find("Error: \xe8\xaf\xb7\xe6\x94\xbe\xe5\x85\xa5 Vantaro for Windows 95 CD-ROM!"), std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("the game disc was not found"), std::string::npos) << r.err;
-    // With its first clip the folder is the disc.
+    // With its first clip the folder is the disc (and one file makes the
+    // game folder a game, if a poor one).
     disc.write("1.AVI", "");
+    game.write("PAT.MKF", "");
     game.write("keys.txt", kPastTitle);
     r = run_zel({"--headless", "--data", game.dir.string(), "--disc", disc.dir.string(), "--frames", "3", "--keys",
                  (game.dir / "keys.txt").string()},

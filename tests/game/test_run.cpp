@@ -173,7 +173,9 @@ TEST(Run, OnlyTheConfiguredDirectionKeysMoveTheParty) {
         TempFolder game(false);
         write_small_game(game);
         if (!c.ini.empty()) game.write("ZEL.INI", c.ini);
-        game.write("keys.txt", std::string(kPastTitle) + "f3 down " + c.key + "\n");
+        // S opens the status screen too, and Escape closes it again.
+        std::string close_status = std::string(c.key) == "S" ? "+20 tap Escape\n" : "";
+        game.write("keys.txt", std::string(kPastTitle) + "f3 down " + c.key + "\n" + close_status);
         auto r = run_zel({"--headless", "--data", game.dir.string(), "--frames", "8", "--keys",
                           (game.dir / "keys.txt").string(), "--dump-state", (game.dir / "s.json").string()},
                          game.dir);
@@ -186,6 +188,9 @@ TEST(Run, OnlyTheConfiguredDirectionKeysMoveTheParty) {
 
 TEST(Run, MissingFilesAreNamedAndTheGameStillRuns) {
     TempFolder game(false);
+    // One file of the game, an empty one: the folder is a game with the
+    // others missing (a folder with none of them is no game at all).
+    game.write("GOP.MKF", "");
     game.write("ZEL.INI", bytes_of({0xC8}));  // short: keeps defaults for the rest
     game.write("keys.txt", kPastTitle);
     auto r = run_zel({"--headless", "--data", game.dir.string(), "--frames", "3", "--keys",

@@ -75,7 +75,8 @@ TEST(Screenshot, F12WritesTheShownPictureInEveryDisplayMode) {
 TEST(Screenshot, WithoutAPicturesFolderTheDataFolderTakesThem) {
     TempFolder work(false);
     Home home(work.dir);
-    work.write("keys.txt", "t250 tap F12\n");
+    // On the title screen; the close ends the run there.
+    work.write("keys.txt", "t250 tap F12\n+10 close\n");
     RunResult r = run_zel({"--headless", "--data", ZEL_DEMO_GAME, "--frames", "1", "--keys",
                            (work.dir / "keys.txt").string()},
                           work.dir);

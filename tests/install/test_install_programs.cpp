@@ -101,9 +101,12 @@ TEST(InstallProgram, TheDemoDiscInstallsPlaysAndUninstallsToTheKeyFile) {
     EXPECT_NE(entry.find("Exec=\"" + (game / "zel").string() + "\"\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Path=" + game.string() + "\n"), std::string::npos) << entry;
 
-    // The installed game starts in its folder, as the menu entry starts it.
-    r = run("cd " + q(game) + " && ./zel --headless --frames 3 --disc " + q(disc) + " --dump-state " +
-            q(s / "state.json"));
+    // The installed game starts in its folder, as the menu entry starts it:
+    // the title's new game after the opening clips, then the opening night
+    // and its dialog.
+    write_file(s / "keys.txt", "t1000 tap Return\n+2800 tap Return\n");
+    r = run("cd " + q(game) + " && ./zel --headless --frames 3 --disc " + q(disc) + " --keys " + q(s / "keys.txt") +
+            " --dump-state " + q(s / "state.json"));
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(read_file(s / "state.json").find("\"scene_object_count\""), std::string::npos);
 

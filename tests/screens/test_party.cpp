@@ -142,6 +142,9 @@ TEST_F(Party, PoisonsComeWhenResistanceFailsAndGoByObjectOrLevel) {
     object(300) = ObjectRecord{};
     object(300).w[0] = 2;
     object(300).w[2] = 17;
+    // The poison's script, a stop here: the demo's entry 17 leads to a
+    // dialog, which would wait for a key that no script gives.
+    T.scripts[17] = ScriptEntry{};
     object(301) = ObjectRecord{};
     object(301).w[0] = 5;
     role_attr(0, 22) = 100;  // resists always
