@@ -66,7 +66,7 @@ static const char kHelp[] =
     "  --soundfont FILE   General MIDI SoundFont for the music (default: the system's)\n"
     "  --headless         no window and no sound; time passes only while the game waits\n"
     "  --keys FILE        scripted key presses (see below)\n"
-    "  --capture DIR      write every presented frame to DIR as PNG\n"
+    "  --capture DIR      write every frame the window shows to DIR as PNG\n"
     "  --capture-every N  keep only every Nth frame\n"
     "  --capture-audio F  headless: write the sound as a WAV file\n"
     "  --frames N         leave after N world frames\n"
