@@ -6,8 +6,9 @@
 // display refreshes (`refreshes`, at 60 Hz, Xvfb's rate).
 //
 // The whole screen is learnt once, before the timed runs: the pixels that
-// the screen changes and that then keep still (the blinking and cycling
-// ones left out); a timed run ends when all of them show it.
+// the screen changes and that then keep still for most of a second (the
+// animated, blinking and cycling ones left out); a timed run ends when all
+// of them show it.
 // The game's headers before X11's, whose macros (None...) they would meet.
 #include "game/battle/battle.h"
 #include "game/battle/frames.h"
@@ -218,7 +219,8 @@ struct Whole {
 };
 
 // Runs `open` (which draws the screen and waits for its keys, given by
-// `keys`) once to learn the whole screen, then `runs` times to time it:
+// `keys`, the first 1.2 s in) once to learn the whole screen, then `runs`
+// times to time it:
 // milliseconds from the call to the first picture in the window that
 // shows it whole.
 std::vector<double> time_screen(const std::function<void()>& before, const std::string& keys,
@@ -228,12 +230,16 @@ std::vector<double> time_screen(const std::function<void()>& before, const std::
     std::atomic<bool> watching{false};
     std::atomic<int> phase{0};
     Whole whole;
-    std::vector<uint32_t> shot, first, later, earlier;
+    std::vector<uint32_t> shot, first, earlier;
+    std::vector<bool> moving;  // pixels that change while the screen waits
+    int seen = 0;
     std::atomic<int64_t> shown_at{-1};
     Clock::time_point start;
     std::mutex lock;
-    // The watcher: learning, it keeps the picture before the screen and
-    // two while it waits for its keys; timing, it looks for the whole one.
+    // The watcher: learning, it keeps the picture the screen shows while it
+    // waits for its keys and notes the pixels that change meanwhile (the
+    // picture before it is taken by the game's thread); timing, it looks
+    // for the whole screen.
     std::thread watch([&] {
         while (phase.load() >= 0) {
             if (!watching.load()) {
@@ -245,8 +251,14 @@ std::vector<double> time_screen(const std::function<void()>& before, const std::
             std::lock_guard<std::mutex> hold(lock);
             if (phase.load() == 1) {
                 double ms = std::chrono::duration<double, std::milli>(now - start).count();
-                if (ms > 600 && first.empty()) first = shot;
-                if (ms > 900 && later.empty()) later = shot;
+                if (ms > 300 && ms < 1100) {
+                    if (first.empty()) {
+                        first = shot;
+                        moving.assign(first.size(), false);
+                    }
+                    for (size_t i = 0; i < shot.size(); i++) moving[i] = moving[i] || shot[i] != first[i];
+                    seen++;
+                }
             } else if (phase.load() == 2 && shown_at.load() < 0 && whole.shows(shot)) {
                 shown_at = std::chrono::duration_cast<std::chrono::microseconds>(now - start).count();
             }
@@ -268,11 +280,11 @@ std::vector<double> time_screen(const std::function<void()>& before, const std::
         watching = false;
         return true;
     };
-    if (!one(1) || first.empty() || later.empty()) {
+    if (!one(1) || seen < 10) {
         error = "the screen was never seen";
     } else {
         for (int i = 0; i < 64000; i++)
-            if (first[size_t(i)] != earlier[size_t(i)] && first[size_t(i)] == later[size_t(i)]) {
+            if (first[size_t(i)] != earlier[size_t(i)] && !moving[size_t(i)]) {
                 whole.at.push_back(i);
                 whole.colour.push_back(first[size_t(i)]);
             }
