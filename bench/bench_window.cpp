@@ -344,7 +344,13 @@ void BM_RoundStartToCommandScreen(benchmark::State& state) {
     if (g.ok) {
         set_up_battle(1, 1);
         show_battle_field();
-        times = time_screen([] { draw_battle_frames(1, 0); }, "+120 tap Return\n+30 tap Return\n+30 tap Return\n+30 tap Return\n",
+        // The whole battle field first, without the last run's icons and
+        // status bar below it.
+        auto field = [] {
+            BT.view_height = 200;
+            draw_battle_frames(1, 0);
+        };
+        times = time_screen(field, "+120 tap Return\n+30 tap Return\n+30 tap Return\n+30 tap Return\n",
                             [] { start_round(); }, kRuns, error);
         end_battle(kNoBattle);
     }
