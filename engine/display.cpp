@@ -85,9 +85,15 @@ const uint8_t* primary_pixels(int* width, int* height) {
 
 void present_all() { present_rect({0, 0, 320, 200}); }
 
-// Re-shows the screen when the tick thread cycled colours since the last
-// showing, so that cycling is seen while the game waits.
+// The game waits or reads the keyboard: the window shows what was
+// presented since it last changed, and colours the tick thread cycled
+// meanwhile.
 void service_display() {
+    note_cycled_colours();
+    zplat::video_flush();
+}
+
+void note_cycled_colours() {
     if (g_palette_dirty.load(std::memory_order_relaxed)) show_primary();
 }
 
@@ -106,8 +112,9 @@ int32_t create_display_objects() {
     std::memset(g_primary, 0, sizeof g_primary);
     g_display.surfaces = true;
     // The palette object starts with the palette table, so the colours shown
-    // before a video clip come back without a new palette load.
+    // before a video clip come back without a new palette load, at once.
     show_primary();
+    zplat::video_flush();
     return 0;
 }
 

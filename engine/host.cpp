@@ -45,7 +45,13 @@ void zel_form_show(void* form) { zplat::form_show(static_cast<zplat::Form*>(form
 void zel_form_destroy(void* form) { zplat::form_destroy(static_cast<zplat::Form*>(form)); }
 
 int32_t zel_form_pump(void* form, int32_t wait) {
-    zeng::service_display();
+    // Only a pump that waits (the game paused) is a wait that shows what was
+    // presented: every script operation pumps, and a screen drawn by a run
+    // of operations comes up whole at the wait or key poll after them.
+    if (wait)
+        zeng::service_display();
+    else
+        zeng::note_cycled_colours();
     return zplat::form_pump(static_cast<zplat::Form*>(form), wait != 0);
 }
 

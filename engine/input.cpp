@@ -34,10 +34,13 @@ static uint32_t wait_target(int32_t ticks) {
     return t < 0 ? 0u : uint32_t(t);
 }
 
+// Every wait shows what was presented, a wait whose time has already
+// passed (a frame that took longer than its length) too.
 static void wait_ticks(uint32_t target) {
+    service_display();
     while (g_ticks.load() < target && zplat::clock_running()) {
-        service_display();
         zplat::clock_wait();
+        service_display();
     }
 }
 

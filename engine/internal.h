@@ -40,8 +40,13 @@ void release_display_objects();
 void cycle_palette();
 // The picture of the display mode as last shown (tests look at it).
 const uint8_t* primary_pixels(int* width, int* height);
-// Shows the screen again when colours were cycled since it was last shown.
+// Shows what was presented and not yet shown, and the screen again when
+// colours were cycled since it was last shown: called whenever the game
+// waits (wtime, delay1, paused) or reads the keyboard.
 void service_display();
+// Presents the screen again when colours were cycled since it was last
+// presented (shown at the next service_display).
+void note_cycled_colours();
 extern std::atomic<int32_t> g_palette_dirty;
 
 // ---- sprites (sprites.cpp) --------------------------------------------------

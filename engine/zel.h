@@ -174,8 +174,8 @@ struct ZelHostConfig {
     int32_t mode;            // display mode the mode search obtains: 0, 1, 2
     int32_t scale;           // integer window scale (0: automatic)
     int32_t fullscreen;
-    int32_t capture_every;   // with capture_dir: keep every Nth presented frame
-    const char* capture_dir; // PNG of each presented frame, or null
+    int32_t capture_every;   // with capture_dir: keep every Nth shown frame
+    const char* capture_dir; // PNG of each frame the window shows, or null
     const char* keys_file;   // scripted key and focus events, or null
     const char* font_file;   // the 16-pixel font, or null: fontconfig's choice
     const char* codepage;    // of the game's texts (GBK, BIG5), or null: GBK

@@ -62,9 +62,17 @@ void set_display_mode_setting(int mode);
 bool video_open(Form* form, int mode, std::string& error);
 void video_close();
 bool video_is_open();
-// Shows a whole 8-bit picture of the mode's size through a palette of 256
-// entries (r, g, b, unused; 8-bit components); captured when asked to.
+// Presents a whole 8-bit picture of the mode's size through a palette of 256
+// entries (r, g, b, unused; 8-bit components). The pixels are read again
+// when the picture is shown: they stay valid while the mode is open. The
+// window shows it at the next video_flush, or at a later present once it
+// has waited a refresh interval; a picture presented over one not yet
+// shown replaces it.
 void video_show(const uint8_t* pixels, int width, int height, const uint8_t* palette_rgbx);
+// Shows the picture last presented if the window does not show it yet (at
+// most once per refresh with vsync); captured when asked to. The engine
+// calls it whenever the game waits or reads the keyboard.
+void video_flush();
 // Shows a true-colour picture (0xAARRGGBB) of the open mode's size: a video
 // clip's screen. Captured as an RGB PNG.
 void video_show_rgb(const uint32_t* argb, int width, int height);

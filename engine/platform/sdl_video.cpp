@@ -3,6 +3,12 @@
 // integer factor (vsync stands in for the vertical-blank wait). Headless
 // runs only keep the picture, and both can write each shown frame as an
 // indexed PNG. F12 writes the picture on the screen to the pictures folder.
+//
+// A present only notes the picture: the window shows it when the game next
+// waits or reads the keyboard (video_flush), or at a present that comes a
+// refresh interval after it, so a screen drawn in many small presents comes
+// up whole, in one refresh, as the blits of the original came up at once.
+// Captured frames are the pictures the window showed.
 #include <png.h>
 
 #include <sys/stat.h>
@@ -25,8 +31,12 @@ static SDL_Window* g_window = nullptr;
 static int g_width = 0, g_height = 0;
 static uint32_t g_argb[640 * 480];
 static uint64_t g_shown = 0;
-static bool g_capture_failed = false;  // or stopped at its limit
+static bool g_capture_failed = false;   // a picture could not be written
+static bool g_capture_stopped = false;  // at its limit: the run goes on and ends well
 static uint64_t g_captured_frames = 0, g_captured_bytes = 0;
+// A picture presented and not yet shown, and since when (SDL ticks).
+static bool g_pending = false;
+static uint64_t g_pending_since = 0;
 
 
 static int g_mode_setting = -1;
@@ -100,6 +110,9 @@ bool video_open(Form* form, int mode, std::string& error) {
 }
 
 void video_close() {
+    // The last picture (the screen turned black) is still seen and kept.
+    video_flush();
+    g_pending = false;
     if (g_texture) SDL_DestroyTexture(g_texture);
     g_texture = nullptr;
     if (g_renderer) SDL_DestroyRenderer(g_renderer);
@@ -158,6 +171,8 @@ static bool write_png(const std::string& path, const uint8_t* pixels, int w, int
     return std::fclose(f) == 0;
 }
 
+static bool capture_off() { return g_capture_failed || g_capture_stopped; }
+
 // Counts a picture written to the capture folder; at either limit the
 // capture stops, with a message naming the option that moves it.
 static void count_capture(const std::string& path) {
@@ -168,16 +183,16 @@ static void count_capture(const std::string& path) {
     if (g_captured_frames >= c.capture_max_frames) {
         std::fprintf(stderr, "zel: frame capture stopped at its limit of %llu pictures (--capture-max-frames)\n",
                      (unsigned long long)c.capture_max_frames);
-        g_capture_failed = true;
+        g_capture_stopped = true;
     } else if (g_captured_bytes >= c.capture_max_bytes) {
         std::fprintf(stderr, "zel: frame capture stopped at its limit of %llu MB (--capture-max-mb)\n",
                      (unsigned long long)(c.capture_max_bytes >> 20));
-        g_capture_failed = true;
+        g_capture_stopped = true;
     }
 }
 
 static void write_capture(const std::string& path, const uint8_t* pixels, int w, int h, const uint8_t* pal) {
-    if (g_capture_failed) return;
+    if (capture_off()) return;
     mkdir(config().capture_dir.c_str(), 0777);
     if (write_png(path, pixels, w, h, pal)) {
         count_capture(path);
@@ -189,7 +204,7 @@ static void write_capture(const std::string& path, const uint8_t* pixels, int w,
 
 static void capture(const uint8_t* pixels, int w, int h, const uint8_t* pal) {
     const std::string& dir = config().capture_dir;
-    if (dir.empty() || g_capture_failed) return;
+    if (dir.empty() || capture_off()) return;
     if ((g_shown - 1) % uint64_t(config().capture_every) != 0) return;
     char name[64];
     std::snprintf(name, sizeof name, "/frame_%06llu.png",
@@ -201,7 +216,7 @@ bool output_failed() { return g_capture_failed || audio_capture_failed(); }
 
 void video_capture(const std::string& name) {
     const std::string& dir = config().capture_dir;
-    if (dir.empty() || !g_last_pixels || g_capture_failed) {
+    if (dir.empty() || !g_last_pixels || capture_off()) {
         std::fprintf(stderr, "zel: capture %s: %s\n", name.c_str(),
                      dir.empty()       ? "no capture folder (--capture DIR)"
                      : g_last_pixels ? "frame capture has stopped"
@@ -240,22 +255,44 @@ std::string video_screenshot() {
     return path;
 }
 
+// The display's refresh interval in milliseconds, from its mode; 60 Hz
+// when it does not say (a virtual display).
+static uint64_t refresh_interval_ms() {
+    SDL_DisplayMode dm;
+    int display = g_window ? SDL_GetWindowDisplayIndex(g_window) : 0;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &dm) != 0 || dm.refresh_rate <= 0) return 1000 / 60;
+    return uint64_t(1000 / dm.refresh_rate);
+}
+
 void video_show(const uint8_t* pixels, int width, int height, const uint8_t* palette) {
     if (!g_video) return;
-    g_shown++;
     g_last_pixels = pixels;
     g_last_w = width;
     g_last_h = height;
     std::memcpy(g_last_palette, palette, sizeof g_last_palette);
-    capture(pixels, width, height, palette);
+    if (!g_pending) {
+        g_pending = true;
+        g_pending_since = SDL_GetTicks64();
+        return;
+    }
+    // A game busy drawing for longer than a refresh still shows its picture.
+    if (g_texture && SDL_GetTicks64() - g_pending_since >= refresh_interval_ms()) video_flush();
+}
+
+void video_flush() {
+    if (!g_pending || !g_video || !g_last_pixels) return;
+    g_pending = false;
+    g_shown++;
+    capture(g_last_pixels, g_last_w, g_last_h, g_last_palette);
     if (!g_texture) return;
     uint32_t lut[256];
+    const uint8_t* palette = g_last_palette;
     for (int i = 0; i < 256; i++)
         lut[i] = 0xFF000000u | (uint32_t(palette[4 * i]) << 16) | (uint32_t(palette[4 * i + 1]) << 8) |
                  palette[4 * i + 2];
-    int n = width * height;
-    for (int i = 0; i < n; i++) g_argb[i] = lut[pixels[i]];
-    SDL_UpdateTexture(g_texture, nullptr, g_argb, width * 4);
+    int n = g_last_w * g_last_h;
+    for (int i = 0; i < n; i++) g_argb[i] = lut[g_last_pixels[i]];
+    SDL_UpdateTexture(g_texture, nullptr, g_argb, g_last_w * 4);
     SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_renderer);
     SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
@@ -295,10 +332,13 @@ static bool write_png_rgb(const std::string& path, const uint32_t* argb, int w, 
 
 void video_show_rgb(const uint32_t* argb, int width, int height) {
     if (!g_video || width != g_width || height != g_height) return;
+    // A clip's pictures come at its own pace, each shown at once, after
+    // whatever the game presented before it.
+    video_flush();
     g_shown++;
     g_last_pixels = nullptr;  // a clip's picture is not the game's
     const std::string& dir = config().capture_dir;
-    if (!dir.empty() && !g_capture_failed && (g_shown - 1) % uint64_t(config().capture_every) == 0) {
+    if (!dir.empty() && !capture_off() && (g_shown - 1) % uint64_t(config().capture_every) == 0) {
         char name[64];
         std::snprintf(name, sizeof name, "/frame_%06llu.png",
                       (unsigned long long)((g_shown - 1) / uint64_t(config().capture_every)));

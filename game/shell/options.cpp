@@ -73,7 +73,7 @@ static const zc::OptionSpec kOptions[] = {
     {kSoundfont, "soundfont", 0, "FILE", "General MIDI SoundFont for the music (default: the system's)", true},
     {kHeadless, "headless", 0, nullptr, "no window and no sound; time passes only while the game waits"},
     {kKeys, "keys", 0, "FILE", "scripted key presses (see below)"},
-    {kCapture, "capture", 0, "DIR", "write every presented frame to DIR as PNG"},
+    {kCapture, "capture", 0, "DIR", "write every frame the window shows to DIR as PNG"},
     {kCaptureEvery, "capture-every", 0, "N", "keep only every Nth frame"},
     {kCaptureMaxFrames, "capture-max-frames", 0, "N",
      "stop capturing after N pictures (default 100000); the game goes on"},

@@ -1,9 +1,14 @@
-// The display exports: frames, brightness, palettes, memory helpers, and the
-// scaling of each display mode.
+// The display exports: frames, brightness, palettes, memory helpers, the
+// scaling of each display mode, and when the window shows what was
+// presented.
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine_fixture.h"
+#include "tools/png_io.h"
 
 using Display = HeadlessEngine;
 
@@ -230,4 +235,60 @@ TEST(DisplayFresh, ResetModeWithoutSetModeDoesNothing) {
             std::exit(untouched ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A screen drawn in many presents shows once, whole, when the game next
+// reads the keyboard or waits (a wait whose time has passed too); frames
+// are captured as the window shows them. In a process of its own, with a
+// capture folder.
+TEST(DisplayShown, PresentsShowWholeAtTheNextKeyPollOrWait) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    char folder[] = "/tmp/zel-shown-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    EXPECT_EXIT(
+        {
+            namespace fs = std::filesystem;
+            zel_host_close();
+            ZelHostConfig c = {};
+            c.headless = 1;
+            c.capture_dir = folder;
+            if (zel_host_open(&c) != 0) std::exit(10);
+            void* form = zel_form_create("test");
+            if (SetMode(form) != 0 || InitInput(nullptr, form) != 0) std::exit(11);
+            settimer();
+            auto shown = [&] {
+                int n = 0;
+                for ([[maybe_unused]] auto& e : fs::directory_iterator(folder)) n++;
+                return n;
+            };
+            // The mode comes up black at once.
+            if (shown() != 1) std::exit(2);
+            // Ten bands, each presented on its own: nothing shows yet.
+            for (int band = 0; band < 10; band++) {
+                std::memset(zeng::g_display.back + band * 20 * 320, band + 1, 20 * 320);
+                zeng::present_rect({0, band * 20, 320, band * 20 + 20});
+            }
+            if (shown() != 1) std::exit(3);
+            uint8_t keys[256] = {};
+            ReadKey(keys);
+            if (shown() != 2) std::exit(4);
+            ztool::IndexedImage img;
+            std::string error;
+            if (!ztool::read_indexed_png(std::string(folder) + "/frame_000001.png", img, nullptr, error)) std::exit(5);
+            for (int band = 0; band < 10; band++)
+                if (img.pixels[size_t(band * 20 * 320 + 319)] != band + 1) std::exit(6);
+            // Nothing new presented: nothing new shown.
+            wtime(0);
+            ReadKey(keys);
+            if (shown() != 2) std::exit(7);
+            zeng::present_all();
+            wtime(0);
+            if (shown() != 3) std::exit(8);
+            zeng::present_all();
+            delay1(2);
+            if (shown() != 4) std::exit(9);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::filesystem::remove_all(folder);
 }

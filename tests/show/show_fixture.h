@@ -183,11 +183,15 @@ protected:
         return it == labels_.end() ? 0 : uint16_t(it->second);
     }
 
-    // The frames presented since the last clear, oldest first. The display
-    // shows the screen again whenever it has cycled its colours (240 to
-    // 254, all one colour here): a frame that shows what the one before it
-    // showed is not counted, so neither are two equal frames in a row.
+    // The frames shown since the last clear, oldest first. The window shows
+    // what was presented when the game next waits, as it does sooner or
+    // later after every operation: a wait of no ticks comes first here. The
+    // display shows the screen again whenever it has cycled its colours
+    // (240 to 254, all one colour here): a frame that shows what the one
+    // before it showed is not counted, so neither are two equal frames in
+    // a row.
     static std::vector<fs::path> frames() {
+        eng::wtime(0);
         std::vector<fs::path> out;
         std::string last = baseline_;
         for (const fs::path& p : captures()) {
@@ -199,6 +203,7 @@ protected:
         return out;
     }
     static void clear_frames() {
+        eng::wtime(0);
         auto all = captures();
         if (!all.empty()) baseline_ = read_file(all.back());
         for (const fs::path& p : all) fs::remove(p);

@@ -129,7 +129,9 @@ TEST_F(PictureOps, AnAnimationFadesInAfterItsFirstFrame) {
     clear_frames();
     run("start:\n play_animation 0, 0, 0\n stop\n");
     auto shown = frames();
-    ASSERT_EQ(shown.size(), 1u + 59u + 2u);
+    // The first frame, the fade's 58 steps, the two frames after it: the
+    // whole palette loaded at the fade's end shows with the first of them.
+    ASSERT_EQ(shown.size(), 1u + 58u + 2u);
     EXPECT_EQ(palette_of(shown[0]), std::vector<uint8_t>(768, 0)) << "the first frame, still faded out";
     EXPECT_EQ(palette_of(shown.back()), palette(current_palette()));
     EXPECT_FALSE(G.screen_faded);
