@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace zc {
@@ -65,6 +66,15 @@ bool parse_command_line(std::span<const OptionSpec> table, int argc, char* const
     }
     for (int i = optind; i < argc; i++) out.operands.push_back(args[i]);
     return true;
+}
+
+bool read_command_line(const char* program, std::span<const OptionSpec> table, int argc, char* const* argv,
+                       bool operands, CommandLine& out) {
+    std::string error;
+    if (parse_command_line(table, argc, argv, out, error) && (operands || out.operands.empty())) return true;
+    if (error.empty()) error = "unexpected argument '" + out.operands[0] + "'";
+    std::fprintf(stderr, "%s: %s (see %s --help)\n", program, error.c_str(), program);
+    return false;
 }
 
 std::string options_help(std::span<const OptionSpec> table) {

@@ -35,6 +35,12 @@ struct CommandLine {
 bool parse_command_line(std::span<const OptionSpec> table, int argc, char* const* argv, CommandLine& out,
                         std::string& error);
 
+// parse_command_line for a program's main: a wrong command line (or an
+// operand where `operands` is false) is told on stderr as
+// "PROGRAM: why (see PROGRAM --help)", and the result is false (exit 2).
+bool read_command_line(const char* program, std::span<const OptionSpec> table, int argc, char* const* argv,
+                       bool operands, CommandLine& out);
+
 // The options as --help lists them, one per line or more:
 //   "  -y, --yes          remove without asking\n"
 std::string options_help(std::span<const OptionSpec> table);

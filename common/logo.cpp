@@ -5,18 +5,10 @@
 
 namespace zc {
 
-namespace {
-
-struct Colour {
-    double r, g, b;
-};
-
 Colour mix(Colour a, Colour b, double t) {
     t = std::clamp(t, 0.0, 1.0);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
-
-}  // namespace
 
 std::vector<uint8_t> draw_logo(int size) {
     std::vector<uint8_t> rgba(size_t(size) * size * 4);

@@ -1,5 +1,7 @@
 #include "install/art.h"
 
+#include "common/logo.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,14 +9,8 @@ namespace zi {
 
 namespace {
 
-struct Colour {
-    double r, g, b;
-};
-
-Colour mix(Colour a, Colour b, double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+using zc::Colour;
+using zc::mix;
 
 // A repeatable noise value in [0, 1) for a pixel.
 double hash01(int x, int y, int seed) {

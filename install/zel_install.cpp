@@ -438,13 +438,9 @@ int run_unattended(const std::string& source, const std::string& typed_target, b
 
 int main(int argc, char** argv) {
     bool unattended = false, full = false;
-    std::string source, target, keys, capture, which = "main", error;
+    std::string source, target, keys, capture, which = "main";
     zc::CommandLine line;
-    if (!zc::parse_command_line(kOptions, argc, argv, line, error) ||
-        (!line.operands.empty() && (error = "unexpected argument '" + line.operands[0] + "'", true))) {
-        std::fprintf(stderr, "zel-install: %s (see zel-install --help)\n", error.c_str());
-        return 2;
-    }
+    if (!zc::read_command_line("zel-install", kOptions, argc, argv, false, line)) return 2;
     for (const zc::ParsedOption& o : line.options) {
         switch (o.spec->id) {
         case kHelp:

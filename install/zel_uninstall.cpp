@@ -89,13 +89,9 @@ int run_window(const std::string& capture) {
 
 int main(int argc, char** argv) {
     bool yes = false;
-    std::string capture, error;
+    std::string capture;
     zc::CommandLine line;
-    if (!zc::parse_command_line(kOptions, argc, argv, line, error) ||
-        (!line.operands.empty() && (error = "unexpected argument '" + line.operands[0] + "'", true))) {
-        std::fprintf(stderr, "zel-uninstall: %s (see zel-uninstall --help)\n", error.c_str());
-        return 2;
-    }
+    if (!zc::read_command_line("zel-uninstall", kOptions, argc, argv, false, line)) return 2;
     for (const zc::ParsedOption& o : line.options) {
         switch (o.spec->id) {
         case kHelp:

@@ -49,11 +49,7 @@ std::vector<std::string> verb_arguments(char** first, char** last) {
 
 int main(int argc, char** argv) {
     zc::CommandLine line;
-    std::string error;
-    if (!zc::parse_command_line(kOptions, argc, argv, line, error)) {
-        std::fprintf(stderr, "zeltool: %s (see zeltool --help)\n", error.c_str());
-        return 2;
-    }
+    if (!zc::read_command_line("zeltool", kOptions, argc, argv, true, line)) return 2;
     for (const zc::ParsedOption& o : line.options) {
         if (o.spec->id == kHelp) {
             usage(stdout);

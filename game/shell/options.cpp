@@ -206,15 +206,7 @@ static void read_settings() {
 
 int parse_options(int argc, char** argv) {
     zc::CommandLine line;
-    std::string error;
-    if (!zc::parse_command_line(kOptions, argc, argv, line, error)) {
-        std::fprintf(stderr, "zel: %s (see zel --help)\n", error.c_str());
-        return 2;
-    }
-    if (!line.operands.empty()) {
-        std::fprintf(stderr, "zel: unexpected argument '%s' (see zel --help)\n", line.operands[0].c_str());
-        return 2;
-    }
+    if (!zc::read_command_line("zel", kOptions, argc, argv, false, line)) return 2;
     for (const zc::ParsedOption& o : line.options) {
         if (o.spec->id == kHelp) {
             std::fputs(kUsage, stdout);
