@@ -19,6 +19,7 @@
 #include "game/shell/view.h"
 #include "game/shell/world.h"
 #include "game/state.h"
+#include "tests/virtual_display.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -48,41 +49,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr double kRefreshMs = 1000.0 / 60;
-
-// Xvfb on a display number of its own choosing, ended with this program.
-struct VirtualDisplay {
-    pid_t pid = -1;
-    int reader = -1;
-    std::string name;
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            int null = ::open("/dev/null", O_WRONLY);
-            dup2(null, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        reader = fds[0];
-        std::string got;
-        char c;
-        while (pid > 0 && got.size() < 16 && read(reader, &c, 1) == 1 && c != '\n') got += c;
-        if (!got.empty()) name = ":" + std::to_string(std::atoi(got.c_str()));
-    }
-    ~VirtualDisplay() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-        if (reader >= 0) close(reader);
-    }
-};
 
 // The game's window, 320 x 200 picture pixels sampled from it as it is now.
 struct Watcher {
