@@ -269,8 +269,12 @@ TEST(RunEnd, SigintEndsAGameInAWindow) {
     TempFolder work(false);
     Game game(x.name(), work.dir, {"--data", ZEL_DEMO_GAME, "--dump-state", (work.dir / "state.json").string()});
     int w = 0, h = 0;
-    for (int i = 0; i < 600 && !game_window(x.d, w, h); i++) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_NE(game_window(x.d, w, h), 0u) << "the game's window did not come up";
+    // Seen once is enough: the window may be unmapped for a moment while the
+    // game sets its display mode, and the signal must end the game either way.
+    Window seen = 0;
+    for (int i = 0; i < 600 && !(seen = game_window(x.d, w, h)); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_NE(seen, 0u) << "the game's window did not come up";
     kill(game.pid, SIGINT);
     EXPECT_EQ(game.wait(20), 130);
     EXPECT_FALSE(fs::exists(work.dir / "state.json"));
