@@ -1,5 +1,7 @@
 #include "common/script_ops.h"
 
+#include "common/role_attributes.h"
+
 #include <cstring>
 
 namespace zc {
@@ -218,14 +220,17 @@ static const BuiltinName status_names[] = {
     {"fury", 5}, {"guarded", 6}, {"hasted", 7}, {"double_strike", 8}, {nullptr, 0}};
 
 static const BuiltinName attribute_names[] = {
-    {"portrait", 0}, {"fighter_sprite", 1}, {"walk_sprite", 2}, {"name", 3}, {"sweep", 4},
-    {"level", 6}, {"max_hp", 7}, {"max_mp", 8}, {"hp", 9}, {"mp", 10},
-    {"equip1", 11}, {"equip2", 12}, {"equip3", 13}, {"equip4", 14}, {"equip5", 15}, {"equip6", 16},
-    {"attack", 17}, {"magic_power", 18}, {"defence", 19}, {"dexterity", 20}, {"flee", 21},
-    {"poison_resist", 22}, {"resist1", 23}, {"resist2", 24}, {"resist3", 25}, {"resist4", 26},
-    {"resist5", 27}, {"protector", 31}, {"walk_frames", 64}, {"coop_magic", 65},
-    {"sound_fall", 68}, {"sound_strike", 69}, {"sound_swing", 70}, {"sound_critical", 71},
-    {"sound_cast", 72}, {"sound_block", 73}, {"sound_low_hp", 74}, {nullptr, 0}};
+    {"portrait", kAttrPortrait}, {"fighter_sprite", kAttrFighterSprite}, {"walk_sprite", kAttrWalkSprite}, {"name", kAttrName},
+    {"sweep", kAttrSweep}, {"level", kAttrLevel}, {"max_hp", kAttrMaxHp}, {"max_mp", kAttrMaxMp},
+    {"hp", kAttrHp}, {"mp", kAttrMp}, {"equip1", kAttrEquipFirst}, {"equip2", kAttrEquipFirst + 1},
+    {"equip3", kAttrEquipFirst + 2}, {"equip4", kAttrEquipFirst + 3}, {"equip5", kAttrEquipFirst + 4}, {"equip6", kAttrEquipFirst + 5},
+    {"attack", kAttrAttack}, {"magic_power", kAttrMagicPower}, {"defence", kAttrDefence}, {"dexterity", kAttrDexterity},
+    {"flee", kAttrFlee}, {"poison_resist", kAttrPoisonResist}, {"resist1", kAttrResistFirst}, {"resist2", kAttrResistFirst + 1},
+    {"resist3", kAttrResistFirst + 2}, {"resist4", kAttrResistFirst + 3}, {"resist5", kAttrResistFirst + 4}, {"protector", kAttrProtector},
+    {"walk_frames", kAttrWalkFrames}, {"coop_magic", kAttrCoopMagic}, {"sound_fall", kAttrSoundFall}, {"sound_strike", kAttrSoundStrike},
+    {"sound_swing", kAttrSoundSwing}, {"sound_critical", kAttrSoundCritical}, {"sound_cast", kAttrSoundCast}, {"sound_block", kAttrSoundBlock},
+    {"sound_low_hp", kAttrSoundLowHp},
+    {nullptr, 0}};
 
 struct KindInfo {
     const char* name;

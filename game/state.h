@@ -11,12 +11,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/role_attributes.h"
 #include "common/script_ops.h"
 
 // The records are byte images of little-endian files.
 static_assert(std::endian::native == std::endian::little, "Zel's tables are little-endian byte images");
 
 namespace zg {
+
+// Role attributes are the tables' own vocabulary.
+using enum zc::RoleAttribute;
 
 #pragma pack(push, 1)
 
@@ -294,6 +298,18 @@ struct Globals {
     bool sound_available, effects_available, music_on, effects_on;
 };
 extern Globals G;
+
+// The bits of Globals::reload_flags by which scripts, battles and loading
+// ask the world loop to enter the scene again; any bit ends the current run
+// of world frames.
+enum ReloadFlag : int16_t {
+    kReloadPartySprites = 1 << 0,
+    kReloadMusic = 1 << 1,         // restart the scene music
+    kReloadSceneObjects = 1 << 2,  // from the object store
+    kReloadEnterScript = 1 << 3,   // run the scene's enter script
+    kReloadRedrawOnly = 1 << 4,    // redraw the scene, nothing else
+    kReloadSavedGame = 1 << 5,     // load the current saved game again
+};
 
 // Fixed tables seeded at start-up.
 struct Fixed {

@@ -403,7 +403,7 @@ int end_battle(int result) {
     }
     clear_battle_records();
     BT.auto_mode = 0;
-    G.reload_flags = int16_t(G.reload_flags | 3);
+    G.reload_flags = int16_t(G.reload_flags | kReloadPartySprites | kReloadMusic);
     eng::cleartre();
     eng::FlushDSound();
     BT.result = int16_t(result);

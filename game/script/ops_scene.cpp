@@ -316,7 +316,7 @@ void op_chase_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2
 }
 
 void op_reload_game(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
-    G.reload_flags = int16_t(G.reload_flags | 32);
+    G.reload_flags = int16_t(G.reload_flags | kReloadSavedGame);
     G.current_scene = 0;
 }
 
@@ -331,7 +331,7 @@ void op_change_scene(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a
     // A scene beyond the scene table does not exist: going there would
     // leave the party on an empty map with no way back.
     if (a1 > 0 && a1 <= kScenes && a1 != G.current_scene) {
-        G.reload_flags = int16_t(G.reload_flags | 12);
+        G.reload_flags = int16_t(G.reload_flags | kReloadSceneObjects | kReloadEnterScript);
         G.next_scene = a1;
         G.party_layer = 0;
     }

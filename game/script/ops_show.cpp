@@ -93,7 +93,7 @@ void load_tall_picture(int p) {
 // The operations that show a presentation over the map: the scene music
 // starts again and the map is read again when the scene is next entered.
 void after_presentation() {
-    G.reload_flags = int16_t(G.reload_flags | 2);
+    G.reload_flags = int16_t(G.reload_flags | kReloadMusic);
     G.loaded_map = 0;
 }
 
@@ -250,7 +250,7 @@ void op_set_view(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
 
 void op_load_animation(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     read_animation(a1);
-    G.reload_flags = int16_t(G.reload_flags | 16);
+    G.reload_flags = int16_t(G.reload_flags | kReloadRedrawOnly);
 }
 
 void op_play_animation(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {

@@ -286,7 +286,7 @@ void load_game(int slot) {
     ssize_t size = read_slot(slot, g_image, sizeof g_image);
     loaded_counter = size < 0 ? 0 : read_save_image(g_image, size_t(size));
     if (loaded_counter > 0) {
-        G.reload_flags = int16_t(G.reload_flags | 1 | 2 | 4);
+        G.reload_flags = int16_t(G.reload_flags | kReloadPartySprites | kReloadMusic | kReloadSceneObjects);
         fade_out(1);
     }
 }

@@ -327,7 +327,7 @@ static bool title_screen() {
         B.menu_scratch[0] = 7, B.menu_scratch[1] = 8;
         B.menu_scratch[100] = B.menu_scratch[101] = 1;
         int choice = vertical_menu(0, 112, 84, -1, 2);
-        G.reload_flags = 16;
+        G.reload_flags = kReloadRedrawOnly;
         // The first item and cancel start a new game.
         if (choice != 1) return true;
         int slot = choose_save_slot();
@@ -335,7 +335,7 @@ static bool title_screen() {
         load_game(slot + 1);
         // An empty slot starts a new game too.
         if (loaded_counter <= 0) return true;
-        G.reload_flags = int16_t(G.reload_flags | 2);
+        G.reload_flags = int16_t(G.reload_flags | kReloadMusic);
         return false;
     }
 }
@@ -345,7 +345,7 @@ static void new_game() {
     fade_out(1);
     eng::PlayAvi(g_form, 3, 0);
     G.next_scene = 1;
-    G.reload_flags = int16_t(G.reload_flags | 13);
+    G.reload_flags = int16_t(G.reload_flags | kReloadPartySprites | kReloadSceneObjects | kReloadEnterScript);
     for (int r = 0; r <= 4; r++) {
         for (int k = 0; k < kExperienceKinds; k++) {
             Experience& e = experience(k, r);
@@ -388,7 +388,7 @@ void enter_scene() {
     for (;;) {
         G.in_battle = false;
         party_step_x = party_step_y = 0;
-        if (G.reload_flags & 32) {
+        if (G.reload_flags & kReloadSavedGame) {
             load_game(current_slot);
         } else if (G.current_scene != G.next_scene) {
             G.wave_level = G.wave_speed = 0;
@@ -399,20 +399,20 @@ void enter_scene() {
         G.party_screen_y = 112;
         if (G.current_scene != G.next_scene) trace_scene_change(G.current_scene, G.next_scene);
         G.current_scene = G.next_scene;
-        if (G.reload_flags & 4) load_scene_objects(G.current_scene);
+        if (G.reload_flags & kReloadSceneObjects) load_scene_objects(G.current_scene);
         load_scene_map(G.current_scene);
         load_object_sprites();
         redraw_background();
-        if (G.reload_flags & 1) load_party_sprites();
-        if (!(G.reload_flags & 8)) break;
-        G.reload_flags = int16_t(G.reload_flags & 2);
+        if (G.reload_flags & kReloadPartySprites) load_party_sprites();
+        if (!(G.reload_flags & kReloadEnterScript)) break;
+        G.reload_flags = int16_t(G.reload_flags & kReloadMusic);
         int16_t none = 0;
         g_stage = Stage::SceneEntry;
         run_script(none, scene(G.current_scene).enter_script);
         g_stage = Stage::World;
         if (G.current_scene == G.next_scene) break;
     }
-    if (G.reload_flags & 2) play_music(G.scene_music, 1);
+    if (G.reload_flags & kReloadMusic) play_music(G.scene_music, 1);
     G.reload_flags = 0;
     recompute_equipment();
 }
