@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,7 +29,8 @@ struct TempFolder {
     }
     ~TempFolder() {
         fs::current_path(old);
-        fs::remove_all(dir);
+        // Kept on request, to look at a failed run's captures and dumps.
+        if (!std::getenv("ZEL_KEEP_TEST_FOLDERS")) fs::remove_all(dir);
     }
     void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
         zc::write_whole_file((dir / name).string(), bytes.data(), bytes.size());
