@@ -23,13 +23,15 @@ struct TempFolder {
     fs::path old = fs::current_path();
     fs::path dir;
     explicit TempFolder(bool enter = true) {
-        char tmpl[] = "/tmp/zel-test-XXXXXX";
-        dir = mkdtemp(tmpl);
+        // ZEL_KEEP_TEST_FOLDERS=DIR keeps the folders, in DIR, to look at a
+        // run's captures and dumps afterwards.
+        const char* keep = std::getenv("ZEL_KEEP_TEST_FOLDERS");
+        std::string tmpl = std::string(keep && *keep ? keep : "/tmp") + "/zel-test-XXXXXX";
+        dir = mkdtemp(tmpl.data());
         if (enter) fs::current_path(dir);
     }
     ~TempFolder() {
         fs::current_path(old);
-        // Kept on request, to look at a failed run's captures and dumps.
         if (!std::getenv("ZEL_KEEP_TEST_FOLDERS")) fs::remove_all(dir);
     }
     void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
