@@ -28,9 +28,10 @@ Script play_the_village() {
     s.key("Return", 30);  // search: the chest opens
     s.key("Return", 60);
     s.key("Return", 60);
-    // To the shopkeeper before the stone house.
+    // To the shopkeeper before the stone house, round the chest.
+    s.walk("Right", 1);
     s.walk("Up", 1);
-    s.walk("Right", 16);
+    s.walk("Right", 15);
     s.key("Return", 30);   // talk
     s.key("Right", 90);    // "buy?" yes
     s.key("Return", 30);   // the shop
