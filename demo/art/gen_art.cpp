@@ -64,8 +64,10 @@ const std::vector<RampDef>& ramp_defs() {
 const uint8_t kCycleDay[15][3] = {
     {20, 72, 140}, {32, 104, 172}, {64, 148, 208}, {148, 212, 240}, {72, 156, 212}, {36, 112, 180},
     {252, 160, 32}, {252, 220, 100}, {232, 96, 16},
-    {64, 200, 220}, {100, 228, 236}, {180, 248, 252}, {236, 236, 252}, {196, 176, 248}, {128, 148, 236},
+    {40, 176, 232}, {64, 204, 248}, {112, 224, 252}, {64, 204, 248}, {40, 176, 232}, {32, 140, 220},
 };
+// The glow (249..254) is also the colour of a selected menu entry, so no
+// step of its wave comes near the pale cream of the other entries.
 const uint8_t kKeyColour[3] = {252, 0, 252};  // loud, so a stray transparent pixel shows
 
 uint8_t to_8bit(double v) {
