@@ -974,14 +974,16 @@ const PanelStyle kScrollBox{5, {{C(kWood, 2), C(kWood, 1)}, {C(kWood, 10), C(kWo
 
 // Nine tiles of a frame box: a 3 x 3 panel cut at 16-pixel columns and at
 // rows 20 / 18 / 20 (the menu code steps 20 pixels below the top row, then 18
-// for every further row).
-std::vector<Canvas> box_tiles(const PanelStyle& style) {
-    Canvas p(48, 58);
-    panel(p, 0, 0, 48, 58, style);
+// for every further row). The right column may be wider: the list box's is,
+// so that the level-up panel (ten tiles from x 72) holds a maximum of three
+// digits ending at x 253.
+std::vector<Canvas> box_tiles(const PanelStyle& style, int right = 16) {
+    Canvas p(32 + right, 58);
+    panel(p, 0, 0, 32 + right, 58, style);
     std::vector<Canvas> tiles;
     const int ys[3] = {0, 20, 38}, hs[3] = {20, 18, 20};
     for (int r = 0; r < 3; r++)
-        for (int col = 0; col < 3; col++) tiles.push_back(p.crop(col * 16, ys[r], 16, hs[r]));
+        for (int col = 0; col < 3; col++) tiles.push_back(p.crop(col * 16, ys[r], col == 2 ? right : 16, hs[r]));
     return tiles;
 }
 
@@ -1016,7 +1018,7 @@ std::vector<UiFrame> ui_frames(const std::vector<Look>& faces) {
     auto set = [&f](int n, Canvas c, const std::string& use) { f[size_t(n)] = {std::move(c), use}; };
 
     const char* parts[9] = {"top-left", "top", "top-right", "left", "middle", "right", "bottom-left", "bottom", "bottom-right"};
-    std::vector<Canvas> menu = box_tiles(kMenuBox), list = box_tiles(kListBox);
+    std::vector<Canvas> menu = box_tiles(kMenuBox), list = box_tiles(kListBox, 28);
     for (int i = 0; i < 9; i++) {
         set(i, menu[size_t(i)], std::string("menu box (world, system and battle menus, member lists), ") + parts[i]);
         set(9 + i, list[size_t(i)], std::string("list box of the item and magic screens, ") + parts[i]);
