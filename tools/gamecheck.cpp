@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -185,6 +186,24 @@ const LoaderEntries kLoaderEntries[] = {{"SSS.MKF", 5}, {"DATA.MKF", 15}};
 constexpr int kLastEffect = 54;
 constexpr int kSounds = 512;
 constexpr int kNoMusic = 29;  // the number that plays nothing
+
+// The party's step in each direction, and where the party stands to face an
+// object in that direction.
+constexpr int kStepX[4] = {-16, -16, 16, 16}, kStepY[4] = {8, -8, -8, 8};
+const char* const kSideNames[4] = {"upper right", "lower right", "lower left", "upper left"};
+constexpr int kScreenWidth = 320, kScreenHeight = 200;
+// Script operations that lay dialogs out, and those that end a run.
+enum : int16_t {
+    kOpText = -1,
+    kOpStop = 0,
+    kOpStopAdvance = 1,
+    kOpJump = 3,
+    kOpDialogPlain = 59,
+    kOpDialogUpper = 60,
+    kOpDialogLower = 61,
+    kOpDialogBoxes = 62,
+    kOpDialogDescription = 167,
+};
 
 std::string plural(long n, const char* one, const char* many) {
     return grouped(n) + " " + (n == 1 ? one : many);
@@ -968,6 +987,279 @@ struct Checker {
         }
     }
 
+
+    // ---- where searched objects stand ------------------------------------------------
+
+    // The expanded cells of map m; empty when it is missing or does not expand.
+    std::vector<uint8_t> map_cells(int m) {
+        const uint8_t* p;
+        size_t len;
+        std::vector<uint8_t> cells;
+        std::string why;
+        if (!arc("MAP.MKF").get(m, p, len) || len < 4 || long(len) > zg::kWorkBytes ||
+            long(zc::rd32(p)) > zg::kMapBytes || !gsrc::expand_block(p, len, cells, why))
+            return {};
+        cells.resize(zg::kMapBytes);
+        return cells;
+    }
+
+    struct PlacedObject {
+        int x, y, state, mode, script;
+    };
+    static zcore::MapCell cell_of(int x, int y) { return zcore::pixel_to_cell(x, y); }
+    static bool same_cell(const zcore::MapCell& a, const zcore::MapCell& b) {
+        return a.x == b.x && a.y == b.y && a.h == b.h;
+    }
+    static void centre_of(const zcore::MapCell& c, int& x, int& y) {
+        x = 32 * c.x + 16 * c.h;
+        y = 16 * c.y + 8 * c.h;
+    }
+
+    // The object the search finds from (x, y) facing d, as the game looks:
+    // the party's own cell, then up to four steps ahead and the cells beside
+    // them, as far as each object's trigger mode lets the search reach.
+    static int search_finds(const std::vector<PlacedObject>& objects, int target, int x, int y, int d) {
+        zcore::MapCell cells[13];
+        cells[0] = cell_of(x, y);
+        for (int k = 0; k < 4; k++) {
+            cells[3 * k + 2] = cell_of(x, y + 2 * kStepY[d]);
+            cells[3 * k + 3] = cell_of(x + 2 * kStepX[d], y);
+            x += kStepX[d];
+            y += kStepY[d];
+            cells[3 * k + 1] = cell_of(x, y);
+        }
+        for (int c = 0; c < 13; c++)
+            for (size_t j = 0; j < objects.size(); j++) {
+                const PlacedObject& o = objects[j];
+                bool present = int(j) == target || o.state > 0;
+                if (present && o.mode < 4 && c < 6 * o.mode - 4 && same_cell(cell_of(o.x, o.y), cells[c]))
+                    return int(j);
+            }
+        return -1;
+    }
+
+    // A cell the party can stand on: the map lets it, and no blocking object
+    // stands within the game's reach of its centre.
+    static bool party_can_stand(const std::vector<uint8_t>& map, const std::vector<PlacedObject>& objects, int x,
+                                int y) {
+        zcore::MapCell c = cell_of(x, y);
+        uint16_t lower, upper;
+        if (!zcore::map_cell(map.data(), c.x, c.y, c.h, lower, upper) || (lower & 0x2000)) return false;
+        for (const PlacedObject& o : objects)
+            if (o.state > 1 && std::abs(o.x - x) + 2 * std::abs(o.y - y) < 16) return false;
+        return true;
+    }
+
+    // An object found with the search must stand on a cell's centre, and be
+    // found from each side the party can reach: a player walks up to what
+    // he sees and expects the search to find it from there.
+    void searched_objects() {
+        long scenes = std::min<long>(records("SSS.MKF", 1, 8), zg::kScenes);
+        long store = records("SSS.MKF", 0, 32);
+        for (int s = 1; s <= scenes; s++) {
+            if (!scene_used(s)) continue;
+            SceneRange r = scene_range(s);
+            int count = std::min(r.count, zg::kSceneObjectsMax);
+            if (count <= 0 || r.first < 0 || r.first + count > store) continue;
+            std::vector<uint8_t> map = map_cells(word("SSS.MKF", 1, 4L * (s - 1)));
+            if (map.empty()) continue;
+            std::vector<PlacedObject> objects;
+            for (int j = 0; j < count; j++) {
+                auto field = [&](int w) { return int(word("SSS.MKF", 0, 16L * (r.first + j) + w)); };
+                objects.push_back({field(1), field(2), field(6), field(7), field(4)});
+            }
+            for (int j = 0; j < count; j++) {
+                const PlacedObject& o = objects[size_t(j)];
+                if (o.mode < 1 || o.mode > 3 || o.script == 0) continue;
+                int n = r.first + j + 1;
+                std::string name = "scene object " + std::to_string(n);
+                int cx, cy;
+                centre_of(cell_of(o.x, o.y), cx, cy);
+                if (cx != o.x || cy != o.y)
+                    add(false, "SSS.MKF", 0, n, name,
+                        "is searched but stands between map cells at (" + std::to_string(o.x) + ", " +
+                            std::to_string(o.y) + "): the search finds it only in the cell whose centre is (" +
+                            std::to_string(cx) + ", " + std::to_string(cy) +
+                            "), so beside it the party finds it from some places only; put it on that centre",
+                        1);
+                int reachable = 0, found = 0;
+                std::string missed;
+                for (int d = 0; d < 4; d++) {
+                    int sx, sy;
+                    centre_of(cell_of(o.x - kStepX[d], o.y - kStepY[d]), sx, sy);
+                    if (!party_can_stand(map, objects, sx, sy)) continue;
+                    reachable++;
+                    if (search_finds(objects, j, sx, sy, d) == j)
+                        found++;
+                    else
+                        missed += std::string(missed.empty() ? "" : ", ") + kSideNames[d] + " (" +
+                                  std::to_string(sx) + ", " + std::to_string(sy) + ")";
+                }
+                if (found == 0)
+                    add(false, "SSS.MKF", 0, n, name,
+                        "is searched, but no cell beside it that the party can stand on finds it" +
+                            std::string(reachable ? " (from the " + missed + ")" : ": every side is blocked"),
+                        1);
+                else if (found < reachable)
+                    add(false, "SSS.MKF", 0, n, name,
+                        "is searched, but only some sides reach it: facing it from the " + missed +
+                            " the search does not find it",
+                        1);
+            }
+        }
+    }
+
+    // ---- where messages are shown ----------------------------------------------------
+
+    // Width in pixels of a text as the font lays it out: 8 for a byte below
+    // 129, 16 for a two-byte character; typed lines skip their control codes.
+    static int text_width(const unsigned char* t, size_t len, bool typed) {
+        int w = 0;
+        for (size_t i = 0; i < len; i++) {
+            if (t[i] >= 129 && i + 1 < len) {
+                w += 16;
+                i++;
+                continue;
+            }
+            if (typed) {
+                if (t[i] == '"' || t[i] == '(' || t[i] == ')') continue;
+                if (t[i] == '$' || t[i] == '~') {
+                    i += 2;
+                    continue;
+                }
+            }
+            w += 8;
+        }
+        return w;
+    }
+
+    struct Layout {
+        int mode = zg::kDialogUpper;
+        int name_x = zg::kUpperPlace.name_x, name_y = zg::kUpperPlace.name_y;
+        int text_x = zg::kUpperPlace.text_x, text_y = zg::kUpperPlace.text_y;
+        int portrait = 0;
+        int face_x = 0, face_y = 0;
+        int page_lines = 0, box_lines = 0, y = 0;
+    };
+
+    struct Box {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool meets(const Box& b) const { return left < b.right && b.left < right && top < b.bottom && b.top < bottom; }
+    };
+
+    std::string portrait_name(const Layout& l) {
+        return l.portrait > 0 ? " with portrait " + std::to_string(l.portrait) : "";
+    }
+    bool portrait_box(const Layout& l, Box& box) {
+        const uint8_t* p;
+        size_t len, size = 0;
+        if (l.portrait <= 0 || !arc("RGM.MKF").get(l.portrait, p, len)) return false;
+        const uint8_t* f = zc::set_frame(p, len, 0, size);
+        if (!f || size < 4) return false;
+        int w = zc::rd16(f), h = zc::rd16(f + 2);
+        box = {l.face_x - w / 2, l.face_y - h / 2, l.face_x - w / 2 + w, l.face_y - h / 2 + h};
+        return true;
+    }
+    int ui_width(int n) {
+        const uint8_t* p;
+        size_t len, size = 0;
+        if (!arc("DATA.MKF").get(9, p, len)) return 0;
+        const uint8_t* f = zc::set_frame(p, len, n, size);
+        return f && size >= 2 ? zc::rd16(f) : 0;
+    }
+
+    void measure_line(size_t address, int n, const char* where, const Layout& l, const Box& line) {
+        std::string name = "message " + std::to_string(n);
+        std::string shown = "shown " + std::string(where) + " (script entry " + std::to_string(address) + ")";
+        std::string span = " from x " + std::to_string(line.left) + " to " + std::to_string(line.right);
+        if (line.left < 0 || line.right > kScreenWidth || line.bottom > kScreenHeight)
+            add(false, "M.MSG", -1, n, name,
+                shown + ", its line runs" + span + " and leaves the " + std::to_string(kScreenWidth) + "x" +
+                    std::to_string(kScreenHeight) + " screen");
+        Box face;
+        if (portrait_box(l, face) && line.meets(face))
+            add(false, "M.MSG", -1, n, name,
+                shown + ", its line runs" + span + " and covers the portrait (x " + std::to_string(face.left) +
+                    " to " + std::to_string(face.right) + ")");
+    }
+
+    // Follows the dialog operations of the scripts in order, as a script run
+    // lays its lines out, and measures every message where it is shown.
+    void message_places() {
+        long message_count = message_offsets.empty() ? 0 : long(message_offsets.size()) - 1;
+        Layout l;
+        for (size_t a = 0; a < scripts.size(); a++) {
+            const zc::ScriptEntry& e = scripts[a];
+            switch (e.op) {
+            case kOpText: break;
+            case kOpStop: case kOpStopAdvance: l = Layout{}; continue;
+            case kOpJump:
+                if (e.arg[1] == 0) l = Layout{};
+                continue;
+            case kOpDialogPlain:
+                l.mode = zg::kDialogPlain, l.text_x = zg::kPlainTextX, l.text_y = zg::kPlainTextY, l.portrait = 0;
+                continue;
+            case kOpDialogUpper: case kOpDialogLower: {
+                const zg::DialogPlace& place = e.op == kOpDialogUpper ? zg::kUpperPlace : zg::kLowerPlace;
+                l.mode = e.op == kOpDialogUpper ? zg::kDialogUpper : zg::kDialogLower;
+                l.portrait = e.arg[0] > 0 ? e.arg[0] : 0;
+                l.name_x = l.portrait ? place.name_x_face : place.name_x, l.name_y = place.name_y;
+                l.text_x = l.portrait ? place.text_x_face : place.text_x, l.text_y = place.text_y;
+                l.face_x = place.face_x, l.face_y = place.face_y;
+                continue;
+            }
+            case kOpDialogBoxes:
+                l.mode = zg::kDialogBoxes, l.text_x = zg::kBoxesCentreX, l.text_y = zg::kBoxesTopY, l.portrait = 0;
+                continue;
+            case kOpDialogDescription:
+                l.mode = zg::kDialogScroll, l.text_x = zg::kScrollTextX, l.portrait = 0;
+                continue;
+            default:
+                // Other operations end the page the dialog was typing.
+                l.page_lines = l.box_lines = 0;
+                continue;
+            }
+            int n = uint16_t(e.arg[0]);
+            if (n >= message_count) continue;
+            uint32_t from = message_offsets[size_t(n)], to = message_offsets[size_t(n) + 1];
+            if (to < from || to > msg.size()) continue;
+            size_t len = std::min<size_t>(to - from, zg::kMessageMax);
+            const unsigned char* t = reinterpret_cast<const unsigned char*>(msg.data()) + from;
+            if (l.mode == zg::kDialogBoxes) {
+                int h = int(len) / 2, x = l.text_x - 8 * h;
+                if (l.box_lines == 0) l.y = l.text_y;
+                int right = std::max(x + ui_width(44) + h * ui_width(45) + ui_width(46),
+                                     x + 6 + text_width(t, len, false));
+                measure_line(a, n, "in a centred box", l, {x, l.y, right, l.y + 16});
+                l.y += zg::kBoxLineStep;
+                l.box_lines++;
+                continue;
+            }
+            if (l.page_lines >= zg::kPageLines) l.page_lines = 0;
+            if (l.page_lines == 0) l.y = l.text_y;
+            const char* where = l.mode == zg::kDialogPlain ? "in the plain dialog"
+                                : l.mode == zg::kDialogLower ? "in the lower dialog"
+                                : l.mode == zg::kDialogScroll ? "as a description"
+                                                               : "in the upper dialog";
+            std::string place = std::string(where) + portrait_name(l);
+            bool speaker = len > 0 && l.page_lines == 0 &&
+                           (t[len - 1] == ':' ||
+                            (len >= 2 && ((t[len - 2] == 0xA1 && t[len - 1] == 0x47) ||
+                                          (t[len - 2] == 0xA3 && t[len - 1] == 0xBA))));
+            if (l.mode != zg::kDialogPlain && speaker) {
+                int w = text_width(t, len, false);
+                measure_line(a, n, (place + " as the speaker's name").c_str(), l,
+                             {l.name_x, l.name_y, l.name_x + w, l.name_y + 16});
+                continue;
+            }
+            bool typed = l.mode != zg::kDialogScroll;
+            int w = text_width(t, len, typed);
+            measure_line(a, n, place.c_str(), l, {l.text_x, l.y, l.text_x + w, l.y + 16});
+            l.y += l.mode == zg::kDialogPlain ? zg::kPlainLineStep : zg::kDialogLineStep;
+            if (typed) l.page_lines++;
+        }
+    }
+
     void run() {
         load();
         files();
@@ -983,6 +1275,8 @@ struct Checker {
         objects();
         roles();
         battle();
+        searched_objects();
+        message_places();
         flush_missing();
     }
 };

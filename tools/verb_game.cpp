@@ -52,7 +52,12 @@ const char kCheckHelp[] =
     "           portrait, sound, music file, picture, fighter sprite, effect),\n"
     "           or a scene object whose direction and frames per direction\n"
     "           can name a frame its sprite set does not have; the game shows\n"
-    "           these as nothing.\n"
+    "           these as nothing. Also a searched object that stands between\n"
+    "           map cells, or that the search does not find from every side\n"
+    "           the party can stand on; and a message line that leaves the\n"
+    "           320x200 screen or covers the portrait, measured with the\n"
+    "           font's widths where the scripts show it (dialog and its\n"
+    "           position, portrait, speaker's name, centred box, description).\n"
     "Exit status 1 when there are errors, 0 otherwise.\n";
 
 struct Args {

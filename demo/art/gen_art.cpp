@@ -64,8 +64,10 @@ const std::vector<RampDef>& ramp_defs() {
 const uint8_t kCycleDay[15][3] = {
     {20, 72, 140}, {32, 104, 172}, {64, 148, 208}, {148, 212, 240}, {72, 156, 212}, {36, 112, 180},
     {252, 160, 32}, {252, 220, 100}, {232, 96, 16},
-    {64, 200, 220}, {100, 228, 236}, {180, 248, 252}, {236, 236, 252}, {196, 176, 248}, {128, 148, 236},
+    {40, 176, 232}, {64, 204, 248}, {112, 224, 252}, {64, 204, 248}, {40, 176, 232}, {32, 140, 220},
 };
+// The glow (249..254) is also the colour of a selected menu entry, so no
+// step of its wave comes near the pale cream of the other entries.
 const uint8_t kKeyColour[3] = {252, 0, 252};  // loud, so a stray transparent pixel shows
 
 uint8_t to_8bit(double v) {
@@ -251,7 +253,7 @@ void panel(Canvas& c, int x0, int y0, int w, int h, const PanelStyle& s) {
 // Figures: the party and the villager, 24 x 40, drawn facing left
 // ============================================================================
 enum class HairStyle { kShort, kLong, kCropped, kHat, kHood };
-enum class Prop { kNone, kLantern, kBook, kSword };
+enum class Prop { kNone, kLantern, kBook, kSword, kStaff, kApron };
 
 struct Look {
     const char* name;
@@ -269,6 +271,7 @@ struct Look {
     Prop prop;
     int backdrop;         // portrait background ramp
     int eye_ramp;
+    bool beard = false;   // a long white beard over the collar
 };
 
 const Look kLantern = {"lantern-bearer", 10, kHair, 7, HairStyle::kShort, kJade, 8, kWood, 5,
@@ -286,6 +289,15 @@ const Look kBoy = {"boy", 11, kHair, 6, HairStyle::kShort, kGold, 10, kWood, 6,
                    kWood, 6, kWood, 3, false, false, false, 0, Prop::kNone, kGrass, kWood};
 const Look kWoman = {"villager woman", 11, kHair, 9, HairStyle::kLong, kCrimson, 9, kCream, 12,
                      kCrimson, 5, kWood, 3, true, false, false, 0, Prop::kNone, kFire, kWood};
+// The elder with his white beard and stick, the shopkeeper in his apron,
+// and the elder's wife in a hood: each his own figure, told apart at a
+// glance from the villager in the straw hat.
+const Look kElder = {"elder", 9, kGrey, 13, HairStyle::kLong, kWater, 6, kGold, 10,
+                     kWater, 4, kWood, 3, true, false, false, 0, Prop::kStaff, kWater, kWood, true};
+const Look kKeeper = {"shopkeeper", 10, kHair, 4, HairStyle::kCropped, kGrass, 7, kCream, 13,
+                      kWood, 5, kWood, 3, false, false, false, 0, Prop::kApron, kGrass, kWood};
+const Look kOldWoman = {"old woman", 10, kGrey, 11, HairStyle::kHood, kJade, 6, kCream, 12,
+                        kJade, 4, kWood, 3, true, false, false, 0, Prop::kNone, kJade, kWood};
 const Look kHoodedViolet = {"hooded traveller", 10, kHair, 5, HairStyle::kHood, kViolet, 6, kGold, 9,
                             kViolet, 4, kWood, 3, true, false, false, 0, Prop::kNone, kWater, kViolet};
 const Look kHoodedRed = {"hooded traveller", 8, kHair, 4, HairStyle::kHood, kCrimson, 6, kGold, 9,
@@ -449,6 +461,9 @@ Canvas draw_figure(const Look& L, bool back, int pose) {
         c.put(int(hx) - 3, int(hy) + 4, C(kCrimson, 8));  // mouth
         if (L.hair_style == HairStyle::kHat) c.rect(int(hx) - 4, int(hy) + 4, 3, 1, C(kGrey, 11));  // moustache
         c.put(int(hx) + 3, int(hy) + 1, C(kSkin, L.skin_level - 3));  // ear
+        if (L.beard)
+            c.polygon({{hx - 5, hy + 3}, {hx + 1, hy + 3}, {hx - 1, hy + 11}, {hx - 4, hy + 9}},
+                      [&](int x, int y) { return int(shade(kGrey, 14.0 - (x - hx + 5) * 0.4, x, y)); });
     }
 
     // The near arm, and what it holds.
@@ -487,6 +502,22 @@ Canvas draw_figure(const Look& L, bool back, int pose) {
             c.line(hand_x + 2, hand_y + 2, hand_x + 5, hand_y + 11, C(kSteel, 8));
             c.rect(hand_x - 1, hand_y + 1, 5, 1, C(kGold, 10));
             c.rect(hand_x, hand_y - 1, 2, 2, C(kWood, 5));
+            break;
+        case Prop::kStaff:
+            // A walking stick, taller than the hand, planted on the ground.
+            c.line(hand_x + 1, hand_y - 10, hand_x + 1, 39, C(kWood, 7));
+            c.line(hand_x + 2, hand_y - 10, hand_x + 2, 39, C(kWood, 4));
+            c.rect(hand_x, hand_y - 11, 4, 2, C(kWood, 9));
+            break;
+        case Prop::kApron:
+            // A pale apron from the chest to the knees, with its strings.
+            if (!back) {
+                c.rect(8, 18 + bob, 8, 15, body_shade(kCream, 13, 8, 15));
+                c.rect(8, 22 + bob, 8, 1, C(kCream, 9));
+                c.rect(10, 27 + bob, 4, 3, C(kCream, 11));  // the pocket
+            } else {
+                c.rect(8, hip - 3, 9, 1, C(kCream, 12));
+            }
             break;
         case Prop::kNone:
             break;
@@ -744,6 +775,14 @@ Canvas draw_bust(const Look& L, int S, bool small) {
         f.rect(int(cx - u(0.05)), my, int(std::lround(u(0.1))), 1, C(kGrey, 12));
         f.put(int(cx), my + 1, C(kCrimson, 7));
     }
+    if (L.beard) {
+        // A long white beard from the moustache down over the collar.
+        f.ellipse(cx, my + u(0.12), u(0.15), u(0.16), [&](int x, int y) {
+            return int(shade(kGrey, 14.0 - (x - cx) / S * 10.0, x, y));
+        });
+        f.rect(int(cx - u(0.09)), my - 1, int(std::lround(u(0.18))), 2, C(kGrey, 13));
+        f.put(int(cx), my + 1, C(kCrimson, 7));
+    }
     outline(f, C(kGrey, 1));
     // Keep the figure inside the frame.
     for (int y = 0; y < S; y++)
@@ -935,14 +974,16 @@ const PanelStyle kScrollBox{5, {{C(kWood, 2), C(kWood, 1)}, {C(kWood, 10), C(kWo
 
 // Nine tiles of a frame box: a 3 x 3 panel cut at 16-pixel columns and at
 // rows 20 / 18 / 20 (the menu code steps 20 pixels below the top row, then 18
-// for every further row).
-std::vector<Canvas> box_tiles(const PanelStyle& style) {
-    Canvas p(48, 58);
-    panel(p, 0, 0, 48, 58, style);
+// for every further row). The right column may be wider: the list box's is,
+// so that the level-up panel (ten tiles from x 72) holds a maximum of three
+// digits ending at x 253.
+std::vector<Canvas> box_tiles(const PanelStyle& style, int right = 16) {
+    Canvas p(32 + right, 58);
+    panel(p, 0, 0, 32 + right, 58, style);
     std::vector<Canvas> tiles;
     const int ys[3] = {0, 20, 38}, hs[3] = {20, 18, 20};
     for (int r = 0; r < 3; r++)
-        for (int col = 0; col < 3; col++) tiles.push_back(p.crop(col * 16, ys[r], 16, hs[r]));
+        for (int col = 0; col < 3; col++) tiles.push_back(p.crop(col * 16, ys[r], col == 2 ? right : 16, hs[r]));
     return tiles;
 }
 
@@ -977,7 +1018,7 @@ std::vector<UiFrame> ui_frames(const std::vector<Look>& faces) {
     auto set = [&f](int n, Canvas c, const std::string& use) { f[size_t(n)] = {std::move(c), use}; };
 
     const char* parts[9] = {"top-left", "top", "top-right", "left", "middle", "right", "bottom-left", "bottom", "bottom-right"};
-    std::vector<Canvas> menu = box_tiles(kMenuBox), list = box_tiles(kListBox);
+    std::vector<Canvas> menu = box_tiles(kMenuBox), list = box_tiles(kListBox, 28);
     for (int i = 0; i < 9; i++) {
         set(i, menu[size_t(i)], std::string("menu box (world, system and battle menus, member lists), ") + parts[i]);
         set(9 + i, list[size_t(i)], std::string("list box of the item and magic screens, ") + parts[i]);
@@ -1426,8 +1467,9 @@ int main(int argc, char** argv) {
     out.clear_pngs("dialog_cursors");
     for (size_t i = 0; i < cursors.size(); i++) out.png("dialog_cursors/" + num3(i) + ".png", cursors[i], true);
 
-    const std::vector<std::pair<int, Look>> walkers = {{1, kLantern}, {2, kScholar}, {3, kFighter}, {4, kVillager},
-                                                       {31, kBoy},     {32, kWoman},  {33, kGuard}};
+    const std::vector<std::pair<int, Look>> walkers = {
+        {1, kLantern}, {2, kScholar}, {3, kFighter}, {4, kVillager}, {7, kElder}, {8, kKeeper},
+        {9, kOldWoman}, {31, kBoy},    {32, kWoman},  {33, kGuard}};
     for (const auto& [entry, look] : walkers) {
         fs::path dir = fs::path("sprites") / num3(size_t(entry));
         out.clear_pngs(dir);
@@ -1454,6 +1496,7 @@ int main(int argc, char** argv) {
 
     for (int r = 0; r < 4; r++)
         out.png(fs::path("portraits") / num3(size_t(r + 1)) / "000.png", draw_bust(faces[size_t(r)], 56, false), true);
+    out.png("portraits/005/000.png", draw_bust(kElder, 56, false), true);
 
     write_maps(out);
     write_battle_art(out);

@@ -315,7 +315,11 @@ struct HouseStyle {
     bool chimney;
 };
 
-Thing house(const Cell& top_cell, int a, int b, const HouseStyle& s) {
+// What tells a house apart from its neighbours: the elder's red lanterns
+// either side of his door, the shop's signboard with a coin over its door.
+enum class HouseMark { kNone, kLanterns, kShopSign };
+
+Thing house(const Cell& top_cell, int a, int b, const HouseStyle& s, HouseMark mark = HouseMark::kNone) {
     Pt top{double(centre_x(top_cell)), double(centre_y(top_cell) - 8)};
     Pt rt = top + double(a) * kRight, lf = top + double(b) * kLeft, bm = rt + double(b) * kLeft;
     const double H = s.wall_height, R = s.roof_rise;
@@ -394,6 +398,26 @@ Thing house(const Cell& top_cell, int a, int b, const HouseStyle& s) {
         return int(shade(kWood, 6.5 + plank, x, y));
     });
     d.put(int(door.x + 9), int(door.y + 4 - 15), C(kGold, 13));
+    if (mark == HouseMark::kLanterns) {
+        for (double along : {-4.0, 17.0}) {
+            Pt l = up(door + Pt{along, along / 2}, 27);
+            d.line(int(l.x), int(l.y) - 6, int(l.x), int(l.y) - 3, C(kGrey, 3));
+            d.ellipse(l.x, l.y, 3.0, 3.6, [&](int x, int y) { return int(shade(kCrimson, 11.5 - (x - l.x) * 0.5, x, y)); });
+            d.rect(int(l.x) - 2, int(l.y) - 4, 5, 1, C(kGold, 11));
+            d.rect(int(l.x) - 2, int(l.y) + 3, 5, 1, C(kGold, 9));
+            d.put(int(l.x) - 1, int(l.y), kFlicker0 + 1);
+        }
+    } else if (mark == HouseMark::kShopSign) {
+        // A board on two chains over the door, a gold coin with a square hole on it.
+        Pt b0 = up(door + Pt{-3, -1.5}, 44);
+        d.line(int(b0.x) + 2, int(b0.y) - 12, int(b0.x) + 2, int(b0.y) - 9, C(kGrey, 4));
+        d.line(int(b0.x) + 16, int(b0.y) - 5, int(b0.x) + 16, int(b0.y) - 2, C(kGrey, 4));
+        d.polygon(on_wall(b0, dir_l, 19, 11), [&](int x, int y) { return int(shade(kWood, 8.5 - ((x + y) % 3) * 0.4, x, y)); });
+        d.polygon(on_wall(b0 + Pt{1, -0.5}, dir_l, 17, 9), [&](int x, int y) { return int(shade(kWood, 10.5, x, y)); });
+        Pt coin = b0 + Pt{9.5, 4.75 - 5.5};
+        d.ellipse(coin.x, coin.y, 4.0, 3.6, [&](int x, int y) { return int(shade(kGold, 13.0 - (x - coin.x) * 0.5, x, y)); });
+        d.rect(int(coin.x) - 1, int(coin.y) - 1, 2, 2, C(kWood, 3));
+    }
     auto window = [&](Pt base, Pt dir, bool lit) {
         d.polygon(on_wall(base, dir, 12, 13), C(kWood, 3));
         d.polygon(on_wall(base + Pt{1, dir.y > 0 ? 0.5 : -0.5} + Pt{0, -1}, dir, 10, 11), [&](int x, int y) {
@@ -805,9 +829,9 @@ MapBuild village() {
     HouseStyle violet{kViolet, kCream, 48, 34, 0.5, false};
     // The elder's house north of the plaza (its door opens onto the lane),
     // and the others round the plaza and along the lanes.
-    m.add(house(cell_at(576, 336), 4, 3, red));
+    m.add(house(cell_at(576, 336), 4, 3, red, HouseMark::kLanterns));
     m.add(house(cell_at(864, 320), 3, 3, thatch));
-    m.add(house(cell_at(928, 544), 4, 3, stone));
+    m.add(house(cell_at(928, 544), 4, 3, stone, HouseMark::kShopSign));
     m.add(house(cell_at(448, 536), 3, 3, violet));
     m.add(house(cell_at(320, 288), 3, 2, thatch));
     m.add(house(cell_at(1184, 640), 3, 3, red));

@@ -63,14 +63,18 @@ elder_talk:
     text msg.elder1
     text msg.elder2
     text msg.elder3
+    text msg.elder4
+    text msg.elder5
     text msg.ask_oil
     ask_yes_no elder_no          ; the first choice is word 19, "no"
+    redraw 0, 0, 0               ; the scene again: the reply starts a clean page
     dialog_upper face.elder, 0, 0
     text msg.elder_name
     text msg.oil_yes
     add_item obj.oil, 2
     stop
 elder_no:
+    redraw 0, 0, 0
     dialog_upper face.elder, 0, 0
     text msg.elder_name
     text msg.oil_no
@@ -103,6 +107,7 @@ keeper_talk:                    ; the shop by the stone house
     redraw 0, 0, 0               ; the scene again, without the shop's boxes
     jump keeper_bye
 keeper_no_buy:
+    redraw 0, 0, 0
     dialog_upper 0, 0, 0
     text msg.keeper_name
     text msg.ask_sell
@@ -110,6 +115,7 @@ keeper_no_buy:
     sell
     redraw 0, 0, 0
 keeper_bye:
+    redraw 0, 0, 0
     dialog_upper 0, 0, 0
     text msg.keeper_name
     text msg.keeper_bye
@@ -120,6 +126,7 @@ qiu_talk:                       ; the scholar joins the party
     text msg.qiu_name
     text msg.qiu1
     text msg.qiu2
+    text msg.qiu3
     set_object_state sobj.qiu, 0
     set_party role.lin, role.qiu
     jump_if_state sobj.afu, 0, qiu_afu   ; Afu follows: behind the new member now

@@ -17,6 +17,8 @@ villager_talk:
     dialog_upper 0, 0, 0
     text msg.villager_name
     text msg.villager1
+    text msg.villager2
+    text msg.villager3
     stop
 
 woman_walk:                     ; along the plaza, behind the well
@@ -29,6 +31,12 @@ woman_walk:                     ; along the plaza, behind the well
     idle 20
     walk_to 22, 33, 0
     jump woman_walk
+
+granny_talk:                    ; the elder's wife, in the house
+    dialog_upper 0, 0, 0
+    text msg.granny_name
+    text msg.granny1
+    stop
 
 woman_talk:
     dialog_upper 0, 0, 0

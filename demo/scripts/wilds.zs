@@ -75,6 +75,7 @@ castle_road_end:
     dialog_lower face.lin, 0, 0
     text msg.lin_name
     text msg.end1
+    text msg.end1b
     fade_world -2
     play_cd 3, music.title, 0
     animated_picture pic.ending, sprite.birds, 20

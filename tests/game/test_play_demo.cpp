@@ -1,6 +1,8 @@
 // The demo played from keys as a player would: the chest's herb and coins,
 // a herb bought in the shop, Qiu joining the party, the game saved from the
 // system menu and continued from the title.
+#include <functional>
+
 #include "game_fixture.h"
 
 #ifdef ZEL_DEMO_GAME
@@ -28,9 +30,10 @@ Script play_the_village() {
     s.key("Return", 30);  // search: the chest opens
     s.key("Return", 60);
     s.key("Return", 60);
-    // To the shopkeeper before the stone house.
+    // To the shopkeeper before the stone house, round the chest.
+    s.walk("Right", 1);
     s.walk("Up", 1);
-    s.walk("Right", 16);
+    s.walk("Right", 15);
     s.key("Return", 30);   // talk
     s.key("Right", 90);    // "buy?" yes
     s.key("Return", 30);   // the shop
@@ -47,6 +50,23 @@ Script play_the_village() {
     return s;
 }
 
+// Record n (from 0) of a dumped table of records ("roles", "scene_objects").
+std::vector<long> dumped_record(const std::string& state, const std::string& table, size_t n) {
+    size_t at = state.find("\"" + table + "\":[[");
+    if (at == std::string::npos) return {};
+    at = state.find('[', at) + 1;
+    for (size_t k = 0; k < n && at != std::string::npos; k++) at = state.find("],[", at) + 2;
+    std::vector<long> out;
+    size_t end = state.find(']', at);
+    for (size_t i = at + 1; at != std::string::npos && i < end;) {
+        out.push_back(std::stol(state.substr(i)));
+        size_t comma = state.find(',', i);
+        if (comma == std::string::npos || comma > end) break;
+        i = comma + 1;
+    }
+    return out;
+}
+
 int herbs(const std::string& state) {
     // The inventory's first record holds the herbs: [70,N,0].
     const std::string first = "\"inventory\":[[70,";
@@ -54,7 +74,103 @@ int herbs(const std::string& state) {
     return at == std::string::npos ? -1 : std::stoi(state.substr(at + first.size()));
 }
 
+// The adventure from the title to the ending, one key script a stretch.
+// Each stretch is played from the title with the keys of those before it,
+// and the dumped state is checked where it ends.
+struct Stretch {
+    const char* name;
+    std::function<void(Script&)> keys;
+    int frames;  // world frames by which it is over
+};
+
+void down_the_lane_to_the_blobs(Script& s) {
+    s.walk("Down", 3);
+    s.walk("Right", 14);
+    for (int i = 0; i < 80; i++) s.key("Return", 40);  // attack every round
+}
+
+void up_the_road_to_the_warden(Script& s) {
+    s.walk("Left", 8);
+    s.walk("Up", 46);
+    for (int i = 0; i < 150; i++) s.key("Return", 40);
+}
+
+void on_to_the_road_end(Script& s) {
+    s.walk("Right", 18);
+    s.walk("Up", 21);
+    for (int i = 0; i < 10; i++) s.key("Return", 100);  // Lin's words; the clips take no key
+}
+
+// Scene object records of the village (scene-local numbers from 1).
+constexpr size_t kBlobs = 7, kWarden = 9, kCastleRoad = 15;
+constexpr int kObjectState = 6, kRoleLevel = 6;
+
 }  // namespace
+
+TEST(PlayDemo, FromTheTitleToTheEndingStretchByStretch) {
+    const Stretch stretches[] = {
+        {"village: chest, shop, Qiu", [](Script& s) { s = play_the_village(); }, 400},
+        {"the south lane: the blobs", down_the_lane_to_the_blobs, 700},
+        {"the castle road: the warden", up_the_road_to_the_warden, 1200},
+        {"the road's end: the ending", on_to_the_road_end, 4000},
+    };
+    TempFolder game(false);
+    fs::copy(ZEL_DEMO_GAME, game.dir, fs::copy_options::recursive);
+    Script keys;
+    for (size_t k = 0; k < std::size(stretches); k++) {
+        const Stretch& stretch = stretches[k];
+        SCOPED_TRACE(std::string("stretch ") + std::to_string(k + 1) + ", " + stretch.name);
+        stretch.keys(keys);
+        game.write("keys.txt", keys.text);
+        auto r = run_zel({"--headless", "--data", game.dir.string(), "--seed", "8", "--frames",
+                          std::to_string(stretch.frames), "--keys", (game.dir / "keys.txt").string(), "--dump-state",
+                          (game.dir / "state.json").string()},
+                         game.dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string state = read_text(game.dir / "state.json");
+        auto object_state = [&](size_t n) {
+            auto o = dumped_record(state, "scene_objects", n - 1);
+            return o.size() > size_t(kObjectState) ? o[kObjectState] : -99999;
+        };
+        auto level = [&]() {
+            auto role = dumped_record(state, "roles", 0);
+            return role.size() > size_t(kRoleLevel) ? role[kRoleLevel] : -99999;
+        };
+        EXPECT_EQ(dumped(state, "current_scene"), 1);
+        EXPECT_EQ(dumped(state, "party_last"), 1) << "Lin and Qiu";
+        EXPECT_EQ(herbs(state), 2);
+        switch (k) {
+        case 0:
+            EXPECT_EQ(dumped(state, "money"), 40);
+            EXPECT_EQ(level(), 1);
+            EXPECT_EQ(object_state(kBlobs), 2);
+            break;
+        case 1:
+            EXPECT_EQ(dumped(state, "money"), 48) << "eight from the blobs";
+            EXPECT_EQ(level(), 2);
+            EXPECT_EQ(object_state(kBlobs), 0) << "the blobs are gone";
+            EXPECT_EQ(object_state(kWarden), 2);
+            break;
+        case 2:
+            EXPECT_EQ(dumped(state, "money"), 82);
+            EXPECT_EQ(level(), 3);
+            EXPECT_EQ(object_state(kWarden), 0) << "the warden is beaten";
+            EXPECT_EQ(object_state(kCastleRoad), 1) << "the road's end can be reached";
+            break;
+        default: {
+            // The ending: the title's tune from the disc, the three closing
+            // clips, and the game ended by itself before its frames ran out.
+            EXPECT_LT(dumped(state, "world_frames"), stretch.frames);
+            std::string media;
+            for (const auto& c : media_commands(state)) media += c + "\n";
+            EXPECT_NE(media.find("play cdtrack from 3"), std::string::npos) << media;
+            for (const char* clip : {"4.avi", "5.avi", "6.avi"})
+                EXPECT_NE(media.find(clip), std::string::npos) << clip << "\n" << media;
+            break;
+        }
+        }
+    }
+}
 
 TEST(PlayDemo, ChestShopNewMemberThenSaveAndContinue) {
     TempFolder game(false);

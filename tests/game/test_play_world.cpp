@@ -114,8 +114,8 @@ struct Parts {
         // South-west of the well to the lantern post, facing it.
         r.walk("Right", 1).walk("Down", 3).search().key_after(60);
         sign = r.frame;
-        // Down to Afu by the post: he follows the party.
-        r.wait(2).walk("Down", 6).walk("Right", 1).search().key_after(200).key_after(60);
+        // Round the post down to Afu: he follows the party.
+        r.wait(2).walk("Left", 1).walk("Down", 6).walk("Right", 2).search().key_after(200).key_after(60);
         afu = r.frame;
         // Round the plaza to the chest, facing it.
         r.wait(2).walk("Left", 7).walk("Up", 8).walk("Left", 1).walk("Up", 2).walk("Left", 3).walk("Up", 8);
@@ -187,7 +187,7 @@ TEST(PlayWorld, TheVillageFromSignToGuard) {
     EXPECT_EQ(dumped(p.state, "current_scene"), 2);
     EXPECT_EQ(dumped(p.state, "party_x"), 496);
     EXPECT_EQ(dumped(p.state, "party_y"), 312);
-    EXPECT_EQ(dumped(p.state, "scene_object_count"), 1);
+    EXPECT_EQ(dumped(p.state, "scene_object_count"), 2) << "the doorway and the elder's wife";
     EXPECT_NE(p.trace.find("scene 1 -> 2\n"), std::string::npos);
 
     // Back out: the village, the party walked out of the doorway, and the

@@ -461,3 +461,83 @@ TEST(GameLimits, ATeamsEnemySpritesShareTheEnemyPool) {
         << all;
     EXPECT_EQ(all.find("team 1"), std::string::npos) << all;
 }
+
+// An object found with the search stands on a cell's centre and is found
+// from every side the party can stand on; what is off the grid, walled in
+// or hidden behind another searched object on one side is warned about.
+TEST(GameCheck, ASearchedObjectIsFoundFromEverySideThePartyReaches) {
+    Bytes map(65536, 0);
+    auto wall = [&](int x, int y, int h) { zc::wr16(&map[512 * y + 8 * x + 4 * h], 0x2000); };
+    // Object 6 at the centre of cell (20, 40, 0) is walled in on all four
+    // sides: the cells a step away diagonally.
+    wall(19, 40, 1), wall(20, 40, 1), wall(19, 39, 1), wall(20, 39, 1);
+    // Object 3 at cell (10, 40, 0) has a wall on its upper left only.
+    wall(9, 39, 1);
+    struct Object {
+        int x, y, state, mode;
+        const char* warning;  // "" for none
+    } objects[] = {
+        {320, 320, 2, 1, ""},  // on a centre, open all round
+        {416, 328, 2, 1, "scene object 2: is searched but stands between map cells at (416, 328): the search finds "
+                         "it only in the cell whose centre is (416, 336)"},
+        {320, 640, 2, 1, ""},  // the walled side cannot be stood on
+        {960, 320, 2, 1, "scene object 4: is searched, but only some sides reach it: facing it from the upper left "
+                         "(944, 312) the search does not find it"},
+        {944, 312, 1, 1, ""},  // walked through: it is found first from its own cell
+        {640, 640, 2, 1, "scene object 6: is searched, but no cell beside it that the party can stand on finds it: "
+                         "every side is blocked"},
+        {1280, 320, 2, 0, ""},  // never searched
+    };
+    Bytes store;
+    for (const Object& o : objects) {
+        Bytes r = le16({0, o.x, o.y, 0, 1, 0, o.state, o.mode, 0, 0, 0, 0, 0, 0, 0, 0});
+        store.insert(store.end(), r.begin(), r.end());
+    }
+    Bytes scenes = le16({1, 0, 0, 0, 0, 0, 0, int(std::size(objects))});
+    auto f = folder_of({{"SSS.MKF", {store, scenes, {}, {}, le16({0, 0, 0, 0})}},
+                        {"DATA.MKF", std::vector<Bytes>(15)},
+                        {"MAP.MKF", {{}, compressed(map)}},
+                        {"GOP.MKF", {{}, sprite_set({sprite_bytes(32, 15, 0x40)})}}});
+    std::string all = all_problems(ztool::check_game(f));
+    for (size_t i = 0; i < std::size(objects); i++) {
+        std::string name = "scene object " + std::to_string(i + 1) + ":";
+        if (*objects[i].warning)
+            EXPECT_NE(all.find(std::string("warning: SSS.MKF entry 0, ") + objects[i].warning), std::string::npos)
+                << objects[i].warning << "\n" << all;
+        else
+            EXPECT_EQ(all.find(name + " is searched"), std::string::npos) << name << "\n" << all;
+    }
+}
+
+// Every message is measured where its script shows it, with the font's
+// widths (16 pixels a two-byte character): a line past the screen's edge or
+// over the portrait is warned about at the message's own line.
+TEST(GameTexts, ALineThatLeavesTheScreenOrCoversThePortraitIsWarnedAboutAtItsLine) {
+    const std::string ni = "\xE4\xBD\xA0";  // one two-byte character
+    Temp t;
+    fs::path s = t.dir / "src";
+    put_png(s / "portraits/001/000.png", 56, 56, 0x40);
+    put(s / "text/messages.txt", "0\n1 " + repeat(ni, 15) + "\n2 " + repeat(ni, 14) + "\n3 " + repeat(ni, 14) +
+                                     "\n4 " + repeat(ni, 13) + "\n5 " + repeat(ni, 40) + "\n6 " + repeat(ni, 18) +
+                                     "\n7 " + repeat(ni, 20) + "\n8 " + repeat(ni, 14) + "\n");
+    put(s / "tables/scenes.txt", std::string("[scene 1]\nenter = start\n"));
+    put(s / "scripts/main.zs", std::string("stop\nstart:\n"
+                                           "    dialog_upper 1, 0, 0\n    text 1\n    text 2\n    stop\n"
+                                           "    dialog_lower 1, 0, 0\n    text 3\n    text 4\n"
+                                           "    dialog_boxes 1\n    text 5\n    text 6\n    stop\n"
+                                           "    text 7\n    stop\n"
+                                           "    dialog_lower 0, 0, 0\n    text 8\n    stop\n"));
+    std::vector<std::string> warnings;
+    build(s, t.dir / "out", true, &warnings);
+    std::string all = joined(warnings);
+    for (const char* expect : {
+             "messages.txt:2: shown in the upper dialog with portrait 1 (script entry 2), its line runs from x 96 to "
+             "336 and leaves the 320x200 screen (M.MSG, message 1)",
+             "messages.txt:4: shown in the lower dialog with portrait 1 (script entry 6), its line runs from x 20 to "
+             "244 and covers the portrait (x 242 to 298)",
+             "messages.txt:6: shown in a centred box (script entry 9), its line runs from x -168",
+             "messages.txt:8: shown in the upper dialog (script entry 12), its line runs from x 44 to 364",
+         })
+        EXPECT_NE(all.find(expect), std::string::npos) << expect << "\n" << all;
+    for (int fits : {2, 4, 6, 8}) EXPECT_EQ(all.find("message " + std::to_string(fits) + ")"), std::string::npos) << all;
+}
