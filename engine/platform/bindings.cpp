@@ -117,10 +117,24 @@ std::string game_key_keys(int row) {
     return out;
 }
 
+// A pad control as players call it.
+static std::string pad_label(int control) {
+    static const char* const kLabels[][2] = {
+        {"a", "A"}, {"b", "B"}, {"x", "X"}, {"y", "Y"}, {"back", "Back"}, {"start", "Start"}, {"guide", "Guide"},
+        {"leftstick", "Left stick"}, {"rightstick", "Right stick"}, {"leftshoulder", "LB"}, {"rightshoulder", "RB"},
+        {"dpup", "D-pad up"}, {"dpdown", "D-pad down"}, {"dpleft", "D-pad left"}, {"dpright", "D-pad right"},
+        {"lefttrigger", "LT"}, {"righttrigger", "RT"},
+    };
+    std::string name = pad_control_name(control);
+    for (const auto& l : kLabels)
+        if (name == l[0]) return l[1];
+    return name;
+}
+
 std::string game_key_buttons(int row) {
     std::string out;
     for (int c = 0; c < pad_controls(); c++)
-        if (pad_binding(c) == pad_value(row)) out += (out.empty() ? "" : ", ") + pad_control_name(c);
+        if (pad_binding(c) == pad_value(row)) out += (out.empty() ? "" : ", ") + pad_label(c);
     return out;
 }
 
@@ -149,7 +163,7 @@ bool bind_game_button(int row, int control, std::string& why) {
     int now = pad_binding(control);
     if (now != 0 && now != value) {
         for (int r = 0; r < kGameKeys; r++)
-            if (pad_value(r) == now) return why = pad_control_name(control) + " is already " + kRows[r].label, false;
+            if (pad_value(r) == now) return why = pad_label(control) + " is already " + kRows[r].label, false;
     }
     // The row's other buttons let it go: one button a row.
     for (int c = 0; c < pad_controls(); c++)
