@@ -86,12 +86,12 @@ int taken_by(int row, uint8_t code) {
     return -1;
 }
 
-void write_walk_keys() {
+bool write_walk_keys(const uint8_t keys[4], std::string& why) {
     std::string path;
     zc::resolve_path("ZEL.INI", path);
-    std::string why;
-    if (!zc::replace_file(path, g_walk, 4, why))
-        std::fprintf(stderr, "zel: cannot write the walk keys to %s: %s\n", path.c_str(), why.c_str());
+    if (zc::replace_file(path, keys, 4, why)) return true;
+    why = "cannot write " + path + ": " + why;
+    return false;
 }
 
 std::string bindings_setting() {
@@ -143,11 +143,16 @@ bool bind_game_key(int row, uint8_t code, std::string& why) {
     for (uint8_t k : kPortKeys)
         if (k == code) return why = key_name(code) + " is one of zel's own keys", false;
     int other = taken_by(row, code);
-    if (other >= 0) return why = key_name(code) + " is already " + kRows[other].label, false;
+    if (other >= 0) return why = key_name(code) + " is taken by " + kRows[other].label, false;
     if (is_walk(row)) {
-        g_walk[kRows[row].walk] = code;
+        // The game reads them from ZEL.INI: a key that cannot be written
+        // there would not walk.
+        uint8_t keys[4];
+        std::memcpy(keys, g_walk, 4);
+        keys[kRows[row].walk] = code;
+        if (!write_walk_keys(keys, why)) return false;
+        std::memcpy(g_walk, keys, 4);
         gamepad_set_direction_keys(g_walk);
-        write_walk_keys();
         g_walk_changed = true;
         return true;
     }
@@ -163,7 +168,7 @@ bool bind_game_button(int row, int control, std::string& why) {
     int now = pad_binding(control);
     if (now != 0 && now != value) {
         for (int r = 0; r < kGameKeys; r++)
-            if (pad_value(r) == now) return why = pad_label(control) + " is already " + kRows[r].label, false;
+            if (pad_value(r) == now) return why = pad_label(control) + " is taken by " + kRows[r].label, false;
     }
     // The row's other buttons let it go: one button a row.
     for (int c = 0; c < pad_controls(); c++)

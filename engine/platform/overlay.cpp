@@ -292,7 +292,7 @@ void draw_panel() {
     int fy = kPanelH - kFooterH + 6;
     fill(8, fy - 4, kPanelW - 16, 1, kDim);
     if (!g_message.empty()) text(kLabelX, fy, g_message, kWarn);
-    text(kLabelX, fy + 18 - 2, _("Arrows: choose, change    Enter: a new key    Pad A: a new button"), kDim);
+    text(kLabelX, fy + 18 - 2, _("Arrows: choose, change    Enter, Pad A: new key, button"), kDim);
 }
 
 }  // namespace
