@@ -36,6 +36,10 @@ FILE* open_file(const std::string& name, const char* mode);
 // Reads a whole file; false when it cannot be opened or read.
 bool read_whole_file(const std::string& name, std::vector<uint8_t>& out);
 bool write_whole_file(const std::string& name, const void* data, size_t size);
+// Writes a file through a temporary one beside it, flushed to the disk and
+// renamed over it: a crash leaves the old file or the new one, never half.
+// False with the system's reason in `why`.
+bool replace_file(const std::string& path, const void* data, size_t size, std::string& why);
 // Whether `path` can be written: an existing file is opened for writing and
 // left as it was, a new one is created and removed again. False, with the
 // system's reason in `why`, when it cannot.

@@ -89,6 +89,27 @@ bool write_whole_file(const std::string& name, const void* data, size_t size) {
     return ok;
 }
 
+bool replace_file(const std::string& path, const void* data, size_t size, std::string& why) {
+    std::string temporary = path + ".new-XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return why = std::strerror(errno), false;
+    const char* p = static_cast<const char*>(data);
+    size_t left = size;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        p += n;
+        left -= size_t(n);
+    }
+    bool ok = left == 0 && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    if (!ok) why = std::strerror(errno);
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) ok = false, why = std::strerror(errno);
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
+}
+
 bool can_write_file(const std::string& path, std::string& why) {
     struct stat st;
     bool existed = stat(path.c_str(), &st) == 0;

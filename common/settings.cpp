@@ -1,5 +1,6 @@
 #include "common/settings.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -79,6 +80,48 @@ bool read_settings_file(const std::string& path, SettingsFile& out, SettingsStyl
     if (in.bad()) return false;
     out = parse_settings(text, style);
     return true;
+}
+
+static std::string written_value(const std::string& value) {
+    bool plain = value.find_first_of("#;\"'") == std::string::npos && trim(value) == value;
+    return plain ? value : "\"" + value + "\"";
+}
+
+std::string set_setting(std::string_view text, const std::string& name, const std::string& value) {
+    std::string line = name + " = " + written_value(value);
+    // The last line of the name: the one a reader keeps.
+    size_t found = std::string_view::npos, found_end = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string t = trim(std::string(text.substr(at, end - at)));
+        if (at == 0 && t.compare(0, 3, "\xEF\xBB\xBF") == 0) t = trim(t.substr(3));
+        size_t eq = t.find('=');
+        if (!t.empty() && !comment_start(t[0]) && t[0] != '[' && eq != std::string::npos && trim(t.substr(0, eq)) == name)
+            found = at, found_end = end;
+        at = end + 1;
+    }
+    std::string out(text);
+    if (found != std::string_view::npos) {
+        // A Windows line end stays one; a byte-order mark stays in front.
+        bool cr = found_end > found && text[found_end - 1] == '\r';
+        size_t from = found == 0 && text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : found;
+        out.replace(from, found_end - from - (cr ? 1 : 0), line);
+        return out;
+    }
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    return out + line + "\n";
+}
+
+bool save_setting(const std::string& path, const std::string& name, const std::string& value, std::string& why) {
+    std::vector<uint8_t> old;
+    std::string text;
+    if (read_whole_file(path, old)) text.assign(old.begin(), old.end());
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    text = set_setting(text, name, value);
+    return replace_file(path, text.data(), text.size(), why);
 }
 
 }  // namespace zc

@@ -42,4 +42,16 @@ SettingsFile parse_settings(std::string_view text, SettingsStyle style = {});
 // Reads and parses a file; false (and nothing parsed) when it cannot be read.
 bool read_settings_file(const std::string& path, SettingsFile& out, SettingsStyle style = {});
 
+// The settings text with `name` set to `value`: the last line that names it
+// (the one a reader keeps; sections are not told apart, as zel.ini's reader
+// does not) is rewritten, every other line is kept as it was, comments and
+// unknown names too; a name not there yet gets a line at the end. A value that a reader would cut (a '#' or ';', blanks at an end) is
+// written in double quotes.
+std::string set_setting(std::string_view text, const std::string& name, const std::string& value);
+
+// Sets `name` in the settings file at `path` and writes it back at once,
+// atomically (a half-written file is never left in its place); a file not
+// there yet is created with its folder. False with the reason otherwise.
+bool save_setting(const std::string& path, const std::string& name, const std::string& value, std::string& why);
+
 }  // namespace zc

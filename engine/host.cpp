@@ -29,6 +29,18 @@ int32_t zel_host_open(const struct ZelHostConfig* config) {
         if (config->audio_capture) c.audio_capture = config->audio_capture;
         if (config->soundfont) c.soundfont = config->soundfont;
         if (config->disc_dir) c.disc_dir = config->disc_dir;
+        if (const ZelPortSettings* p = config->port) {
+            if (p->settings_file) c.settings_file = p->settings_file;
+            c.music_volume = p->music_volume;
+            c.sound_volume = p->sound_volume;
+            c.cd_volume = p->cd_volume;
+            c.shape = p->shape;
+            c.window_width = p->window_width;
+            c.window_height = p->window_height;
+            if (p->bindings) c.bindings = p->bindings;
+            if (p->language && *p->language) c.language = p->language;
+            c.speech = p->speech != 0;
+        }
     }
     g_host_error.clear();
     return zplat::open(c, g_host_error) ? 0 : -1;

@@ -190,6 +190,22 @@ struct ZelHostConfig {
     // Headless: frames are composed but never shown, scaled or captured
     // (the fuzz targets, which only look for faults).
     int32_t null_display;
+    // The port's own settings, which the options overlay (F10) changes;
+    // null: the defaults, and nothing is written.
+    const struct ZelPortSettings* port;
+};
+
+struct ZelPortSettings {
+    const char* settings_file;  // zel.ini: what the player changes is written there at once
+    int32_t music_volume;       // 0-100
+    int32_t sound_volume;
+    int32_t cd_volume;          // CD audio and video clips
+    int32_t shape;              // 0 whole multiples, 1 the 4:3 shape, 2 the whole window
+    int32_t window_width;       // the window as last resized; 0: from the scale
+    int32_t window_height;
+    const char* bindings;       // game keys on other keys ("search:K, menu:Escape"), or null
+    const char* language;       // "auto", "en", "zh_CN", or null: auto
+    int32_t speech;             // read dialogs aloud
 };
 
 // Event bits returned by zel_form_pump.
@@ -197,6 +213,7 @@ enum {
     ZEL_FORM_PAINT = 1,    // the window needs painting
     ZEL_FORM_TIMER = 2,    // the form's 1000 ms timer fired
     ZEL_FORM_CLOSE = 4,    // the user asked to close the window
+    ZEL_FORM_KEYS = 8,     // the direction keys of ZEL.INI changed: read them again
 };
 
 // What a headless run waits for, for zel_host_keys_stalled: 1 when nothing

@@ -36,8 +36,16 @@ std::recursive_mutex g_lock;
 bool g_open = false;
 SDL_AudioDeviceID g_device = 0;
 std::vector<Effect> g_effects;
-std::vector<MixSource> g_sources;
+struct Source {
+    MixSource mix;
+    Channel channel;
+};
+std::vector<Source> g_sources;
 float g_mix[4096 * 2];
+float g_part[4096 * 2];  // one source's sound before its channel's volume
+// By Channel; what the player set, 0-100, and the factor it gives.
+int g_volume[3] = {100, 100, 100};
+float g_gain[3] = {1.0f, 1.0f, 1.0f};
 int16_t g_out[441 * 2];
 
 // The headless output file.
@@ -52,20 +60,30 @@ void mix_locked(int16_t* out, int frames) {
     while (frames > 0) {
         int n = std::min(frames, 4096);
         std::fill(g_mix, g_mix + 2 * n, 0.0f);
+        const float effect_gain = g_gain[int(Channel::Effects)] * (1.0f / 32768.0f);
         for (Effect& e : g_effects) {
             if (!e.playing) continue;
             size_t total = e.pcm.size() / 2;
             size_t take = std::min(total - e.position, size_t(n));
             const int16_t* src = e.pcm.data() + 2 * e.position;
-            for (size_t i = 0; i < 2 * take; i++) g_mix[i] += float(src[i]) * (1.0f / 32768.0f);
+            for (size_t i = 0; i < 2 * take; i++) g_mix[i] += float(src[i]) * effect_gain;
             e.position += take;
             if (e.position >= total) e.playing = false;
         }
         // A source may leave the list while it mixes.
-        MixSource sources[8];
+        Source sources[8];
         size_t count = std::min(g_sources.size(), std::size(sources));
         std::copy(g_sources.begin(), g_sources.begin() + long(count), sources);
-        for (size_t i = 0; i < count; i++) sources[i](g_mix, n);
+        for (size_t i = 0; i < count; i++) {
+            const float gain = g_gain[int(sources[i].channel)];
+            if (gain == 1.0f) {
+                sources[i].mix(g_mix, n);
+                continue;
+            }
+            std::fill(g_part, g_part + 2 * n, 0.0f);
+            sources[i].mix(g_part, n);
+            for (int k = 0; k < 2 * n; k++) g_mix[k] += g_part[k] * gain;
+        }
         for (int i = 0; i < 2 * n; i++) {
             float v = g_mix[i] * 32767.0f;
             out[i] = int16_t(v > 32767.0f ? 32767 : v < -32768.0f ? -32768 : int(v));
@@ -239,14 +257,31 @@ int effects_playing() {
     return n;
 }
 
-void audio_add_source(MixSource source) {
+void audio_add_source(MixSource source, Channel channel) {
     std::lock_guard<std::recursive_mutex> lock(g_lock);
-    if (std::find(g_sources.begin(), g_sources.end(), source) == g_sources.end()) g_sources.push_back(source);
+    for (const Source& s : g_sources)
+        if (s.mix == source) return;
+    g_sources.push_back({source, channel});
 }
 
 void audio_remove_source(MixSource source) {
     std::lock_guard<std::recursive_mutex> lock(g_lock);
-    g_sources.erase(std::remove(g_sources.begin(), g_sources.end(), source), g_sources.end());
+    std::erase_if(g_sources, [source](const Source& s) { return s.mix == source; });
+}
+
+void audio_set_volume(Channel channel, int volume) {
+    volume = std::clamp(volume, 0, 100);
+    std::lock_guard<std::recursive_mutex> lock(g_lock);
+    g_volume[int(channel)] = volume;
+    // Loudness is heard about as the square of the factor: the steps of the
+    // setting sound even, and 50 is clearly half as loud.
+    float f = float(volume) / 100.0f;
+    g_gain[int(channel)] = f * f;
+}
+
+int audio_volume(Channel channel) {
+    std::lock_guard<std::recursive_mutex> lock(g_lock);
+    return g_volume[int(channel)];
 }
 
 }  // namespace zplat

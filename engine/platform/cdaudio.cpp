@@ -213,7 +213,7 @@ int32_t cd_audio_play(int from, int to) {
     if (!open_track(from)) return zcore::kMediaOutOfRange;
     g_cd.last = last;
     g_cd.playing = true;
-    audio_add_source(mix_cd);
+    audio_add_source(mix_cd, Channel::Disc);
     return 0;
 }
 

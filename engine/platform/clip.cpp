@@ -266,7 +266,7 @@ int32_t clip_play() {
     if (c->audio) {
         std::string error;
         if (audio_open(error)) {
-            audio_add_source(mix_clip);
+            audio_add_source(mix_clip, Channel::Disc);
         } else {
             // No sound device: the clip plays silent, timed by its pictures
             // alone; sound nobody mixes would never run out and hold the

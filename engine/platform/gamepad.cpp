@@ -46,6 +46,17 @@ int g_binding[kControls];
 uint8_t g_direction_keys[4] = {0x48, 0x50, 0x4B, 0x4D};
 const uint8_t kArrows[4] = {0xC8, 0xD0, 0xCB, 0xCD};
 bool g_enabled = false;
+// Back and Start together open the port's options: alone, each presses its
+// key when it is let go, so that the game never sees the first half of the
+// pair. `held` while down, `combined` once the other joined it, `tap` let
+// go alone and to be shown to the game at its next read.
+struct ChordButton {
+    bool held = false, combined = false;
+    int tap = 0;  // reads left that show the key down
+};
+ChordButton g_chord[2];  // Back, Start
+bool g_chord_asked = false;
+bool g_previous[kControls];  // the overlay's last look at the controls
 // SDL's controller support is started: at once in a window, and in headless
 // runs, which read only the key script's virtual controller, when that is
 // first pressed (starting it scans the machine's devices).
@@ -158,6 +169,39 @@ void rescan() {
     }
 }
 
+// Whether any open controller holds the control down.
+bool control_down(int control) {
+    for (auto* p : g_pads) {
+        if (!p) continue;
+        if (control < SDL_CONTROLLER_BUTTON_MAX) {
+            if (SDL_GameControllerGetButton(p, SDL_GameControllerButton(control))) return true;
+        } else {
+            auto axis = control == kLeftTrigger ? SDL_CONTROLLER_AXIS_TRIGGERLEFT : SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+            if (SDL_GameControllerGetAxis(p, axis) > kStickThreshold) return true;
+        }
+    }
+    return false;
+}
+
+// Notes Back and Start; true when `control` is one of them (then it presses
+// its key only as a tap after being let go alone).
+bool chord_button(int control, bool down) {
+    int i = control == SDL_CONTROLLER_BUTTON_BACK ? 0 : control == SDL_CONTROLLER_BUTTON_START ? 1 : -1;
+    if (i < 0) return false;
+    ChordButton& me = g_chord[i];
+    ChordButton& other = g_chord[1 - i];
+    if (down && !me.held) {
+        me.combined = other.held;
+        if (other.held && !other.combined) {
+            other.combined = true;
+            g_chord_asked = true;
+        }
+    }
+    if (!down && me.held && !me.combined) me.tap = 2;
+    me.held = down;
+    return true;
+}
+
 void press(int binding, uint8_t raw[256]) {
     if (binding >= kDirection) {
         raw[g_direction_keys[binding - kDirection]] = 1;
@@ -200,10 +244,21 @@ void gamepad_read(uint8_t raw[256]) {
     if (!g_enabled || !g_started) return;
     SDL_GameControllerUpdate();
     rescan();
+    for (int i = 0; i < 2; i++) {
+        int control = i == 0 ? SDL_CONTROLLER_BUTTON_BACK : SDL_CONTROLLER_BUTTON_START;
+        chord_button(control, control_down(control));
+        if (g_chord[i].tap > 0) {
+            // Down for one read, up at the next: a press the game sees.
+            if (g_chord[i].tap == 2) press(g_binding[control], raw);
+            g_chord[i].tap--;
+        }
+    }
     for (auto* p : g_pads) {
         if (!p) continue;
         for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; b++)
-            if (SDL_GameControllerGetButton(p, SDL_GameControllerButton(b))) press(g_binding[b], raw);
+            if (b != SDL_CONTROLLER_BUTTON_BACK && b != SDL_CONTROLLER_BUTTON_START &&
+                SDL_GameControllerGetButton(p, SDL_GameControllerButton(b)))
+                press(g_binding[b], raw);
         if (SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kStickThreshold)
             press(g_binding[kLeftTrigger], raw);
         if (SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kStickThreshold)
@@ -219,6 +274,59 @@ void gamepad_read(uint8_t raw[256]) {
             press(g_binding[pad], raw);
         }
     }
+}
+
+// ---- the options overlay's view of the controls --------------------------------------
+
+bool gamepad_take_chord() {
+    bool asked = g_chord_asked;
+    g_chord_asked = false;
+    return asked;
+}
+
+int gamepad_presses(int* out, int capacity) {
+    if (!g_enabled || !g_started) return 0;
+    SDL_GameControllerUpdate();
+    rescan();
+    int n = 0;
+    for (int c = 0; c < kControls; c++) {
+        bool down = control_down(c);
+        chord_button(c, down);
+        if (down && !g_previous[c] && n < capacity) out[n++] = c;
+        g_previous[c] = down;
+    }
+    return n;
+}
+
+void gamepad_forget_presses() {
+    for (bool& b : g_previous) b = true;
+    for (ChordButton& c : g_chord) c.tap = 0, c.combined = true;
+}
+
+int pad_controls() { return kControls; }
+
+int pad_binding(int control) { return control >= 0 && control < kControls ? g_binding[control] : kNone; }
+
+void pad_bind(int control, int binding) {
+    if (control >= 0 && control < kControls) g_binding[control] = binding;
+}
+
+std::string pad_control_name(int control) {
+    if (control == kLeftTrigger) return "lefttrigger";
+    if (control == kRightTrigger) return "righttrigger";
+    const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(control));
+    return name ? name : "?";
+}
+
+std::string pad_setting() {
+    static const char* const kDirections[4] = {"up", "down", "left", "right"};
+    std::string out;
+    for (int c = 0; c < kControls; c++) {
+        int b = g_binding[c];
+        std::string key = b == kNone ? "none" : b >= kDirection ? kDirections[(b - kDirection) & 3] : key_name(uint8_t(b));
+        out += (out.empty() ? "" : ", ") + pad_control_name(c) + ":" + key;
+    }
+    return out;
 }
 
 // ---- the virtual controller of key scripts ----------------------------------------

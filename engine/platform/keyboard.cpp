@@ -80,6 +80,14 @@ uint8_t scan_code_of(SDL_Scancode sc) {
     return 0;
 }
 
+std::string key_name(uint8_t code) {
+    for (const auto& m : kScanMap)
+        if (m.code == code) return SDL_GetScancodeName(m.sdl);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", code);
+    return hex;
+}
+
 // ---- keyboard device --------------------------------------------------------
 static bool g_keyboard = false;
 static bool g_injecting = false;
@@ -141,9 +149,20 @@ static int SDLCALL watch_port_keys(void*, SDL_Event* e) {
     return 1;
 }
 
+// F10 opens the port's options: the game never sees it either.
+constexpr uint8_t kOptionsKey = 0x44;
+
+// Keys held when the options overlay closed: the game sees them only once
+// they have been let go, so that the key that closed it (Esc, Enter, B)
+// does not act in the game too.
+static bool g_swallow_next = false;
+static uint8_t g_swallowed[256];
+
+void keyboard_swallow_held() { g_swallow_next = true; }
+
 // The state SDL gives a key, as far as the game may see it.
 static bool game_sees(SDL_Scancode sc, bool down) {
-    if (sc == SDL_SCANCODE_F11 || sc == SDL_SCANCODE_F12) return false;
+    if (sc == SDL_SCANCODE_F10 || sc == SDL_SCANCODE_F11 || sc == SDL_SCANCODE_F12) return false;
     if (int i = enter_index(sc); i >= 0) return down && !g_enter_kept[i];
     for (AltKey& a : g_alts) {
         if (a.sdl != sc) continue;
@@ -183,18 +202,30 @@ void keyboard_read(uint8_t raw[256]) {
         clock_wait();
     else
         keyscript_run();
-    const uint8_t* scripted = keyscript_keys();
-    for (int i = 0; i < 256; i++) raw[i] = scripted[i];
+    uint8_t physical[256];
+    std::memcpy(physical, keyscript_keys(), sizeof physical);
+    physical[kOptionsKey] = 0;
+    if (!config().headless) {
+        // Menus poll the keyboard in a tight loop; a millisecond's rest keeps
+        // them from taking a whole processor without anyone noticing the delay.
+        SDL_Delay(1);
+        SDL_PumpEvents();
+        int count = 0;
+        const Uint8* state = SDL_GetKeyboardState(&count);
+        for (const auto& m : kScanMap)
+            if (int(m.sdl) < count && game_sees(m.sdl, state[m.sdl] != 0)) physical[m.code] = 1;
+    }
+    apply_bindings(physical, raw);
     gamepad_read(raw);
-    if (config().headless) return;
-    // Menus poll the keyboard in a tight loop; a millisecond's rest keeps
-    // them from taking a whole processor without anyone noticing the delay.
-    SDL_Delay(1);
-    SDL_PumpEvents();
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    for (const auto& m : kScanMap)
-        if (int(m.sdl) < count && game_sees(m.sdl, state[m.sdl] != 0)) raw[m.code] = 1;
+    if (g_swallow_next) {
+        std::memcpy(g_swallowed, raw, sizeof g_swallowed);
+        g_swallow_next = false;
+    }
+    for (int i = 0; i < 256; i++) {
+        if (!raw[i]) g_swallowed[i] = 0;
+        if (g_swallowed[i]) raw[i] = 0;
+    }
+    if (overlay_is_open()) std::memset(raw, 0, 256);
 }
 
 // ---- key script ---------------------------------------------------------------
@@ -341,15 +372,33 @@ bool keyscript_load(const std::string& path, std::string& error) {
     return true;
 }
 
+// Scripted key presses not yet seen by the port's own keys (a tap may come
+// and go between two looks at the key state).
+static uint8_t g_presses_kept[32];
+static int g_presses_count = 0;
+
+static void keep_press(uint8_t key) {
+    if (!g_keys[key] && g_presses_count < int(sizeof g_presses_kept)) g_presses_kept[g_presses_count++] = key;
+}
+
+int keyscript_take_presses(uint8_t* out, int capacity) {
+    int n = std::min(g_presses_count, capacity);
+    std::memcpy(out, g_presses_kept, size_t(n));
+    g_presses_count = 0;
+    return n;
+}
+
 static void fire(const ScriptEvent& ev, uint64_t now) {
     switch (ev.action) {
     case Action::Down:
+        keep_press(ev.key);
         note_input_press();
         if (ev.key == kScreenshotKey && !g_keys[ev.key]) video_screenshot();
         g_keys[ev.key] = 1;
         break;
     case Action::Up: g_keys[ev.key] = 0; break;
     case Action::Tap:
+        keep_press(ev.key);
         note_input_press();
         if (ev.key == kScreenshotKey && !g_keys[ev.key]) video_screenshot();
         g_keys[ev.key] = 1;

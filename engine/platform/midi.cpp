@@ -192,7 +192,7 @@ int32_t midi_open(const std::string& path) {
         return zcore::kMediaBadFile;
     }
     g_open = true;
-    audio_add_source(mix_midi);
+    audio_add_source(mix_midi, Channel::Music);
     return 0;
 }
 

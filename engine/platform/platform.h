@@ -27,7 +27,20 @@ struct Config {
     std::string audio_capture; // headless: the mixed sound as a WAV file
     std::string soundfont;     // General MIDI SoundFont; empty: the system's
     std::string disc_dir;      // the game disc as a folder; empty: look at the mounts
+    // The port's own settings, which the options overlay changes.
+    std::string settings_file; // where the player's changes are written; empty: nowhere
+    int music_volume = 100, sound_volume = 100, cd_volume = 100;
+    int shape = 0;             // a Shape
+    int window_width = 0, window_height = 0;  // the window as last resized; 0: from the scale
+    std::string bindings;      // game keys on other keys: "search:K, menu:Escape"
+    std::string language = "auto";
+    bool speech = false;
 };
+
+// How the picture fills the window: whole multiples of its pixels; the
+// 4:3 shape of a period monitor (rows 1.2 times as tall at 320x200); or
+// the whole window.
+enum class Shape { Integer = 0, Aspect = 1, Stretch = 2 };
 
 // Starts the platform (SDL with the dummy drivers when headless).
 bool open(const Config& config, std::string& error);
@@ -154,8 +167,13 @@ int effects_playing();
 // A source adds `frames` stereo frames to `mix` (full scale 1.0); it runs
 // with the AudioLock held, and registers only while it has something to play.
 using MixSource = void (*)(float* mix, int frames);
-void audio_add_source(MixSource source);
+// What the player sets a volume for: each source belongs to one.
+enum class Channel { Music, Effects, Disc };  // Disc: CD audio and video clips
+void audio_add_source(MixSource source, Channel channel);
 void audio_remove_source(MixSource source);
+// 0 (silent) to 100 (as made), applied from the next mix on.
+void audio_set_volume(Channel channel, int volume);
+int audio_volume(Channel channel);
 
 // ---- MIDI sequencer --------------------------------------------------------------
 // The SoundFont in use: the configured one, else the system's General MIDI

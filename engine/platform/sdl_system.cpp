@@ -121,6 +121,10 @@ bool open(const Config& c, std::string& error) {
     }
     // A game without its pad still plays from the keyboard.
     gamepad_open(c.gamepad);
+    bindings_open(c.bindings);
+    audio_set_volume(Channel::Music, c.music_volume);
+    audio_set_volume(Channel::Effects, c.sound_volume);
+    audio_set_volume(Channel::Disc, c.cd_volume);
     // The clock first: a key script counts its ticks from its loading.
     clock_reset();
     if (!keyscript_load(c.keys_file, error)) {
@@ -210,10 +214,57 @@ uint64_t input_presses() { return g_presses; }
 void note_input_press() { g_presses++; }
 void form_post_close() { g_close_posted = true; }
 
+// Window pixels per window coordinate (high-resolution screens).
+static int g_pixel_ratio = 1;
+
+static void note_pixel_ratio(Form* form) {
+    int w = 0, pw = 0, h = 0;
+    SDL_GetWindowSize(form->window, &w, &h);
+    SDL_GetWindowSizeInPixels(form->window, &pw, &h);
+    g_pixel_ratio = w > 0 && pw >= w ? pw / w : 1;
+}
+
+// A key press that the port may take for itself: F10 opens and closes the
+// options, which take every key while open.
+static void port_key(uint8_t code) {
+    if (code == 0) return;
+    if (overlay_is_open())
+        overlay_key(code);
+    else if (code == 0x44)
+        overlay_open();
+}
+
+// Scripted presses reach the overlay as a window's key presses do.
+static void scripted_port_keys() {
+    uint8_t presses[32];
+    int n = keyscript_take_presses(presses, 32);
+    for (int i = 0; i < n; i++) port_key(presses[i]);
+}
+
+static int port_events() {
+    scripted_port_keys();
+    if (overlay_is_open()) {
+        int controls[16];
+        int n = gamepad_presses(controls, 16);
+        for (int i = 0; i < n && overlay_is_open(); i++) overlay_pad(controls[i]);
+    } else if (gamepad_take_chord()) {
+        overlay_open();
+    }
+    int bits = 0;
+    // Opened or closed: the game looks at once whether to pause or go on.
+    if (overlay_take_changed()) bits |= ZEL_FORM_TIMER;
+    if (take_walk_keys_changed()) bits |= ZEL_FORM_KEYS;
+    return bits;
+}
+
 static int handle_event(Form* form, const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) g_presses++;
+        if (overlay_is_open() && e.button.button == SDL_BUTTON_LEFT) overlay_click(e.button.x * g_pixel_ratio, e.button.y * g_pixel_ratio);
+        return 0;
+    case SDL_MOUSEWHEEL:
+        overlay_wheel(e.wheel.y);
         return 0;
     case SDL_CONTROLLERBUTTONDOWN:
         g_presses++;
@@ -225,7 +276,15 @@ static int handle_event(Form* form, const SDL_Event& e) {
         case SDL_WINDOWEVENT_CLOSE:
             return ZEL_FORM_CLOSE;
         case SDL_WINDOWEVENT_EXPOSED:
+            if (overlay_is_open()) video_redraw();
             return ZEL_FORM_PAINT;
+        case SDL_WINDOWEVENT_RESIZED:
+            video_note_resized(e.window.data1, e.window.data2);
+            return 0;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            note_pixel_ratio(form);
+            if (overlay_is_open()) video_redraw();
+            return 0;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             form->focused = true;
             return 0;
@@ -244,6 +303,8 @@ static int handle_event(Form* form, const SDL_Event& e) {
         }
     case SDL_KEYDOWN:
         if (!e.key.repeat) g_presses++;
+        // The overlay takes repeats too: a held arrow runs down its list.
+        if (overlay_is_open() || !e.key.repeat) port_key(scan_code_of(e.key.keysym.scancode));
         if (e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) video_screenshot();
         // F11 and Alt+Enter switch between window and full screen.
         if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
@@ -270,10 +331,11 @@ int form_pump(Form* form, bool wait) {
             if (form) bits |= handle_event(form, e);
         keyscript_run();
     }
+    if (form) bits |= port_events();
     if (keyscript_wants_close() || g_close_posted) bits |= ZEL_FORM_CLOSE;
     if (form) {
         uint64_t now = clock_ms();
-        if (now >= form->next_timer_ms) {
+        if ((bits & ZEL_FORM_TIMER) || now >= form->next_timer_ms) {
             bits |= ZEL_FORM_TIMER;
             form->next_timer_ms = now + 1000;
         }
@@ -281,10 +343,17 @@ int form_pump(Form* form, bool wait) {
     return bits;
 }
 
-bool form_active(Form* form) { return form && form->focused && !form->minimised; }
+bool form_active(Form* form) { return form && form->focused && !form->minimised && !overlay_is_open(); }
+
+static bool g_cursor_wanted = true;  // what the game asked for
 
 void cursor_show(bool show) {
-    if (g_open && !g_config.headless) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    g_cursor_wanted = show;
+    if (g_open && !g_config.headless) SDL_ShowCursor(show || overlay_is_open() ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void cursor_show_for_overlay(bool open) {
+    if (g_open && !g_config.headless) SDL_ShowCursor(open || g_cursor_wanted ? SDL_ENABLE : SDL_DISABLE);
 }
 
 int message_box(const char* text, const char* title, int buttons) {

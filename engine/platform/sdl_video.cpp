@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,12 @@ static SDL_Texture* g_texture = nullptr;
 static SDL_Window* g_window = nullptr;
 static int g_width = 0, g_height = 0;
 static uint32_t g_argb[640 * 480];
+// The picture at a whole multiple of its size, which the 4:3 and the
+// whole-window shapes then scale smoothly to their size.
+static SDL_Texture* g_sharp = nullptr;
+static int g_sharp_w = 0, g_sharp_h = 0;
+static int g_scale = -1;     // the window scale the player chose; -1: the configured one
+static int g_shape = -1;     // a Shape; -1: the configured one
 static uint64_t g_shown = 0;
 static bool g_capture_failed = false;   // a picture could not be written
 static bool g_capture_stopped = false;  // at its limit: the run goes on and ends well
@@ -48,8 +55,10 @@ bool video_mode_available(int mode) {
 
 void set_display_mode_setting(int mode) { g_mode_setting = mode; }
 
+int video_scale() { return g_scale >= 0 ? g_scale : config().scale; }
+
 static int pick_scale(int w, int h) {
-    if (config().scale > 0) return config().scale;
+    if (video_scale() > 0) return video_scale();
     SDL_DisplayMode dm;
     if (SDL_GetDesktopDisplayMode(0, &dm) != 0) return 2;
     int s = 1;
@@ -97,10 +106,13 @@ bool video_open(Form* form, int mode, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    SDL_RenderSetLogicalSize(g_renderer, g_width, g_height);
-    SDL_RenderSetIntegerScale(g_renderer, SDL_TRUE);
+    SDL_SetTextureScaleMode(g_texture, SDL_ScaleModeNearest);
     if (config().fullscreen) {
         SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else if (config().window_width > 0 && config().window_height > 0 && config().scale <= 0) {
+        // The window as the player last left it.
+        SDL_SetWindowSize(g_window, config().window_width, config().window_height);
+        SDL_SetWindowPosition(g_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     } else {
         int s = pick_scale(g_width, g_height);
         SDL_SetWindowSize(g_window, g_width * s, g_height * s);
@@ -109,10 +121,100 @@ bool video_open(Form* form, int mode, std::string& error) {
     return true;
 }
 
+static Shape shape() { return Shape(g_shape >= 0 ? g_shape : config().shape); }
+
+// Where the picture goes in a window of w x h.
+static SDL_Rect picture_rect(int w, int h) {
+    int dw = w, dh = h;
+    switch (shape()) {
+    case Shape::Integer: {
+        int k = std::min(w / g_width, h / g_height);
+        if (k >= 1) dw = g_width * k, dh = g_height * k;
+        else if (w * g_height < h * g_width) dh = w * g_height / g_width;  // too small: fit
+        else dw = h * g_width / g_height;
+        break;
+    }
+    case Shape::Aspect:
+        // 4:3 whatever the mode: 320x200 and 640x400 get rows 1.2 times as tall.
+        if (w * 3 < h * 4) dh = w * 3 / 4;
+        else dw = h * 4 / 3;
+        break;
+    case Shape::Stretch: break;
+    }
+    return {(w - dw) / 2, (h - dh) / 2, dw, dh};
+}
+
+// Draws the picture in the window with its shape, the overlay over it, and
+// shows both.
+static void render_window() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(g_renderer, &w, &h);
+    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_renderer);
+    SDL_Rect to = picture_rect(w, h);
+    // Sharp scaling: whole pixels up to the largest multiple that fits,
+    // then smoothly the rest of the way.
+    int k = std::max(1, std::min(to.w / g_width, to.h / g_height));
+    bool smooth = shape() != Shape::Integer && (to.w != g_width * k || to.h != g_height * k);
+    if (smooth && (!g_sharp || g_sharp_w != g_width * k || g_sharp_h != g_height * k)) {
+        if (g_sharp) SDL_DestroyTexture(g_sharp);
+        g_sharp_w = g_width * k, g_sharp_h = g_height * k;
+        g_sharp = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, g_sharp_w, g_sharp_h);
+        if (g_sharp) SDL_SetTextureScaleMode(g_sharp, SDL_ScaleModeLinear);
+    }
+    if (smooth && g_sharp && SDL_SetRenderTarget(g_renderer, g_sharp) == 0) {
+        SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
+        SDL_SetRenderTarget(g_renderer, nullptr);
+        SDL_RenderCopy(g_renderer, g_sharp, nullptr, &to);
+    } else {
+        SDL_RenderCopy(g_renderer, g_texture, nullptr, &to);
+    }
+    overlay_draw(g_renderer, w, h);
+    SDL_RenderPresent(g_renderer);
+}
+
+void video_redraw() {
+    if (g_texture) render_window();
+}
+
+bool video_fullscreen() { return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void video_set_scale(int scale) {
+    g_scale = scale;
+    save_port_setting("scale", std::to_string(scale));
+    if (!g_window) return;
+    if (video_fullscreen()) {
+        // Taken up when the window comes back.
+        g_windowed_w = g_width * scale, g_windowed_h = g_height * scale;
+        return;
+    }
+    SDL_SetWindowSize(g_window, g_width * scale, g_height * scale);
+    SDL_SetWindowPosition(g_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void video_set_shape(Shape s) {
+    g_shape = int(s);
+    save_port_setting("shape", s == Shape::Integer ? "integer" : s == Shape::Aspect ? "4:3" : "stretch");
+}
+
+int video_shape() { return int(shape()); }
+
+void video_note_resized(int w, int h) {
+    if (!g_window || video_fullscreen() || w <= 0 || h <= 0) return;
+    // The sizes zel gives the window itself are no news.
+    int s = pick_scale(g_width, g_height);
+    if ((w == g_width * s && h == g_height * s) || (w == config().window_width && h == config().window_height)) return;
+    save_port_setting("window", std::to_string(w) + "x" + std::to_string(h));
+}
+
 void video_close() {
     // The last picture (the screen turned black) is still seen and kept.
     video_flush();
     g_pending = false;
+    overlay_release();
+    if (g_sharp) SDL_DestroyTexture(g_sharp);
+    g_sharp = nullptr;
+    g_sharp_w = g_sharp_h = 0;
     if (g_texture) SDL_DestroyTexture(g_texture);
     g_texture = nullptr;
     if (g_renderer) SDL_DestroyRenderer(g_renderer);
@@ -126,6 +228,7 @@ bool video_is_open() { return g_video; }
 void video_toggle_fullscreen() {
     if (!g_window) return;
     bool full = (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    save_port_setting("fullscreen", full ? "no" : "yes");
     if (!full) {
         SDL_GetWindowSize(g_window, &g_windowed_w, &g_windowed_h);
         SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -293,10 +396,7 @@ void video_flush() {
     int n = g_last_w * g_last_h;
     for (int i = 0; i < n; i++) g_argb[i] = lut[g_last_pixels[i]];
     SDL_UpdateTexture(g_texture, nullptr, g_argb, g_last_w * 4);
-    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g_renderer);
-    SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
-    SDL_RenderPresent(g_renderer);
+    render_window();
 }
 
 // Writes a true-colour picture (0xAARRGGBB) as an RGB PNG.
@@ -352,10 +452,7 @@ void video_show_rgb(const uint32_t* argb, int width, int height) {
     }
     if (!g_texture) return;
     SDL_UpdateTexture(g_texture, nullptr, argb, width * 4);
-    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g_renderer);
-    SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
-    SDL_RenderPresent(g_renderer);
+    render_window();
 }
 
 }  // namespace zplat

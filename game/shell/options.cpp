@@ -55,7 +55,8 @@ static std::string demo_disc(const std::string& demo) {
 enum OptionId {
     kData, kDemo, kDisc, kMode, kScale, kFullscreen, kCodepage, kFont, kGamepad, kSoundfont,
     kHeadless, kKeys, kCapture, kCaptureEvery, kCaptureMaxFrames, kCaptureMaxMb, kCaptureAudio, kFrames, kSeed, kDumpState, kEngine,
-    kTraceScripts, kHelp, kVersion,
+    kTraceScripts, kHelp, kVersion, kMusicVolume, kSoundVolume, kCdVolume, kShape, kWindow, kBindings, kLanguage,
+    kSpeech,
 };
 
 // Every option; those marked as settings may stand in the settings file
@@ -71,6 +72,15 @@ static const zc::OptionSpec kOptions[] = {
     {kFont, "font", 0, "FILE", "the 16-pixel font (default: a Chinese font fontconfig finds)", true},
     {kGamepad, "gamepad", 0, "MAP", "game controller buttons, e.g. \"a:Space, b:Escape\", or off", true},
     {kSoundfont, "soundfont", 0, "FILE", "General MIDI SoundFont for the music (default: the system's)", true},
+    {kMusicVolume, "music-volume", 0, "0-100", "volume of the music (default 100)", true},
+    {kSoundVolume, "sound-volume", 0, "0-100", "volume of the sound effects (default 100)", true},
+    {kCdVolume, "cd-volume", 0, "0-100", "volume of CD audio and video clips (default 100)", true},
+    {kShape, "shape", 0, "integer|4:3|stretch",
+     "the picture's shape: whole multiples of its pixels (default),\nthe 4:3 of a period monitor, or the whole window", true},
+    {kWindow, "window", 0, "WxH", "the window's size (the last one is remembered)", true},
+    {kBindings, "bindings", 0, "MAP", "game keys on other keys, e.g. \"search:K, menu:Escape\"", true},
+    {kLanguage, "language", 0, "auto|en|zh_CN", "language of zel's own words (default: the locale's)", true},
+    {kSpeech, "speech", 0, "0|1", "read dialogs aloud", true},
     {kHeadless, "headless", 0, nullptr, "no window and no sound; time passes only while the game waits"},
     {kKeys, "keys", 0, "FILE", "scripted key presses (see below)"},
     {kCapture, "capture", 0, "DIR", "write every frame the window shows to DIR as PNG"},
@@ -96,9 +106,11 @@ static const char kUsage[] =
 
 static const char kMoreHelp[] =
     "\n"
-    "Settings (mode, scale, fullscreen, data, disc, codepage, font, gamepad, soundfont)\n"
-    "may be kept in "
-    "$XDG_CONFIG_HOME/zel/zel.ini as `name = value` lines; options override them.\n"
+    "Settings (mode, scale, fullscreen, data, disc,\n"
+    "codepage, font, gamepad, soundfont, the volumes, shape, window, bindings,\n"
+    "language, speech) may be kept in $XDG_CONFIG_HOME/zel/zel.ini as\n"
+    "`name = value` lines; options override them for one run. What is changed\n"
+    "while playing (F10's options, F11, the window's size) is written there.\n"
     "\n"
     "Key scripts: one event per line, `WHEN ACTION [KEY]`.\n"
     "  WHEN is t<N> (tick N, 10 ms each), f<N> (when world frame N starts),\n"
@@ -119,6 +131,9 @@ static const char kMoreHelp[] =
     "(no game or disc, no display, output that cannot be written...); 2 a bad\n"
     "option; 3 a headless run stuck waiting for a key its script will never press;\n"
     "130 and 143 ended by SIGINT and SIGTERM (nothing is saved then).\n"
+    "\n"
+    "F10 (or Back and Start together on a game controller) opens zel's options:\n"
+    "volumes, full screen, window scale, the picture's shape, keys and buttons.\n"
     "\n"
     "Game controllers: the d-pad and left stick walk, A confirms, B and Start open\n"
     "the menu and cancel, X items, Y magic, the shoulders equipment and status,\n"
@@ -174,6 +189,35 @@ static bool apply_setting(int id, const std::string& value, std::string& why) {
     case kFont: O.font = value; break;
     case kGamepad: O.gamepad = value; break;
     case kSoundfont: O.soundfont = value; break;
+    case kMusicVolume:
+    case kSoundVolume:
+    case kCdVolume:
+        if (!parse_int(value, 0, 100, n)) return why = "a volume must be 0 to 100", false;
+        (id == kMusicVolume ? O.music_volume : id == kSoundVolume ? O.sound_volume : O.cd_volume) = int(n);
+        break;
+    case kShape:
+        if (value == "integer") O.shape = 0;
+        else if (value == "4:3") O.shape = 1;
+        else if (value == "stretch") O.shape = 2;
+        else return why = "shape must be integer, 4:3 or stretch", false;
+        break;
+    case kWindow: {
+        int w = 0, h = 0;
+        char extra = 0;
+        if (std::sscanf(value.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 1 || h < 1 || w > 32768 || h > 32768)
+            return why = "window must be WIDTHxHEIGHT", false;
+        O.window_width = w;
+        O.window_height = h;
+        break;
+    }
+    case kBindings: O.bindings = value; break;
+    case kLanguage:
+        if (value != "auto" && value != "en" && value != "zh_CN") return why = "language must be auto, en or zh_CN", false;
+        O.language = value;
+        break;
+    case kSpeech:
+        if (!parse_bool(value, O.speech)) return why = "speech must be 0 or 1", false;
+        break;
     default: return why = "not a setting", false;
     }
     return true;

@@ -28,6 +28,15 @@ struct Options {
     bool fullscreen = false;
     bool has_seed = false;
     uint64_t seed = 0;
+    // The port's own settings (the options overlay changes them).
+    int music_volume = 100;     // 0-100
+    int sound_volume = 100;
+    int cd_volume = 100;        // CD audio and video clips
+    int shape = 0;              // 0 whole multiples, 1 4:3, 2 the whole window
+    int window_width = 0, window_height = 0;  // the window as last resized
+    std::string bindings;       // game keys on other keys
+    std::string language = "auto";
+    bool speech = false;        // read dialogs aloud
 };
 extern Options O;
 

@@ -54,6 +54,17 @@ int32_t round_even(double v) { return int32_t(std::nearbyint(v)); }
 
 // ---- window events --------------------------------------------------------------
 
+// The direction keys of ZEL.INI, with the cursor keys beside the keypad's.
+// The defaults go in first, so a ZEL.INI shorter than 4 bytes keeps them
+// for the bytes it lacks: left as zeros they would give a party that
+// cannot move.
+static void read_direction_keys() {
+    static const uint8_t keypad[4] = {72, 80, 75, 77}, cursor[4] = {200, 208, 203, 205};
+    std::memcpy(direction_keys, keypad, 4);
+    eng::GetKeyDefine(direction_keys);
+    for (int i = 0; i < 4; i++) direction_keys[4 + i] = direction_keys[i] == keypad[i] ? cursor[i] : 0;
+}
+
 void pause_game() {
     if (G.display_up) {
         eng::StopApp(1);
@@ -89,6 +100,7 @@ static void process_window_events(bool wait) {
     if (bits & ZEL_FORM_CLOSE) shutdown_game();
     if ((bits & ZEL_FORM_PAINT) && G.paused) resume_game();
     if (bits & ZEL_FORM_TIMER) timer_event();
+    if (bits & ZEL_FORM_KEYS) read_direction_keys();
 }
 
 // ---- runs that can no longer go on -------------------------------------------------
@@ -200,13 +212,7 @@ static void initialize_event() {
         gettimeofday(&tv, nullptr);
         seed_random(uint64_t(tv.tv_sec) * 1000000u + uint64_t(tv.tv_usec));
     }
-    // The defaults go in first, so a ZEL.INI shorter than 4 bytes keeps them
-    // for the bytes it lacks: left as zeros they would give a party that
-    // cannot move.
-    static const uint8_t keypad[4] = {72, 80, 75, 77}, cursor[4] = {200, 208, 203, 205};
-    std::memcpy(direction_keys, keypad, 4);
-    eng::GetKeyDefine(direction_keys);
-    for (int i = 0; i < 4; i++) direction_keys[4 + i] = direction_keys[i] == keypad[i] ? cursor[i] : 0;
+    read_direction_keys();
     seed_fixed_tables();
     draw_target = nullptr;  // text and sprite output go to the screen
     animation.clear();
@@ -579,6 +585,19 @@ int game_main(int argc, char** argv) {
     host.audio_capture = O.audio_capture.empty() ? nullptr : O.audio_capture.c_str();
     host.soundfont = O.soundfont.empty() ? nullptr : O.soundfont.c_str();
     host.disc_dir = O.disc_dir.empty() ? nullptr : O.disc_dir.c_str();
+    const std::string settings_file = settings_path();
+    ZelPortSettings port = {};
+    port.settings_file = settings_file.c_str();
+    port.music_volume = O.music_volume;
+    port.sound_volume = O.sound_volume;
+    port.cd_volume = O.cd_volume;
+    port.shape = O.shape;
+    port.window_width = O.window_width;
+    port.window_height = O.window_height;
+    port.bindings = O.bindings.c_str();
+    port.language = O.language.c_str();
+    port.speech = O.speech;
+    host.port = &port;
     if (eng::zel_host_open(&host) != 0) {
         std::fprintf(stderr, "zel: %s\n", eng::zel_host_error());
         return 1;

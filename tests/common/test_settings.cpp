@@ -2,8 +2,13 @@
 // user-dirs.dirs, written by hand or by other programs.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/common.h"
 #include "common/settings.h"
 
 namespace {
@@ -80,3 +85,57 @@ TEST(Settings, EmptyAndMissing) {
 }
 
 }  // namespace
+
+// What the game writes back into zel.ini: one line changed or added, the
+// rest of the file as the player wrote it.
+TEST(Settings, OneSettingIsWrittenBackAndTheRestKept) {
+    const struct {
+        const char* text;
+        const char* name;
+        const char* value;
+        const char* expected;
+    } cases[] = {
+        {"", "scale", "3", "scale = 3\n"},
+        {"# my settings\nscale = 2  # big\nfont = a.ttf\n", "scale", "3", "# my settings\nscale = 3\nfont = a.ttf\n"},
+        {"mode = 1", "scale", "3", "mode = 1\nscale = 3\n"},                           // no last line end
+        {"scale = 1\r\nmode = 1\r\n", "scale", "4", "scale = 4\r\nmode = 1\r\n"},      // Windows line ends
+        {"\xEF\xBB\xBFscale = 1\n", "scale", "2", "\xEF\xBB\xBFscale = 2\n"},          // byte-order mark
+        {"scale = 1\nscale = 2\n", "scale", "5", "scale = 1\nscale = 5\n"},            // the one a reader keeps
+        {"# scale = 1\nunknown = x\n", "scale", "2", "# scale = 1\nunknown = x\nscale = 2\n"},
+        {"[zel]\nscale = 1\n", "scale", "2", "[zel]\nscale = 2\n"},
+        {"", "font", "/f/#1.ttc", "font = \"/f/#1.ttc\"\n"},                           // quoted when it must be
+        {"", "bindings", "search:K, menu:Escape", "bindings = search:K, menu:Escape\n"},
+    };
+    for (const auto& c : cases) {
+        std::string out = zc::set_setting(c.text, c.name, c.value);
+        EXPECT_EQ(out, c.expected) << c.text;
+        // Read back, it gives the value.
+        zc::SettingsFile f = zc::parse_settings(out);
+        ASSERT_FALSE(f.entries.empty());
+        std::string last;
+        for (const auto& e : f.entries)
+            if (e.name == c.name) last = e.value;
+        EXPECT_EQ(last, c.value) << c.text;
+    }
+}
+
+TEST(Settings, SavingCreatesTheFileAndReplacesItWhole) {
+    char tmpl[] = "/tmp/zel-settings-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    std::string path = dir + "/zel/zel.ini";
+    std::string why;
+    ASSERT_TRUE(zc::save_setting(path, "scale", "2", why)) << why;
+    ASSERT_TRUE(zc::save_setting(path, "music-volume", "40", why)) << why;
+    ASSERT_TRUE(zc::save_setting(path, "scale", "3", why)) << why;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(zc::read_whole_file(path, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "scale = 3\nmusic-volume = 40\n");
+    // No temporary file is left beside it.
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir + "/zel")) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+    // A folder where the file should be: an error, not a crash.
+    EXPECT_FALSE(zc::save_setting(dir + "/zel", "scale", "1", why));
+    EXPECT_FALSE(why.empty());
+    std::filesystem::remove_all(dir);
+}

@@ -62,12 +62,28 @@ TEST_F(Gamepad, ButtonsGiveTheWorldsCommandKeys) {
     } cases[] = {{"a", 2},  {"b", 1},  {"start", 1}, {"x", 12}, {"y", 16}, {"leftshoulder", 13},
                  {"rightshoulder", 15}, {"back", 14}, {"dpup", 3}, {"dpdown", 4}, {"dpleft", 5}, {"dpright", 6}};
     for (const auto& c : cases) {
+        // Back and Start together open zel's options: alone, each gives its
+        // key once it is let go.
+        const bool on_release = std::string(c.button) == "back" || std::string(c.button) == "start";
         press(c.button, 1);
+        if (on_release) {
+            EXPECT_EQ(read(), 0) << c.button << " held";
+            press(c.button, 0);
+        }
         EXPECT_EQ(read(), c.command) << c.button;
         EXPECT_EQ(read(), 0) << c.button << " held";
         press(c.button, 0);
         read();
     }
+    // Together, neither reaches the game.
+    press("back", 1);
+    EXPECT_EQ(read(), 0);
+    press("start", 1);
+    EXPECT_EQ(read(), 0);
+    press("start", 0);
+    press("back", 0);
+    EXPECT_EQ(read(), 0);
+    EXPECT_EQ(read(), 0);
     press("leftstick", 1);  // not bound
     EXPECT_EQ(read(), 0);
 }
@@ -126,8 +142,9 @@ TEST_F(Gamepad, TheSettingRebindsButtons) {
     EXPECT_EQ(read(), 0);  // unbound
     press("b", 0);
     press("start", 1);
-    EXPECT_EQ(read(), 1);  // not named: keeps its key
+    read();
     press("start", 0);
+    EXPECT_EQ(read(), 1);  // not named: keeps its key (given when let go)
     move("lefttrigger", 30000);
     EXPECT_EQ(read(), 9);  // R
     move("lefttrigger", 0);

@@ -49,11 +49,12 @@ TEST(GamepadPlay, APadAloneStartsTheGameAndAnswersTheQuitQuestion) {
          "\"world_frames\":20"},
         {"A starts, Back asks, A keeps playing", "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-tap a\n", nullptr,
          "\"world_frames\":20"},
+        // Back gives its key when let go (with Start it opens zel's options).
         {"d-pad to the second answer quits", "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-tap dpright\n+30 pad-tap a\n",
-         nullptr, "\"world_frames\":3"},
+         nullptr, "\"world_frames\":4"},
         {"the stick does as the d-pad",
          "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-axis leftx 32000\n+10 pad-axis leftx 0\n+30 pad-tap a\n", nullptr,
-         "\"world_frames\":3"},
+         "\"world_frames\":4"},
         {"rebound: Y quits, X confirms", "t300 pad-tap x\n+2400 pad-tap x\nf3 pad-tap y\n+30 pad-tap dpright\n+30 pad-tap x\n",
          "x:Return, y:Q", "\"world_frames\":3"},
         {"off: the pad does nothing", "t300 pad-tap a\nt400 tap Return\n+2400 tap Return\nf3 pad-tap back\n+30 pad-tap dpright\n+30 pad-tap a\n",
@@ -117,16 +118,17 @@ TEST(GamepadPlay, TheDpadAndTheStickWalkTheParty) {
 // world stands while it is open (the run is closed from inside it).
 TEST(GamepadPlay, StartAndBOpenTheMainMenu) {
     TempFolder pictures(false);
-    auto menu_of = [&](const std::string& press, const std::string& name) {
+    // Start gives its key when let go, a frame later than a press.
+    auto menu_of = [&](const std::string& press, const std::string& name, long frames = 3) {
         fs::path dir = pictures.dir / name;
         PadRun r = play(std::string(kPadPastIntro) + "f3 " + press + "\n+50 capture menu\n+1 close\n", "12", nullptr, dir);
         EXPECT_EQ(r.result.status, 0) << press << ": " << r.result.err;
-        EXPECT_EQ(dumped(r.state, "world_frames"), 3) << press << ": the world went on";
+        EXPECT_EQ(dumped(r.state, "world_frames"), frames) << press << ": the world went on";
         return read_text(dir / "menu.png");
     };
     const std::string by_key = menu_of("tap Escape", "key");
     ASSERT_FALSE(by_key.empty());
-    EXPECT_EQ(menu_of("pad-tap start", "start"), by_key);
+    EXPECT_EQ(menu_of("pad-tap start", "start", 4), by_key);
     EXPECT_EQ(menu_of("pad-tap b", "b"), by_key);
 }
 
