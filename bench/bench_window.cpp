@@ -12,13 +12,13 @@
 // The game's headers before X11's, whose macros (None...) they would meet.
 #include "game/battle/battle.h"
 #include "game/battle/frames.h"
-#include "game/battle/state.h"
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
-#include "game/shell/menus.h"
-#include "game/shell/view.h"
+#include "game/core/battle_state.h"
+#include "game/core/archives.h"
+#include "game/core/engine.h"
+#include "game/core/menus.h"
+#include "game/core/view.h"
 #include "game/shell/world.h"
-#include "game/state.h"
+#include "game/core/state.h"
 #include "tests/virtual_display.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

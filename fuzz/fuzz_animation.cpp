@@ -15,9 +15,9 @@
 #include "common/common.h"
 #include "game/script/ops.h"
 #include "game/script/script.h"
-#include "game/shell/engine.h"
+#include "game/core/engine.h"
 #include "game/shell/shell.h"
-#include "game/state.h"
+#include "game/core/state.h"
 #include "scratch.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "common/common.h"
 #include "common/mkf.h"
 #include "common/textcode.h"
-#include "game/state.h"
+#include "game/core/state.h"
 #include "tools/gamecheck.h"
 #include "tools/gamesrc.h"
 #include "tools/gamesrc_internal.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "common/common.h"
-#include "game/state.h"
+#include "game/core/state.h"
 #include "tools/gamecheck.h"
 #include "tools/gamesrc_internal.h"
 

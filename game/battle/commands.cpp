@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "game/battle/frames.h"
-#include "game/battle/state.h"
-#include "game/shell/engine.h"
-#include "game/shell/items.h"
-#include "game/shell/menus.h"
-#include "game/shell/status.h"
+#include "game/core/battle_state.h"
+#include "game/core/engine.h"
+#include "game/core/items.h"
+#include "game/core/menus.h"
+#include "game/core/status.h"
 #include "game/shell/world.h"
 
 namespace zg {

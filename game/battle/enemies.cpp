@@ -8,10 +8,10 @@
 #include "game/battle/actions.h"
 #include "game/battle/battle.h"
 #include "game/battle/frames.h"
-#include "game/battle/state.h"
+#include "game/core/battle_state.h"
 #include "game/script/script.h"
-#include "game/shell/engine.h"
-#include "game/shell/music.h"
+#include "game/core/engine.h"
+#include "game/core/music.h"
 #include "game/shell/world.h"
 
 namespace zg {

@@ -12,12 +12,12 @@
 
 #include "common/script_ops.h"
 #include "game/battle/battle.h"
-#include "game/script/dialogs.h"
+#include "game/core/dialogs.h"
 #include "game/script/script.h"
-#include "game/shell/engine.h"
-#include "game/shell/objects.h"
+#include "game/core/engine.h"
+#include "game/core/objects.h"
 #include "game/shell/shell.h"
-#include "game/shell/view.h"
+#include "game/core/view.h"
 
 namespace zg {
 

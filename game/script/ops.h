@@ -12,7 +12,7 @@
 
 #include "common/script_ops.h"
 #include "game/script/script.h"
-#include "game/state.h"
+#include "game/core/state.h"
 
 namespace zg {
 

@@ -8,10 +8,10 @@
 #include "game/battle/battle.h"
 #include "game/battle/enemies.h"
 #include "game/battle/frames.h"
-#include "game/battle/state.h"
-#include "game/script/dialogs.h"
-#include "game/shell/items.h"
-#include "game/shell/music.h"
+#include "game/core/battle_state.h"
+#include "game/core/dialogs.h"
+#include "game/core/items.h"
+#include "game/core/music.h"
 #include "game/shell/world.h"
 
 namespace zg {

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "game/script/ops_party.h"
-#include "game/battle/state.h"
-#include "game/shell/party.h"
+#include "game/core/battle_state.h"
+#include "game/core/party.h"
 #include "game/shell/shell.h"
 
 namespace zg {

@@ -13,9 +13,9 @@
 
 #include "common/common.h"
 #include "game/battle/frames.h"
-#include "game/script/dialogs.h"
-#include "game/shell/engine.h"
-#include "game/shell/music.h"
+#include "game/core/dialogs.h"
+#include "game/core/engine.h"
+#include "game/core/music.h"
 #include "game/shell/shell.h"
 
 namespace zg {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "game/state.h"
+#include "game/core/state.h"
 
 namespace zg {
 

@@ -14,22 +14,22 @@
 
 #include "common/common.h"
 
-#include "game/battle/state.h"
-#include "game/script/dialogs.h"
+#include "game/core/battle_state.h"
+#include "game/core/dialogs.h"
 #include "game/script/script.h"
-#include "game/shell/engine.h"
-#include "game/shell/archives.h"
+#include "game/core/engine.h"
+#include "game/core/archives.h"
 #include "game/shell/dump.h"
-#include "game/shell/menus.h"
-#include "game/shell/music.h"
-#include "game/shell/objects.h"
+#include "game/core/menus.h"
+#include "game/core/music.h"
+#include "game/core/objects.h"
 #include "game/shell/options.h"
-#include "game/shell/items.h"
+#include "game/core/items.h"
 #include "game/shell/saves.h"
-#include "game/shell/status.h"
-#include "game/shell/view.h"
+#include "game/core/status.h"
+#include "game/core/view.h"
 #include "game/shell/world.h"
-#include "game/state.h"
+#include "game/core/state.h"
 
 namespace zg {
 

@@ -8,9 +8,9 @@
 #include "game/battle/battle.h"
 #include "game/script/ops.h"
 #include "game/script/script.h"
-#include "game/shell/engine.h"
+#include "game/core/engine.h"
 #include "game/shell/shell.h"
-#include "game/state.h"
+#include "game/core/state.h"
 #include "game_fixture.h"
 #include "tools/zasm.h"
 

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "common/common.h"
-#include "game/shell/archives.h"
+#include "game/core/archives.h"
 #include "game/shell/world.h"
-#include "game/state.h"
+#include "game/core/state.h"
 
 namespace zg {
 

@@ -1,15 +1,15 @@
 // The list menus: boxes of interface sprites and words of the word list,
 // run as modal loops over wait_key.
-#include "game/shell/menus.h"
+#include "game/core/menus.h"
 
-#include "game/script/dialogs.h"
-#include "game/shell/items.h"
-#include "game/shell/music.h"
+#include "game/core/dialogs.h"
+#include "game/core/items.h"
+#include "game/core/music.h"
 #include "game/shell/saves.h"
-#include "game/shell/status.h"
-#include "game/shell/view.h"
+#include "game/core/status.h"
+#include "game/core/view.h"
 #include "game/shell/world.h"
-#include "game/state.h"
+#include "game/core/state.h"
 
 namespace zg {
 

@@ -1,21 +1,21 @@
 // The inventory, and the item, equipment and magic screens. What an item
 // or a magic does is its script; these screens choose what is offered, run
 // the right script for the right member and pay the cost.
-#include "game/shell/items.h"
+#include "game/core/items.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "game/battle/state.h"
-#include "game/script/dialogs.h"
+#include "game/core/battle_state.h"
+#include "game/core/dialogs.h"
 #include "game/script/script.h"
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
-#include "game/shell/menus.h"
-#include "game/shell/status.h"
-#include "game/shell/view.h"
+#include "game/core/archives.h"
+#include "game/core/engine.h"
+#include "game/core/menus.h"
+#include "game/core/status.h"
+#include "game/core/view.h"
 #include "game/shell/world.h"
-#include "game/state.h"
+#include "game/core/state.h"
 
 namespace zg {
 

@@ -10,12 +10,12 @@
 
 #include "common/common.h"
 #include "game/battle/frames.h"
-#include "game/script/dialogs.h"
+#include "game/core/dialogs.h"
 #include "game/script/script.h"
-#include "game/shell/engine.h"
-#include "game/shell/archives.h"
-#include "game/shell/view.h"
-#include "game/state.h"
+#include "game/core/engine.h"
+#include "game/core/archives.h"
+#include "game/core/view.h"
+#include "game/core/state.h"
 
 namespace zg {
 

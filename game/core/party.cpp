@@ -1,21 +1,21 @@
 // The party's attributes, possessions, poisons, magic and levels as the
 // script operations change them, and the shop and sell screens.
-#include "game/shell/party.h"
+#include "game/core/party.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "game/battle/state.h"
-#include "game/script/dialogs.h"
+#include "game/core/battle_state.h"
+#include "game/core/dialogs.h"
 #include "game/script/script.h"
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
-#include "game/shell/items.h"
-#include "game/shell/menus.h"
-#include "game/shell/view.h"
+#include "game/core/archives.h"
+#include "game/core/engine.h"
+#include "game/core/items.h"
+#include "game/core/menus.h"
+#include "game/core/view.h"
 #include "game/shell/world.h"
-#include "game/state.h"
+#include "game/core/state.h"
 
 namespace zg {
 

@@ -9,12 +9,12 @@
 
 #include "common/sprite_set.h"
 #include "game/script/script.h"
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
-#include "game/shell/objects.h"
-#include "game/shell/view.h"
+#include "game/core/archives.h"
+#include "game/core/engine.h"
+#include "game/core/objects.h"
+#include "game/core/view.h"
 #include "game/shell/world.h"
-#include "game/state.h"
+#include "game/core/state.h"
 
 namespace zg {
 

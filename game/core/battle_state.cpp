@@ -1,6 +1,6 @@
 // The in-battle records and the rules over them that the whole battle
 // shares.
-#include "game/battle/state.h"
+#include "game/core/battle_state.h"
 
 #include <cstring>
 

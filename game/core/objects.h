@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/state.h"
+#include "game/core/state.h"
 
 namespace zg {
 
