@@ -17,6 +17,7 @@
 #include "game/core/engine.h"
 #include "game/core/menus.h"
 #include "game/core/view.h"
+#include "game/shell/main_menu.h"
 #include "game/shell/world.h"
 #include "game/core/state.h"
 #include "tests/virtual_display.h"

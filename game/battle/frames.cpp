@@ -6,14 +6,14 @@
 #include <cstring>
 
 #include "common/common.h"
+#include "game/core/archives.h"
 #include "game/core/battle_state.h"
 #include "game/core/dialogs.h"
-#include "game/core/archives.h"
 #include "game/core/engine.h"
 #include "game/core/music.h"
 #include "game/core/objects.h"
+#include "game/core/random.h"
 #include "game/core/view.h"
-#include "game/shell/world.h"
 
 namespace zg {
 

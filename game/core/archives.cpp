@@ -15,8 +15,8 @@
 #include <set>
 
 #include "common/common.h"
-#include "game/core/engine.h"
 #include "game/core/archives.h"
+#include "game/core/engine.h"
 #include "game/core/state.h"
 
 namespace zg {

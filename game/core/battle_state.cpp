@@ -2,9 +2,9 @@
 // shares.
 #include "game/core/battle_state.h"
 
-#include <cstring>
+#include "game/core/random.h"
 
-#include "game/shell/world.h"
+#include <cstring>
 
 namespace zg {
 

@@ -11,8 +11,9 @@
 #include "common/sprite_set.h"
 #include "game/core/archives.h"
 #include "game/core/engine.h"
-#include "game/shell/world.h"
+#include "game/core/random.h"
 #include "game/core/state.h"
+#include "game/core/window.h"
 
 namespace zg {
 

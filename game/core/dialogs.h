@@ -6,11 +6,13 @@
 #pragma once
 #include <cstdint>
 
+#include "common/game_records.h"
+
 namespace zg {
 
 // The current message: byte 0 its length (0..254), then the text, then 0.
 constexpr int kTextBufferBytes = 256;
-constexpr int kMessageMax = 254;
+using zc::kMessageMax;
 extern uint8_t text_buffer[kTextBufferBytes];
 
 // Dialog modes.

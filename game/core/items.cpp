@@ -3,19 +3,19 @@
 // the right script for the right member and pay the cost.
 #include "game/core/items.h"
 
-#include <algorithm>
-#include <cstring>
-
+#include "game/core/archives.h"
 #include "game/core/battle_state.h"
 #include "game/core/dialogs.h"
-#include "game/script/script.h"
-#include "game/core/archives.h"
 #include "game/core/engine.h"
 #include "game/core/menus.h"
-#include "game/core/status.h"
-#include "game/core/view.h"
-#include "game/shell/world.h"
 #include "game/core/state.h"
+#include "game/core/status.h"
+#include "game/core/upper_layer.h"
+#include "game/core/view.h"
+#include "game/core/window.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace zg {
 
@@ -32,7 +32,7 @@ int party_last_slot() { return std::clamp<int>(G.party_last, 0, kPartySlots - 1)
 // did anything.
 bool run_object_script(int object_arg, uint16_t& address) {
     int16_t arg = int16_t(object_arg);
-    run_script(arg, address);
+    upper_layer.run_script(arg, address);
     return script_succeeded != 0;
 }
 

@@ -3,11 +3,11 @@
 // them. Their results are not looked at: a missing file is only silence.
 #include "game/core/music.h"
 
-#include <cstring>
-#include <string>
-
 #include "game/core/engine.h"
 #include "game/core/state.h"
+
+#include <cstring>
+#include <string>
 
 namespace zg {
 

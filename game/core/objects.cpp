@@ -8,15 +8,17 @@
 #include <cstring>
 
 #include "common/sprite_set.h"
-#include "game/script/script.h"
 #include "game/core/archives.h"
 #include "game/core/engine.h"
 #include "game/core/objects.h"
-#include "game/core/view.h"
-#include "game/shell/world.h"
 #include "game/core/state.h"
+#include "game/core/upper_layer.h"
+#include "game/core/view.h"
+#include "game/core/window.h"
 
 namespace zg {
+
+int16_t party_step_x = 0, party_step_y = 0;
 
 // The store records of scene s: [first, first + count), kept inside the
 // store whatever the scene table says.
@@ -121,7 +123,6 @@ struct Cell {
 };
 static Cell cell_at(int x, int y);
 static bool objects_leave_free(int x, int y, int self);
-
 
 int16_t step_phase = 0;
 int16_t leader_frame_offset = 0;
@@ -270,7 +271,7 @@ void update_world(bool triggers_enabled) {
                 }
                 party_step_x = party_step_y = 0;
                 int16_t self = i;
-                run_script(self, o.trigger_script);
+                upper_layer.run_script(self, o.trigger_script);
             }
         } else if (o.countdown == 0) {
             int sx = o.x - G.viewport_x, sy = o.y - G.viewport_y;
@@ -286,7 +287,7 @@ void update_world(bool triggers_enabled) {
         if (o.state <= 0) continue;
         if (o.countdown == 0) {
             int16_t self = i;
-            step_auto_script(self, o.auto_script);
+            upper_layer.step_auto_script(self, o.auto_script);
         }
         if (o.state == 2 && o.sprite > 0 && triggers_enabled &&
             world_distance(G.party_x - o.x, G.party_y - o.y) < 13)
@@ -332,7 +333,7 @@ void search() {
         draw_world_frame(0);
     }
     int16_t self = int16_t(j);
-    run_script(self, o.trigger_script);
+    upper_layer.run_script(self, o.trigger_script);
 }
 
 // ---- the engine's map services ----------------------------------------------------------

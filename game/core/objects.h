@@ -10,6 +10,9 @@
 
 namespace zg {
 
+// This frame's step from the direction keys.
+extern int16_t party_step_x, party_step_y;
+
 void load_scene_objects(int scene);
 void store_scene_objects();
 void load_object_sprites();

@@ -3,16 +3,16 @@
 // pointers are sprites of the interface set.
 #include "game/core/status.h"
 
-#include <algorithm>
-#include <cstring>
-
+#include "game/core/archives.h"
 #include "game/core/battle_state.h"
 #include "game/core/dialogs.h"
-#include "game/core/archives.h"
 #include "game/core/engine.h"
 #include "game/core/menus.h"
-#include "game/shell/world.h"
 #include "game/core/state.h"
+#include "game/core/window.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace zg {
 

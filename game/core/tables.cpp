@@ -8,7 +8,7 @@
 
 #include "common/common.h"
 #include "game/core/archives.h"
-#include "game/shell/world.h"
+#include "game/core/random.h"
 #include "game/core/state.h"
 
 namespace zg {

@@ -9,13 +9,13 @@
 #include <cstring>
 
 #include "common/common.h"
-#include "game/battle/frames.h"
-#include "game/core/dialogs.h"
-#include "game/script/script.h"
-#include "game/core/engine.h"
 #include "game/core/archives.h"
-#include "game/core/view.h"
+#include "game/core/dialogs.h"
+#include "game/core/engine.h"
 #include "game/core/state.h"
+#include "game/core/upper_layer.h"
+#include "game/core/view.h"
+#include "game/core/window.h"
 
 namespace zg {
 
@@ -70,7 +70,7 @@ void dissolve_to_picture(int ticks, int steps, int count) {
     eng::pushscr(B.second_backup);
     for (int i = 0; i <= steps; i++) {
         // A script past its time bound shows the picture at once.
-        if (script_frames_spent()) break;
+        if (upper_layer.script_frames_spent()) break;
         int o = F.dissolve_order[i % 6];
         if (i > 5)
             eng::adpic(B.second_backup, B.picture, count, o);
@@ -361,7 +361,7 @@ void draw_world_frame(int fade_ticks) {
     G.frame_parity = int16_t(G.frame_parity ^ 1);
     eng::cleartre();
     if (G.in_battle) {
-        draw_battle_frames(1, 0);
+        upper_layer.draw_battle_frames(1, 0);
         // A frame shown all the same: a script that keeps drawing it is
         // held to its frame bound as on the map.
         frames_presented++;

@@ -24,8 +24,8 @@
 #include "game/core/dialogs.h"
 #include "game/core/menus.h"
 #include "game/core/objects.h"
-#include "game/shell/options.h"
 #include "game/core/view.h"
+#include "game/shell/options.h"
 #include "game/shell/world.h"
 
 namespace zg {

@@ -3,6 +3,7 @@
 #include "game/core/menus.h"
 #include "game/core/battle_state.h"
 #include "game/core/status.h"
+#include "game/shell/main_menu.h"
 #include "screen_fixture.h"
 
 #ifdef ZEL_DEMO_GAME
