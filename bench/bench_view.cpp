@@ -29,7 +29,6 @@ bool set_up_village() {
     ZelHostConfig c = {};
     c.headless = 1;
     if (eng::zel_host_open(&c) != 0) return false;
-    seed_fixed_tables();
     load_tables();
     H.mgo = open_game_file("MGO.MKF", false);
     G.loaded_map = 0;

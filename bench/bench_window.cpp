@@ -125,7 +125,6 @@ struct WindowedGame {
             return;
         }
         eng::settimer();
-        seed_fixed_tables();
         const char* names[5] = {"M.MSG", "RNG.MKF", "MGO.MKF", "F.MKF", "ABC.MKF"};
         int* handles[5] = {&H.msg, &H.rng, &H.mgo, &H.f, &H.abc};
         for (int i = 0; i < 5; i++) *handles[i] = open_game_file(names[i], false);

@@ -32,7 +32,6 @@ void start_engine() {
     void* form = eng::zel_form_create("fuzz");
     if (!form || eng::SetMode(form) != 0) std::abort();
     eng::settimer();
-    zg::seed_fixed_tables();
     g_file = fuzz_scratch_folder("animation") + "/RNG.MKF";
 }
 

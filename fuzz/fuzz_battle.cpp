@@ -61,7 +61,6 @@ void open_display() {
     void* form = eng::zel_form_create("battle");
     if (!form || eng::SetMode(form) != 0 || eng::InitInput(nullptr, form) != 0) std::abort();
     eng::settimer();
-    zg::seed_fixed_tables();
     open = true;
 }
 

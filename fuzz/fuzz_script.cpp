@@ -42,7 +42,6 @@ void start_engine() {
     void* form = eng::zel_form_create("fuzz");
     if (!form || eng::SetMode(form) != 0 || eng::InitInput(nullptr, form) != 0) std::abort();
     eng::settimer();
-    zg::seed_fixed_tables();
     zg::script_limits.entries_without_frame = 20000;
     zg::script_limits.frames_per_script = 200;
     zg::script_limits.auto_jumps = 2000;

@@ -212,7 +212,7 @@ enum ReloadFlag : int16_t {
     kReloadSavedGame = 1 << 5,     // load the current saved game again
 };
 
-// Fixed tables seeded at start-up.
+// The game's fixed tables.
 struct Fixed {
     int16_t step_x[4], step_y[4];     // step vectors of the four directions
     int16_t sign_x[4], sign_y[4];     // step signs
@@ -220,7 +220,16 @@ struct Fixed {
     int16_t command_icon_x[4], command_icon_y[4];
     int16_t sweep_order[5];
 };
-extern Fixed F;
+inline constexpr Fixed F = {
+    .step_x = {-16, -16, 16, 16},
+    .step_y = {8, -8, -8, 8},
+    .sign_x = {-1, -1, 1, 1},
+    .sign_y = {1, -1, -1, 1},
+    .dissolve_order = {0, 3, 1, 5, 2, 4},
+    .command_icon_x = {28, 0, 55, 27},
+    .command_icon_y = {140, 155, 155, 170},
+    .sweep_order = {2, 1, 0, 4, 3},
+};
 
 // Indices come from the data and the scripts; one outside its table reads
 // 0 and writes nowhere (a cleared scratch element) rather than stray.
@@ -270,7 +279,6 @@ inline ObjectRecord& object(int n) {
 
 // The loader and the role helpers.
 void load_tables();
-void seed_fixed_tables();
 int16_t effective_attribute(int role, int attribute);
 void sort_magic_slots(int role);
 

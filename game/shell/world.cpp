@@ -53,7 +53,6 @@ static void initialize_event() {
     std::memcpy(direction_keys, keypad, 4);
     eng::GetKeyDefine(direction_keys);
     for (int i = 0; i < 4; i++) direction_keys[4 + i] = direction_keys[i] == keypad[i] ? cursor[i] : 0;
-    seed_fixed_tables();
     draw_target = nullptr;  // text and sprite output go to the screen
     animation.clear();
     animation_size = 0;

@@ -45,7 +45,6 @@ protected:
                 std::error_code ec;
                 fs::remove_all(folder_, ec);
             });
-            zg::seed_fixed_tables();
             make_archives();
         }
         ASSERT_EQ(chdir(folder_.c_str()), 0);

@@ -34,7 +34,6 @@ protected:
         std::memset(static_cast<void*>(&W), 0, sizeof W);
         std::memset(static_cast<void*>(&B), 0, sizeof B);
         std::memset(static_cast<void*>(&G), 0, sizeof G);
-        seed_fixed_tables();
         G.chase_factor = 1;
         G.party_screen_x = 160;
         G.party_screen_y = 112;

@@ -33,7 +33,6 @@ protected:
     void SetUp() override {
         old_ = fs::current_path();
         fs::current_path(ZEL_DEMO_GAME);
-        seed_fixed_tables();
         load_tables();
         H.mgo = open_game_file("MGO.MKF", false);
         V = MapView{};

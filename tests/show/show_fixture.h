@@ -135,7 +135,6 @@ protected:
         std::memset(static_cast<void*>(&B), 0, sizeof B);
         std::memset(static_cast<void*>(&G), 0, sizeof G);
         V = MapView{};
-        seed_fixed_tables();
         G.chase_factor = 1;
         G.party_screen_x = 160;
         G.party_screen_y = 112;
