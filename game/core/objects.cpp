@@ -95,10 +95,10 @@ void load_party_sprites() {
     int32_t p = 0;
     int last = std::clamp<int>(G.party_last, 0, kPartySlots - 1);
     for (int i = 0; i <= last; i++) {
-        int16_t s = role_attr(W.party[i].role, 2);
+        int16_t s = role_attr(W.party[i].role, kAttrWalkSprite);
         int same = -1;
         for (int k = 0; k < i && same < 0; k++)
-            if (role_attr(W.party[k].role, 2) == s) same = k;
+            if (role_attr(W.party[k].role, kAttrWalkSprite) == s) same = k;
         if (same >= 0) {
             W.party[i].sprite_offset = W.party[same].sprite_offset;
             continue;
@@ -154,7 +154,7 @@ bool is_walkable(int x, int y, int self) {
 // The party records in use: members 0..party_last, then the followers.
 static int last_member() { return std::clamp<int>(G.party_last, 0, kPartySlots - 1); }
 static int followers() { return std::clamp<int>(G.follower_count, 0, std::min(2, kPartySlots - 1 - last_member())); }
-static int walk_frames(int slot) { return role_attr(W.party[slot].role, 64); }
+static int walk_frames(int slot) { return role_attr(W.party[slot].role, kAttrWalkFrames); }
 
 void advance_walk() {
     int16_t old = step_phase;

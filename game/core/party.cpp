@@ -287,11 +287,11 @@ void recompute_equipment() {
     std::memset(W.effects, 0, 490 * sizeof(int16_t));
     for (int slot = 0; slot <= G.party_last && slot < kPartySlots; slot++) {
         int role = W.party[slot].role;
-        role_attr(role, 4) = 0;
-        fighter(slot).sprite = role_attr(role, 1);
-        fighter(slot).coop_magic = role_attr(role, 65);
+        role_attr(role, kAttrSweep) = 0;
+        fighter(slot).sprite = role_attr(role, kAttrFighterSprite);
+        fighter(slot).coop_magic = role_attr(role, kAttrCoopMagic);
         member_status(kStatusDoubleStrike, slot) = 0;
-        for (int a = 11; a <= 16; a++) {
+        for (int a = kAttrEquipFirst; a <= kAttrEquipLast; a++) {
             int16_t equipped = role_attr(role, a);
             if (equipped <= 0) continue;
             int16_t member = int16_t(slot);

@@ -1,20 +1,16 @@
-// Start-up, the title screen, the world loop, the window's timer and
-// shutdown: the order in which everything else runs.
+// Start-up, the title screen, the world loop and shutdown: the order in
+// which everything else runs.
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
-#include <source_location>
 #include <string>
 
 #include "common/common.h"
 #include "game/core/archives.h"
-#include "game/core/battle_state.h"
 #include "game/core/dialogs.h"
 #include "game/core/engine.h"
 #include "game/core/items.h"
@@ -194,7 +190,7 @@ static void new_game() {
     for (int r = 0; r <= 4; r++) {
         for (int k = 0; k < kExperienceKinds; k++) {
             Experience& e = experience(k, r);
-            int16_t level = role_attr(r, 6);
+            int16_t level = role_attr(r, kAttrLevel);
             if (k == 0) {
                 e.level = level;
                 e.points = 0;
