@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
-#include "game/shell/objects.h"
-#include "game/shell/view.h"
-#include "game/state.h"
+#include "game/core/archives.h"
+#include "game/core/engine.h"
+#include "game/core/objects.h"
+#include "game/core/view.h"
+#include "game/core/state.h"
 
 using namespace zg;
 
@@ -29,7 +29,6 @@ bool set_up_village() {
     ZelHostConfig c = {};
     c.headless = 1;
     if (eng::zel_host_open(&c) != 0) return false;
-    seed_fixed_tables();
     load_tables();
     H.mgo = open_game_file("MGO.MKF", false);
     G.loaded_map = 0;

@@ -12,13 +12,14 @@
 // The game's headers before X11's, whose macros (None...) they would meet.
 #include "game/battle/battle.h"
 #include "game/battle/frames.h"
-#include "game/battle/state.h"
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
-#include "game/shell/menus.h"
-#include "game/shell/view.h"
+#include "game/core/battle_state.h"
+#include "game/core/archives.h"
+#include "game/core/engine.h"
+#include "game/core/menus.h"
+#include "game/core/view.h"
+#include "game/shell/main_menu.h"
 #include "game/shell/world.h"
-#include "game/state.h"
+#include "game/core/state.h"
 #include "tests/virtual_display.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -124,7 +125,6 @@ struct WindowedGame {
             return;
         }
         eng::settimer();
-        seed_fixed_tables();
         const char* names[5] = {"M.MSG", "RNG.MKF", "MGO.MKF", "F.MKF", "ABC.MKF"};
         int* handles[5] = {&H.msg, &H.rng, &H.mgo, &H.f, &H.abc};
         for (int i = 0; i < 5; i++) *handles[i] = open_game_file(names[i], false);

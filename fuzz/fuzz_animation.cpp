@@ -15,9 +15,9 @@
 #include "common/common.h"
 #include "game/script/ops.h"
 #include "game/script/script.h"
-#include "game/shell/engine.h"
+#include "game/core/engine.h"
 #include "game/shell/shell.h"
-#include "game/state.h"
+#include "game/core/state.h"
 #include "scratch.h"
 
 namespace {
@@ -32,7 +32,6 @@ void start_engine() {
     void* form = eng::zel_form_create("fuzz");
     if (!form || eng::SetMode(form) != 0) std::abort();
     eng::settimer();
-    zg::seed_fixed_tables();
     g_file = fuzz_scratch_folder("animation") + "/RNG.MKF";
 }
 

@@ -19,11 +19,11 @@
 
 #include "game/battle/battle.h"
 #include "game/battle/frames.h"
-#include "game/battle/state.h"
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
+#include "game/core/battle_state.h"
+#include "game/core/archives.h"
+#include "game/core/engine.h"
 #include "game/shell/world.h"
-#include "game/state.h"
+#include "game/core/state.h"
 
 namespace {
 
@@ -61,7 +61,6 @@ void open_display() {
     void* form = eng::zel_form_create("battle");
     if (!form || eng::SetMode(form) != 0 || eng::InitInput(nullptr, form) != 0) std::abort();
     eng::settimer();
-    zg::seed_fixed_tables();
     open = true;
 }
 

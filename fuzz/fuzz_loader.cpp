@@ -19,7 +19,7 @@
 #include "common/common.h"
 #include "common/mkf.h"
 #include "game/shell/shell.h"
-#include "game/state.h"
+#include "game/core/state.h"
 #include "scratch.h"
 
 static void write(const char* name, const std::vector<uint8_t>& bytes) {

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "game/script/dialogs.h"
-#include "game/shell/archives.h"
-#include "game/state.h"
+#include "game/core/dialogs.h"
+#include "game/core/archives.h"
+#include "game/core/state.h"
 
 extern "C" void DrawString(const char* text, int32_t x, int32_t y, int32_t no_shadow, int32_t colour,
                            uint8_t* target);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "game/shell/saves.h"
-#include "game/state.h"
+#include "game/core/state.h"
 
 using namespace zg;
 

@@ -14,9 +14,9 @@
 
 #include "common/common.h"
 #include "game/script/script.h"
-#include "game/shell/engine.h"
+#include "game/core/engine.h"
 #include "game/shell/shell.h"
-#include "game/state.h"
+#include "game/core/state.h"
 
 namespace {
 
@@ -42,7 +42,6 @@ void start_engine() {
     void* form = eng::zel_form_create("fuzz");
     if (!form || eng::SetMode(form) != 0 || eng::InitInput(nullptr, form) != 0) std::abort();
     eng::settimer();
-    zg::seed_fixed_tables();
     zg::script_limits.entries_without_frame = 20000;
     zg::script_limits.frames_per_script = 200;
     zg::script_limits.auto_jumps = 2000;

@@ -12,12 +12,12 @@
 #include <set>
 
 #include "common/common.h"
+#include "common/dialog_layout.h"
+#include "common/game_records.h"
 #include "common/mkf.h"
 #include "common/script_ops.h"
 #include "common/sprite_set.h"
 #include "engine/core/core.h"
-#include "game/script/dialogs.h"
-#include "game/state.h"
 #include "tools/gamesrc_internal.h"
 #include "tools/gamesrc_media.h"
 #include "tools/png_io.h"
@@ -131,26 +131,26 @@ struct TableLimit {
     const char* table;
 };
 const TableLimit kTableLimits[] = {
-    {"SSS.MKF", 0, zg::kStoreBytes, 32, 1, "scene object", "the scene object store"},
-    {"SSS.MKF", 1, zg::kScenes * long(sizeof(zg::SceneRecord)), 8, 1, "scene", "the scene table"},
-    {"SSS.MKF", 2, zg::kObjects * long(sizeof(zg::ObjectRecord)), 14, 0, "object", "the object table"},
-    {"SSS.MKF", 3, zg::kMessageOffsetBytes, 4, 0, "message", "the message offset table"},
-    {"SSS.MKF", 4, zg::kScriptEntries * long(sizeof(zg::ScriptEntry)), 8, 0, "script entry", "the script table"},
-    {"DATA.MKF", 0, zg::kStores * zg::kStorePlaces * 2L, 0, 0, "", "the store table"},
-    {"DATA.MKF", 1, zg::kEnemyTableBytes, 70, 0, "enemy", "the enemy table"},
-    {"DATA.MKF", 2, zg::kTeamTableBytes, 10, 0, "team", "the enemy team table"},
-    {"DATA.MKF", 3, zg::kRoleAttributes * zg::kRoles * 2L, zg::kRoleAttributes * 2, 0, "role", "the role table"},
-    {"DATA.MKF", 4, zg::kMagicTableBytes, 32, 0, "magic", "the magic table"},
-    {"DATA.MKF", 5, zg::kFieldTableBytes, 12, 0, "field", "the battle field table"},
-    {"DATA.MKF", 6, zg::kLearnEntries * zg::kLearnRoles * long(sizeof(zg::LevelMagicEntry)),
-     zg::kLearnEntries * int(sizeof(zg::LevelMagicEntry)), 0, "role", "the magic learning table"},
-    {"DATA.MKF", 9, zg::kUiSpriteBytes, 0, 0, "", "the interface sprite set"},
-    {"DATA.MKF", 10, zg::kHitSpriteBytes, 0, 0, "", "the hit effect sprite set"},
-    {"DATA.MKF", 11, zg::kFighterEffects * long(sizeof(zg::FighterEffectRecord)), 4, 0, "fighter effect",
+    {"SSS.MKF", 0, zc::kStoreBytes, 32, 1, "scene object", "the scene object store"},
+    {"SSS.MKF", 1, zc::kScenes * long(sizeof(zc::SceneRecord)), 8, 1, "scene", "the scene table"},
+    {"SSS.MKF", 2, zc::kObjects * long(sizeof(zc::ObjectRecord)), 14, 0, "object", "the object table"},
+    {"SSS.MKF", 3, zc::kMessageOffsetBytes, 4, 0, "message", "the message offset table"},
+    {"SSS.MKF", 4, zc::kScriptEntries * long(sizeof(zc::ScriptEntry)), 8, 0, "script entry", "the script table"},
+    {"DATA.MKF", 0, zc::kStores * zc::kStorePlaces * 2L, 0, 0, "", "the store table"},
+    {"DATA.MKF", 1, zc::kEnemyTableBytes, 70, 0, "enemy", "the enemy table"},
+    {"DATA.MKF", 2, zc::kTeamTableBytes, 10, 0, "team", "the enemy team table"},
+    {"DATA.MKF", 3, zc::kRoleAttributes * zc::kRoles * 2L, zc::kRoleAttributes * 2, 0, "role", "the role table"},
+    {"DATA.MKF", 4, zc::kMagicTableBytes, 32, 0, "magic", "the magic table"},
+    {"DATA.MKF", 5, zc::kFieldTableBytes, 12, 0, "field", "the battle field table"},
+    {"DATA.MKF", 6, zc::kLearnEntries * zc::kLearnRoles * long(sizeof(zc::LevelMagicEntry)),
+     zc::kLearnEntries * int(sizeof(zc::LevelMagicEntry)), 0, "role", "the magic learning table"},
+    {"DATA.MKF", 9, zc::kUiSpriteBytes, 0, 0, "", "the interface sprite set"},
+    {"DATA.MKF", 10, zc::kHitSpriteBytes, 0, 0, "", "the hit effect sprite set"},
+    {"DATA.MKF", 11, zc::kFighterEffects * long(sizeof(zc::FighterEffectRecord)), 4, 0, "fighter effect",
      "the fighter effect table"},
-    {"DATA.MKF", 12, zg::kDialogCursorBytes, 0, 0, "", "the dialog cursor sprite set"},
-    {"DATA.MKF", 13, zg::kEnemyPositions * long(sizeof(zg::Point16)), 20, 1, "formation", "the enemy position table"},
-    {"DATA.MKF", 14, zg::kLevelTableBytes, 2, 0, "level", "the level table"},
+    {"DATA.MKF", 12, zc::kDialogCursorBytes, 0, 0, "", "the dialog cursor sprite set"},
+    {"DATA.MKF", 13, zc::kEnemyPositions * long(sizeof(zc::Point16)), 20, 1, "formation", "the enemy position table"},
+    {"DATA.MKF", 14, zc::kLevelTableBytes, 2, 0, "level", "the level table"},
 };
 
 // Archives whose entries the game reads into a buffer of fixed size, and
@@ -163,16 +163,16 @@ struct EntryLimit {
     const char* expanded_in;
 };
 const EntryLimit kEntryLimits[] = {
-    {"FBP.MKF", zg::kWorkBytes, "work buffer", zg::kPictureBytes, "picture buffer"},
-    {"MGO.MKF", zg::kWorkBytes, "work buffer", zg::kSceneSpriteWords * 2L, "scene sprite pool"},
-    {"F.MKF", zg::kWorkBytes, "work buffer", zg::kTileSetBytes, "fighter sprite pool"},
-    {"ABC.MKF", zg::kWorkBytes, "work buffer", zg::kMapBytes, "enemy sprite pool"},
-    {"FIRE.MKF", zg::kWorkBytes, "work buffer", zg::kSceneSpriteWords * 2L, "effect sprite pool"},
-    {"MAP.MKF", zg::kWorkBytes, "work buffer", zg::kMapBytes, "map buffer"},
-    {"GOP.MKF", zg::kTileSetBytes, "tile set buffer", 0, ""},
-    {"PAT.MKF", zg::kWorkBytes, "work buffer", 0, ""},
-    {"RGM.MKF", zg::kWorkBytes, "work buffer", 0, ""},
-    {"BALL.MKF", zg::kWorkBytes, "work buffer", 0, ""},
+    {"FBP.MKF", zc::kWorkBytes, "work buffer", zc::kPictureBytes, "picture buffer"},
+    {"MGO.MKF", zc::kWorkBytes, "work buffer", zc::kSceneSpriteWords * 2L, "scene sprite pool"},
+    {"F.MKF", zc::kWorkBytes, "work buffer", zc::kTileSetBytes, "fighter sprite pool"},
+    {"ABC.MKF", zc::kWorkBytes, "work buffer", zc::kMapBytes, "enemy sprite pool"},
+    {"FIRE.MKF", zc::kWorkBytes, "work buffer", zc::kSceneSpriteWords * 2L, "effect sprite pool"},
+    {"MAP.MKF", zc::kWorkBytes, "work buffer", zc::kMapBytes, "map buffer"},
+    {"GOP.MKF", zc::kTileSetBytes, "tile set buffer", 0, ""},
+    {"PAT.MKF", zc::kWorkBytes, "work buffer", 0, ""},
+    {"RGM.MKF", zc::kWorkBytes, "work buffer", 0, ""},
+    {"BALL.MKF", zc::kWorkBytes, "work buffer", 0, ""},
 };
 
 // The loader reads the first offsets of these archives in one go.
@@ -250,7 +250,7 @@ struct Checker {
     long records(const std::string& file, int entry, int record_bytes) {
         return long(arc(file).size(entry)) / record_bytes;
     }
-    int16_t role(int r, int attribute) { return word("DATA.MKF", 3, long(attribute) + zg::kRoleAttributes * r); }
+    int16_t role(int r, int attribute) { return word("DATA.MKF", 3, long(attribute) + zc::kRoleAttributes * r); }
     int16_t object_word(int n, int w) { return word("SSS.MKF", 2, 7L * n + w); }
 
     // The decompressed size of a stored block, as the game sizes its pools.
@@ -365,27 +365,27 @@ struct Checker {
         }
         // BALL.MKF is read whole into a table.
         const Archive& ball = arc("BALL.MKF");
-        if (ball.bytes && long(ball.bytes->size()) > zg::kBallBytes) {
+        if (ball.bytes && long(ball.bytes->size()) > zc::kBallBytes) {
             long size = long(ball.bytes->size());
             int first_lost = int(ball.count());
             for (size_t n = 0; n < ball.count(); n++) {
                 const uint8_t* p;
                 size_t len;
                 if (ball.get(long(n), p, len) && p + len > reinterpret_cast<const uint8_t*>(ball.bytes->data()) +
-                                                               zg::kBallBytes) {
+                                                               zc::kBallBytes) {
                     first_lost = int(n);
                     break;
                 }
             }
             add(true, "BALL.MKF", first_lost, -1, "",
                 "the file takes " + grouped(size) + " bytes; the game reads it whole into its " +
-                    grouped(zg::kBallBytes) + "-byte table (" + grouped(size - zg::kBallBytes) +
+                    grouped(zc::kBallBytes) + "-byte table (" + grouped(size - zc::kBallBytes) +
                     " bytes too many), so the item pictures from entry " + std::to_string(first_lost) + " on are lost");
         }
         for (size_t n = 0; n < ball.count(); n++) {
             const uint8_t* p;
             size_t len;
-            if (!ball.get(long(n), p, len) || len == 0 || long(len) > zg::kWorkBytes) continue;
+            if (!ball.get(long(n), p, len) || len == 0 || long(len) > zc::kWorkBytes) continue;
             IndexedImage image;
             std::string why;
             if (!decode_sprite(p, len, image, why)) add(false, "BALL.MKF", int(n), -1, "", "is not a sprite: " + why);
@@ -394,10 +394,10 @@ struct Checker {
         const Archive& pat = arc("PAT.MKF");
         for (size_t n = 0; n < pat.count(); n++) {
             size_t len = pat.size(long(n));
-            if (len > 0 && len < sizeof(zg::Working::palettes) / 2)
+            if (len > 0 && len < 2 * zc::kPaletteBytes)
                 add(false, "PAT.MKF", int(n), -1, "",
                     "holds " + grouped(long(len)) + " bytes; a palette entry is " +
-                        grouped(sizeof(zg::Working::palettes) / 2) + " (a day and a night palette)");
+                        grouped(2 * zc::kPaletteBytes) + " (a day and a night palette)");
         }
         const Archive& sounds = arc("sounds.mkf");
         for (size_t n = 0; n < sounds.count(); n++) {
@@ -440,10 +440,10 @@ struct Checker {
                 std::vector<uint8_t> delta;
                 std::string why;
                 long claimed = b - a >= 4 ? long(zc::rd32(p + a)) : 0;
-                if (claimed > zg::kPictureBytes)
+                if (claimed > zc::kPictureBytes)
                     add(true, "RNG.MKF", int(n), int(k), frame,
                         "expands to " + grouped(claimed) + " bytes; the picture buffer holds " +
-                            grouped(zg::kPictureBytes));
+                            grouped(zc::kPictureBytes));
                 else if (!gsrc::expand_block(p + a, size_t(b - a), delta, why))
                     add(true, "RNG.MKF", int(n), int(k), frame, "is not a compressed frame delta: " + why);
             }
@@ -467,10 +467,10 @@ struct Checker {
                 continue;
             }
             long len = long(b - a);
-            if (len > zg::kMessageMax)
+            if (len > zc::kMessageMax)
                 add(true, "M.MSG", -1, int(n), name,
-                    "takes " + grouped(len) + " bytes; a message holds at most " + std::to_string(zg::kMessageMax) +
-                        " (" + grouped(len - zg::kMessageMax) + " too many), and the dialog cuts it");
+                    "takes " + grouped(len) + " bytes; a message holds at most " + std::to_string(zc::kMessageMax) +
+                        " (" + grouped(len - zc::kMessageMax) + " too many), and the dialog cuts it");
             // Control codes: $ and ~ take two decimal digits; a byte from 129
             // up takes the next one as the second half of its character.
             const unsigned char* t = reinterpret_cast<const unsigned char*>(msg.data()) + a;
@@ -490,12 +490,12 @@ struct Checker {
             }
         }
         if (const std::string* words = folder.find("WORD.DAT")) {
-            size_t count = words->size() / zg::kWordBytes;
-            for (size_t n = zg::kWordsInFile; n < count; n++) {
-                std::string w = words->substr(n * zg::kWordBytes, zg::kWordBytes);
+            size_t count = words->size() / zc::kWordBytes;
+            for (size_t n = zc::kWordsInFile; n < count; n++) {
+                std::string w = words->substr(n * zc::kWordBytes, zc::kWordBytes);
                 if (w.find_first_not_of(std::string(" \0", 2)) == std::string::npos) continue;
                 add(true, "WORD.DAT", -1, int(n), "word " + std::to_string(n),
-                    "the game reads words 0 to " + std::to_string(zg::kWordsInFile - 1) + "; this one is never read");
+                    "the game reads words 0 to " + std::to_string(zc::kWordsInFile - 1) + "; this one is never read");
                 break;
             }
         }
@@ -621,14 +621,14 @@ struct Checker {
                         need_entry("FBP.MKF", "battle background picture", v, use);
                     break;
                 case ArgKind::Scene:
-                    if (v > zg::kScenes)
-                        miss(false, "scene " + std::to_string(v) + " lies beyond the " + std::to_string(zg::kScenes) +
+                    if (v > zc::kScenes)
+                        miss(false, "scene " + std::to_string(v) + " lies beyond the " + std::to_string(zc::kScenes) +
                                         " scenes", use);
                     break;
                 case ArgKind::Object:
-                    if (v >= zg::kObjects)
+                    if (v >= zc::kObjects)
                         miss(false, "object " + std::to_string(v) + " lies beyond the " +
-                                        std::to_string(zg::kObjects) + " objects", use);
+                                        std::to_string(zc::kObjects) + " objects", use);
                     break;
                 default: break;
                 }
@@ -646,16 +646,16 @@ struct Checker {
             }
             return;
         }
-        for (long i = 0; i < zg::kStores * zg::kStorePlaces; i++)
+        for (long i = 0; i < zc::kStores * zc::kStorePlaces; i++)
             if (word("DATA.MKF", 0, i) > 0) items.insert(word("DATA.MKF", 0, i));
-        for (int r = 0; r < zg::kRoles; r++) {
+        for (int r = 0; r < zc::kRoles; r++) {
             for (int a = 11; a <= 16; a++)
                 if (role(r, a) > 0) items.insert(role(r, a));
             for (int a = 32; a <= 63; a++)
                 if (role(r, a) > 0) magic_objects.insert(role(r, a));
             if (role(r, 65) > 0) magic_objects.insert(role(r, 65));
         }
-        for (long i = 0; i < zg::kLearnEntries * zg::kLearnRoles; i++)
+        for (long i = 0; i < zc::kLearnEntries * zc::kLearnRoles; i++)
             if (word("DATA.MKF", 6, 2 * i + 1) > 0) magic_objects.insert(word("DATA.MKF", 6, 2 * i + 1));
         long enemies = records("DATA.MKF", 1, 70);
         for (long e = 0; e < enemies; e++) {
@@ -676,7 +676,7 @@ struct Checker {
         }
         for (auto* s : {&items, &magic_objects, &enemy_objects}) {
             s->erase(0);
-            for (auto it = s->begin(); it != s->end();) it = (*it < 0 || *it >= zg::kObjects) ? s->erase(it) : ++it;
+            for (auto it = s->begin(); it != s->end();) it = (*it < 0 || *it >= zc::kObjects) ? s->erase(it) : ++it;
         }
     }
 
@@ -686,7 +686,7 @@ struct Checker {
     SceneRange scene_range(int s) {
         SceneRange r;
         int base = word("SSS.MKF", 1, 4L * (s - 1) + 3);
-        int next = s < zg::kScenes ? word("SSS.MKF", 1, 4L * s + 3) : 0;
+        int next = s < zc::kScenes ? word("SSS.MKF", 1, 4L * s + 3) : 0;
         r.first = base;
         r.count = next - base;
         return r;
@@ -698,7 +698,7 @@ struct Checker {
     }
 
     void scenes() {
-        long scenes = std::min<long>(records("SSS.MKF", 1, 8), zg::kScenes);
+        long scenes = std::min<long>(records("SSS.MKF", 1, 8), zc::kScenes);
         long store = records("SSS.MKF", 0, 32);
         for (int s = 1; s <= scenes; s++) {
             if (!scene_used(s)) continue;
@@ -707,10 +707,10 @@ struct Checker {
             int map = word("SSS.MKF", 1, 4L * (s - 1));
             need_map(map, {"SSS.MKF", 1, s, 0, name});
             if (r.count <= 0) continue;
-            if (r.count > zg::kSceneObjectsMax)
+            if (r.count > zc::kSceneObjectsMax)
                 add(true, "SSS.MKF", 1, s, name,
-                    "has " + grouped(r.count) + " scene objects; a scene holds " + std::to_string(zg::kSceneObjectsMax) +
-                        " (" + grouped(r.count - zg::kSceneObjectsMax) + " too many are never loaded)");
+                    "has " + grouped(r.count) + " scene objects; a scene holds " + std::to_string(zc::kSceneObjectsMax) +
+                        " (" + grouped(r.count - zc::kSceneObjectsMax) + " too many are never loaded)");
             if (r.first < 0 || r.first + r.count > store) {
                 add(true, "SSS.MKF", 1, s, name,
                     "its scene objects " + grouped(r.first + 1) + " to " + grouped(r.first + r.count) +
@@ -720,14 +720,14 @@ struct Checker {
             // Each sprite is unpacked once into the scene sprite pool.
             std::set<int> sprites;
             long words = 0;
-            for (int j = 0; j < std::min(r.count, zg::kSceneObjectsMax); j++) {
+            for (int j = 0; j < std::min(r.count, zc::kSceneObjectsMax); j++) {
                 int sprite = word("SSS.MKF", 0, 16L * (r.first + j) + 8);
                 if (sprite > 0 && sprites.insert(sprite).second) words += unpacked_bytes("MGO.MKF", sprite) / 2;
             }
-            if (words > zg::kSceneSpriteWords)
+            if (words > zc::kSceneSpriteWords)
                 add(true, "SSS.MKF", 1, s, name,
                     "the sprites of its objects take " + grouped(words) + " words; the scene sprite pool holds " +
-                        grouped(zg::kSceneSpriteWords) + " (" + grouped(words - zg::kSceneSpriteWords) + " too many)");
+                        grouped(zc::kSceneSpriteWords) + " (" + grouped(words - zc::kSceneSpriteWords) + " too many)");
         }
         for (long n = 1; n <= store; n++) {
             int sprite = word("SSS.MKF", 0, 16 * (n - 1) + 8);
@@ -748,7 +748,7 @@ struct Checker {
         std::vector<uint8_t> set;
         std::string why;
         int32_t n = 0;
-        if (arc("MGO.MKF").get(s, p, len) && len >= 4 && long(zc::rd32(p)) <= zg::kSceneSpriteWords * 2L &&
+        if (arc("MGO.MKF").get(s, p, len) && len >= 4 && long(zc::rd32(p)) <= zc::kSceneSpriteWords * 2L &&
             gsrc::expand_block(p, len, set, why))
             n = zc::set_frame_count(set.data(), set.size());
         return sprite_frames[s] = n;
@@ -804,13 +804,13 @@ struct Checker {
             size_t mlen, tlen;
             if (!arc("MAP.MKF").get(m, mp, mlen) || mlen == 0 || !arc("GOP.MKF").get(m, tp, tlen) || tlen == 0)
                 continue;
-            if (long(mlen) > zg::kWorkBytes || long(tlen) > zg::kTileSetBytes || mlen < 4 ||
-                long(zc::rd32(mp)) > zg::kMapBytes)
+            if (long(mlen) > zc::kWorkBytes || long(tlen) > zc::kTileSetBytes || mlen < 4 ||
+                long(zc::rd32(mp)) > zc::kMapBytes)
                 continue;
             std::vector<uint8_t> cells;
             std::string why;
             if (!gsrc::expand_block(mp, mlen, cells, why)) continue;
-            cells.resize(std::min<size_t>(cells.size(), zg::kMapBytes));
+            cells.resize(std::min<size_t>(cells.size(), zc::kMapBytes));
             long count = tile_count(tp, tlen), bad = 0;
             std::string first;
             for (size_t o = 0; o + 4 <= cells.size(); o += 4) {
@@ -884,7 +884,7 @@ struct Checker {
             if (e.op != 117) continue;
             std::vector<int> members;
             for (int k = 0; k < 3; k++)
-                if (e.arg[k] > 0 && e.arg[k] <= zg::kRoles) members.push_back(e.arg[k] - 1);
+                if (e.arg[k] > 0 && e.arg[k] <= zc::kRoles) members.push_back(e.arg[k] - 1);
             all.push_back(members);
         }
         return all;
@@ -892,7 +892,7 @@ struct Checker {
 
     void roles() {
         std::set<int> used;
-        for (int r = 0; r < zg::kRoles; r++)
+        for (int r = 0; r < zc::kRoles; r++)
             if (role(r, 3) != 0 || role(r, 2) != 0) used.insert(r);
         for (const auto& p : parties()) used.insert(p.begin(), p.end());
         if (!arc("DATA.MKF").has(3)) used.clear();
@@ -926,14 +926,14 @@ struct Checker {
                 if (s > 0 && sprites.insert(s).second) words += unpacked_bytes("MGO.MKF", s) / 2;
                 fighters += unpacked_bytes("F.MKF", role(r, 1));
             }
-            if (words > zg::kPartySpriteWords)
+            if (words > zc::kPartySpriteWords)
                 add(true, "SSS.MKF", 4, int(a), "script entry " + std::to_string(a),
                     "the party's sprites take " + grouped(words) + " words; the party sprite pool holds " +
-                        grouped(zg::kPartySpriteWords) + " (" + grouped(words - zg::kPartySpriteWords) + " too many)");
-            if (battles && fighters > zg::kTileSetBytes)
+                        grouped(zc::kPartySpriteWords) + " (" + grouped(words - zc::kPartySpriteWords) + " too many)");
+            if (battles && fighters > zc::kTileSetBytes)
                 add(true, "SSS.MKF", 4, int(a), "script entry " + std::to_string(a),
                     "the party's fighter sprites take " + grouped(fighters) + " bytes; the fighter sprite pool holds " +
-                        grouped(zg::kTileSetBytes) + " (" + grouped(fighters - zg::kTileSetBytes) + " too many)");
+                        grouped(zc::kTileSetBytes) + " (" + grouped(fighters - zc::kTileSetBytes) + " too many)");
         }
     }
 
@@ -976,14 +976,14 @@ struct Checker {
             long bytes = 0;
             for (int k = 0; k < 5; k++) {
                 int n = word("DATA.MKF", 2, 5L * t + k);
-                if (n <= 0 || n >= zg::kObjects) continue;
+                if (n <= 0 || n >= zc::kObjects) continue;
                 int e = object_word(n, 0);
                 if (sprites.insert(e).second) bytes += unpacked_bytes("ABC.MKF", e);
             }
-            if (bytes > zg::kMapBytes)
+            if (bytes > zc::kMapBytes)
                 add(true, "DATA.MKF", 2, t, "team " + std::to_string(t),
                     "its enemies' sprites take " + grouped(bytes) + " bytes; the enemy sprite pool holds " +
-                        grouped(zg::kMapBytes) + " (" + grouped(bytes - zg::kMapBytes) + " too many)");
+                        grouped(zc::kMapBytes) + " (" + grouped(bytes - zc::kMapBytes) + " too many)");
         }
     }
 
@@ -996,10 +996,10 @@ struct Checker {
         size_t len;
         std::vector<uint8_t> cells;
         std::string why;
-        if (!arc("MAP.MKF").get(m, p, len) || len < 4 || long(len) > zg::kWorkBytes ||
-            long(zc::rd32(p)) > zg::kMapBytes || !gsrc::expand_block(p, len, cells, why))
+        if (!arc("MAP.MKF").get(m, p, len) || len < 4 || long(len) > zc::kWorkBytes ||
+            long(zc::rd32(p)) > zc::kMapBytes || !gsrc::expand_block(p, len, cells, why))
             return {};
-        cells.resize(zg::kMapBytes);
+        cells.resize(zc::kMapBytes);
         return cells;
     }
 
@@ -1054,12 +1054,12 @@ struct Checker {
     // found from each side the party can reach: a player walks up to what
     // he sees and expects the search to find it from there.
     void searched_objects() {
-        long scenes = std::min<long>(records("SSS.MKF", 1, 8), zg::kScenes);
+        long scenes = std::min<long>(records("SSS.MKF", 1, 8), zc::kScenes);
         long store = records("SSS.MKF", 0, 32);
         for (int s = 1; s <= scenes; s++) {
             if (!scene_used(s)) continue;
             SceneRange r = scene_range(s);
-            int count = std::min(r.count, zg::kSceneObjectsMax);
+            int count = std::min(r.count, zc::kSceneObjectsMax);
             if (count <= 0 || r.first < 0 || r.first + count > store) continue;
             std::vector<uint8_t> map = map_cells(word("SSS.MKF", 1, 4L * (s - 1)));
             if (map.empty()) continue;
@@ -1134,9 +1134,9 @@ struct Checker {
     }
 
     struct Layout {
-        int mode = zg::kDialogUpper;
-        int name_x = zg::kUpperPlace.name_x, name_y = zg::kUpperPlace.name_y;
-        int text_x = zg::kUpperPlace.text_x, text_y = zg::kUpperPlace.text_y;
+        int mode = zc::kDialogUpper;
+        int name_x = zc::kUpperPlace.name_x, name_y = zc::kUpperPlace.name_y;
+        int text_x = zc::kUpperPlace.text_x, text_y = zc::kUpperPlace.text_y;
         int portrait = 0;
         int face_x = 0, face_y = 0;
         int page_lines = 0, box_lines = 0, y = 0;
@@ -1197,11 +1197,11 @@ struct Checker {
                 if (e.arg[1] == 0) l = Layout{};
                 continue;
             case kOpDialogPlain:
-                l.mode = zg::kDialogPlain, l.text_x = zg::kPlainTextX, l.text_y = zg::kPlainTextY, l.portrait = 0;
+                l.mode = zc::kDialogPlain, l.text_x = zc::kPlainTextX, l.text_y = zc::kPlainTextY, l.portrait = 0;
                 continue;
             case kOpDialogUpper: case kOpDialogLower: {
-                const zg::DialogPlace& place = e.op == kOpDialogUpper ? zg::kUpperPlace : zg::kLowerPlace;
-                l.mode = e.op == kOpDialogUpper ? zg::kDialogUpper : zg::kDialogLower;
+                const zc::DialogPlace& place = e.op == kOpDialogUpper ? zc::kUpperPlace : zc::kLowerPlace;
+                l.mode = e.op == kOpDialogUpper ? zc::kDialogUpper : zc::kDialogLower;
                 l.portrait = e.arg[0] > 0 ? e.arg[0] : 0;
                 l.name_x = l.portrait ? place.name_x_face : place.name_x, l.name_y = place.name_y;
                 l.text_x = l.portrait ? place.text_x_face : place.text_x, l.text_y = place.text_y;
@@ -1209,10 +1209,10 @@ struct Checker {
                 continue;
             }
             case kOpDialogBoxes:
-                l.mode = zg::kDialogBoxes, l.text_x = zg::kBoxesCentreX, l.text_y = zg::kBoxesTopY, l.portrait = 0;
+                l.mode = zc::kDialogBoxes, l.text_x = zc::kBoxesCentreX, l.text_y = zc::kBoxesTopY, l.portrait = 0;
                 continue;
             case kOpDialogDescription:
-                l.mode = zg::kDialogScroll, l.text_x = zg::kScrollTextX, l.portrait = 0;
+                l.mode = zc::kDialogScroll, l.text_x = zc::kScrollTextX, l.portrait = 0;
                 continue;
             default:
                 // Other operations end the page the dialog was typing.
@@ -1223,39 +1223,39 @@ struct Checker {
             if (n >= message_count) continue;
             uint32_t from = message_offsets[size_t(n)], to = message_offsets[size_t(n) + 1];
             if (to < from || to > msg.size()) continue;
-            size_t len = std::min<size_t>(to - from, zg::kMessageMax);
+            size_t len = std::min<size_t>(to - from, zc::kMessageMax);
             const unsigned char* t = reinterpret_cast<const unsigned char*>(msg.data()) + from;
-            if (l.mode == zg::kDialogBoxes) {
+            if (l.mode == zc::kDialogBoxes) {
                 int h = int(len) / 2, x = l.text_x - 8 * h;
                 if (l.box_lines == 0) l.y = l.text_y;
                 int right = std::max(x + ui_width(44) + h * ui_width(45) + ui_width(46),
                                      x + 6 + text_width(t, len, false));
                 measure_line(a, n, "in a centred box", l, {x, l.y, right, l.y + 16});
-                l.y += zg::kBoxLineStep;
+                l.y += zc::kBoxLineStep;
                 l.box_lines++;
                 continue;
             }
-            if (l.page_lines >= zg::kPageLines) l.page_lines = 0;
+            if (l.page_lines >= zc::kPageLines) l.page_lines = 0;
             if (l.page_lines == 0) l.y = l.text_y;
-            const char* where = l.mode == zg::kDialogPlain ? "in the plain dialog"
-                                : l.mode == zg::kDialogLower ? "in the lower dialog"
-                                : l.mode == zg::kDialogScroll ? "as a description"
+            const char* where = l.mode == zc::kDialogPlain ? "in the plain dialog"
+                                : l.mode == zc::kDialogLower ? "in the lower dialog"
+                                : l.mode == zc::kDialogScroll ? "as a description"
                                                                : "in the upper dialog";
             std::string place = std::string(where) + portrait_name(l);
             bool speaker = len > 0 && l.page_lines == 0 &&
                            (t[len - 1] == ':' ||
                             (len >= 2 && ((t[len - 2] == 0xA1 && t[len - 1] == 0x47) ||
                                           (t[len - 2] == 0xA3 && t[len - 1] == 0xBA))));
-            if (l.mode != zg::kDialogPlain && speaker) {
+            if (l.mode != zc::kDialogPlain && speaker) {
                 int w = text_width(t, len, false);
                 measure_line(a, n, (place + " as the speaker's name").c_str(), l,
                              {l.name_x, l.name_y, l.name_x + w, l.name_y + 16});
                 continue;
             }
-            bool typed = l.mode != zg::kDialogScroll;
+            bool typed = l.mode != zc::kDialogScroll;
             int w = text_width(t, len, typed);
             measure_line(a, n, place.c_str(), l, {l.text_x, l.y, l.text_x + w, l.y + 16});
-            l.y += l.mode == zg::kDialogPlain ? zg::kPlainLineStep : zg::kDialogLineStep;
+            l.y += l.mode == zc::kDialogPlain ? zc::kPlainLineStep : zc::kDialogLineStep;
             if (typed) l.page_lines++;
         }
     }

@@ -5,7 +5,7 @@
 // archives that lead somewhere. `zeltool check GAME` runs these checks on
 // any game folder; `zeltool build` runs them on what it is about to write.
 //
-// Capacities are those of the game's own tables (game/state.h), so the
+// Capacities are those of the game's own tables (common/game_records.h), so the
 // compiler and the game cannot disagree about them.
 #pragma once
 #include <map>

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "common/common.h"
+#include "common/game_records.h"
 #include "common/mkf.h"
 #include "common/textcode.h"
-#include "game/state.h"
 #include "tools/gamecheck.h"
 #include "tools/gamesrc.h"
 #include "tools/gamesrc_internal.h"
@@ -188,9 +188,9 @@ struct Builder {
         script_lines = r.origins;
         origins[{"SSS.MKF", 4}] = {Origin::Scripts, paths[0]};
         auto bytes = r.bytes();
-        if (bytes.size() > size_t(zg::kScriptEntries) * 8)
+        if (bytes.size() > size_t(zc::kScriptEntries) * 8)
             error(src + "/scripts: the scripts take " + grouped(long(bytes.size() / 8)) + " entries; the game holds " +
-                  grouped(zg::kScriptEntries) + " (" + grouped(long(bytes.size() / 8) - zg::kScriptEntries) +
+                  grouped(zc::kScriptEntries) + " (" + grouped(long(bytes.size() / 8) - zc::kScriptEntries) +
                   " too many)");
         archives["SSS.MKF"][4] = bytes;
     }

@@ -49,7 +49,7 @@ struct TableSpec {
     // table: place k of store n). 0 for ordinary tables.
     int strided_records;
     std::vector<FieldSpec> fields;
-    long capacity = 0;     // bytes of the game's table (game/state.h)
+    long capacity = 0;     // bytes of the game's table (common/game_records.h)
 
     // Whole records the game's table holds (0 for the one-record tables).
     long max_records() const {

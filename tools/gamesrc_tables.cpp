@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "common/common.h"
-#include "game/state.h"
+#include "common/game_records.h"
 #include "tools/gamecheck.h"
 #include "tools/gamesrc_internal.h"
 
@@ -65,19 +65,19 @@ std::vector<TableSpec> make_specs() {
     t.push_back({"levels", "DATA.MKF", 14, "levels", 0, 0, 0, {L("points", 0, 0)}});
     // The game's tables, which the entries must fit.
     const std::map<std::string, long> capacity = {
-        {"scene_objects", zg::kStoreBytes},
-        {"scenes", zg::kScenes * long(sizeof(zg::SceneRecord))},
-        {"objects", zg::kObjects * long(sizeof(zg::ObjectRecord))},
-        {"stores", long(sizeof(zg::Tables::stores))},
-        {"enemies", zg::kEnemyTableBytes},
-        {"teams", zg::kTeamTableBytes},
-        {"roles", long(sizeof(zg::Tables::roles))},
-        {"magic", zg::kMagicTableBytes},
-        {"fields", zg::kFieldTableBytes},
-        {"learning", long(sizeof(zg::Tables::learning))},
-        {"fighter_effects", long(sizeof(zg::Tables::fighter_effects))},
-        {"formations", long(sizeof(zg::Tables::enemy_positions))},
-        {"levels", zg::kLevelTableBytes},
+        {"scene_objects", zc::kStoreBytes},
+        {"scenes", zc::kScenes * long(sizeof(zc::SceneRecord))},
+        {"objects", zc::kObjects * long(sizeof(zc::ObjectRecord))},
+        {"stores", zc::kStores * zc::kStorePlaces * long(sizeof(int16_t))},
+        {"enemies", zc::kEnemyTableBytes},
+        {"teams", zc::kTeamTableBytes},
+        {"roles", zc::kRoleAttributes * zc::kRoles * long(sizeof(int16_t))},
+        {"magic", zc::kMagicTableBytes},
+        {"fields", zc::kFieldTableBytes},
+        {"learning", zc::kLearnEntries * zc::kLearnRoles * long(sizeof(zc::LevelMagicEntry))},
+        {"fighter_effects", zc::kFighterEffects * long(sizeof(zc::FighterEffectRecord))},
+        {"formations", zc::kEnemyPositions * long(sizeof(zc::Point16))},
+        {"levels", zc::kLevelTableBytes},
     };
     for (auto& spec : t) spec.capacity = capacity.at(spec.file);
     return t;

@@ -1,18 +1,18 @@
 // The party's actions and the formulas they share.
 #include "game/battle/actions.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "game/battle/battle.h"
 #include "game/battle/frames.h"
-#include "game/battle/state.h"
-#include "game/script/dialogs.h"
+#include "game/core/battle_state.h"
+#include "game/core/dialogs.h"
+#include "game/core/engine.h"
+#include "game/core/items.h"
+#include "game/core/music.h"
+#include "game/core/random.h"
 #include "game/script/script.h"
-#include "game/shell/engine.h"
-#include "game/shell/items.h"
-#include "game/shell/music.h"
-#include "game/shell/world.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace zg {
 

@@ -10,6 +10,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/battle/battle.h"
+
 namespace zg {
 
 // The physical damage formula (at most 16,383, 0 for attack <= 0).
@@ -36,18 +38,6 @@ void use_item(int m);
 void throw_item(int m, int enemy_slot);
 void flight_attempt(int m);
 
-// Caster codes of cast_party_magic beside the party slots. The cooperative
-// magic's caster is the whole party: its code lies past the five party
-// slots, so that in a party of four no member takes the caster's pose.
-enum : int16_t { kCasterParty = 5, kCasterScript = 8, kCasterSummon = 9 };
-
-// Shows magic object g's effect and computes its damage to enemies into
-// the menu scratch (places 0..4 the enemies it reaches, 20..24 the
-// damage). `caster` is a party slot, or one of the codes above.
-void cast_party_magic(int caster, int target, int g, int power);
-// Enemies flagged in the menu scratch lose the damage written for them;
-// the fallen set the fall sound, the others go back to their places.
-void apply_enemy_damage();
 // Rising numbers and flashes for every enemy whose HP changed since the
 // place began (the round loop's "HP before"); true when any did.
 bool show_enemy_changes();
@@ -58,30 +48,18 @@ void remember_members();
 // changed.
 bool show_member_changes();
 
-// The member steps back, takes the charging pose and, with `voice`, cries
-// out in a sparkle.
-void caster_preparation(int m, bool voice);
-// The whole party runs away: flight result 2, the party hidden.
-void flee_party();
 
 // Adds to the count of experience kind k of member m's role: "kind +1"
 // (count_experience) and "kind +random", round(2r) (count_experience_random).
 void count_experience(int m, int kind, int amount);
 void count_experience_random(int m, int kind);
 
-// Position back to base, pose back to the resting pose, lift 0.
-void restore_member(int m);
 // A member or an enemy moved by (dx, dy).
 void move_member(int m, int dx, int dy);
 void move_enemy(int e, int dx, int dy);
 
-// Values kept within 16 bits: HP can be pushed far below 0 by scripts
-// without wrapping round to a living value.
-inline int16_t sat16(int v) { return int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 // The script address held in word w (2, 3 or 4) of an object record, as
 // the interpreter's holder: run_script writes its resume address there.
 uint16_t& object_script(int object, int word);
-// run_script with a slot (or any number) as the object argument.
-void run_slot_script(int slot, uint16_t& address);
 
 }  // namespace zg

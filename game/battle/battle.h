@@ -45,4 +45,54 @@ void round_upkeep();
 // The results at which the places stop.
 int end_check();
 
+// ---- what scripts do in a battle -------------------------------------------------------------
+// The battle's routines that script operations call; the rest of the
+// battle is its own (actions.h, frames.h, enemies.h...).
+
+// Fixed sound numbers of the battle.
+enum : int16_t {
+    kSoundThrow = 27,
+    kSoundUseItem = 28,
+    kSoundFormation = 29,
+    kSoundCooperativeFails = 30,
+    kSoundFlee = 45,
+};
+
+// Draws n frames (none when n <= 0), waiting delay + 5 ticks after each.
+void draw_battle_frames(int n, int delay);
+void load_enemy_sprites();
+// FIRE.MKF entry of magic record n's effect word, when it is 0..54.
+void load_effect_sprites(int magic);
+// Members first..last brightened away over fifteen steps, on the screen.
+void brighten_members_away(int first, int last);
+// Dissolves from the screen to the current scene: in a battle the static
+// scene, otherwise the world frame. Steps 0 count as 88.
+void dissolve_to_scene(int ticks, int steps);
+// The casting frames of enemy slot s, each shown for its action frame length.
+void show_enemy_cast(int s);
+// Caster codes of cast_party_magic beside the party slots. The cooperative
+// magic's caster is the whole party: its code lies past the five party
+// slots, so that in a party of four no member takes the caster's pose.
+enum : int16_t { kCasterParty = 5, kCasterScript = 8, kCasterSummon = 9 };
+
+// Shows magic object g's effect and computes its damage to enemies into
+// the menu scratch (places 0..4 the enemies it reaches, 20..24 the
+// damage). `caster` is a party slot, or one of the codes above.
+void cast_party_magic(int caster, int target, int g, int power);
+// Enemies flagged in the menu scratch lose the damage written for them;
+// the fallen set the fall sound, the others go back to their places.
+void apply_enemy_damage();
+// The member steps back, takes the charging pose and, with `voice`, cries
+// out in a sparkle.
+void caster_preparation(int m, bool voice);
+// The whole party runs away: flight result 2, the party hidden.
+void flee_party();
+// Position back to base, pose back to the resting pose, lift 0.
+void restore_member(int m);
+// Values kept within 16 bits: HP can be pushed far below 0 by scripts
+// without wrapping round to a living value.
+inline int16_t sat16(int v) { return int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+// run_script with a slot (or any number) as the object argument.
+void run_slot_script(int slot, uint16_t& address);
+
 }  // namespace zg

@@ -1,15 +1,16 @@
 // The command phase of a round.
 #include "game/battle/commands.h"
 
-#include <cstring>
-
 #include "game/battle/frames.h"
-#include "game/battle/state.h"
-#include "game/shell/engine.h"
-#include "game/shell/items.h"
-#include "game/shell/menus.h"
-#include "game/shell/status.h"
-#include "game/shell/world.h"
+#include "game/core/battle_state.h"
+#include "game/core/engine.h"
+#include "game/core/items.h"
+#include "game/core/menus.h"
+#include "game/core/random.h"
+#include "game/core/status.h"
+#include "game/core/window.h"
+
+#include <cstring>
 
 namespace zg {
 

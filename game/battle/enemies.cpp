@@ -3,16 +3,16 @@
 // statuses, and the party's cries and calls for help afterwards.
 #include "game/battle/enemies.h"
 
-#include <algorithm>
-
 #include "game/battle/actions.h"
 #include "game/battle/battle.h"
 #include "game/battle/frames.h"
-#include "game/battle/state.h"
+#include "game/core/battle_state.h"
+#include "game/core/engine.h"
+#include "game/core/music.h"
+#include "game/core/random.h"
 #include "game/script/script.h"
-#include "game/shell/engine.h"
-#include "game/shell/music.h"
-#include "game/shell/world.h"
+
+#include <algorithm>
 
 namespace zg {
 

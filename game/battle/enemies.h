@@ -2,6 +2,7 @@
 // enemy has no planner of its own: its record's numbers, its turn script,
 // a random target and the party's defensive reactions make its turn.
 #pragma once
+#include "game/battle/battle.h"
 
 namespace zg {
 
@@ -14,7 +15,5 @@ void enemy_attack(int p, int q, int strength, int action_index);
 void enemy_cast(int p, int q, int g, int strength);
 // A confused enemy p strikes enemy t.
 void confused_enemy_attack(int p, int t);
-// The casting frames of enemy slot s, each shown for its action frame length.
-void show_enemy_cast(int s);
 
 }  // namespace zg

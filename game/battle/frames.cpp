@@ -6,14 +6,14 @@
 #include <cstring>
 
 #include "common/common.h"
-#include "game/battle/state.h"
-#include "game/script/dialogs.h"
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
-#include "game/shell/music.h"
-#include "game/shell/objects.h"
-#include "game/shell/view.h"
-#include "game/shell/world.h"
+#include "game/core/archives.h"
+#include "game/core/battle_state.h"
+#include "game/core/dialogs.h"
+#include "game/core/engine.h"
+#include "game/core/music.h"
+#include "game/core/objects.h"
+#include "game/core/random.h"
+#include "game/core/view.h"
 
 namespace zg {
 

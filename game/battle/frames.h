@@ -9,16 +9,9 @@
 #pragma once
 #include <cstdint>
 
-namespace zg {
+#include "game/battle/battle.h"
 
-// Fixed sound numbers of the battle.
-enum : int16_t {
-    kSoundThrow = 27,
-    kSoundUseItem = 28,
-    kSoundFormation = 29,
-    kSoundCooperativeFails = 30,
-    kSoundFlee = 45,
-};
+namespace zg {
 
 // User-interface frames the battle draws.
 enum : int16_t {
@@ -34,8 +27,6 @@ enum : int16_t {
 constexpr int kLongestFrameRun = 32;
 inline int frame_run(int n) { return n < 0 ? 0 : n > kLongestFrameRun ? kLongestFrameRun : n; }
 
-// Draws n frames (none when n <= 0), waiting delay + 5 ticks after each.
-void draw_battle_frames(int n, int delay);
 // A number rising from (x, y) for ten frames: colour 0 gain, 1 loss, 2 MP.
 // Values of 0 or less, and numbers while all 12 slots are busy, are not shown.
 void add_floating_number(int x, int y, int value, int colour);
@@ -54,12 +45,9 @@ const uint8_t* ui_frame(int n, int32_t& size);
 int frame_width(const uint8_t* frame);
 int frame_height(const uint8_t* frame);
 
-void load_enemy_sprites();
 void load_fighter_sprites();
 // F.MKF entry lift + 10 over the members' sets, until they are reloaded.
 void load_summon_sprite(int lift);
-// FIRE.MKF entry of magic record n's effect word, when it is 0..54.
-void load_effect_sprites(int magic);
 void load_hit_effects();
 void load_ui_pool();
 
@@ -74,8 +62,6 @@ void death_effect();
 void summon_dissolve();
 // A summon of magic record `summon` (the magic object's name shown).
 void show_summon(int summon, int magic_object);
-// Members first..last brightened away over fifteen steps, on the screen.
-void brighten_members_away(int first, int last);
 // Members that can act walk halfway toward their walk targets, nine times.
 void walk_to_places();
 // Enemies flagged in the menu scratch shake with n falling amplitudes.
@@ -84,9 +70,5 @@ void shake_enemies(int n);
 void casting_sparkle(int m);
 // Member m drawn on the screen over the frame with a brightness shift.
 void draw_member_directly(int m, int level);
-
-// Dissolves from the screen to the current scene: in a battle the static
-// scene, otherwise the world frame. Steps 0 count as 88.
-void dissolve_to_scene(int ticks, int steps);
 
 }  // namespace zg

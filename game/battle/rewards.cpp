@@ -3,15 +3,16 @@
 // attribute kinds, with a box for every rise.
 #include "game/battle/rewards.h"
 
-#include <algorithm>
+#include "game/core/battle_state.h"
+#include "game/core/dialogs.h"
+#include "game/core/menus.h"
+#include "game/core/party.h"
+#include "game/core/random.h"
+#include "game/core/state.h"
+#include "game/core/status.h"
+#include "game/core/window.h"
 
-#include "game/battle/state.h"
-#include "game/script/dialogs.h"
-#include "game/shell/menus.h"
-#include "game/shell/party.h"
-#include "game/shell/status.h"
-#include "game/shell/world.h"
-#include "game/state.h"
+#include <algorithm>
 
 namespace zg {
 

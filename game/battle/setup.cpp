@@ -8,14 +8,15 @@
 #include "game/battle/enemies.h"
 #include "game/battle/frames.h"
 #include "game/battle/rewards.h"
-#include "game/battle/state.h"
+#include "game/core/archives.h"
+#include "game/core/battle_state.h"
+#include "game/core/engine.h"
+#include "game/core/music.h"
+#include "game/core/party.h"
+#include "game/core/random.h"
+#include "game/core/view.h"
+#include "game/core/window.h"
 #include "game/script/script.h"
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
-#include "game/shell/music.h"
-#include "game/shell/party.h"
-#include "game/shell/view.h"
-#include "game/shell/world.h"
 
 namespace zg {
 

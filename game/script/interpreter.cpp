@@ -12,22 +12,20 @@
 
 #include "common/script_ops.h"
 #include "game/battle/battle.h"
-#include "game/script/dialogs.h"
+#include "game/core/dialogs.h"
+#include "game/core/engine.h"
+#include "game/core/objects.h"
+#include "game/core/view.h"
 #include "game/script/script.h"
-#include "game/shell/engine.h"
-#include "game/shell/objects.h"
-#include "game/shell/shell.h"
-#include "game/shell/view.h"
+#include "game/core/random.h"
+#include "game/core/state.h"
+#include "game/core/window.h"
 
 namespace zg {
 
 int16_t script_succeeded = -1;
 int (*battle_routine)(int team, int flee_permission) = run_battle;
 bool stepping_auto_script = false;
-uint32_t frames_presented = 0;
-uint32_t key_polls = 0;
-uint32_t keys_taken = 0;
-uint32_t player_wait_ms = 0;
 FILE* script_trace = nullptr;
 
 // The bounds, and why each has its value. None of them is reached by the

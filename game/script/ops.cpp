@@ -11,7 +11,8 @@
 #include "game/script/ops_scene.h"
 #include "game/script/ops_show.h"
 #include "game/script/ops_text.h"
-#include "game/shell/shell.h"
+#include "game/core/state.h"
+#include "game/core/window.h"
 
 namespace zg {
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "common/script_ops.h"
+#include "game/core/state.h"
 #include "game/script/script.h"
-#include "game/state.h"
 
 namespace zg {
 

@@ -1,18 +1,16 @@
 // Script operations on a running battle.
 #include "game/script/ops_battle.h"
 
+#include "game/battle/battle.h"
+#include "game/core/battle_state.h"
+#include "game/core/dialogs.h"
+#include "game/core/items.h"
+#include "game/core/music.h"
+#include "game/core/random.h"
+#include "game/core/window.h"
+
 #include <algorithm>
 #include <cstdlib>
-
-#include "game/battle/actions.h"
-#include "game/battle/battle.h"
-#include "game/battle/enemies.h"
-#include "game/battle/frames.h"
-#include "game/battle/state.h"
-#include "game/script/dialogs.h"
-#include "game/shell/items.h"
-#include "game/shell/music.h"
-#include "game/shell/world.h"
 
 namespace zg {
 

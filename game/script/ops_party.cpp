@@ -4,10 +4,12 @@
 // operands on and turn results into jumps and script_succeeded.
 #include <algorithm>
 
+#include "game/core/battle_state.h"
+#include "game/core/party.h"
 #include "game/script/ops_party.h"
-#include "game/battle/state.h"
-#include "game/shell/party.h"
-#include "game/shell/shell.h"
+#include "game/core/items.h"
+#include "game/core/objects.h"
+#include "game/core/state.h"
 
 namespace zg {
 

@@ -5,7 +5,11 @@
 #include <cstdlib>
 
 #include "game/script/ops_scene.h"
-#include "game/shell/shell.h"
+#include "game/core/objects.h"
+#include "game/core/random.h"
+#include "game/core/state.h"
+#include "game/core/upper_layer.h"
+#include "game/core/view.h"
 
 namespace zg {
 
@@ -400,7 +404,7 @@ void op_set_object_sprite(int16_t& object, uint16_t& address, int16_t& a1, int16
 
 void op_enter_scene(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     G.in_battle = false;
-    enter_scene();
+    upper_layer.enter_scene();
 }
 
 void op_move_object(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {

@@ -12,11 +12,17 @@
 #include <cstring>
 
 #include "common/common.h"
-#include "game/battle/frames.h"
-#include "game/script/dialogs.h"
-#include "game/shell/engine.h"
-#include "game/shell/music.h"
-#include "game/shell/shell.h"
+#include "game/battle/battle.h"
+#include "game/core/dialogs.h"
+#include "game/core/engine.h"
+#include "game/core/music.h"
+#include "game/core/archives.h"
+#include "game/core/objects.h"
+#include "game/core/random.h"
+#include "game/core/state.h"
+#include "game/core/upper_layer.h"
+#include "game/core/view.h"
+#include "game/core/window.h"
 
 namespace zg {
 
@@ -349,7 +355,7 @@ void op_cutscene(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) {
 
 void op_end_game(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) {
     for (int clip = 4; clip <= 6; clip++) eng::PlayAvi(game_window(), clip, 1);
-    shutdown_game();
+    end_game(0);
 }
 
 // "Once" operands: 0 and 1 trade places, so that 0 (the usual value)

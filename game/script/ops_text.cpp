@@ -1,7 +1,7 @@
 // The dialog layout operations.
 #include "game/script/ops_text.h"
 
-#include "game/script/dialogs.h"
+#include "game/core/dialogs.h"
 
 namespace zg {
 

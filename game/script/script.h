@@ -11,13 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "game/state.h"
+#include "game/core/state.h"
+#include "game/core/upper_layer.h"
+#include "game/core/window.h"
 
 namespace zg {
-
-// -1 when the last script (or the item, magic or effect it ran) did
-// something, 0 when an operation reported that it did nothing.
-extern int16_t script_succeeded;
 
 // Runs the script at `address` to its end and writes the address to resume
 // at back into `address`. `object` is the script's object argument (a
@@ -65,16 +63,6 @@ bool script_keys_spent();
 enum class ScriptBound { Entries, Frames, AutoJumps, CallDepth, WalkSteps, AutoReentry, Keys };
 // Says once per bound and address that a script was stopped by a bound.
 void report_script_bound(ScriptBound bound, uint16_t address, int object);
-
-// Frames presented and key polls since start-up: a script that executes
-// many entries without either of them moving has not let the player see
-// or do anything.
-extern uint32_t frames_presented;
-extern uint32_t key_polls;
-// Keys taken by wait_key since start-up, and the game time (ms) spent
-// waiting for the player: for a key, or for the window to come back.
-extern uint32_t keys_taken;
-extern uint32_t player_wait_ms;
 
 // The script trace of `zel --trace-scripts`: each entry executed and each
 // scene change, one line each. Off (null) unless asked for.

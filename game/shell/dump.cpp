@@ -7,15 +7,15 @@
 #include <string>
 
 #include "common/textcode.h"
-#include "game/battle/state.h"
-#include "game/shell/engine.h"
-#include "game/shell/objects.h"
+#include "game/core/battle_state.h"
+#include "game/core/engine.h"
+#include "game/core/music.h"
+#include "game/core/objects.h"
+#include "game/core/state.h"
 #include "game/shell/dump.h"
-#include "game/shell/music.h"
 #include "game/shell/options.h"
 #include "game/shell/saves.h"
 #include "game/shell/world.h"
-#include "game/state.h"
 
 namespace zg {
 

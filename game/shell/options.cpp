@@ -1,4 +1,3 @@
-// Command-line options and the settings file. The game needs none of them:
 // like the original it runs in the current directory. They add what a
 // modern port needs: another game folder, the window, headless and
 // scripted runs for testing.
@@ -17,7 +16,7 @@
 #include "common/cmdline.h"
 #include "common/places.h"
 #include "common/settings.h"
-#include "game/shell/options.h"
+#include "game/shell/options.h"// Command-line options and the settings file. The game needs none of them:
 
 #ifndef ZEL_DEMO_RELDIR
 #define ZEL_DEMO_RELDIR "../share/zel/demo"

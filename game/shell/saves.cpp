@@ -21,11 +21,11 @@
 #include "common/common.h"
 #include "common/places.h"
 #include "common/textcode.h"
-#include "game/script/dialogs.h"
-#include "game/shell/menus.h"
-#include "game/shell/objects.h"
+#include "game/core/dialogs.h"
+#include "game/core/menus.h"
+#include "game/core/objects.h"
+#include "game/core/view.h"
 #include "game/shell/options.h"
-#include "game/shell/view.h"
 #include "game/shell/world.h"
 
 namespace zg {

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/state.h"
+#include "game/core/state.h"
 
 namespace zg {
 

@@ -1,206 +1,36 @@
-// Start-up, the title screen, the world loop, the window's timer and
-// shutdown: the order in which everything else runs.
+// Start-up, the title screen, the world loop and shutdown: the order in
+// which everything else runs.
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
-#include <source_location>
 #include <string>
 
 #include "common/common.h"
-
-#include "game/battle/state.h"
-#include "game/script/dialogs.h"
+#include "game/core/archives.h"
+#include "game/core/dialogs.h"
+#include "game/core/engine.h"
+#include "game/core/items.h"
+#include "game/core/menus.h"
+#include "game/core/music.h"
+#include "game/core/objects.h"
+#include "game/core/party.h"
+#include "game/core/state.h"
+#include "game/core/status.h"
+#include "game/core/view.h"
 #include "game/script/script.h"
-#include "game/shell/engine.h"
-#include "game/shell/archives.h"
 #include "game/shell/dump.h"
-#include "game/shell/menus.h"
-#include "game/shell/music.h"
-#include "game/shell/objects.h"
+#include "game/shell/main_menu.h"
 #include "game/shell/options.h"
-#include "game/shell/items.h"
 #include "game/shell/saves.h"
-#include "game/shell/status.h"
-#include "game/shell/view.h"
 #include "game/shell/world.h"
-#include "game/state.h"
 
 namespace zg {
 
-uint8_t key_states[256];
-uint8_t direction_keys[8];
-long world_frames = 0;
-long pause_count = 0, resume_count = 0;
-
-static void* g_form = nullptr;
-
-void* game_window() { return g_form; }
-static std::mt19937_64 g_random;
-static bool g_paused_timer = false;  // pause_game stopped the engine tick
-
 static const char kCaption[] = "Vantaro WIN-95 \xe7\x89\x88";  // "Vantaro WIN-95 版"
-
-double random_unit() { return double(g_random() >> 11) * 0x1.0p-53; }
-
-void seed_random(uint64_t seed) { g_random.seed(seed); }
-
-int32_t round_even(double v) { return int32_t(std::nearbyint(v)); }
-
-// ---- window events --------------------------------------------------------------
-
-// The direction keys of ZEL.INI, with the cursor keys beside the keypad's.
-// The defaults go in first, so a ZEL.INI shorter than 4 bytes keeps them
-// for the bytes it lacks: left as zeros they would give a party that
-// cannot move.
-static void read_direction_keys() {
-    static const uint8_t keypad[4] = {72, 80, 75, 77}, cursor[4] = {200, 208, 203, 205};
-    std::memcpy(direction_keys, keypad, 4);
-    eng::GetKeyDefine(direction_keys);
-    for (int i = 0; i < 4; i++) direction_keys[4 + i] = direction_keys[i] == keypad[i] ? cursor[i] : 0;
-}
-
-void pause_game() {
-    if (G.display_up) {
-        eng::StopApp(1);
-        g_paused_timer = true;
-        pause_music();
-    }
-    G.paused = true;
-    pause_count++;
-}
-
-void resume_game() {
-    if (g_paused_timer) {
-        eng::StopApp(0);
-        g_paused_timer = false;
-    }
-    resume_music();
-    G.paused = false;
-    resume_count++;
-}
-
-// The form's 1000 ms timer.
-static void timer_event() {
-    if (!eng::zel_form_is_active(g_form)) {
-        if (!G.paused) pause_game();
-        return;
-    }
-    if (G.paused) resume_game();
-    keep_music_looping();
-}
-
-static void process_window_events(bool wait) {
-    int bits = eng::zel_form_pump(g_form, wait ? 1 : 0);
-    if (bits & ZEL_FORM_CLOSE) shutdown_game();
-    if ((bits & ZEL_FORM_PAINT) && G.paused) resume_game();
-    if (bits & ZEL_FORM_TIMER) timer_event();
-    if (bits & ZEL_FORM_KEYS) read_direction_keys();
-}
-
-// ---- runs that can no longer go on -------------------------------------------------
-
-// What the game is doing, for the message of a run that waits for ever.
-enum class Stage { StartUp, Title, SceneEntry, World };
-static Stage g_stage = Stage::StartUp;
-
-// The routine's bare name from the compiler's "int zg::vertical_menu(int, ...)",
-// and what the player sees of the routines that wait most.
-static std::string routine_name(const std::source_location& where) {
-    static const char* const kSeen[][2] = {
-        {"wait_key_with_cursor", "a dialog"},    {"ask_two_choices", "a question"},
-        {"vertical_menu", "a menu"},             {"choose_save_slot", "the saved-game chooser"},
-        {"show_status", "the status screen"},    {"command_menu", "the battle command menu"},
-        {"op_wait_key", "a script's key wait"},  {"target_loop", "the battle target choice"},
-    };
-    std::string name = where.function_name();
-    name = name.substr(0, name.find('('));
-    size_t cut = name.find_last_of(" :");
-    if (cut != std::string::npos) name = name.substr(cut + 1);
-    for (const auto& seen : kSeen)
-        if (name == seen[0]) return name + " (" + seen[1] + ")";
-    return name;
-}
-
-// A headless run gets its keys from the key script alone: once nothing in it
-// can end the wait, the run would wait for ever. It ends at once, saying
-// where it stopped.
-[[noreturn]] static void end_stuck_run(const std::string& waiting, int32_t frame) {
-    std::string where;
-    switch (g_stage) {
-    case Stage::StartUp: where = "at start-up"; break;
-    case Stage::Title: where = "on the title screen"; break;
-    case Stage::SceneEntry: where = "at the entry of scene " + std::to_string(G.current_scene); break;
-    case Stage::World: where = "in scene " + std::to_string(G.current_scene); break;
-    }
-    if (G.in_battle) where += ", in a battle";
-    int32_t script = running_script_address();
-    if (script >= 0) where += ", in the script at address " + std::to_string(script);
-    std::string script_state = frame < 0 ? "has nothing more to press"
-                                         : "waits for world frame " + std::to_string(frame) +
-                                               ", which cannot start while the game waits";
-    std::fprintf(stderr,
-                 "zel: stuck at tick %u after %ld world frames: %s %s, and the key script %s "
-                 "(ending with status %d)\n",
-                 unsigned(eng::zel_host_clock() / 10), world_frames, waiting.c_str(), where.c_str(),
-                 script_state.c_str(), kExitStuck);
-    shut_down(kExitStuck);
-}
-
-void check_key_wait(std::source_location where) {
-    int32_t frame = -1;
-    if (eng::zel_host_keys_stalled(ZEL_WAIT_KEY, &frame))
-        end_stuck_run(routine_name(where) + " waits for a key", frame);
-}
-
-// Game time spent waiting for the player (a key, or the window to come
-// back), which a script's time bound leaves out.
-static bool g_in_key_wait = false;
-
-void yield_while_paused() {
-    process_window_events(false);
-    if (!G.paused) return;
-    uint32_t t0 = eng::zel_host_clock();
-    while (G.paused) {
-        process_window_events(true);
-        // A window that is back resumes the game at the timer's next tick.
-        int32_t frame = -1;
-        if (G.paused && !eng::zel_form_is_active(g_form) && eng::zel_host_keys_stalled(ZEL_WAIT_WINDOW, &frame))
-            end_stuck_run("the game waits for its window to come back", frame);
-    }
-    if (!g_in_key_wait) player_wait_ms += eng::zel_host_clock() - t0;
-}
-
-int poll_key() {
-    yield_while_paused();
-    key_polls++;
-    return eng::CKey(key_states);
-}
-
-int wait_key(std::source_location where) {
-    G.last_key = 0;
-    int key;
-    uint32_t t0 = eng::zel_host_clock();
-    g_in_key_wait = true;
-    while ((key = poll_key()) == 0) check_key_wait(where);
-    g_in_key_wait = false;
-    player_wait_ms += eng::zel_host_clock() - t0;
-    keys_taken++;
-    G.last_key = int16_t(key);
-    return key;
-}
-
-void wait_key_or_ticks(int n) {
-    for (int i = 1; i <= n; i++) {
-        if (poll_key() != 0) return;
-        eng::wtime(1);
-    }
-}
 
 // ---- start-up ------------------------------------------------------------------------
 
@@ -213,7 +43,6 @@ static void initialize_event() {
         seed_random(uint64_t(tv.tv_sec) * 1000000u + uint64_t(tv.tv_usec));
     }
     read_direction_keys();
-    seed_fixed_tables();
     draw_target = nullptr;  // text and sprite output go to the screen
     animation.clear();
     animation_size = 0;
@@ -272,22 +101,22 @@ static void start_up() {
     }
 
     initialize_event();
-    g_form = eng::zel_form_create(kCaption);
-    if (!g_form) end_process(1);
-    eng::zel_form_show(g_form);
+    set_game_window(eng::zel_form_create(kCaption));
+    if (!game_window()) end_process(1);
+    eng::zel_form_show(game_window());
     yield_while_paused();
 
     eng::settimer();
 
     // Without a sound device the game runs silent: no effects, no music.
-    G.sound_available = G.effects_available = eng::InitDSound(g_form) == 0;
+    G.sound_available = G.effects_available = eng::InitDSound(game_window()) == 0;
     if (G.sound_available) {
         for (int n : {27, 28, 29, 30, 45, 212, 47}) eng::LoadDSound(n, 1);
     }
     G.music_on = G.effects_on = G.sound_available;
 
-    if (eng::InitInput(nullptr, g_form) != 0) {
-        eng::zel_form_destroy(g_form);
+    if (eng::InitInput(nullptr, game_window()) != 0) {
+        eng::zel_form_destroy(game_window());
         eng::killtimer();
         eng::zel_message_box("DirectInput Initialize Error!", "Error", ZEL_MB_OK);
         end_process(1);
@@ -296,8 +125,8 @@ static void start_up() {
     open_kept_files();
     load_tables();
 
-    if (int16_t(eng::SetMode(g_form)) != 0) {
-        eng::zel_form_destroy(g_form);
+    if (int16_t(eng::SetMode(game_window())) != 0) {
+        eng::zel_form_destroy(game_window());
         eng::zel_message_box("DirectDraw Initialize Error!", "Error", ZEL_MB_OK);
         eng::killtimer();
         eng::ResetMode();
@@ -311,8 +140,8 @@ static void start_up() {
     eng::ClrScr();
     G.display_up = true;
 
-    eng::PlayAvi(g_form, 1, 0);
-    eng::PlayAvi(g_form, 2, 0);
+    eng::PlayAvi(game_window(), 1, 0);
+    eng::PlayAvi(game_window(), 2, 0);
 
     G.screen_faded = false;
     fade_out(2);
@@ -326,7 +155,7 @@ static void start_up() {
 // Returns when a game starts: true for a new game, false when a saved one
 // was loaded.
 static bool title_screen() {
-    g_stage = Stage::Title;
+    game_stage = GameStage::Title;
     for (;;) {
         show_picture(2, 0);
         fade_in(1);
@@ -349,13 +178,13 @@ static bool title_screen() {
 static void new_game() {
     stop_midi();
     fade_out(1);
-    eng::PlayAvi(g_form, 3, 0);
+    eng::PlayAvi(game_window(), 3, 0);
     G.next_scene = 1;
     G.reload_flags = int16_t(G.reload_flags | kReloadPartySprites | kReloadSceneObjects | kReloadEnterScript);
     for (int r = 0; r <= 4; r++) {
         for (int k = 0; k < kExperienceKinds; k++) {
             Experience& e = experience(k, r);
-            int16_t level = role_attr(r, 6);
+            int16_t level = role_attr(r, kAttrLevel);
             if (k == 0) {
                 e.level = level;
                 e.points = 0;
@@ -370,25 +199,6 @@ static void new_game() {
 }
 
 // ---- the world --------------------------------------------------------------------------
-
-// The per-scene party reset.
-void recompute_equipment() {
-    for (auto& item : W.inventory) item.reserved = 0;
-    std::memset(W.effects, 0, 490 * sizeof(int16_t));
-    for (int slot = 0; slot <= G.party_last && slot < kPartySlots; slot++) {
-        int role = W.party[slot].role;
-        role_attr(role, 4) = 0;
-        fighter(slot).sprite = role_attr(role, 1);
-        fighter(slot).coop_magic = role_attr(role, 65);
-        member_status(kStatusDoubleStrike, slot) = 0;
-        for (int a = 11; a <= 16; a++) {
-            int16_t equipped = role_attr(role, a);
-            if (equipped <= 0) continue;
-            int16_t member = int16_t(slot);
-            run_script(member, reinterpret_cast<uint16_t&>(object(equipped).w[3]));
-        }
-    }
-}
 
 void enter_scene() {
     for (;;) {
@@ -413,17 +223,15 @@ void enter_scene() {
         if (!(G.reload_flags & kReloadEnterScript)) break;
         G.reload_flags = int16_t(G.reload_flags & kReloadMusic);
         int16_t none = 0;
-        g_stage = Stage::SceneEntry;
+        game_stage = GameStage::SceneEntry;
         run_script(none, scene(G.current_scene).enter_script);
-        g_stage = Stage::World;
+        game_stage = GameStage::World;
         if (G.current_scene == G.next_scene) break;
     }
     if (G.reload_flags & kReloadMusic) play_music(G.scene_music, 1);
     G.reload_flags = 0;
     recompute_equipment();
 }
-
-int16_t party_step_x = 0, party_step_y = 0;
 
 // A step the party has begun: the viewport moves by the scroll step.
 static int16_t pending_steps = 0;
@@ -506,7 +314,7 @@ void world_frame() {
 
 [[noreturn]] static void world_loop() {
     pending_steps = 0;
-    g_stage = Stage::World;
+    game_stage = GameStage::World;
     for (;;) {
         enter_scene();
         do {
@@ -540,8 +348,8 @@ void shut_down(int status) {
     eng::killtimer();
     eng::ShutDownInput();
     eng::ResetMode();
-    eng::zel_form_destroy(g_form);
-    g_form = nullptr;
+    eng::zel_form_destroy(game_window());
+    set_game_window(nullptr);
     end_process(status);
 }
 

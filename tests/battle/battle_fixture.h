@@ -10,13 +10,13 @@
 #include "sprite_fixture.h"
 #include "game/battle/battle.h"
 #include "game/battle/frames.h"
-#include "game/battle/state.h"
-#include "game/script/dialogs.h"
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
-#include "game/shell/view.h"
+#include "game/core/battle_state.h"
+#include "game/core/dialogs.h"
+#include "game/core/archives.h"
+#include "game/core/engine.h"
+#include "game/core/view.h"
 #include "game/shell/world.h"
-#include "game/state.h"
+#include "game/core/state.h"
 #include "tools/blockpack.h"
 #include "tools/sprite_codec.h"
 
@@ -45,7 +45,6 @@ protected:
                 std::error_code ec;
                 fs::remove_all(folder_, ec);
             });
-            zg::seed_fixed_tables();
             make_archives();
         }
         ASSERT_EQ(chdir(folder_.c_str()), 0);

@@ -8,7 +8,7 @@
 
 #include "game/battle/actions.h"
 #include "game/script/script.h"
-#include "game/shell/items.h"
+#include "game/core/items.h"
 
 #ifdef ZEL_DEMO_GAME
 

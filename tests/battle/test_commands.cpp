@@ -3,7 +3,7 @@
 #include "battle_fixture.h"
 
 #include "game/battle/commands.h"
-#include "game/shell/items.h"
+#include "game/core/items.h"
 
 #ifdef ZEL_DEMO_GAME
 

@@ -5,7 +5,7 @@
 #include "battle_scripts.h"
 
 #include "game/battle/actions.h"
-#include "game/shell/items.h"
+#include "game/core/items.h"
 
 #include <memory>
 #include <unistd.h>

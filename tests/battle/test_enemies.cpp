@@ -5,7 +5,7 @@
 
 #include "game/battle/actions.h"
 #include "game/battle/enemies.h"
-#include "game/shell/engine.h"
+#include "game/core/engine.h"
 
 #ifdef ZEL_DEMO_GAME
 

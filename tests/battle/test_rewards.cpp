@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "game/battle/rewards.h"
-#include "game/shell/engine.h"
-#include "game/shell/music.h"
+#include "game/core/engine.h"
+#include "game/core/music.h"
 
 #ifdef ZEL_DEMO_GAME
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/battle/state.h"
+#include "game/core/battle_state.h"
 #include "game/shell/world.h"
 
 using namespace zg;

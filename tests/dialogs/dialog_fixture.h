@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "game/script/dialogs.h"
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
-#include "game/shell/view.h"
-#include "game/state.h"
+#include "game/core/dialogs.h"
+#include "game/core/archives.h"
+#include "game/core/engine.h"
+#include "game/core/view.h"
+#include "game/core/state.h"
 #include "tools/png_io.h"
 
 namespace fs = std::filesystem;

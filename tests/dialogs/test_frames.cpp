@@ -14,7 +14,7 @@
 
 #include "dialog_fixture.h"
 #include "game/script/ops_text.h"
-#include "game/shell/menus.h"
+#include "game/core/menus.h"
 
 #ifdef ZEL_DEMO_GAME
 

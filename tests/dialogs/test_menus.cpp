@@ -1,6 +1,6 @@
 // The list menus: frame boxes, digits, and the vertical menu's keys.
 #include "dialog_fixture.h"
-#include "game/shell/menus.h"
+#include "game/core/menus.h"
 
 #ifdef ZEL_DEMO_GAME
 

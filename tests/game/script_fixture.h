@@ -8,9 +8,9 @@
 #include "game/battle/battle.h"
 #include "game/script/ops.h"
 #include "game/script/script.h"
-#include "game/shell/engine.h"
+#include "game/core/engine.h"
 #include "game/shell/shell.h"
-#include "game/state.h"
+#include "game/core/state.h"
 #include "game_fixture.h"
 #include "tools/zasm.h"
 
@@ -34,7 +34,6 @@ protected:
         std::memset(static_cast<void*>(&W), 0, sizeof W);
         std::memset(static_cast<void*>(&B), 0, sizeof B);
         std::memset(static_cast<void*>(&G), 0, sizeof G);
-        seed_fixed_tables();
         G.chase_factor = 1;
         G.party_screen_x = 160;
         G.party_screen_y = 112;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/shell/shell.h"
-#include "game/state.h"
+#include "game/core/state.h"
 #include "game_fixture.h"
 
 using namespace zg;

@@ -12,7 +12,7 @@
 #include "game/script/script.h"
 #include "game/shell/saves.h"
 #include "game/shell/shell.h"
-#include "game/state.h"
+#include "game/core/state.h"
 #include "tools/png_io.h"
 // Last: X11's names would clash with the game's.
 #include "window_fixture.h"

@@ -6,7 +6,7 @@
 
 #include "game/shell/saves.h"
 #include "game/shell/shell.h"
-#include "game/state.h"
+#include "game/core/state.h"
 
 #if defined(ZEL_DEMO_GAME) && defined(ZEL_FAULTS_LIB)
 

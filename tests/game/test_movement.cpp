@@ -3,7 +3,7 @@
 // and the scene and movement operations of scripts, on a small open map.
 #include <cstdlib>
 
-#include "game/shell/archives.h"
+#include "game/core/archives.h"
 #include "script_fixture.h"
 #include "tools/blockpack.h"
 

@@ -1,7 +1,7 @@
 // The party operations as scripts run them: what each changes, when it
 // jumps and what it reports in script_succeeded.
-#include "game/battle/state.h"
-#include "game/shell/items.h"
+#include "game/core/battle_state.h"
+#include "game/core/items.h"
 #include "script_fixture.h"
 
 using namespace zg;

@@ -4,7 +4,7 @@
 #include "game_fixture.h"
 
 #include "game/shell/shell.h"
-#include "game/state.h"
+#include "game/core/state.h"
 
 #ifdef ZEL_DEMO_GAME
 

@@ -14,7 +14,7 @@
 
 #include "game_fixture.h"
 #include "game/shell/saves.h"
-#include "game/state.h"
+#include "game/core/state.h"
 
 using namespace zg;
 

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
-#include "game/shell/objects.h"
-#include "game/shell/view.h"
-#include "game/state.h"
+#include "game/core/archives.h"
+#include "game/core/engine.h"
+#include "game/core/objects.h"
+#include "game/core/view.h"
+#include "game/core/state.h"
 #include "sprite_fixture.h"
 
 #ifdef ZEL_DEMO_GAME
@@ -33,7 +33,6 @@ protected:
     void SetUp() override {
         old_ = fs::current_path();
         fs::current_path(ZEL_DEMO_GAME);
-        seed_fixed_tables();
         load_tables();
         H.mgo = open_game_file("MGO.MKF", false);
         V = MapView{};

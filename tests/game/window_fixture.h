@@ -6,7 +6,7 @@
 #include "virtual_display.h"
 // The game's headers before X11's, whose macros (None...) they would meet.
 #include "game/shell/shell.h"
-#include "game/state.h"
+#include "game/core/state.h"
 
 #if defined(ZEL_DEMO_GAME) && defined(ZEL_HAVE_X11)
 

@@ -12,9 +12,9 @@
 
 #include "common/common.h"
 #include "common/mkf.h"
-#include "game/shell/engine.h"
-#include "game/shell/music.h"
-#include "game/state.h"
+#include "game/core/engine.h"
+#include "game/core/music.h"
+#include "game/core/state.h"
 #include "smf_fixture.h"
 
 namespace fs = std::filesystem;

@@ -2,8 +2,8 @@
 // items used on a member until cancelled or used up, items for the whole
 // party, equipping into an empty slot and passing on what was replaced,
 // and the healing magic that stays open while it heals.
-#include "game/battle/state.h"
-#include "game/shell/items.h"
+#include "game/core/battle_state.h"
+#include "game/core/items.h"
 #include "screen_fixture.h"
 
 #ifdef ZEL_DEMO_GAME

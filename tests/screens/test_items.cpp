@@ -1,7 +1,7 @@
 // The inventory and the item and magic lists, driven by key scripts.
-#include "game/battle/state.h"
-#include "game/shell/items.h"
-#include "game/shell/menus.h"
+#include "game/core/battle_state.h"
+#include "game/core/items.h"
+#include "game/core/menus.h"
 #include "screen_fixture.h"
 
 #ifdef ZEL_DEMO_GAME

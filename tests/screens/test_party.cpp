@@ -1,8 +1,8 @@
 // The party routines behind the script operations, and the shop and sell
 // screens from keys.
-#include "game/battle/state.h"
-#include "game/shell/items.h"
-#include "game/shell/party.h"
+#include "game/core/battle_state.h"
+#include "game/core/items.h"
+#include "game/core/party.h"
 #include "screen_fixture.h"
 
 #ifdef ZEL_DEMO_GAME

@@ -3,8 +3,8 @@
 
 #include "common/common.h"
 
-#include "game/shell/menus.h"
-#include "game/shell/objects.h"
+#include "game/core/menus.h"
+#include "game/core/objects.h"
 #include "game/shell/world.h"
 #include "screen_fixture.h"
 

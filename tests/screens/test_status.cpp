@@ -1,8 +1,9 @@
 // The main menu, the status screens, the status bar and the member
 // choosers, driven by key scripts.
-#include "game/shell/menus.h"
-#include "game/battle/state.h"
-#include "game/shell/status.h"
+#include "game/core/menus.h"
+#include "game/core/battle_state.h"
+#include "game/core/status.h"
+#include "game/shell/main_menu.h"
 #include "screen_fixture.h"
 
 #ifdef ZEL_DEMO_GAME

@@ -19,10 +19,10 @@
 #include "common/mkf.h"
 #include "game/script/ops.h"
 #include "game/script/script.h"
-#include "game/shell/engine.h"
-#include "game/shell/music.h"
+#include "game/core/engine.h"
+#include "game/core/music.h"
 #include "game/shell/shell.h"
-#include "game/state.h"
+#include "game/core/state.h"
 #include "smf_fixture.h"
 #include "sprite_fixture.h"
 #include "tools/blockpack.h"
@@ -135,7 +135,6 @@ protected:
         std::memset(static_cast<void*>(&B), 0, sizeof B);
         std::memset(static_cast<void*>(&G), 0, sizeof G);
         V = MapView{};
-        seed_fixed_tables();
         G.chase_factor = 1;
         G.party_screen_x = 160;
         G.party_screen_y = 112;

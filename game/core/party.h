@@ -48,6 +48,10 @@ void forget_magic(int role, int magic);
 // `count` levels up; with `refill`, HP and MP filled afterwards.
 void raise_level(int role, int count, bool refill);
 
+// The party reset of every scene entry: reservations, equipment effects of
+// roles 0 to 4, sweep flags, then the equip scripts again.
+void recompute_equipment();
+
 // A member lacks HP or MP.
 bool party_hurt();
 // The role whose own object is `object` is in the party.

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "common/common.h"
-#include "game/shell/archives.h"
-#include "game/shell/world.h"
-#include "game/state.h"
+#include "game/core/archives.h"
+#include "game/core/random.h"
+#include "game/core/state.h"
 
 namespace zg {
 
@@ -17,23 +17,6 @@ Tables T;
 Working W;
 Buffers B;
 Globals G;
-Fixed F;
-
-void seed_fixed_tables() {
-    static const int16_t step_x[4] = {-16, -16, 16, 16}, step_y[4] = {8, -8, -8, 8};
-    static const int16_t sign_x[4] = {-1, -1, 1, 1}, sign_y[4] = {1, -1, -1, 1};
-    static const int16_t order[6] = {0, 3, 1, 5, 2, 4};
-    static const int16_t icon_x[4] = {28, 0, 55, 27}, icon_y[4] = {140, 155, 155, 170};
-    static const int16_t sweep[5] = {2, 1, 0, 4, 3};
-    std::memcpy(F.step_x, step_x, sizeof step_x);
-    std::memcpy(F.step_y, step_y, sizeof step_y);
-    std::memcpy(F.sign_x, sign_x, sizeof sign_x);
-    std::memcpy(F.sign_y, sign_y, sizeof sign_y);
-    std::memcpy(F.dissolve_order, order, sizeof order);
-    std::memcpy(F.command_icon_x, icon_x, sizeof icon_x);
-    std::memcpy(F.command_icon_y, icon_y, sizeof icon_y);
-    std::memcpy(F.sweep_order, sweep, sizeof sweep);
-}
 
 // Reads entry `entry` through the picture buffer and copies what fits.
 static void read_staged(int entry, void* table, size_t capacity) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/places.h"
-#include "game/shell/engine.h"
+#include "game/core/engine.h"
 
 // Where an installation keeps libzel.so, seen from zel's own folder, and
 // where it was meant to be installed (the build sets both).

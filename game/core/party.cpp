@@ -1,21 +1,23 @@
 // The party's attributes, possessions, poisons, magic and levels as the
 // script operations change them, and the shop and sell screens.
-#include "game/shell/party.h"
+#include "game/core/party.h"
+
+#include "game/core/archives.h"
+#include "game/core/battle_state.h"
+#include "game/core/dialogs.h"
+#include "game/core/engine.h"
+#include "game/core/items.h"
+#include "game/core/menus.h"
+#include "game/core/random.h"
+#include "game/core/state.h"
+#include "game/core/upper_layer.h"
+#include "game/core/view.h"
+#include "game/core/window.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
-
-#include "game/battle/state.h"
-#include "game/script/dialogs.h"
-#include "game/script/script.h"
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
-#include "game/shell/items.h"
-#include "game/shell/menus.h"
-#include "game/shell/view.h"
-#include "game/shell/world.h"
-#include "game/state.h"
 
 namespace zg {
 
@@ -36,7 +38,6 @@ void for_members(int object, int all, Each each) {
 }
 
 int16_t clamp16(int v, int low, int high) { return int16_t(std::clamp(v, low, high)); }
-
 
 }  // namespace
 
@@ -128,7 +129,7 @@ void poison_members(int object, int all, int poison) {
             if (p.object != 0) continue;
             p = {int16_t(poison), uint16_t(zg::object(poison).w[2])};
             int16_t arg = int16_t(slot);
-            run_script(arg, p.script);
+            upper_layer.run_script(arg, p.script);
             return;
         }
     });
@@ -278,6 +279,25 @@ void sell_screen() {
         restore_screen();
     }
     redraw_background();
+}
+
+// The per-scene party reset.
+void recompute_equipment() {
+    for (auto& item : W.inventory) item.reserved = 0;
+    std::memset(W.effects, 0, 490 * sizeof(int16_t));
+    for (int slot = 0; slot <= G.party_last && slot < kPartySlots; slot++) {
+        int role = W.party[slot].role;
+        role_attr(role, kAttrSweep) = 0;
+        fighter(slot).sprite = role_attr(role, kAttrFighterSprite);
+        fighter(slot).coop_magic = role_attr(role, kAttrCoopMagic);
+        member_status(kStatusDoubleStrike, slot) = 0;
+        for (int a = kAttrEquipFirst; a <= kAttrEquipLast; a++) {
+            int16_t equipped = role_attr(role, a);
+            if (equipped <= 0) continue;
+            int16_t member = int16_t(slot);
+            upper_layer.run_script(member, reinterpret_cast<uint16_t&>(object(equipped).w[3]));
+        }
+    }
 }
 
 }  // namespace zg

@@ -9,15 +9,18 @@
 #include <cstring>
 
 #include "common/common.h"
-#include "game/battle/frames.h"
-#include "game/script/dialogs.h"
-#include "game/script/script.h"
-#include "game/shell/engine.h"
-#include "game/shell/archives.h"
-#include "game/shell/view.h"
-#include "game/state.h"
+#include "game/core/archives.h"
+#include "game/core/dialogs.h"
+#include "game/core/engine.h"
+#include "game/core/state.h"
+#include "game/core/upper_layer.h"
+#include "game/core/view.h"
+#include "game/core/window.h"
 
 namespace zg {
+
+// The screen the view fills, in pixels.
+constexpr int kScreenWidth = 320, kScreenHeight = 200;
 
 MapView V;
 
@@ -35,21 +38,21 @@ void load_scene_map(int s) {
     G.loaded_map = map;
 }
 
-uint8_t* current_palette() { return W.palettes + (G.night ? 768 : 0); }
+uint8_t* current_palette() { return W.palettes + (G.night ? kPaletteBytes : 0); }
 
-static uint8_t* fade_palette() { return W.palettes + 1536; }
+static uint8_t* fade_palette() { return W.palettes + 2 * kPaletteBytes; }
 
 void fade_out(int ticks) {
     if (G.screen_faded) return;
     G.screen_faded = true;
     if (ticks > 0) {
         for (int n = 63; n >= 5; n--) {
-            eng::expate(fade_palette(), current_palette(), 768, n);
+            eng::expate(fade_palette(), current_palette(), kPaletteBytes, n);
             eng::intpate(fade_palette());
             eng::wtime(ticks);
         }
     }
-    eng::expate(fade_palette(), current_palette(), 768, 0);
+    eng::expate(fade_palette(), current_palette(), kPaletteBytes, 0);
     eng::intpate(fade_palette());
 }
 
@@ -58,7 +61,7 @@ void fade_in(int ticks) {
     G.screen_faded = false;
     if (ticks > 0) {
         for (int n = 6; n <= 63; n++) {
-            eng::expate(fade_palette(), current_palette(), 768, n);
+            eng::expate(fade_palette(), current_palette(), kPaletteBytes, n);
             eng::intpate(fade_palette());
             eng::wtime(ticks);
         }
@@ -70,7 +73,7 @@ void dissolve_to_picture(int ticks, int steps, int count) {
     eng::pushscr(B.second_backup);
     for (int i = 0; i <= steps; i++) {
         // A script past its time bound shows the picture at once.
-        if (script_frames_spent()) break;
+        if (upper_layer.script_frames_spent()) break;
         int o = F.dissolve_order[i % 6];
         if (i > 5)
             eng::adpic(B.second_backup, B.picture, count, o);
@@ -189,25 +192,25 @@ int exposed(int old_pos, int new_pos, int o0, int o, int n, Strip out[2]) {
 void scroll_background() {
     const int px = V.prev_viewport_x, py = V.prev_viewport_y, vx = G.viewport_x, vy = G.viewport_y;
     const int ox0 = V.wrap_x, oy0 = V.wrap_y;
-    const int ox = wrap(ox0 + vx - px, 320), oy = wrap(oy0 + vy - py, 200);
+    const int ox = wrap(ox0 + vx - px, kScreenWidth), oy = wrap(oy0 + vy - py, kScreenHeight);
     V.wrap_x = int16_t(ox);
     V.wrap_y = int16_t(oy);
     if (V.view_state != kViewMap) return;
     if (std::abs(vx - px) > 319 || std::abs(vy - py) > 199) return;
 
     Strip columns[2], rows[2];
-    int ncol = exposed(px, vx, ox0, ox, 320, columns);
-    int nrow = exposed(py, vy, oy0, oy, 200, rows);
+    int ncol = exposed(px, vx, ox0, ox, kScreenWidth, columns);
+    int nrow = exposed(py, vy, oy0, oy, kScreenHeight, rows);
     // Each strip is drawn in the two parts that the wrap line of the other
     // axis cuts it into.
     for (int i = 0; i < ncol; i++) {
         const Strip& s = columns[i];
-        if (oy > 0) draw_map_area(s.first, 0, s.last, oy - 1, s.world, vy + 200 - oy);
+        if (oy > 0) draw_map_area(s.first, 0, s.last, oy - 1, s.world, vy + kScreenHeight - oy);
         draw_map_area(s.first, oy, s.last, 199, s.world, vy);
     }
     for (int i = 0; i < nrow; i++) {
         const Strip& s = rows[i];
-        if (ox > 0) draw_map_area(0, s.first, ox - 1, s.last, vx + 320 - ox, s.world);
+        if (ox > 0) draw_map_area(0, s.first, ox - 1, s.last, vx + kScreenWidth - ox, s.world);
         draw_map_area(ox, s.first, 319, s.last, vx, s.world);
     }
     eng::vwindow(0, 0, 319, 199);
@@ -329,28 +332,28 @@ int shake_rows() {
 // moved, so the picture jolts rather than showing a black band.
 static void compose_shaken(int rows) {
     if (rows > 0) {
-        eng::nipwa(rows, 200 - rows, B.work);
+        eng::nipwa(rows, kScreenHeight - rows, B.work);
     } else {
         const int head = -rows * (V.wrap_x != 0 ? 20 : 10);  // row heads: one or two nodes a row
-        eng::nipwa(0, 200 + rows, B.work + head);
+        eng::nipwa(0, kScreenHeight + rows, B.work + head);
     }
 }
 
 void present_world_frame(int fade_ticks) {
-    eng::clripna(V.wrap_x, V.wrap_y, 200, 320, 200, background(), B.work, kWorkBytes);
+    eng::clripna(V.wrap_x, V.wrap_y, kScreenHeight, kScreenWidth, kScreenHeight, background(), B.work, kWorkBytes);
     G.wave_level = int16_t(G.wave_level + G.wave_speed);
     if (G.wave_level < 1 || G.wave_level > 255)
         G.wave_level = G.wave_speed = 0;
     else
-        eng::rripa(200, G.wave_level, B.work);
+        eng::rripa(kScreenHeight, G.wave_level, B.work);
     eng::ntre(V.wrap_x, B.work);
     const int shake = shake_rows();
     if (V.presentation_effect != 0)
-        eng::nipwb(V.presentation_effect, 200, B.work);
+        eng::nipwb(V.presentation_effect, kScreenHeight, B.work);
     else if (shake != 0)
         compose_shaken(shake);
     else
-        eng::nipwa(0, 200, B.work);
+        eng::nipwa(0, kScreenHeight, B.work);
     eng::wtime(10);
     frames_presented++;
     fade_in(fade_ticks);
@@ -361,7 +364,7 @@ void draw_world_frame(int fade_ticks) {
     G.frame_parity = int16_t(G.frame_parity ^ 1);
     eng::cleartre();
     if (G.in_battle) {
-        draw_battle_frames(1, 0);
+        upper_layer.draw_battle_frames(1, 0);
         // A frame shown all the same: a script that keeps drawing it is
         // held to its frame bound as on the map.
         frames_presented++;

@@ -1,6 +1,6 @@
 // Game texts and dialog boxes. Every text goes through DrawString on the
 // drawing target; every box, digit and cursor is a sprite drawn with putp.
-#include "game/script/dialogs.h"
+#include "game/core/dialogs.h"
 
 #include <unistd.h>
 
@@ -9,10 +9,11 @@
 
 #include "common/common.h"
 #include "common/sprite_set.h"
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
-#include "game/shell/world.h"
-#include "game/state.h"
+#include "game/core/archives.h"
+#include "game/core/engine.h"
+#include "game/core/random.h"
+#include "game/core/state.h"
+#include "game/core/window.h"
 
 namespace zg {
 

@@ -1,6 +1,5 @@
 // The list menus every screen of the game is built from: frame boxes,
-// small digits, the list pointer, the vertical menu and the word menu; and
-// the main menu with its item and system menus.
+// small digits, the list pointer, the vertical menu and the word menu.
 #pragma once
 #include <cstdint>
 
@@ -35,13 +34,5 @@ void draw_pointer(int x, int y);
 int vertical_menu(int selection, int x, int y, int box_width, int count);
 // The same over the words first_word .. first_word + count - 1, all enabled.
 int word_menu(int selection, int x, int y, int first_word, int box_width, int count);
-
-// Key code 1 in the world: the money and the menu of status, magic, items
-// and system; redraws the background when it closes.
-void main_menu();
-// Equipment or using an item.
-void items_submenu();
-// Save, load, music, sound, quit; one action, then back.
-void system_menu();
 
 }  // namespace zg

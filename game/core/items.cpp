@@ -1,21 +1,21 @@
 // The inventory, and the item, equipment and magic screens. What an item
 // or a magic does is its script; these screens choose what is offered, run
 // the right script for the right member and pay the cost.
-#include "game/shell/items.h"
+#include "game/core/items.h"
+
+#include "game/core/archives.h"
+#include "game/core/battle_state.h"
+#include "game/core/dialogs.h"
+#include "game/core/engine.h"
+#include "game/core/menus.h"
+#include "game/core/state.h"
+#include "game/core/status.h"
+#include "game/core/upper_layer.h"
+#include "game/core/view.h"
+#include "game/core/window.h"
 
 #include <algorithm>
 #include <cstring>
-
-#include "game/battle/state.h"
-#include "game/script/dialogs.h"
-#include "game/script/script.h"
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
-#include "game/shell/menus.h"
-#include "game/shell/status.h"
-#include "game/shell/view.h"
-#include "game/shell/world.h"
-#include "game/state.h"
 
 namespace zg {
 
@@ -32,7 +32,7 @@ int party_last_slot() { return std::clamp<int>(G.party_last, 0, kPartySlots - 1)
 // did anything.
 bool run_object_script(int object_arg, uint16_t& address) {
     int16_t arg = int16_t(object_arg);
-    run_script(arg, address);
+    upper_layer.run_script(arg, address);
     return script_succeeded != 0;
 }
 

@@ -1,10 +1,10 @@
 // The in-battle records and the rules over them that the whole battle
 // shares.
-#include "game/battle/state.h"
+#include "game/core/battle_state.h"
+
+#include "game/core/random.h"
 
 #include <cstring>
-
-#include "game/shell/world.h"
 
 namespace zg {
 

@@ -6,9 +6,12 @@
 #pragma once
 #include <cstdint>
 
-#include "game/state.h"
+#include "game/core/state.h"
 
 namespace zg {
+
+// This frame's step from the direction keys.
+extern int16_t party_step_x, party_step_y;
 
 void load_scene_objects(int scene);
 void store_scene_objects();

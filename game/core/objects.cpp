@@ -8,15 +8,17 @@
 #include <cstring>
 
 #include "common/sprite_set.h"
-#include "game/script/script.h"
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
-#include "game/shell/objects.h"
-#include "game/shell/view.h"
-#include "game/shell/world.h"
-#include "game/state.h"
+#include "game/core/archives.h"
+#include "game/core/engine.h"
+#include "game/core/objects.h"
+#include "game/core/state.h"
+#include "game/core/upper_layer.h"
+#include "game/core/view.h"
+#include "game/core/window.h"
 
 namespace zg {
+
+int16_t party_step_x = 0, party_step_y = 0;
 
 // The store records of scene s: [first, first + count), kept inside the
 // store whatever the scene table says.
@@ -93,10 +95,10 @@ void load_party_sprites() {
     int32_t p = 0;
     int last = std::clamp<int>(G.party_last, 0, kPartySlots - 1);
     for (int i = 0; i <= last; i++) {
-        int16_t s = role_attr(W.party[i].role, 2);
+        int16_t s = role_attr(W.party[i].role, kAttrWalkSprite);
         int same = -1;
         for (int k = 0; k < i && same < 0; k++)
-            if (role_attr(W.party[k].role, 2) == s) same = k;
+            if (role_attr(W.party[k].role, kAttrWalkSprite) == s) same = k;
         if (same >= 0) {
             W.party[i].sprite_offset = W.party[same].sprite_offset;
             continue;
@@ -121,7 +123,6 @@ struct Cell {
 };
 static Cell cell_at(int x, int y);
 static bool objects_leave_free(int x, int y, int self);
-
 
 int16_t step_phase = 0;
 int16_t leader_frame_offset = 0;
@@ -153,7 +154,7 @@ bool is_walkable(int x, int y, int self) {
 // The party records in use: members 0..party_last, then the followers.
 static int last_member() { return std::clamp<int>(G.party_last, 0, kPartySlots - 1); }
 static int followers() { return std::clamp<int>(G.follower_count, 0, std::min(2, kPartySlots - 1 - last_member())); }
-static int walk_frames(int slot) { return role_attr(W.party[slot].role, 64); }
+static int walk_frames(int slot) { return role_attr(W.party[slot].role, kAttrWalkFrames); }
 
 void advance_walk() {
     int16_t old = step_phase;
@@ -270,7 +271,7 @@ void update_world(bool triggers_enabled) {
                 }
                 party_step_x = party_step_y = 0;
                 int16_t self = i;
-                run_script(self, o.trigger_script);
+                upper_layer.run_script(self, o.trigger_script);
             }
         } else if (o.countdown == 0) {
             int sx = o.x - G.viewport_x, sy = o.y - G.viewport_y;
@@ -286,7 +287,7 @@ void update_world(bool triggers_enabled) {
         if (o.state <= 0) continue;
         if (o.countdown == 0) {
             int16_t self = i;
-            step_auto_script(self, o.auto_script);
+            upper_layer.step_auto_script(self, o.auto_script);
         }
         if (o.state == 2 && o.sprite > 0 && triggers_enabled &&
             world_distance(G.party_x - o.x, G.party_y - o.y) < 13)
@@ -332,7 +333,7 @@ void search() {
         draw_world_frame(0);
     }
     int16_t self = int16_t(j);
-    run_script(self, o.trigger_script);
+    upper_layer.run_script(self, o.trigger_script);
 }
 
 // ---- the engine's map services ----------------------------------------------------------

@@ -15,9 +15,9 @@
 #include <set>
 
 #include "common/common.h"
-#include "game/shell/engine.h"
-#include "game/shell/archives.h"
-#include "game/state.h"
+#include "game/core/archives.h"
+#include "game/core/engine.h"
+#include "game/core/state.h"
 
 namespace zg {
 

@@ -1,18 +1,18 @@
 // Status screens, the party status bar, the stat panel and the member
 // choosers. Texts are words of the word list; digits, slashes, faces and
 // pointers are sprites of the interface set.
-#include "game/shell/status.h"
+#include "game/core/status.h"
+
+#include "game/core/archives.h"
+#include "game/core/battle_state.h"
+#include "game/core/dialogs.h"
+#include "game/core/engine.h"
+#include "game/core/menus.h"
+#include "game/core/state.h"
+#include "game/core/window.h"
 
 #include <algorithm>
 #include <cstring>
-
-#include "game/battle/state.h"
-#include "game/script/dialogs.h"
-#include "game/shell/archives.h"
-#include "game/shell/engine.h"
-#include "game/shell/menus.h"
-#include "game/shell/world.h"
-#include "game/state.h"
 
 namespace zg {
 

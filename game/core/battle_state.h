@@ -6,12 +6,12 @@
 //
 // The loaded tables the battle reads (enemies, teams, magic, battle fields,
 // magic learning, hit effects, fighter effects, enemy positions, levels)
-// live in game/state.h; the accessors below read them safely, since every
+// live in game/core/state.h; the accessors below read them safely, since every
 // number that indexes them comes from the data or from a script.
 #pragma once
 #include <cstdint>
 
-#include "game/state.h"
+#include "game/core/state.h"
 
 namespace zg {
 

@@ -1,13 +1,13 @@
 // Music and sound control. The command strings are sent exactly as the
 // game has always sent them; the engine's media command service plays
 // them. Their results are not looked at: a missing file is only silence.
-#include "game/shell/music.h"
+#include "game/core/music.h"
+
+#include "game/core/engine.h"
+#include "game/core/state.h"
 
 #include <cstring>
 #include <string>
-
-#include "game/shell/engine.h"
-#include "game/state.h"
 
 namespace zg {
 

@@ -1,0 +1,51 @@
+// The game's window, its timer and the keyboard: pausing while the window
+// is away, the key polls and waits every screen uses, and the end of a
+// headless run whose key script can give no more keys.
+#pragma once
+#include <cstdint>
+#include <source_location>
+
+namespace zg {
+
+void yield_while_paused();
+int poll_key();
+// Polls until a key is pressed; `where` names the waiting routine when a
+// headless run can get no more keys (see check_key_wait).
+int wait_key(std::source_location where = std::source_location::current());
+// A loop that waits for a key calls it after each poll that found none: a
+// headless run whose key script can press no more keys ends there, with a
+// message naming the routine and kExitStuck.
+void check_key_wait(std::source_location where = std::source_location::current());
+void wait_key_or_ticks(int n);
+// Reads the direction keys of ZEL.INI (again: the options change them).
+void read_direction_keys();
+void pause_game();
+void resume_game();
+// The exit status of a headless run that waits for a key (or the window)
+// that its key script can no longer give.
+inline constexpr int kExitStuck = 3;
+// The game's window, for the routines that take it (video clips); the
+// start-up creates it and shutdown destroys it.
+void* game_window();
+void set_game_window(void* form);
+
+// What the game is doing, for the message of a run that waits for ever.
+enum class GameStage { StartUp, Title, SceneEntry, World };
+extern GameStage game_stage;
+
+extern uint8_t key_states[256];
+extern uint8_t direction_keys[8];
+extern long world_frames;  // world frames run since start-up
+extern long pause_count, resume_count;
+
+// Frames presented and key polls since start-up: a script that executes
+// many entries without either of them moving has not let the player see
+// or do anything.
+extern uint32_t frames_presented;
+extern uint32_t key_polls;
+// Keys taken by wait_key since start-up, and the game time (ms) spent
+// waiting for the player: for a key, or for the window to come back.
+extern uint32_t keys_taken;
+extern uint32_t player_wait_ms;
+
+}  // namespace zg

@@ -1,0 +1,2 @@
+// Planted: a tool taking the game state.
+#include "game/core/state.h"
