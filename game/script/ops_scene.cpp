@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/script/ops_scene.h"
+#include "game/script/ops.h"
 #include "game/shell/shell.h"
 
 namespace zg {
@@ -156,8 +156,6 @@ void step_object(SceneObject& o, int speed) {
     if (f <= 0) f = o.sprite_frames;
     if (f > 0) o.frame = int16_t(((o.frame + 1) % f + f) % f);
 }
-
-namespace {
 
 void op_step_down(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { face_and_step(object, 0); }
 void op_step_left(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { face_and_step(object, 1); }
@@ -523,23 +521,5 @@ void op_gather_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a
         W.trail[r].y = G.party_y;
     }
 }
-
-}  // namespace
-
-const ScriptOpEntry scene_ops[kSceneOps] = {
-    {11, op_step_down}, {12, op_step_left}, {13, op_step_up}, {14, op_step_right}, {15, op_set_pose},
-    {16, op_walk_to}, {17, op_walk_to_alternate}, {18, op_place_near_party}, {19, op_place_object},
-    {20, op_set_frame}, {21, op_set_party_pose}, {22, op_set_object_pose}, {36, op_set_auto_script},
-    {37, op_set_trigger_script}, {56, op_teleport}, {63, op_carry_party}, {64, op_set_trigger_mode},
-    {68, op_carry_party_fast}, {70, op_place_party}, {73, op_set_object_state}, {75, op_idle},
-    {76, op_chase_party}, {78, op_reload_game}, {82, op_vanish}, {89, op_change_scene},
-    {98, op_freeze_chasers}, {99, op_alert_chasers}, {108, op_move_object_animated},
-    {109, op_set_scene_scripts}, {110, op_scroll_view}, {111, op_match_state}, {112, op_walk_party},
-    {114, op_set_object_sprite}, {120, op_enter_scene}, {122, op_walk_party_fast}, {123, op_walk_party_faster},
-    {124, op_walk_to_odd_frames}, {125, op_move_object}, {126, op_set_object_layer}, {127, op_move_camera},
-    {129, op_jump_unless_in_front}, {130, op_walk_to_fast}, {131, op_jump_unless_near},
-    {132, op_place_in_front}, {135, op_animate}, {148, op_jump_if_state}, {149, op_jump_if_scene},
-    {151, op_carry_party_faster}, {153, op_set_scene_map}, {154, op_set_objects_state}, {161, op_gather_party},
-};
 
 }  // namespace zg

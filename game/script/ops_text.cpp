@@ -5,11 +5,6 @@
 
 namespace zg {
 
-const ScriptOpEntry text_ops[kTextOps] = {
-    {59, op_dialog_plain},  {60, op_dialog_upper},    {61, op_dialog_lower},
-    {62, op_dialog_boxes},  {142, op_restore_screen}, {167, op_dialog_description},
-};
-
 void op_dialog_plain(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     dialog.mode = kDialogPlain;
     dialog.text_x = 80, dialog.text_y = 40;
