@@ -128,7 +128,7 @@ void op_cure_enemy_poison(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, 
 void op_set_member_status(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) {
     int16_t& counter = member_status(a1, object);
     if (a1 == kStatusFightsOn) {
-        if (role_attr(subject_role, 9) > 0) {
+        if (role_attr(subject_role, kAttrHp) > 0) {
             script_succeeded = 0;
             return;
         }
@@ -196,13 +196,13 @@ void op_collect_prize(int16_t& object, uint16_t& address, int16_t& a1, int16_t&,
 
 void op_drain_hp(int16_t& object, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     if (BT.enemy_acting) {
-        int16_t& hp = role_attr(subject_role, 9);
+        int16_t& hp = role_attr(subject_role, kAttrHp);
         hp = int16_t(std::max(0, hp - a1));
         enemy(BT.acting_slot).hp = sat16(enemy(BT.acting_slot).hp + a1);
     } else {
         int role = member_role(BT.acting_slot);
         enemy(object).hp = sat16(enemy(object).hp - a1);
-        role_attr(role, 9) = int16_t(std::min(role_attr(role, 9) + a1, int(role_attr(role, 7))));
+        role_attr(role, kAttrHp) = int16_t(std::min(role_attr(role, kAttrHp) + a1, int(role_attr(role, kAttrMaxHp))));
     }
 }
 
@@ -218,7 +218,7 @@ void op_cast_at_enemy(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, int1
 }
 
 void op_power_from_mp(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) {
-    int16_t& mp = role_attr(subject_role, 10);
+    int16_t& mp = role_attr(subject_role, kAttrMp);
     table_magic(a1).power = sat16(mp * (a2 == 0 ? 8 : a2));
     mp = 1;
 }
@@ -248,7 +248,7 @@ void op_jump_if_enemy_hp(int16_t& object, uint16_t& address, int16_t& a1, int16_
 }
 
 void op_cast_attack_at_enemy(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
-    int attack = role_attr(member_role(BT.acting_slot), 17);
+    int attack = role_attr(member_role(BT.acting_slot), kAttrAttack);
     int power = 5 * a2 + attack * int(4 * random_unit());
     cast_at_enemy(object, a1, power, a3);
 }

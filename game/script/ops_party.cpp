@@ -84,7 +84,7 @@ void op_set_temp_bonus(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a
 }
 
 void op_set_role_sprite(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
-    role_attr(a1, 2) = a2;
+    role_attr(a1, kAttrWalkSprite) = a2;
     if (!G.in_battle && a3 != 0) load_party_sprites();
 }
 
@@ -114,10 +114,10 @@ void op_revive_members(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, int
     report(revive_members(object, a1, a2));
 }
 void op_halve_hp(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) {
-    int16_t& hp = role_attr(subject_role, 9);
+    int16_t& hp = role_attr(subject_role, kAttrHp);
     hp = int16_t(hp / 2);
 }
-void op_kill_member(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { role_attr(subject_role, 9) = 0; }
+void op_kill_member(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { role_attr(subject_role, kAttrHp) = 0; }
 
 // ---- money and items ---------------------------------------------------------------------
 
