@@ -272,45 +272,61 @@ void op_idle(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16
     if (SceneObject* o = own(object)) o->countdown = int16_t(-(a1 == 0 ? 10 : a1));
 }
 
+namespace {
+
+// A chasing object within range turns to the party and steps when the way
+// is free (or it ignores the map), else it waits on its cell's centre; an
+// object on the map is kept off blocked cells around it. Its speed.
+int turn_to_party(SceneObject& o, int16_t object, int range, int speed, bool free) {
+    int dx = G.party_x - o.x, dy = G.party_y - o.y;
+    if (world_distance(dx, dy) >= range * 32 * G.chase_factor) return 0;
+    // Straight across or straight up or down: either way round, even chances.
+    if (dx == 0) dx = random_unit() < 0.5 ? -1 : 1;
+    if (dy == 0) dy = random_unit() < 0.5 ? -1 : 1;
+    int16_t d = direction_of(o.direction, dx, dy);
+    int cx, cy;
+    cell_centre(o.x, o.y, cx, cy);
+    int v = 0;
+    if (free || is_walkable(cx + step_x(d), cy + step_y(d), object)) {
+        o.direction = d;
+        v = speed;
+    } else {
+        o.x = int16_t(cx);
+        o.y = int16_t(cy);
+    }
+    if (!free)
+        for (int k = 0; k < 4; k++)
+            if (!map_cell_free(o.x + 4 * sign_x(k), o.y + 2 * sign_y(k))) {
+                o.x = int16_t(cx);
+                o.y = int16_t(cy);
+            }
+    return v;
+}
+
+// An object left standing on a blocked cell takes one step in a random
+// direction, one in four each, when that cell is free.
+void step_off_blocked_cell(SceneObject& o) {
+    int k = std::min(3, int(random_unit() * 4));
+    if (map_cell_free(o.x + step_x(k), o.y + step_y(k))) {
+        o.x = int16_t(o.x + step_x(k));
+        o.y = int16_t(o.y + step_y(k));
+    }
+}
+
+}  // namespace
+
 void op_chase_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     SceneObject* o = own(object);
     if (!o) return;
     int range = a1 ? a1 : 8, speed = a2 ? a2 : 4;
     bool free = a3 != 0;
     int v = 0;
-    if (G.chase_factor != 0) {
-        int dx = G.party_x - o->x, dy = G.party_y - o->y;
-        if (world_distance(dx, dy) < range * 32 * G.chase_factor) {
-            if (dx == 0) dx = random_unit() < 0.5 ? -1 : 1;
-            if (dy == 0) dy = random_unit() < 0.5 ? -1 : 1;
-            int16_t d = direction_of(o->direction, dx, dy);
-            int cx, cy;
-            cell_centre(o->x, o->y, cx, cy);
-            if (free || is_walkable(cx + step_x(d), cy + step_y(d), object)) {
-                o->direction = d;
-                v = speed;
-            } else {
-                o->x = int16_t(cx);
-                o->y = int16_t(cy);
-            }
-            if (!free)
-                for (int k = 0; k < 4; k++)
-                    if (!map_cell_free(o->x + 4 * sign_x(k), o->y + 2 * sign_y(k))) {
-                        o->x = int16_t(cx);
-                        o->y = int16_t(cy);
-                    }
-        }
-    } else {
+    if (G.chase_factor != 0)
+        v = turn_to_party(*o, object, range, speed, free);
+    else
         o->direction = int16_t((o->direction + G.frame_parity) % 4);
-    }
     step_object(*o, v);
-    if (!free && v == 0 && !map_cell_free(o->x, o->y)) {
-        int k = std::min(3, int(random_unit() * 4));
-        if (map_cell_free(o->x + step_x(k), o->y + step_y(k))) {
-            o->x = int16_t(o->x + step_x(k));
-            o->y = int16_t(o->y + step_y(k));
-        }
-    }
+    if (!free && v == 0 && !map_cell_free(o->x, o->y)) step_off_blocked_cell(*o);
 }
 
 void op_reload_game(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {

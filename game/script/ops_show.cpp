@@ -311,6 +311,25 @@ void op_animated_picture(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&
     after_presentation();
 }
 
+namespace {
+
+// The cut-scene's two bands (frames 0 and 1 of its first sprite, side by
+// side from x) and its figure (frame `frame` of the second, at height y).
+void draw_cutscene_bands(int x) {
+    int32_t size;
+    if (const uint8_t* f = sprite_frame(scene_sprite_bytes(), sizeof B.scene_sprites, 0, size))
+        eng::putipna(0, x, 0, 200, f, B.work, size);
+    if (const uint8_t* f = sprite_frame(scene_sprite_bytes(), sizeof B.scene_sprites, 1, size))
+        eng::putipna(0, x + 200, 0, 200, f, B.work, size);
+}
+
+void draw_cutscene_figure(int frame, int y) {
+    int32_t size;
+    if (const uint8_t* f = sprite_frame(B.tiles, sizeof B.tiles, frame, size)) eng::putipna(230, y, 0, 200, f, B.work, size);
+}
+
+}  // namespace
+
 void op_cutscene(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) {
     load_tall_picture(61);
     const bool bands = load_sprite_into(B.scene_sprites, sizeof B.scene_sprites, 571);
@@ -320,21 +339,12 @@ void op_cutscene(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) {
         if (i & 1) row--;
         eng::clripna(0, row < 0 ? 0 : row, 200, 320, 400, B.picture, B.work, kWorkBytes);
         eng::rripa(200, 2, B.work);
-        int32_t size;
-        if (bands) {
-            if (const uint8_t* f = sprite_frame(scene_sprite_bytes(), sizeof B.scene_sprites, 0, size))
-                eng::putipna(0, x, 0, 200, f, B.work, size);
-            if (const uint8_t* f = sprite_frame(scene_sprite_bytes(), sizeof B.scene_sprites, 1, size))
-                eng::putipna(0, x + 200, 0, 200, f, B.work, size);
-        }
+        if (bands) draw_cutscene_bands(x);
         if (x < 10) x++;
         const int previous = c;
         c = (c + 1) % 4;
         if (previous % 2 == 0 && y > 80) y--;
-        if (figure) {
-            if (const uint8_t* f = sprite_frame(B.tiles, sizeof B.tiles, c, size))
-                eng::putipna(230, y, 0, 200, f, B.work, size);
-        }
+        if (figure) draw_cutscene_figure(c, y);
         if (i < 65) {
             eng::expate(fade_palette(), current_palette(), 720, i + 1);
             eng::intpate(fade_palette());
