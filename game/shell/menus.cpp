@@ -2,6 +2,8 @@
 // run as modal loops over wait_key.
 #include "game/shell/menus.h"
 
+#include <iterator>
+
 #include "game/script/dialogs.h"
 #include "game/shell/items.h"
 #include "game/shell/music.h"
@@ -13,33 +15,61 @@
 
 namespace zg {
 
+namespace {
+
+// Frame boxes: the nine tiles of a style are the top row (left, middle,
+// right), the middle rows and the bottom row.
+constexpr int kTilesPerRow = 3;
+constexpr int kTopRowHeight = 20, kRowHeight = 18;
+// First digit sprite of each digit style, and how far apart digits stand.
+constexpr int kDigitStyles[] = {19, 29, 56};
+constexpr int kDigitStep = 6;
+constexpr int kPointerSprite = 69, kPointerShadowDx = 3, kPointerShadowDy = 2;
+// A menu's words from its box's corner, one row apart.
+constexpr int kItemX = 13, kItemY = 12;
+
+// The main menu and its menus: the money box, then word menus at (x, y).
+constexpr int kWordMoney = 21;
+struct WordMenu {
+    int x, y, first_word, box_width, count;
+};
+constexpr WordMenu kMainMenu = {3, 37, 3, 3, 4};     // status, magic, items, system
+constexpr WordMenu kItemsMenu = {30, 60, 22, 2, 2};  // equipment, use
+constexpr WordMenu kSystemMenu = {40, 60, 11, 4, 5}; // save, load, music, sound, quit
+constexpr int kWordOnOff = 17, kWordYes = 19;
+
+int run_word_menu(const WordMenu& m) { return word_menu(0, m.x, m.y, m.first_word, m.box_width, m.count); }
+
+}  // namespace
+
 void draw_frame_box(int x, int y, int style, int width, int rows, int shadow) {
     if (width < 0) return;
     load_ui_sprites();
+    const int middle = style + kTilesPerRow, bottom_row = style + 2 * kTilesPerRow;
     draw_tile_row(x, y, style, style + 1, style + 2, width - 1, shadow);
-    int row_y = y + 20;
-    for (int r = 1; r < rows; r++, row_y += 18)
-        draw_tile_row(x, row_y, style + 3, style + 4, style + 5, width - 1, shadow);
-    int bottom = rows > 1 ? row_y : y + 20;
-    draw_tile_row(x, bottom, style + 6, style + 7, style + 8, width - 1, shadow);
+    int row_y = y + kTopRowHeight;
+    for (int r = 1; r < rows; r++, row_y += kRowHeight)
+        draw_tile_row(x, row_y, middle, middle + 1, middle + 2, width - 1, shadow);
+    int bottom = rows > 1 ? row_y : y + kTopRowHeight;
+    draw_tile_row(x, bottom, bottom_row, bottom_row + 1, bottom_row + 2, width - 1, shadow);
 }
 
 void draw_digits(int x, int y, int32_t value, int style) {
     int16_t v = int16_t(value);
     if (v < 0) return;
-    int first = style == 0 ? 19 : style == 1 ? 29 : style == 2 ? 56 : 0;
+    int first = in_range(style, int(std::size(kDigitStyles))) ? kDigitStyles[style] : 0;
     load_ui_sprites();
     do {
         put_ui_sprite(first + v % 10, x, y, 0);
         v = int16_t(v / 10);
-        x -= 6;
+        x -= kDigitStep;
     } while (v > 0);
 }
 
 void draw_pointer(int x, int y) {
     load_ui_sprites();
-    put_ui_sprite(69, x + 3, y + 2, 3);
-    put_ui_sprite(69, x, y, 0);
+    put_ui_sprite(kPointerSprite, x + kPointerShadowDx, y + kPointerShadowDy, kPutShadow);
+    put_ui_sprite(kPointerSprite, x, y, kPutOpaque);
 }
 
 static int entry_colour(bool selected, bool enabled) {
@@ -55,21 +85,21 @@ int vertical_menu(int selection, int x, int y, int box_width, int count) {
         if (selection < 0) selection = count - 1;
         if (selection > count - 1) selection = 0;
         for (int i = 0; i < count; i++)
-            draw_word(x + 13, y + 12 + 18 * i, B.menu_scratch[i], 0,
-                      entry_colour(i == selection, B.menu_scratch[100 + i] != 0));
+            draw_word(x + kItemX, y + kItemY + kRowHeight * i, B.menu_scratch[i], 0,
+                      entry_colour(i == selection, B.menu_scratch[kMenuItemsMax + i] != 0));
         switch (wait_key()) {
-        case 1:
+        case kKeyCancel:
             return -1;
-        case 2:
-            if (B.menu_scratch[100 + selection] != 0) {
-                draw_word(x + 13, y + 12 + 18 * selection, B.menu_scratch[selection], 0, kEntryChosen);
+        case kKeyConfirm:
+            if (B.menu_scratch[kMenuItemsMax + selection] != 0) {
+                draw_word(x + kItemX, y + kItemY + kRowHeight * selection, B.menu_scratch[selection], 0, kEntryChosen);
                 return selection;
             }
             break;
-        case 3:
+        case kKeyUp:
             selection--;
             break;
-        case 4:
+        case kKeyDown:
             selection++;
             break;
         default:
@@ -82,7 +112,7 @@ int word_menu(int selection, int x, int y, int first_word, int box_width, int co
     if (count > kMenuItemsMax) count = kMenuItemsMax;
     for (int i = 0; i < count; i++) {
         B.menu_scratch[i] = int16_t(first_word + i);
-        B.menu_scratch[100 + i] = 1;
+        B.menu_scratch[kMenuItemsMax + i] = 1;
     }
     return vertical_menu(selection, x, y, box_width, count);
 }
@@ -90,8 +120,8 @@ int word_menu(int selection, int x, int y, int first_word, int box_width, int co
 // ---- the main menu and its menus ------------------------------------------------------
 
 void main_menu() {
-    draw_label_box(21, 0, 0, G.money, 1);
-    switch (word_menu(0, 3, 37, 3, 3, 4)) {
+    draw_label_box(kWordMoney, 0, 0, G.money, 1);
+    switch (run_word_menu(kMainMenu)) {
     case 0:
         status_screens();
         break;
@@ -111,7 +141,7 @@ void main_menu() {
 }
 
 void items_submenu() {
-    switch (word_menu(0, 30, 60, 22, 2, 2)) {
+    switch (run_word_menu(kItemsMenu)) {
     case 0:
         equipment_screen();
         break;
@@ -125,7 +155,7 @@ void items_submenu() {
 
 void system_menu() {
     int choice;
-    switch (word_menu(0, 40, 60, 11, 4, 5)) {
+    switch (run_word_menu(kSystemMenu)) {
     case 0:
         if (int i = choose_save_slot(); i >= 0) save_game(i + 1);
         break;
@@ -133,15 +163,15 @@ void system_menu() {
         if (int i = choose_save_slot(); i >= 0) load_game(i + 1);
         break;
     case 2:
-        choice = ask_two_choices(G.music_on, 17);
+        choice = ask_two_choices(G.music_on, kWordOnOff);
         if (choice >= 0) set_music_switch(choice);
         break;
     case 3:
-        choice = ask_two_choices(G.effects_on, 17);
+        choice = ask_two_choices(G.effects_on, kWordOnOff);
         if (choice >= 0) set_effects_switch(choice);
         break;
     case 4:
-        if (ask_two_choices(0, 19) == 1) shutdown_game();
+        if (ask_two_choices(0, kWordYes) == 1) shutdown_game();
         break;
     default:
         break;
