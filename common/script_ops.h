@@ -1,8 +1,8 @@
-// Script operations: one table naming every operation code of the event
-// script language (-1 to 167) and saying what each of its three operands
-// holds. Tools print scripts with it, the assembler reads them with it, and
-// the game's debug output names operations with it, so there is exactly one
-// place where the mnemonics live.
+// Script operations: the table of every operation code of the event script
+// language (-1 to 167), saying what each of its three operands holds, made
+// from the one list of operations (common/script_op_list.h). Tools print
+// scripts with it, the assembler reads them with it, and the game's debug
+// output names operations with it.
 //
 // A script table is a flat array of 8-byte entries {op, arg1, arg2, arg3},
 // four little-endian int16. A script address is an entry index read as an
@@ -12,8 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
+
+#include "common/script_op_list.h"
 
 namespace zc {
 
@@ -85,11 +88,35 @@ struct ScriptOp {
     ArgKind arg[3];
     const char* operands;   // operand names for listings, "" when none
     const char* summary;    // what it does, one line
+    const char* family;     // "control" (run by the interpreter), "scene", "party", "text", "show", "battle"
 };
 
 constexpr int kFirstScriptOp = -1;
 constexpr int kLastScriptOp = 167;
+// Operations below this code are the interpreter's own (control); from it
+// on each has a routine in its family.
+constexpr int kFirstRoutineOp = 11;
 constexpr int kScriptOpCount = kLastScriptOp - kFirstScriptOp + 1;
+
+// Every operation's code by its mnemonic: OpCode::jump, OpCode::ask_yes_no...
+#define ZEL_SCRIPT_OP_ENUMERATOR(code, mnemonic, ...) mnemonic = code,
+enum class OpCode : int16_t { ZEL_SCRIPT_OPS(ZEL_SCRIPT_OP_ENUMERATOR) };
+#undef ZEL_SCRIPT_OP_ENUMERATOR
+
+// The list holds each code from the first to the last exactly once, in
+// order, so an operation's code is its place in the list.
+namespace script_op_list {
+#define ZEL_SCRIPT_OP_CODE(code, ...) code,
+constexpr int kCodes[] = {ZEL_SCRIPT_OPS(ZEL_SCRIPT_OP_CODE)};
+#undef ZEL_SCRIPT_OP_CODE
+constexpr bool codes_run_in_order() {
+    for (int i = 0; i < int(std::size(kCodes)); i++)
+        if (kCodes[i] != kFirstScriptOp + i) return false;
+    return true;
+}
+static_assert(std::size(kCodes) == kScriptOpCount, "the operation list must hold every code once");
+static_assert(codes_run_in_order(), "the operation list must hold codes -1..167 in order, none twice or left out");
+}  // namespace script_op_list
 
 // All operations in code order, kScriptOpCount of them.
 const ScriptOp* script_ops();

@@ -17,6 +17,34 @@
 
 namespace zg {
 
+namespace {
+
+// Colours (palette indexes) and sprites of the dialogs.
+constexpr int kTextColour = 79;         // text, until a script or a '"' changes it
+constexpr int kAltColour = 45;          // the colour a '"' swaps in
+constexpr int kSpeakerColour = 140;     // a speaker's name
+constexpr int kChosenColour = 250;      // the chosen word of a question
+constexpr int kBoxTextColour = 64;      // a line of the centred boxes
+constexpr int kBoxLeft = 44, kBoxMiddle = 45, kBoxRight = 46;  // box tiles in the interface sprites
+constexpr int kDigitZero = 19;          // digits 0..9 follow on
+constexpr int kDigitWidth = 6;
+constexpr int kShadowOffset = 6;        // a shadow lies this far right and down
+constexpr int kHalfWidth = 8, kFullWidth = 16;  // one-byte and two-byte characters
+constexpr int kFirstDoubleByte = 129;   // from here a byte and the next make one character
+
+// The label box and the question boxes (the dialogs' own places are in
+// common/dialog_layout.h).
+constexpr int kLabelWidth = 5, kLabelWordX = 10, kLabelWordY = 10, kLabelNumberX = 48, kLabelNumberY = 15, kLabelDigits = 6;
+constexpr int kChoiceX = 120, kChoiceStep = 80, kChoiceY = 100, kChoiceWidth = 2;
+constexpr int kChoiceWordX = 16, kChoiceWordY = 10;  // a chosen word sits one pixel up and left
+
+constexpr int kBoxesWaitTicks = 160;    // the centred boxes stay this long without a key
+constexpr int kScrollIndentAbove = 101;  // description lines above y 101 are indented
+constexpr int kBoxTextX = 6, kBoxTextY = 8;
+constexpr int kBoxTextPlain = 3;        // without the shadow (DrawString takes any value but 0)
+
+}  // namespace
+
 uint8_t text_buffer[kTextBufferBytes];
 DialogState dialog;
 uint8_t* draw_target = nullptr;
@@ -24,11 +52,11 @@ uint8_t* draw_target = nullptr;
 void reset_dialog_state() {
     dialog.page_lines = 0;
     dialog.box_lines = 0;
-    dialog.text_colour = 79;
-    dialog.alt_colour = 45;
+    dialog.text_colour = kTextColour;
+    dialog.alt_colour = kAltColour;
     dialog.mode = kDialogUpper;
-    dialog.name_x = 12, dialog.name_y = 8;
-    dialog.text_x = 44, dialog.text_y = 26;
+    dialog.name_x = kUpperPlace.name_x, dialog.name_y = kUpperPlace.name_y;
+    dialog.text_x = kUpperPlace.text_x, dialog.text_y = kUpperPlace.text_y;
 }
 
 // ---- words and messages ----------------------------------------------------------
@@ -106,15 +134,15 @@ void type_text(int x, int y) {
         }
         // A character: one byte below 129, else this byte and the next.
         char ch[3] = {char(b), 0, 0};
-        int width = 8;
-        if (b >= 129 && rest >= 1) {
+        int width = kHalfWidth;
+        if (b >= kFirstDoubleByte && rest >= 1) {
             ch[1] = char(text_buffer[++i]);
-            width = 16;
+            width = kFullWidth;
         }
         draw_text(dialog.cursor_x, dialog.cursor_y, ch, 0, dialog.text_colour);
         if (!dialog.skip_delay) eng::wtime(G.char_delay);
         dialog.cursor_x = int16_t(dialog.cursor_x + width);
-        if (poll_key() == 2) dialog.skip_delay = true;
+        if (poll_key() == kKeyConfirm) dialog.skip_delay = true;
     }
 }
 
@@ -148,7 +176,7 @@ int ui_sprite_width(int n) {
 void draw_tile_row(int x, int y, int first, int middle, int last, int count, int shadow) {
     for (int i = 0; i < count + 2; i++) {
         int n = i == 0 ? first : i == count + 1 ? last : middle;
-        if (shadow) put_ui_sprite(n, x + 6, y + 6, 3);
+        if (shadow) put_ui_sprite(n, x + kShadowOffset, y + kShadowOffset, kPutShadow);
         put_ui_sprite(n, x, y, 0);
         x += ui_sprite_width(n);
     }
@@ -156,24 +184,24 @@ void draw_tile_row(int x, int y, int first, int middle, int last, int count, int
 
 void draw_box(int x, int y, int width, int shadow) {
     load_ui_sprites();
-    draw_tile_row(x, y, 44, 45, 46, width, shadow);
+    draw_tile_row(x, y, kBoxLeft, kBoxMiddle, kBoxRight, width, shadow);
 }
 
 void draw_number(int x, int y, int32_t value, int digits) {
     if (value < 0 || digits <= 0) return;
     load_ui_sprites();
-    int px = x + 6 * (digits - 1);
-    for (int i = 0; i < digits; i++, px -= 6) {
-        put_ui_sprite(19 + value % 10, px, y, 0);
+    int px = x + kDigitWidth * (digits - 1);
+    for (int i = 0; i < digits; i++, px -= kDigitWidth) {
+        put_ui_sprite(kDigitZero + value % 10, px, y, 0);
         value /= 10;
         if (value == 0) break;
     }
 }
 
 void draw_label_box(int word, int x, int y, int32_t value, int shadow) {
-    draw_box(x, y, 5, shadow);
-    draw_word(x + 10, y + 10, word, 1, 0);
-    draw_number(x + 48, y + 15, value, 6);
+    draw_box(x, y, kLabelWidth, shadow);
+    draw_word(x + kLabelWordX, y + kLabelWordY, word, 1, 0);
+    draw_number(x + kLabelNumberX, y + kLabelNumberY, value, kLabelDigits);
 }
 
 void draw_portrait(int x, int y, int n) {
@@ -218,7 +246,7 @@ void wait_key_with_cursor() {
 
 void end_dialog() {
     if (dialog.box_lines != 0) {
-        wait_key_or_ticks(160);
+        wait_key_or_ticks(kBoxesWaitTicks);
         if (dialog.restore_after) restore_screen();
     } else if (dialog.page_lines != 0) {
         wait_key_with_cursor();
@@ -232,21 +260,21 @@ int ask_two_choices(int initial, int first_word) {
     bool first_pass = true;
     for (;;) {
         for (int i = 0; i < 2; i++) {
-            int x = 120 + 80 * i, y = 100;
-            draw_box(x, y, 2, first_pass);
+            int x = kChoiceX + kChoiceStep * i, y = kChoiceY;
+            draw_box(x, y, kChoiceWidth, first_pass);
             if (i == selection)
-                draw_word(x + 15, y + 9, first_word + i, 0, 250);
+                draw_word(x + kChoiceWordX - 1, y + kChoiceWordY - 1, first_word + i, 0, kChosenColour);
             else
-                draw_word(x + 16, y + 10, first_word + i, 1, 0);
+                draw_word(x + kChoiceWordX, y + kChoiceWordY, first_word + i, 1, 0);
         }
         first_pass = false;
         switch (wait_key()) {
-        case 1:
+        case kKeyCancel:
             return -1;
-        case 2:
+        case kKeyConfirm:
             return selection;
-        case 5:
-        case 6:
+        case kKeyLeft:
+        case kKeyRight:
             selection ^= 1;
             break;
         default:
@@ -265,7 +293,7 @@ static bool ends_in_colon(const uint8_t* text, int length) {
 }
 
 void show_text_line(int n, int16_t& x, int16_t& y) {
-    if (dialog.page_lines > 3) {
+    if (dialog.page_lines >= kPageLines) {
         wait_key_with_cursor();
         dialog.page_lines = 0;
         restore_screen();
@@ -279,25 +307,25 @@ void show_text_line(int n, int16_t& x, int16_t& y) {
     if (dialog.mode < kDialogBoxes) {
         read_message(n);
         if (dialog.mode >= 1 && dialog.page_lines == 0 && ends_in_colon(text_buffer + 1, text_buffer[0])) {
-            draw_text(dialog.name_x, dialog.name_y, text, 0, 140);
+            draw_text(dialog.name_x, dialog.name_y, text, 0, kSpeakerColour);
             return;
         }
         if (dialog.mode == kDialogScroll) {
-            draw_text(y < 101 ? x + 28 : x, y, text, 0, dialog.text_colour);
-            dialog.text_y = int16_t(dialog.text_y + 16);
+            draw_text(y < kScrollIndentAbove ? x + kScrollIndentX : x, y, text, 0, dialog.text_colour);
+            dialog.text_y = int16_t(dialog.text_y + kDialogLineStep);
         } else {
             dialog.page_lines++;
             type_text(x, y);
         }
-        y = int16_t(y + (dialog.mode == kDialogPlain ? 18 : 16));
+        y = int16_t(y + (dialog.mode == kDialogPlain ? kPlainLineStep : kDialogLineStep));
         return;
     }
     read_message(n);
     int h = text_buffer[0] / 2;
-    x = int16_t(dialog.text_x - 8 * h);
+    x = int16_t(dialog.text_x - kHalfWidth * h);
     draw_box(x, y, h, 0);
-    draw_text(x + 6, y + 8, text, 3, 64);
-    y = int16_t(y + 18);
+    draw_text(x + kBoxTextX, y + kBoxTextY, text, kBoxTextPlain, kBoxTextColour);
+    y = int16_t(y + kBoxLineStep);
     dialog.box_lines++;
     dialog.page_lines = dialog.box_lines;
 }

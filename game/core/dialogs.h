@@ -59,8 +59,8 @@ void draw_word(int x, int y, int word, int plain, int colour);
 void type_text(int x, int y);
 
 // The interface sprite set into the work buffer, and frame n of it drawn
-// with putp in `mode` (0 opaque, 2 tinted by `level`, 3 shadow) on the
-// drawing target.
+// with putp in `mode` (a PutMode) on the drawing target.
+enum PutMode : int { kPutOpaque = 0, kPutTinted = 2, kPutShadow = 3 };  // tinted by `level`
 void load_ui_sprites();
 void put_ui_sprite(int n, int x, int y, int mode, int level = 0);
 // Width of frame n of the interface set (its first word); 0 when missing.

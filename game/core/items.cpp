@@ -24,7 +24,47 @@ int16_t replaced_object = 0;
 
 namespace {
 
-enum { kItemFrame = 70, kAllRoles = 0x3F };
+enum { kItemFrame = 70, kAllRoles = 0x3F, kMpSlash = 39 };
+
+// Words, colours and script arguments of the screens.
+constexpr int kWordPrice = 25;
+constexpr int kItemNameColour = 13;
+constexpr int kWornColour = 200;          // usable equipment in the item list
+constexpr int kDescriptionArg = 151;      // the object argument of an item's description script
+constexpr int kMagicDescriptionArg = 2;
+constexpr int kNoItemTicks = 150;         // use_item_on_member shows an item that ran out this long
+
+// The item list: three columns, seven rows on screen, paging by five.
+constexpr int kItemColumns = 3, kItemRowsShown = 7, kItemCursorRowMax = 4, kItemPage = 5;
+constexpr int kItemBoxX = 2, kItemBoxStyle = 9, kItemBoxWidth = 18, kItemBoxRows = 7;
+constexpr int kItemX = 16, kItemColumnStep = 100, kItemY = 12, kItemRowStep = 18;
+constexpr int kAmountDx = 84, kAmountDy = 6, kPointerDx = 24, kPointerDy = 11;
+constexpr int kPriceBoxX = 224, kPriceBoxY = 150, kPriceBoxWidth = 5, kItemPictureY = 140;
+constexpr int kItemFrameShadowDx = 5, kItemFrameShadowDy = 4, kItemPictureDx = 8, kItemPictureDy = 7;
+
+// The member chooser of use_item_on_member, from its (x, y).
+constexpr int kUseBoxWidth = 10, kUseBoxRows = 8, kUsePanelDx = 84, kUsePanelDy = 12;
+constexpr int kUseNameDx = 14, kUseNameDy = 12, kUseNameStep = 22;
+constexpr int kUseFrameDx = 8, kUseFrameDy = 79, kUseFrameShadowDx = 14, kUseFrameShadowDy = 84;
+constexpr int kUsePictureDx = 16, kUsePictureDy = 86, kUseItemNameDx = 4, kUseItemNameDy = 142;
+constexpr int kUseAmountDx = 62, kUseAmountDy = 132;
+constexpr int kUseScreenX = 110, kUseScreenY = 2;
+
+// The equipment screen.
+constexpr int kEquipPictureX = 16, kEquipPictureY = 15, kEquipNameX = 4, kEquipNameY = 69, kEquipAmountX = 72, kEquipAmountY = 72;
+constexpr int kEquipMembersX = 3, kEquipMembersY = 98, kEquipMembersWidth = 3, kEquipMemberX = 16, kEquipMemberY = 110;
+constexpr int kWornX = 132, kWornY = 11, kEquipValueX = 278, kEquipValueY = 16, kEquipLineStep = 22;
+constexpr int kRoleFlagsShift = 6;        // flag bits 6 + r let role r wear it
+constexpr int kAttributesShown = kAttrFlee - kAttrAttack + 1;
+
+// The magic list: three columns, five rows, paging by two.
+constexpr int kMagicSlots = kAttrMagicLast - kAttrMagicFirst + 1;
+constexpr int kMagicColumns = 3, kMagicRowsShown = 5, kMagicCursorRowMax = 2, kMagicPage = 2;
+constexpr int kMagicBoxX = 10, kMagicBoxY = 40, kMagicBoxStyle = 9, kMagicBoxWidth = 17, kMagicBoxRows = 5;
+constexpr int kCostBoxWidth = 5, kCostX = 20, kMpSlashX = 28, kMpX = 46, kCostY = 13;
+constexpr int kMagicX = 34, kMagicColumnStep = 88, kMagicY = 52, kMagicRowStep = 18;
+constexpr int kCasterX = 36, kCasterY = 64;
+enum MagicState : int8_t { kMagicNone = 0, kMagicTooDear = 1, kMagicUsable = 2 };
 
 int party_last_slot() { return std::clamp<int>(G.party_last, 0, kPartySlots - 1); }
 
@@ -40,7 +80,7 @@ uint16_t& script_word(int o, int w) { return reinterpret_cast<uint16_t&>(object(
 
 int16_t hp_sum() {
     int16_t sum = 0;
-    for (int i = 0; i <= party_last_slot(); i++) sum = int16_t(sum + role_attr(W.party[i].role, 9));
+    for (int i = 0; i <= party_last_slot(); i++) sum = int16_t(sum + role_attr(W.party[i].role, kAttrHp));
     return sum;
 }
 
@@ -57,7 +97,7 @@ int compact_inventory() {
     int held = 0;
     InventoryItem kept[kInventory];
     for (InventoryItem& item : W.inventory)
-        if (item.amount > 99) item.amount = 99;
+        if (item.amount > kInventoryAmountMax) item.amount = kInventoryAmountMax;
     for (const InventoryItem& item : W.inventory)
         if (item.amount > 0) kept[held++] = item;
     int n = held;
@@ -106,7 +146,7 @@ void remove_item(int o, int n) {
     for (; left > 0; left--) {
         bool found = false;
         for (int slot = 0; slot <= party_last_slot() && !found; slot++)
-            for (int a = 11; a <= 16 && !found; a++) {
+            for (int a = kAttrEquipFirst; a <= kAttrEquipLast && !found; a++) {
                 int16_t& worn = role_attr(W.party[slot].role, a);
                 if (worn == o) worn = 0, found = true;
             }
@@ -117,7 +157,7 @@ void remove_item(int o, int n) {
 int count_equipped(int o) {
     int n = 0;
     for (int slot = 0; slot <= party_last_slot(); slot++)
-        for (int a = 11; a <= 16; a++) n += role_attr(W.party[slot].role, a) == o;
+        for (int a = kAttrEquipFirst; a <= kAttrEquipLast; a++) n += role_attr(W.party[slot].role, a) == o;
     return n;
 }
 
@@ -127,104 +167,145 @@ int count_item(int o) {
 }
 
 void draw_item_picture(int x, int y, int o) {
-    int16_t picture = object(o).w[0];
+    int16_t picture = object(o).w[kObjectPicture];
     if (picture == 0) return;
     load_ui_sprites();
-    put_ui_sprite(kItemFrame, x + 5, y + 4, 3);
-    put_ui_sprite(kItemFrame, x, y, 0);
-    draw_ball_picture(x + 8, y + 7, picture);
+    put_ui_sprite(kItemFrame, x + kItemFrameShadowDx, y + kItemFrameShadowDy, kPutShadow);
+    put_ui_sprite(kItemFrame, x, y, kPutOpaque);
+    draw_ball_picture(x + kItemPictureDx, y + kItemPictureDy, picture);
 }
 
 // ---- the item list --------------------------------------------------------------------------
 
+namespace {
+
+// A list's cursor: its row on screen, its column, and the first row shown.
+struct ListCursor {
+    int row = 0, col = 0, top = 0;
+};
+
+ListCursor list_cursor_at(int index, int columns, int row_max) {
+    ListCursor c{index / columns, index % columns, 0};
+    if (c.row > row_max) c.top = c.row - row_max, c.row = row_max;
+    return c;
+}
+
+// The arrow keys move a list's cursor, page up and down scroll by `page`
+// rows; other keys leave it.
+void move_list_cursor(ListCursor& c, int key, int page) {
+    switch (key) {
+    case kKeyUp: c.row--; break;
+    case kKeyDown: c.row++; break;
+    case kKeyLeft: c.col--; break;
+    case kKeyRight: c.col++; break;
+    case kKeyPageUp: c.top -= page; break;
+    case kKeyPageDown: c.top += page; break;
+    default: break;
+    }
+}
+
+// Usable equipment the members wear joins the item list after `last`, all
+// of it offered. Returns the new last index.
+int offer_worn_items(int last, int16_t* flag) {
+    for (int slot = 0; slot <= party_last_slot(); slot++)
+        for (int a = kAttrEquipFirst; a <= kAttrEquipLast && last + 1 < kInventory; a++) {
+            int16_t o = role_attr(W.party[slot].role, a);
+            if (o <= 0 || !(object(o).w[kObjectFlags] & kItemUsable)) continue;
+            W.inventory[++last] = {o, 1, 0};
+            flag[last] = 1;
+        }
+    return last;
+}
+
+// The item cursor stays on the list: while there is more above or below it
+// stays on its middle row and the list scrolls, and a move past the last
+// item is taken back.
+void settle_item_cursor(ListCursor& c, const ListCursor& before, int max_top, int last) {
+    c.row = std::max(c.row, 0);
+    c.top = std::clamp(c.top, 0, max_top);
+    if (c.top > 0 && c.row < kItemCursorRowMax) c.row = kItemCursorRowMax, c.top--;
+    if (c.top < max_top && c.row > kItemCursorRowMax) c.row = kItemCursorRowMax, c.top++;
+    if (c.top == max_top) c.row = std::min(c.row, kItemRowsShown - 1);
+    c.col = std::clamp(c.col, 0, kItemColumns - 1);
+    if ((c.top + c.row) * kItemColumns + c.col > last) c = before;
+}
+
+int item_colour(bool here, bool offered, bool worn) {
+    if (!offered) return here ? kEntrySelectedDisabled : kEntryDisabled;
+    if (here) return kEntrySelected;
+    return worn ? kWornColour : kEntryEnabled;
+}
+
+// The rows of the item list from row `top`, with the pointer on `at`.
+void draw_item_rows(int top, int at, int last, const int16_t* flag, int first_worn) {
+    for (int r = 0; r < kItemRowsShown; r++)
+        for (int cc = 0; cc < kItemColumns; cc++) {
+            int i = (top + r) * kItemColumns + cc;
+            if (i > last) continue;
+            const InventoryItem& item = W.inventory[i];
+            int x = kItemX + kItemColumnStep * cc, y = kItemY + kItemRowStep * r;
+            int available = item.amount - item.reserved;
+            bool here = i == at;
+            int colour = item_colour(here, available > 0 && flag[i], i >= first_worn);
+            if (item.amount > 0) draw_word(x, y, item.object, 0, colour);
+            if (available > 1) draw_digits(x + kAmountDx, y + kAmountDy, available, 0);
+            if (here) draw_pointer(x + kPointerDx, y + kPointerDy);
+        }
+}
+
+// Selling: what the item fetches (half its price), or an empty box.
+void draw_sale_price(int o, bool offered) {
+    if (offered)
+        draw_label_box(kWordPrice, kPriceBoxX, kPriceBoxY, object(o).w[kObjectPrice] / 2, 0);
+    else
+        draw_box(kPriceBoxX, kPriceBoxY, kPriceBoxWidth, 0);
+}
+
+// An object's description script, run on the screen itself.
+void describe(int object_arg, int o, uint8_t* target) {
+    draw_target = nullptr;
+    run_object_script(object_arg, script_word(o, kObjectDescriptionScript));
+    draw_target = target;
+}
+
+}  // namespace
+
 int choose_item(int16_t& cursor, int mode, int mask) {
     int k = compact_inventory();
     int16_t flag[kInventory] = {};
-    for (int i = 0; i <= k; i++) flag[i] = int16_t(object(W.inventory[i].object).w[6] & mask);
+    for (int i = 0; i <= k; i++) flag[i] = int16_t(object(W.inventory[i].object).w[kObjectFlags] & mask);
     // Usable equipment is offered too when items are used in the world.
     int first_worn = k + 1;
-    if (mode == kChooseWorld && mask == kItemUsable)
-        for (int slot = 0; slot <= party_last_slot(); slot++)
-            for (int a = 11; a <= 16 && k + 1 < kInventory; a++) {
-                int16_t o = role_attr(W.party[slot].role, a);
-                if (o <= 0 || !(object(o).w[6] & kItemUsable)) continue;
-                W.inventory[++k] = {o, 1, 0};
-                flag[k] = 1;
-            }
+    if (mode == kChooseWorld && mask == kItemUsable) k = offer_worn_items(k, flag);
 
     uint8_t* target = mode == kChooseBattle ? reinterpret_cast<uint8_t*>(B.scene_sprites) : B.picture;
     draw_target = target;
     eng::pushscr(target);
     std::memcpy(B.picture + kWorkBytes, target, kWorkBytes);
 
-    int c = std::clamp<int>(cursor, 0, std::max(k, 0));
-    int row = c / 3, col = c % 3, top = 0;
-    if (row > 4) top = row - 4, row = 4;
-    int max_top = std::max(0, (k + 2) / 3 - 4);
-    int prev_row = row, prev_col = col, prev_top = top;
+    ListCursor cur = list_cursor_at(std::clamp<int>(cursor, 0, std::max(k, 0)), kItemColumns, kItemCursorRowMax);
+    int max_top = std::max(0, (k + kItemColumns - 1) / kItemColumns - kItemCursorRowMax);
+    ListCursor before = cur;
     int result = -1;
     for (;;) {
-        draw_frame_box(2, 0, 9, 18, 7, 0);
-        row = std::max(row, 0);
-        top = std::clamp(top, 0, max_top);
-        if (top > 0 && row < 4) row = 4, top--;
-        if (top < max_top && row > 4) row = 4, top++;
-        if (top == max_top) row = std::min(row, 6);
-        col = std::clamp(col, 0, 2);
-        if ((top + row) * 3 + col > k) row = prev_row, col = prev_col, top = prev_top;
-        int at = (top + row) * 3 + col;
+        draw_frame_box(kItemBoxX, 0, kItemBoxStyle, kItemBoxWidth, kItemBoxRows, 0);
+        settle_item_cursor(cur, before, max_top, k);
+        int at = (cur.top + cur.row) * kItemColumns + cur.col;
         const InventoryItem* chosen = at <= k ? &W.inventory[at] : nullptr;
-
-        for (int r = 0; r < 7; r++)
-            for (int cc = 0; cc < 3; cc++) {
-                int i = (top + r) * 3 + cc;
-                if (i > k) continue;
-                const InventoryItem& item = W.inventory[i];
-                int x = 16 + 100 * cc, y = 12 + 18 * r;
-                int available = item.amount - item.reserved;
-                bool here = i == at;
-                int colour = available <= 0 || !flag[i] ? (here ? 28 : 24)
-                             : here                     ? 250
-                             : i >= first_worn          ? 200
-                                                        : 78;
-                if (item.amount > 0) draw_word(x, y, item.object, 0, colour);
-                if (available > 1) draw_digits(x + 84, y + 6, available, 0);
-                if (here) draw_pointer(x + 24, y + 11);
-            }
+        draw_item_rows(cur.top, at, k, flag, first_worn);
         int o = chosen ? chosen->object : 0;
-        if (mode == kChooseSale) {
-            if (chosen && flag[at])
-                draw_label_box(25, 224, 150, object(o).w[1] / 2, 0);
-            else
-                draw_box(224, 150, 5, 0);
-        }
-        draw_item_picture(0, 140, o);
-        prev_row = row, prev_col = col, prev_top = top;
+        if (mode == kChooseSale) draw_sale_price(o, chosen && flag[at]);
+        draw_item_picture(0, kItemPictureY, o);
+        before = cur;
         eng::popscr(target);
-        if (mode != kChooseSale && chosen) {
-            draw_target = nullptr;
-            run_object_script(151, script_word(o, 5));
-            draw_target = target;
-        }
-        switch (wait_key()) {
-        case 1:
-            result = -1;
-            break;
-        case 2:
-            if (chosen && chosen->reserved < chosen->amount && flag[at]) result = at;
-            break;
-        case 3: row--; break;
-        case 4: row++; break;
-        case 5: col--; break;
-        case 6: col++; break;
-        case 7: top -= 5; break;
-        case 8: top += 5; break;
-        default: break;
-        }
-        if (G.last_key == 1 || result >= 0) break;
+        if (mode != kChooseSale && chosen) describe(kDescriptionArg, o, target);
+        int key = wait_key();
+        if (key == kKeyConfirm && chosen && chosen->reserved < chosen->amount && flag[at]) result = at;
+        move_list_cursor(cur, key, kItemPage);
+        if (G.last_key == kKeyCancel || result >= 0) break;
     }
     draw_target = nullptr;
-    cursor = int16_t((prev_top + prev_row) * 3 + prev_col);
+    cursor = int16_t((before.top + before.row) * kItemColumns + before.col);
     int chosen_object = result >= 0 ? W.inventory[result].object : -1;
     for (int i = first_worn; i <= k; i++) W.inventory[i].object = W.inventory[i].amount = 0;
     return chosen_object;
@@ -232,41 +313,58 @@ int choose_item(int16_t& cursor, int mode, int mask) {
 
 // ---- using items ------------------------------------------------------------------------------
 
+namespace {
+
+// The members, `slot` marked, its stat panel, and the item with how many
+// are left (n) in the box at (x, y).
+void draw_use_page(int x, int y, int slot, int o, int n) {
+    draw_stat_panel(x + kUsePanelDx, y + kUsePanelDy, W.party[slot].role, 1);
+    for (int i = 0; i <= party_last_slot(); i++)
+        draw_word(x + kUseNameDx, y + kUseNameDy + kUseNameStep * i, role_attr(W.party[i].role, kAttrName), 0,
+                  i == slot ? kEntrySelected : kEntryEnabled);
+    if (n > 0) {
+        draw_ball_picture(x + kUsePictureDx, y + kUsePictureDy, object(o).w[kObjectPicture]);
+        draw_word(x + kUseItemNameDx, y + kUseItemNameDy, o, 0, kItemNameColour);
+    }
+    if (n > 1) draw_digits(x + kUseAmountDx, y + kUseAmountDy, n, 2);
+}
+
+// Up and down go round the members.
+int next_member(int slot, int key) {
+    if (key == kKeyUp) return slot == 0 ? party_last_slot() : slot - 1;
+    if (key == kKeyDown) return slot == party_last_slot() ? 0 : slot + 1;
+    return slot;
+}
+
+}  // namespace
+
 int use_item_on_member(int slot, int x, int y, int cursor, int o) {
     if (slot < 0 || slot > party_last_slot()) slot = 0;
     draw_target = B.picture;
     eng::pushscr(B.picture);
-    draw_frame_box(x, y, 0, 10, 8, 0);
+    draw_frame_box(x, y, 0, kUseBoxWidth, kUseBoxRows, 0);
     load_ui_sprites();
-    put_ui_sprite(kItemFrame, x + 14, y + 84, 3);
-    put_ui_sprite(kItemFrame, x + 8, y + 79, 0);
+    put_ui_sprite(kItemFrame, x + kUseFrameShadowDx, y + kUseFrameShadowDy, kPutShadow);
+    put_ui_sprite(kItemFrame, x + kUseFrameDx, y + kUseFrameDy, kPutOpaque);
     std::memcpy(B.screen_backup, B.picture, kWorkBytes);
     int result;
     for (;;) {
         std::memcpy(B.picture, B.screen_backup, kWorkBytes);
-        draw_stat_panel(x + 84, y + 12, W.party[slot].role, 1);
-        for (int i = 0; i <= party_last_slot(); i++)
-            draw_word(x + 14, y + 12 + 22 * i, role_attr(W.party[i].role, 3), 0, i == slot ? 250 : 78);
         // An equipped item has no record of its own: it lasts while worn.
         const InventoryItem& item = W.inventory[std::clamp(cursor, 0, kInventory - 1)];
         int n = item.object == o ? item.amount : count_equipped(o);
-        if (n > 0) {
-            draw_ball_picture(x + 16, y + 86, object(o).w[0]);
-            draw_word(x + 4, y + 142, o, 0, 13);
-        }
-        if (n > 1) draw_digits(x + 62, y + 132, n, 2);
+        draw_use_page(x, y, slot, o, n);
         eng::popscr(B.picture);
         if (n < 1) {
-            wait_key_or_ticks(150);
+            wait_key_or_ticks(kNoItemTicks);
             result = slot;
             break;
         }
         int key = wait_key();
-        if (key == 3) slot = slot == 0 ? party_last_slot() : slot - 1;
-        if (key == 4) slot = slot == party_last_slot() ? 0 : slot + 1;
-        if (key == 2 && run_object_script(slot, script_word(o, 2)) && (object(o).w[6] & kItemConsumed))
+        slot = next_member(slot, key);
+        if (key == kKeyConfirm && run_object_script(slot, script_word(o, kObjectUseScript)) && (object(o).w[kObjectFlags] & kItemConsumed))
             remove_item(o, 1);
-        if (key == 1) {
+        if (key == kKeyCancel) {
             eng::popscr(B.picture + kWorkBytes);
             result = -1;
             break;
@@ -281,17 +379,62 @@ void use_item_screen() {
     for (;;) {
         int o = choose_item(item_cursor, kChooseWorld, kItemUsable);
         if (o < 0) return;
-        if (object(o).w[6] & kItemWholeParty) {
+        if (object(o).w[kObjectFlags] & kItemWholeParty) {
             redraw_background();
-            if (run_object_script(0, script_word(o, 2)) && (object(o).w[6] & kItemConsumed)) remove_item(o, 1);
+            if (run_object_script(0, script_word(o, kObjectUseScript)) && (object(o).w[kObjectFlags] & kItemConsumed)) remove_item(o, 1);
             return;
         }
-        member = use_item_on_member(member, 110, 2, item_cursor, o);
+        member = use_item_on_member(member, kUseScreenX, kUseScreenY, item_cursor, o);
         if (member >= 0) return;
     }
 }
 
 // ---- equipment ------------------------------------------------------------------------------
+
+namespace {
+
+// Bits 6 + r of an object's flags let role r wear it.
+bool may_wear(int o, int slot) { return ((object(o).w[kObjectFlags] >> kRoleFlagsShift) >> W.party[slot].role & 1) != 0; }
+
+// The object with how many are held, the members (those who may wear it
+// enabled, `member` marked), and what the member wears with the attributes
+// it gives.
+void draw_equipment_page(int o, int member) {
+    draw_ball_picture(kEquipPictureX, kEquipPictureY, object(o).w[kObjectPicture]);
+    draw_word(kEquipNameX, kEquipNameY, o, 0, kItemNameColour);
+    if (int i = find_inventory_slot(o); i >= 0) draw_digits(kEquipAmountX, kEquipAmountY, W.inventory[i].amount, 2);
+    draw_frame_box(kEquipMembersX, kEquipMembersY, 0, kEquipMembersWidth, party_last_slot() + 1, 1);
+    for (int i = 0; i <= party_last_slot(); i++) {
+        bool allowed = may_wear(o, i);
+        draw_word(kEquipMemberX, kEquipMemberY + kItemRowStep * i, role_attr(W.party[i].role, kAttrName), 0,
+                  i == member ? (allowed ? kEntrySelected : kEntrySelectedDisabled)
+                              : (allowed ? kEntryEnabled : kEntryDisabled));
+    }
+    int role = W.party[member].role;
+    for (int k = 0; k <= kAttrEquipLast - kAttrEquipFirst; k++)
+        draw_word(kWornX, kWornY + kEquipLineStep * k, role_attr(role, kAttrEquipFirst + k), 0, kEntryEnabled);
+    for (int k = 0; k < kAttributesShown; k++) {
+        int16_t value = role_attr(role, kAttrAttack + k);
+        for (int s = kAttrEquipFirst; s <= kAttrEquipLast; s++)
+            value = int16_t(value + equipment_effect(kAttrAttack + k, s, role));
+        draw_digits(kEquipValueX, kEquipValueY + kEquipLineStep * k, value, 0);
+    }
+}
+
+// The member puts the object on through its equip script; what it replaced
+// goes back into the inventory and is returned (0 when the slot was empty).
+int wear(int o, int member) {
+    int16_t coop = role_attr(0, kAttrCoopMagic);
+    // A script that equips nothing replaces nothing.
+    replaced_object = 0;
+    run_object_script(member, script_word(o, kObjectEquipScript));
+    role_attr(0, kAttrCoopMagic) = coop;
+    remove_item(o, 1);
+    add_item(replaced_object, 1);
+    return replaced_object;
+}
+
+}  // namespace
 
 void equipment_screen() {
     for (;;) {
@@ -301,26 +444,9 @@ void equipment_screen() {
         draw_target = B.picture;
         std::memcpy(B.screen_backup, B.picture, kWorkBytes);
         int member = 0;
-        bool next_item = false;
-        while (!next_item) {
-            // Bits 6 + r of the flags let role r wear it.
-            auto allowed = [&](int i) { return ((object(o).w[6] >> 6) >> W.party[i].role & 1) != 0; };
+        for (bool next_item = false; !next_item;) {
             std::memcpy(B.picture, B.screen_backup, kWorkBytes);
-            draw_ball_picture(16, 15, object(o).w[0]);
-            draw_word(4, 69, o, 0, 13);
-            if (int i = find_inventory_slot(o); i >= 0) draw_digits(72, 72, W.inventory[i].amount, 2);
-            draw_frame_box(3, 98, 0, 3, party_last_slot() + 1, 1);
-            for (int i = 0; i <= party_last_slot(); i++)
-                draw_word(16, 110 + 18 * i, role_attr(W.party[i].role, 3), 0,
-                          i == member ? (allowed(i) ? kEntrySelected : kEntrySelectedDisabled)
-                                      : (allowed(i) ? kEntryEnabled : kEntryDisabled));
-            int role = W.party[member].role;
-            for (int k = 0; k < 6; k++) draw_word(132, 11 + 22 * k, role_attr(role, 11 + k), 0, 78);
-            for (int k = 0; k < 5; k++) {
-                int16_t value = role_attr(role, 17 + k);
-                for (int s = 11; s <= 16; s++) value = int16_t(value + equipment_effect(17 + k, s, role));
-                draw_digits(278, 16 + 22 * k, value, 0);
-            }
+            draw_equipment_page(o, member);
             eng::popscr(B.picture);
             int key = wait_key();
             if (o <= 0) {
@@ -328,21 +454,11 @@ void equipment_screen() {
                 draw_target = nullptr;
                 return;
             }
-            if (key == 3) member = member == 0 ? party_last_slot() : member - 1;
-            if (key == 4) member = member == party_last_slot() ? 0 : member + 1;
-            if (key == 2 && allowed(member)) {
-                int16_t coop = role_attr(0, 65);
-                // A script that equips nothing replaces nothing.
-                replaced_object = 0;
-                run_object_script(member, script_word(o, 3));
-                role_attr(0, 65) = coop;
-                remove_item(o, 1);
-                add_item(replaced_object, 1);
-                // The replaced object may go to someone else; an empty slot
-                // leaves nothing to place, and the next key closes.
-                o = replaced_object;
-            }
-            if (key == 1) next_item = true;
+            member = next_member(member, key);
+            // The replaced object may go to someone else; an empty slot
+            // leaves nothing to place, and the next key closes.
+            if (key == kKeyConfirm && may_wear(o, member)) o = wear(o, member);
+            if (key == kKeyCancel) next_item = true;
         }
     }
     compact_inventory();
@@ -351,87 +467,100 @@ void equipment_screen() {
 
 // ---- magic ------------------------------------------------------------------------------------
 
+namespace {
+
+// What each of a role's magic slots holds: nothing, a magic it cannot pay
+// for or that `mask` does not offer, or one it can cast. The last slot
+// that holds one, -1 when none does.
+int magic_states(int role, int mask, int8_t* state) {
+    int last = -1;
+    for (int k = 0; k < kMagicSlots; k++) {
+        int16_t m = role_attr(role, kAttrMagicFirst + k);
+        state[k] = kMagicNone;
+        if (m == 0) continue;
+        last = k;
+        bool usable = (object(m).w[kObjectFlags] & mask) && role_attr(role, kAttrMp) >= magic_record(object(m).w[kObjectMagic]).cost;
+        state[k] = usable ? kMagicUsable : kMagicTooDear;
+    }
+    return last;
+}
+
+// The magic cursor stays on a slot that holds a magic: while there is more
+// above or below it stays on its middle row and the list scrolls; a move to
+// an empty slot is taken back, to the first slot when that one is gone too.
+void settle_magic_cursor(ListCursor& c, const ListCursor& before, int max_top, int last, const int8_t* state) {
+    c.top = std::clamp(c.top, 0, max_top);
+    if (c.top > 0 && c.row < kMagicCursorRowMax) c.row = kMagicCursorRowMax, c.top--;
+    if (c.top < max_top && c.row > kMagicCursorRowMax) c.row = kMagicCursorRowMax, c.top++;
+    c.row = std::clamp(c.row, 0, kMagicRowsShown - 1);
+    c.col = std::clamp(c.col, 0, kMagicColumns - 1);
+    auto slot_at = [&] { return (c.top + c.row) * kMagicColumns + c.col; };
+    if (slot_at() >= kMagicSlots || state[slot_at()] == kMagicNone) {
+        c = before;
+        if (slot_at() > last) c = ListCursor{};
+    }
+}
+
+// The cost of the magic under the cursor over the caster's MP.
+void draw_magic_cost(int cost, int mp) {
+    draw_box(0, 0, kCostBoxWidth, 0);
+    draw_digits(kCostX, kCostY, cost, 0);
+    load_ui_sprites();
+    put_ui_sprite(kMpSlash, kMpSlashX, kCostY, kPutOpaque);
+    draw_digits(kMpX, kCostY, mp, 2);
+}
+
+// The rows of the magic list from row `top`, with the pointer on `at`.
+void draw_magic_rows(int role, int top, int at, const int8_t* state) {
+    for (int r = 0; r < kMagicRowsShown; r++)
+        for (int cc = 0; cc < kMagicColumns; cc++) {
+            int k = (top + r) * kMagicColumns + cc;
+            if (k >= kMagicSlots || state[k] == kMagicNone) continue;
+            int x = kMagicX + kMagicColumnStep * cc, y = kMagicY + kMagicRowStep * r;
+            bool here = k == at;
+            int colour = state[k] == kMagicUsable ? (here ? kEntrySelected : kEntryEnabled)
+                                                  : (here ? kEntrySelectedDisabled : kEntryDisabled);
+            draw_word(x, y, role_attr(role, kAttrMagicFirst + k), 0, colour);
+            if (here) draw_pointer(x + kPointerDx, y + kPointerDy);
+        }
+}
+
+}  // namespace
+
 int choose_magic(int role, int16_t& cursor, int mask) {
     sort_magic_slots(role);
-    int8_t state[32];
-    int k_max = -1;
-    for (int k = 0; k < 32; k++) {
-        int16_t m = role_attr(role, 32 + k);
-        state[k] = 0;
-        if (m == 0) continue;
-        k_max = k;
-        bool usable = (object(m).w[6] & mask) && role_attr(role, 10) >= magic_record(object(m).w[0]).cost;
-        state[k] = usable ? 2 : 1;
-    }
-    int c = std::clamp<int>(cursor, 0, std::max(k_max, 0));
-    int row = c / 3, col = c % 3, top = 0;
-    if (row > 2) top = row - 2, row = 2;
-    int max_top = std::max(0, (k_max + 2) / 3 - 2);
+    int8_t state[kMagicSlots];
+    int k_max = magic_states(role, mask, state);
+    ListCursor cur = list_cursor_at(std::clamp<int>(cursor, 0, std::max(k_max, 0)), kMagicColumns, kMagicCursorRowMax);
+    int max_top = std::max(0, (k_max + kMagicColumns - 1) / kMagicColumns - kMagicCursorRowMax);
     uint8_t* target = mask == 1 ? B.picture : reinterpret_cast<uint8_t*>(B.scene_sprites);
     draw_target = target;
     eng::pushscr(target);
-    int prev_row = row, prev_col = col, prev_top = top;
+    ListCursor before = cur;
     int result = -1;
     for (;;) {
-        draw_frame_box(10, 40, 9, 17, 5, 0);
-        top = std::clamp(top, 0, max_top);
-        if (top > 0 && row < 2) row = 2, top--;
-        if (top < max_top && row > 2) row = 2, top++;
-        row = std::clamp(row, 0, 4);
-        col = std::clamp(col, 0, 2);
-        auto slot_at = [&] { return (top + row) * 3 + col; };
-        if (slot_at() > 31 || state[slot_at()] == 0) {
-            row = prev_row, col = prev_col, top = prev_top;
-            if (slot_at() > k_max) row = col = top = 0;
-        }
-        int at = slot_at();
-        int16_t m = role_attr(role, 32 + at);
-        MagicRecord record = magic_record(object(m).w[0]);
-        draw_box(0, 0, 5, 0);
-        draw_digits(20, 13, record.cost, 0);
-        load_ui_sprites();
-        put_ui_sprite(39, 28, 13, 0);
-        draw_digits(46, 13, role_attr(role, 10), 2);
-        for (int r = 0; r < 5; r++)
-            for (int cc = 0; cc < 3; cc++) {
-                int k = (top + r) * 3 + cc;
-                if (k > 31 || state[k] == 0) continue;
-                int x = 34 + 88 * cc, y = 52 + 18 * r;
-                bool here = k == at;
-                int colour = state[k] == 2 ? (here ? 250 : 78) : (here ? 28 : 24);
-                draw_word(x, y, role_attr(role, 32 + k), 0, colour);
-                if (here) draw_pointer(x + 24, y + 11);
-            }
+        draw_frame_box(kMagicBoxX, kMagicBoxY, kMagicBoxStyle, kMagicBoxWidth, kMagicBoxRows, 0);
+        settle_magic_cursor(cur, before, max_top, k_max, state);
+        int at = (cur.top + cur.row) * kMagicColumns + cur.col;
+        int16_t m = role_attr(role, kAttrMagicFirst + at);
+        draw_magic_cost(magic_record(object(m).w[kObjectMagic]).cost, role_attr(role, kAttrMp));
+        draw_magic_rows(role, cur.top, at, state);
         eng::popscr(target);
-        if (m > 0) {
-            draw_target = nullptr;
-            run_object_script(2, script_word(m, 5));
-            draw_target = target;
-        }
-        prev_row = row, prev_col = col, prev_top = top;
-        switch (wait_key()) {
-        case 1: break;
-        case 2:
-            if (state[at] == 2) result = at;
-            break;
-        case 3: row--; break;
-        case 4: row++; break;
-        case 5: col--; break;
-        case 6: col++; break;
-        case 7: top -= 2; break;
-        case 8: top += 2; break;
-        default: break;
-        }
-        if (G.last_key == 1 || result >= 0) break;
+        if (m > 0) describe(kMagicDescriptionArg, m, target);
+        before = cur;
+        int key = wait_key();
+        if (key == kKeyConfirm && state[at] == kMagicUsable) result = at;
+        move_list_cursor(cur, key, kMagicPage);
+        if (G.last_key == kKeyCancel || result >= 0) break;
     }
     draw_target = nullptr;
-    cursor = int16_t((prev_top + prev_row) * 3 + prev_col);
-    return result >= 0 ? role_attr(role, 32 + result) : -1;
+    cursor = int16_t((before.top + before.row) * kMagicColumns + before.col);
+    return result >= 0 ? role_attr(role, kAttrMagicFirst + result) : -1;
 }
 
 void magic_screen() {
     draw_party_status_bar();
-    int caster = choose_member(36, 64, kAllRoles);
+    int caster = choose_member(kCasterX, kCasterY, kAllRoles);
     if (caster < 0) return;
     int16_t cursor = 0;
     for (;;) {
@@ -439,16 +568,16 @@ void magic_screen() {
         int m = choose_magic(role, cursor, 1);
         if (m < 0) return;
         int target;
-        if (object(m).w[6] & kItemWholeParty) {
+        if (object(m).w[kObjectFlags] & kItemWholeParty) {
             target = role;
         } else {
             target = choose_target_member();
             if (target < 0) continue;
         }
         int16_t before = hp_sum();
-        bool done = run_object_script(target, script_word(m, 2));
-        MagicRecord record = magic_record(object(m).w[0]);
-        if (done) role_attr(role, 10) = int16_t(role_attr(role, 10) - record.cost);
+        bool done = run_object_script(target, script_word(m, kObjectUseScript));
+        MagicRecord record = magic_record(object(m).w[kObjectMagic]);
+        if (done) role_attr(role, kAttrMp) = int16_t(role_attr(role, kAttrMp) - record.cost);
         // A magic that left the scene, or healed nobody, ends the screen.
         if (G.screen_faded || hp_sum() == before) return;
         draw_party_status_bar();

@@ -13,6 +13,16 @@ extern int16_t item_cursor;
 // filled (0 when the slot was empty).
 extern int16_t replaced_object;
 
+// Words of an item's or a magic's object record (ObjectRecord::w).
+enum ObjectWord : int {
+    kObjectPicture = 0,            // item: its ball picture
+    kObjectMagic = 0,              // magic: its magic record
+    kObjectPrice = 1,              // item
+    kObjectUseScript = 2,
+    kObjectEquipScript = 3,        // item
+    kObjectDescriptionScript = 5,  // shown while the cursor is on it
+    kObjectFlags = 6,              // the bits below
+};
 // Object flag bits (w6).
 enum : int16_t {
     kItemUsable = 1,
@@ -24,6 +34,7 @@ enum : int16_t {
 };
 // Modes of choose_item.
 enum { kChooseBattle = -1, kChooseWorld = 0, kChooseSale = 1 };
+constexpr int kInventoryAmountMax = 99;
 
 // Cuts amounts to 99 and moves the held records to the front in their
 // order. Returns the index of the last held record, -1 when none.

@@ -9,33 +9,50 @@
 
 namespace zg {
 
+namespace {
+
+// Frame boxes: the nine tiles of a style are the top row (left, middle,
+// right), the middle rows and the bottom row.
+constexpr int kTilesPerRow = 3;
+constexpr int kTopRowHeight = 20, kRowHeight = 18;
+// First digit sprite of each digit style, and how far apart digits stand.
+constexpr int kDigitStyles[] = {19, 29, 56};
+constexpr int kDigitStep = 6;
+constexpr int kPointerSprite = 69, kPointerShadowDx = 3, kPointerShadowDy = 2;
+// A menu's words from its box's corner, one row apart.
+constexpr int kItemX = 13, kItemY = 12;
+
+
+}  // namespace
+
 void draw_frame_box(int x, int y, int style, int width, int rows, int shadow) {
     if (width < 0) return;
     load_ui_sprites();
+    const int middle = style + kTilesPerRow, bottom_row = style + 2 * kTilesPerRow;
     draw_tile_row(x, y, style, style + 1, style + 2, width - 1, shadow);
-    int row_y = y + 20;
-    for (int r = 1; r < rows; r++, row_y += 18)
-        draw_tile_row(x, row_y, style + 3, style + 4, style + 5, width - 1, shadow);
-    int bottom = rows > 1 ? row_y : y + 20;
-    draw_tile_row(x, bottom, style + 6, style + 7, style + 8, width - 1, shadow);
+    int row_y = y + kTopRowHeight;
+    for (int r = 1; r < rows; r++, row_y += kRowHeight)
+        draw_tile_row(x, row_y, middle, middle + 1, middle + 2, width - 1, shadow);
+    int bottom = rows > 1 ? row_y : y + kTopRowHeight;
+    draw_tile_row(x, bottom, bottom_row, bottom_row + 1, bottom_row + 2, width - 1, shadow);
 }
 
 void draw_digits(int x, int y, int32_t value, int style) {
     int16_t v = int16_t(value);
     if (v < 0) return;
-    int first = style == 0 ? 19 : style == 1 ? 29 : style == 2 ? 56 : 0;
+    int first = in_range(style, int(std::size(kDigitStyles))) ? kDigitStyles[style] : 0;
     load_ui_sprites();
     do {
         put_ui_sprite(first + v % 10, x, y, 0);
         v = int16_t(v / 10);
-        x -= 6;
+        x -= kDigitStep;
     } while (v > 0);
 }
 
 void draw_pointer(int x, int y) {
     load_ui_sprites();
-    put_ui_sprite(69, x + 3, y + 2, 3);
-    put_ui_sprite(69, x, y, 0);
+    put_ui_sprite(kPointerSprite, x + kPointerShadowDx, y + kPointerShadowDy, kPutShadow);
+    put_ui_sprite(kPointerSprite, x, y, kPutOpaque);
 }
 
 static int entry_colour(bool selected, bool enabled) {
@@ -51,21 +68,21 @@ int vertical_menu(int selection, int x, int y, int box_width, int count) {
         if (selection < 0) selection = count - 1;
         if (selection > count - 1) selection = 0;
         for (int i = 0; i < count; i++)
-            draw_word(x + 13, y + 12 + 18 * i, B.menu_scratch[i], 0,
-                      entry_colour(i == selection, B.menu_scratch[100 + i] != 0));
+            draw_word(x + kItemX, y + kItemY + kRowHeight * i, B.menu_scratch[i], 0,
+                      entry_colour(i == selection, B.menu_scratch[kMenuItemsMax + i] != 0));
         switch (wait_key()) {
-        case 1:
+        case kKeyCancel:
             return -1;
-        case 2:
-            if (B.menu_scratch[100 + selection] != 0) {
-                draw_word(x + 13, y + 12 + 18 * selection, B.menu_scratch[selection], 0, kEntryChosen);
+        case kKeyConfirm:
+            if (B.menu_scratch[kMenuItemsMax + selection] != 0) {
+                draw_word(x + kItemX, y + kItemY + kRowHeight * selection, B.menu_scratch[selection], 0, kEntryChosen);
                 return selection;
             }
             break;
-        case 3:
+        case kKeyUp:
             selection--;
             break;
-        case 4:
+        case kKeyDown:
             selection++;
             break;
         default:
@@ -78,7 +95,7 @@ int word_menu(int selection, int x, int y, int first_word, int box_width, int co
     if (count > kMenuItemsMax) count = kMenuItemsMax;
     for (int i = 0; i < count; i++) {
         B.menu_scratch[i] = int16_t(first_word + i);
-        B.menu_scratch[100 + i] = 1;
+        B.menu_scratch[kMenuItemsMax + i] = 1;
     }
     return vertical_menu(selection, x, y, box_width, count);
 }

@@ -21,6 +21,49 @@ namespace {
 // Interface sprites.
 enum { kStatusPanel = 18, kSlash = 39, kLabelMark = 47, kSmallFace = 48, kMemberPointer = 67 };
 
+// Word-list words and colours of the screens.
+constexpr int kWordExperience = 2, kWordLevel = 48, kWordMaxHp = 49, kWordAttack = 51;
+constexpr int kWordSilenced = 26, kWordFrozen = 27, kWordAsleep = 28, kWordConfused = 29;
+constexpr int kLabelColour = 78, kEquipmentColour = 189, kPanelLabelColour = 187;
+constexpr int kPoisonColourBase = 10;  // a poison's word colour: its colour + 10
+constexpr int kTintFallen = 2;         // the face of a fallen member
+constexpr int kMaxPoisonsShown = 4;
+constexpr int kAttributesShown = kAttrFlee - kAttrAttack + 1;  // attack .. flee
+constexpr int kPanelLines = 8;         // level, HP, MP and the five above
+
+// The status screen: digits end at the x given (draw_digits), words start there.
+constexpr int kLabelX = 6, kValueX = 66, kExperienceY = 8, kNeededY = 18;
+constexpr int kLevelY = 34, kLevelDigitsX = 64, kLevelDigitsY = 38;
+constexpr int kHpY = 58, kMpY = 80, kFractionX = 70, kFractionSlashX = 74, kFractionMaxX = 90;
+constexpr int kAttributeY = 102, kAttributeStep = 20, kAttributeWordUp = 4;
+constexpr int kEquipmentNameDx = 4, kEquipmentNameDy = 42;
+constexpr int kPortraitX = 155, kPortraitY = 78, kNameX = 110, kNameY = 8;
+constexpr int kPoisonX = 188, kPoisonY = 60, kLineStep = 18;
+
+// The member box of the status bar and the battle, from its (x, y).
+constexpr int kFaceDx = -3, kSlashDx = 47, kHpSlashDy = 11, kMpSlashDy = 27;
+constexpr int kMaxDx = 64, kHpMaxDy = 13, kMpMaxDy = 29, kNowDx = 42, kHpNowDy = 9, kMpNowDy = 25;
+
+// The party status bar: a panel per member, and the status words on it.
+constexpr int kBarX = 42, kBattleBarX = 90, kBarStep = 78, kPanelY = 165, kBoxY = 160;
+struct StatusWord {
+    int status, word, dx, y, colour;
+};
+constexpr StatusWord kStatusWords[] = {
+    {kStatusSilenced, kWordSilenced, 50, 160, 44},
+    {kStatusSleeping, kWordAsleep, 24, 186, 238},
+    {kStatusFrozen, kWordFrozen, 42, 178, 15},
+    {kStatusConfused, kWordConfused, 60, 182, 94},
+};
+
+// The stat panel, from its (x, y).
+constexpr int kPanelValueDx = 58, kPanelLevelDy = 4, kPanelMarkDx = 16, kPanelMarkDy = 6;
+constexpr int kPanelFractionDy = 20, kPanelSlashDx = 62, kPanelMaxDx = 78, kPanelAttributeDy = 58;
+
+// The member pointer of choose_target_member.
+constexpr int kPointerX = 75, kPointerStep = 80, kPointerY = 158;
+constexpr int kChooserWidth = 3;
+
 int party_last_slot() { return std::clamp<int>(G.party_last, 0, kPartySlots - 1); }
 
 void draw_ui(int n, int x, int y) {
@@ -32,8 +75,9 @@ void draw_ui(int n, int x, int y) {
 // ending at (max_x, y + 6) in the small digits.
 void draw_fraction(int x, int y, int slash_x, int max_x, int value, int maximum) {
     draw_digits(x, y, value, 0);
-    draw_ui(kSlash, slash_x, y + 3);
-    draw_digits(max_x, y + 6, maximum, 1);
+    constexpr int kSlashDy = 3, kMaxDy = 6;
+    draw_ui(kSlash, slash_x, y + kSlashDy);
+    draw_digits(max_x, y + kMaxDy, maximum, 1);
 }
 
 }  // namespace
@@ -46,43 +90,43 @@ void show_status(int slot) {
     draw_target = B.picture;
 
     const Experience& e = experience(0, r);
-    draw_word(6, 8, 2, 0, 78);
-    draw_digits(66, 8, e.points, 0);
+    draw_word(kLabelX, kExperienceY, kWordExperience, 0, kLabelColour);
+    draw_digits(kValueX, kExperienceY, e.points, 0);
     int16_t needed = in_range(e.level, kLevelTableBytes / 2) ? T.level_table[e.level] : int16_t(0);
-    draw_digits(66, 18, needed, 1);
+    draw_digits(kValueX, kNeededY, needed, 1);
 
-    draw_word(6, 34, 48, 0, 78);
-    draw_digits(64, 38, role_attr(r, 6), 0);
-    for (int j = 7; j <= 8; j++) {
-        int y = j == 7 ? 58 : 80;
-        draw_word(6, y - 1, 42 + j, 0, 78);
-        draw_fraction(70, y, 74, 90, role_attr(r, j + 2), role_attr(r, j));
+    draw_word(kLabelX, kLevelY, kWordLevel, 0, kLabelColour);
+    draw_digits(kLevelDigitsX, kLevelDigitsY, role_attr(r, kAttrLevel), 0);
+    for (int j = kAttrMaxHp; j <= kAttrMaxMp; j++) {
+        int y = j == kAttrMaxHp ? kHpY : kMpY;
+        draw_word(kLabelX, y - 1, kWordMaxHp + (j - kAttrMaxHp), 0, kLabelColour);
+        draw_fraction(kFractionX, y, kFractionSlashX, kFractionMaxX, role_attr(r, j + (kAttrHp - kAttrMaxHp)), role_attr(r, j));
     }
-    for (int j = 17; j <= 21; j++) {
-        int y = 102 + 20 * (j - 17);
-        draw_word(6, y - 4, j + 34, 0, 78);
-        draw_digits(70, y, effective_attribute(r, j), 0);
+    for (int j = kAttrAttack; j <= kAttrFlee; j++) {
+        int y = kAttributeY + kAttributeStep * (j - kAttrAttack);
+        draw_word(kLabelX, y - kAttributeWordUp, kWordAttack + (j - kAttrAttack), 0, kLabelColour);
+        draw_digits(kFractionX, y, effective_attribute(r, j), 0);
     }
 
     static const Point16 equipment_at[6] = {{190, 0}, {248, 40}, {252, 102}, {202, 134}, {142, 142}, {82, 126}};
-    for (int k = 0; k < 6; k++) {
-        int16_t o = role_attr(r, 11 + k);
+    for (int k = 0; k <= kAttrEquipLast - kAttrEquipFirst; k++) {
+        int16_t o = role_attr(r, kAttrEquipFirst + k);
         if (o <= 0) continue;
         read_ball_picture(object(o).w[0]);
         if (last_entry_size > 0)
             eng::putp(equipment_at[k].x, equipment_at[k].y, B.work, draw_target, 0, 0, last_entry_size);
-        draw_word(equipment_at[k].x + 4, equipment_at[k].y + 42, o, 0, 189);
+        draw_word(equipment_at[k].x + kEquipmentNameDx, equipment_at[k].y + kEquipmentNameDy, o, 0, kEquipmentColour);
     }
 
-    draw_portrait(155, 78, role_attr(r, 0));
-    draw_word(110, 8, role_attr(r, 3), 0, 78);
+    draw_portrait(kPortraitX, kPortraitY, role_attr(r, kAttrPortrait));
+    draw_word(kNameX, kNameY, role_attr(r, kAttrName), 0, kLabelColour);
 
     // At most four poisons with a colour; colourless ones are not named.
     int shown = 0;
-    for (int s = 0; s < kPoisonSlots && shown < 4; s++) {
+    for (int s = 0; s < kPoisonSlots && shown < kMaxPoisonsShown; s++) {
         int16_t p = poison_slot(s, slot).object;
         if (p <= 0 || object(p).w[1] <= 0) continue;
-        draw_word(188, 60 + 18 * shown, p, 0, object(p).w[1] + 10);
+        draw_word(kPoisonX, kPoisonY + kLineStep * shown, p, 0, object(p).w[1] + kPoisonColourBase);
         shown++;
     }
 
@@ -97,8 +141,8 @@ void status_screens() {
     int slot = 0;
     while (slot >= 0 && slot <= party_last_slot()) {
         show_status(slot);
-        if (G.last_key == 1) break;
-        slot += G.last_key == 3 || G.last_key == 5 ? -1 : 1;
+        if (G.last_key == kKeyCancel) break;
+        slot += G.last_key == kKeyUp || G.last_key == kKeyLeft ? -1 : 1;
     }
 }
 
@@ -107,20 +151,20 @@ void status_screens() {
 void draw_member_box(int x, int y, int role, int tint) {
     load_ui_sprites();
     if (tint != 0)
-        put_ui_sprite(kSmallFace + role, x - 3, y, 2, tint);
+        put_ui_sprite(kSmallFace + role, x + kFaceDx, y, kPutTinted, tint);
     else
-        put_ui_sprite(kSmallFace + role, x - 3, y, 0);
-    put_ui_sprite(kSlash, x + 47, y + 11, 0);
-    put_ui_sprite(kSlash, x + 47, y + 27, 0);
-    draw_digits(x + 64, y + 13, role_attr(role, 7), 0);
-    draw_digits(x + 64, y + 29, role_attr(role, 8), 2);
-    draw_digits(x + 42, y + 9, role_attr(role, 9), 0);
-    draw_digits(x + 42, y + 25, role_attr(role, 10), 2);
+        put_ui_sprite(kSmallFace + role, x + kFaceDx, y, kPutOpaque);
+    put_ui_sprite(kSlash, x + kSlashDx, y + kHpSlashDy, kPutOpaque);
+    put_ui_sprite(kSlash, x + kSlashDx, y + kMpSlashDy, kPutOpaque);
+    draw_digits(x + kMaxDx, y + kHpMaxDy, role_attr(role, kAttrMaxHp), 0);
+    draw_digits(x + kMaxDx, y + kMpMaxDy, role_attr(role, kAttrMaxMp), 2);
+    draw_digits(x + kNowDx, y + kHpNowDy, role_attr(role, kAttrHp), 0);
+    draw_digits(x + kNowDx, y + kMpNowDy, role_attr(role, kAttrMp), 2);
 }
 
 void draw_party_status_bar() {
-    int x = G.in_battle ? 90 : 42;
-    for (int j = 0; j <= party_last_slot(); j++, x += 78) {
+    int x = G.in_battle ? kBattleBarX : kBarX;
+    for (int j = 0; j <= party_last_slot(); j++, x += kBarStep) {
         // Poisons by level, highest first.
         auto level = [&](int s) { return object(poison_slot(s, j).object).w[0]; };
         for (int i = 0; i < kPoisonSlots; i++)
@@ -133,27 +177,27 @@ void draw_party_status_bar() {
             if (p > 0 && object(p).w[1] > 0) tint = object(p).w[1];
         }
         int role = W.party[j].role;
-        if (role_attr(role, 9) < 1) tint = 2;
-        draw_ui(kStatusPanel, x, 165);
-        draw_member_box(x, 160, role, tint);
-        if (member_status(3, j) > 0) draw_word(x + 50, 160, 26, 0, 44);
-        if (member_status(2, j) > 0) draw_word(x + 24, 186, 28, 0, 238);
-        if (member_status(1, j) > 0) draw_word(x + 42, 178, 27, 0, 15);
-        if (member_status(0, j) > 0) draw_word(x + 60, 182, 29, 0, 94);
+        if (role_attr(role, kAttrHp) < 1) tint = kTintFallen;
+        draw_ui(kStatusPanel, x, kPanelY);
+        draw_member_box(x, kBoxY, role, tint);
+        for (const StatusWord& w : kStatusWords)
+            if (member_status(w.status, j) > 0) draw_word(x + w.dx, w.y, w.word, 0, w.colour);
     }
 }
 
 void draw_stat_panel(int x, int y, int role, int labels) {
-    draw_digits(x + 58, y + 4, role_attr(role, 6), 0);
-    for (int i = 0; i < 8; i++) {
+    draw_digits(x + kPanelValueDx, y + kPanelLevelDy, role_attr(role, kAttrLevel), 0);
+    for (int i = 0; i < kPanelLines; i++) {
         if (labels)
-            draw_word(x, y + 18 * i, 48 + i, 0, 187);
+            draw_word(x, y + kLineStep * i, kWordLevel + i, 0, kPanelLabelColour);
         else
-            draw_ui(kLabelMark, x + 16, y + 18 * i + 6);
+            draw_ui(kLabelMark, x + kPanelMarkDx, y + kLineStep * i + kPanelMarkDy);
     }
     for (int k = 0; k < 2; k++)
-        draw_fraction(x + 58, y + 20 + 18 * k, x + 62, x + 78, role_attr(role, 9 + k), role_attr(role, 7 + k));
-    for (int k = 0; k < 5; k++) draw_digits(x + 58, y + 58 + 18 * k, effective_attribute(role, 17 + k), 0);
+        draw_fraction(x + kPanelValueDx, y + kPanelFractionDy + kLineStep * k, x + kPanelSlashDx, x + kPanelMaxDx,
+                      role_attr(role, kAttrHp + k), role_attr(role, kAttrMaxHp + k));
+    for (int k = 0; k < kAttributesShown; k++)
+        draw_digits(x + kPanelValueDx, y + kPanelAttributeDy + kLineStep * k, effective_attribute(role, kAttrAttack + k), 0);
 }
 
 // ---- choosing a member ------------------------------------------------------------------
@@ -163,10 +207,10 @@ int choose_member(int x, int y, int mask) {
     int last = party_last_slot();
     for (int i = 0; i <= last; i++) {
         int role = W.party[i].role;
-        B.menu_scratch[i] = role_attr(role, 3);
-        B.menu_scratch[100 + i] = in_range(role, 16) && ((mask >> role) & 1);
+        B.menu_scratch[i] = role_attr(role, kAttrName);
+        B.menu_scratch[kMenuItemsMax + i] = in_range(role, 16) && ((mask >> role) & 1);
     }
-    return vertical_menu(0, x, y, 3, last + 1);
+    return vertical_menu(0, x, y, kChooserWidth, last + 1);
 }
 
 int choose_target_member() {
@@ -177,20 +221,20 @@ int choose_target_member() {
         selection = std::clamp(selection, 0, party_last_slot());
         std::memcpy(B.picture, B.second_backup, kWorkBytes);
         draw_target = B.picture;
-        draw_ui(kMemberPointer, 75 + 80 * selection, 158);
+        draw_ui(kMemberPointer, kPointerX + kPointerStep * selection, kPointerY);
         draw_target = target;
         eng::popscr(B.picture);
         int key = wait_key();
-        if (key == 1) {
+        if (key == kKeyCancel) {
             result = -1;
             break;
         }
-        if (key == 2) {
+        if (key == kKeyConfirm) {
             result = selection;
             break;
         }
-        if (key == 5) selection--;
-        if (key == 6) selection++;
+        if (key == kKeyLeft) selection--;
+        if (key == kKeyRight) selection++;
     }
     restore_screen();
     return result;

@@ -8,6 +8,14 @@
 namespace zg {
 
 void yield_while_paused();
+// Game key codes of poll_key and wait_key (0: no key newly pressed). Menus
+// read 1 as cancel and 2 as confirm; in the world 1 opens the main menu and
+// 2 searches in front of the party.
+enum GameKey : int {
+    kKeyNone = 0, kKeyCancel = 1, kKeyConfirm = 2, kKeyUp = 3, kKeyDown = 4, kKeyLeft = 5, kKeyRight = 6,
+    kKeyPageUp = 7, kKeyPageDown = 8, kKeyRepeat = 9, kKeyAuto = 10, kKeyDefend = 11, kKeyUseItem = 12,
+    kKeyEquip = 13, kKeyQuit = 14, kKeyStatus = 15, kKeyMagic = 16,
+};
 int poll_key();
 // Polls until a key is pressed; `where` names the waiting routine when a
 // headless run can get no more keys (see check_key_wait).

@@ -16,6 +16,7 @@
 #include "game/core/engine.h"
 #include "game/core/objects.h"
 #include "game/core/view.h"
+#include "game/core/battle_state.h"
 #include "game/script/script.h"
 #include "game/core/random.h"
 #include "game/core/state.h"
@@ -169,9 +170,158 @@ void call_script(int16_t& object, int16_t a1, int16_t a2) {
     if (local >= 1 && local <= G.scene_object_count) run_script(local, t);
 }
 
-bool random_above(int16_t percent) {
+// True with a chance of 100 - percent in 100: the percent chance of going
+// on was missed.
+bool chance_missed(int16_t percent) {
     float r = float(random_unit()) * 100.0f;
     return r > float(percent);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kWordYes = 19;  // the two answers of ask_yes_no: words 19 and 20
+
+// How a script goes on after an entry.
+enum class Flow {
+    Next,    // run the entry's operation, then the next entry
+    Jumped,  // the address is set already
+    Stop,    // the script stops; the address is where it resumes
+};
+
+// The bounds of a run: entries since the player last saw a frame or was
+// asked for a key, frames drawn and keys taken since the outermost call
+// began. True, after reporting it, when the entry at `address` is over one.
+bool run_bound_reached(uint16_t address, int16_t object) {
+    if (frames_presented != run_seen_frames || key_polls != run_seen_polls) {
+        run_seen_frames = frames_presented;
+        run_seen_polls = key_polls;
+        run_entries = 0;
+    }
+    ScriptBound bound;
+    if (++run_entries > script_limits.entries_without_frame)
+        bound = ScriptBound::Entries;
+    else if (script_frames_spent())
+        bound = ScriptBound::Frames;
+    else if (script_keys_spent())
+        bound = ScriptBound::Keys;
+    else
+        return false;
+    report_script_bound(bound, address, object);
+    return true;
+}
+
+// Operations 2 and 3 with passes > 0 count their passes in the object's
+// trigger counter: every passes-th pass goes on instead of jumping.
+bool pass_goes_on(int16_t object, int16_t passes) {
+    if (passes == 0) return false;
+    int16_t& counter = counter_record(object).trigger_loop;
+    counter = int16_t(counter + 1);
+    if (counter < passes) return false;
+    counter = 0;
+    return true;
+}
+
+// Operation 5: the dialog ends, and the screen saved under it comes back or
+// one world frame is drawn with the presentation effect `brightness`.
+void redraw(int16_t brightness, int16_t ticks, int16_t stand) {
+    end_dialog();
+    if (dialog.screen_saved) {
+        restore_screen();
+        return;
+    }
+    V.presentation_effect = brightness;
+    if (stand != 0) stand_party();
+    // The frame's fade-in (after a fade-out) takes `ticks` ticks a step, and
+    // 0 counts as 1: the picture never snaps back.
+    draw_world_frame(ticks == 0 ? 1 : ticks);
+    V.presentation_effect = 0;
+}
+
+// Operation 7: fights the team; the address the script goes on at.
+uint16_t fight(uint16_t address, int16_t team, int16_t lost, int16_t fled) {
+    end_dialog();
+    int result = battle_routine(team, fled);
+    address = next_address(address);
+    if (lost != 0 && result == kDefeat) address = uint16_t(lost);
+    if (fled != 0 && result == kFled) address = uint16_t(fled);
+    return address;
+}
+
+// Operation 9: world frames pass, with touch triggers working or not and
+// the party walking on the spot or not.
+void wait_frames(int16_t frames, int16_t triggers, int16_t walk) {
+    end_dialog();
+    const int count = frames == 0 ? 1 : frames;
+    for (int i = 0; i < count && !script_frames_spent(); i++) {
+        if (walk != 0) {
+            advance_walk();
+            place_party();
+        }
+        update_world(triggers != 0);
+        draw_world_frame(1);
+    }
+}
+
+// Operation 10: the two-choice question of words 19 and 20, asked until it
+// is answered; true for the first choice.
+bool first_choice_taken() {
+    dialog.page_lines = 0;
+    dialog.box_lines = 0;
+    int answer;
+    while ((answer = ask_two_choices(0, kWordYes)) == -1 && !script_keys_spent()) {
+    }
+    return answer == 0;
+}
+
+// The operations the interpreter runs itself, -1 to 10; the others only
+// end the dialog before they run.
+Flow run_control(int16_t& object, uint16_t& address, uint16_t& resume, ScriptEntry& e, int16_t& x, int16_t& y) {
+    const int16_t a1 = e.arg[0], a2 = e.arg[1], a3 = e.arg[2];
+    switch (zc::OpCode(e.op)) {
+    case zc::OpCode::stop:
+        address = resume;
+        return Flow::Stop;
+    case zc::OpCode::stop_advance:
+        address = next_address(address);
+        return Flow::Stop;
+    case zc::OpCode::stop_repeat:
+    case zc::OpCode::jump:
+        if (pass_goes_on(object, a2)) return Flow::Next;
+        address = uint16_t(a1);
+        return zc::OpCode(e.op) == zc::OpCode::stop_repeat ? Flow::Stop : Flow::Jumped;
+    case zc::OpCode::call:
+        call_script(object, a1, a2);
+        return Flow::Next;
+    case zc::OpCode::redraw:
+        redraw(a1, a2, a3);
+        return Flow::Next;
+    case zc::OpCode::random_branch:
+        if (!chance_missed(a1)) return Flow::Next;
+        if (a2 == 0) return Flow::Stop;  // stays on this entry
+        address = uint16_t(a2);
+        return Flow::Jumped;
+    case zc::OpCode::battle:
+        address = fight(address, a1, a2, a3);
+        return Flow::Jumped;
+    case zc::OpCode::set_resume:
+        resume = next_address(address);
+        return Flow::Next;
+    case zc::OpCode::wait_frames:
+        wait_frames(a1, a2, a3);
+        return Flow::Next;
+    case zc::OpCode::ask_yes_no:
+        if (!first_choice_taken()) return Flow::Next;
+        address = uint16_t(a1);
+        return Flow::Jumped;
+    case zc::OpCode::text:
+        show_text_line(a1, x, y);
+        return Flow::Next;
+    default:
+        if (e.op >= zc::kFirstRoutineOp && e.op <= zc::kLastScriptOp) end_dialog();
+        return Flow::Next;
+    }
 }
 
 }  // namespace
@@ -203,142 +353,79 @@ void run_script(int16_t& object, uint16_t& address) {
     reset_dialog_state();
     int16_t x = dialog.text_x, y = dialog.text_y;  // the line position of the text line
 
-    // Bounds: entries since the player last saw a frame or was asked for a
-    // key, frames drawn and keys taken since the outermost call began.
-    for (;;) {
-        if (address == 0 || int32_t(address) > T.last_script) break;
-        if (frames_presented != run_seen_frames || key_polls != run_seen_polls) {
-            run_seen_frames = frames_presented;
-            run_seen_polls = key_polls;
-            run_entries = 0;
-        }
-        if (++run_entries > script_limits.entries_without_frame) {
-            report_script_bound(ScriptBound::Entries, address, object);
+    while (address != 0 && int32_t(address) <= T.last_script) {
+        if (run_bound_reached(address, object)) {
             address = resume;
             break;
         }
-        if (script_frames_spent()) {
-            report_script_bound(ScriptBound::Frames, address, object);
-            address = resume;
-            break;
-        }
-        if (script_keys_spent()) {
-            report_script_bound(ScriptBound::Keys, address, object);
-            address = resume;
-            break;
-        }
-
         // A copy: operations may change their operands, not the table.
         ScriptEntry e = script_entry(address);
         entry_now = address;
-        int16_t& a1 = e.arg[0];
-        int16_t& a2 = e.arg[1];
-        int16_t& a3 = e.arg[2];
         if (script_trace) trace_entry("run", address, object, e);
-
-        bool next = true;
-        switch (e.op) {
-        case 0:
-            address = resume;
-            goto stop;
-        case 1:
-            address = next_address(address);
-            goto stop;
-        case 2:
-        case 3: {
-            bool fall_through = false;
-            if (a2 != 0) {
-                int16_t& counter = counter_record(object).trigger_loop;
-                counter = int16_t(counter + 1);
-                if (counter >= a2) {
-                    counter = 0;
-                    fall_through = true;
-                }
-            }
-            if (!fall_through) {
-                address = uint16_t(a1);
-                next = false;
-                if (e.op == 2) goto stop;
-            }
-            break;
-        }
-        case 4:
-            call_script(object, a1, a2);
-            break;
-        case 5:
-            end_dialog();
-            if (dialog.screen_saved) {
-                restore_screen();
-            } else {
-                V.presentation_effect = a1;
-                if (a3 != 0) stand_party();
-                // The frame's fade-in (after a fade-out) takes a2 ticks a
-                // step, and 0 counts as 1: the picture never snaps back.
-                draw_world_frame(a2 == 0 ? 1 : a2);
-                V.presentation_effect = 0;
-            }
-            break;
-        case 6:
-            if (random_above(a1)) {
-                next = false;
-                if (a2 == 0) goto stop;
-                address = uint16_t(a2);
-            }
-            break;
-        case 7: {
-            end_dialog();
-            int r = battle_routine(a1, a3);
-            address = next_address(address);
-            if (a2 != 0 && r == 1) address = uint16_t(a2);
-            if (a3 != 0 && r == 2) address = uint16_t(a3);
-            next = false;
-            break;
-        }
-        case 8:
-            resume = next_address(address);
-            break;
-        case 9: {
-            end_dialog();
-            int frames = a1 == 0 ? 1 : a1;
-            for (int i = 0; i < frames && !script_frames_spent(); i++) {
-                if (a3 != 0) {
-                    advance_walk();
-                    place_party();
-                }
-                update_world(a2 != 0);
-                draw_world_frame(1);
-            }
-            break;
-        }
-        case 10: {
-            dialog.page_lines = 0;
-            dialog.box_lines = 0;
-            int answer;
-            while ((answer = ask_two_choices(0, 19)) == -1 && !script_keys_spent()) {
-            }
-            if (answer == 0) {
-                address = uint16_t(a1);
-                next = false;
-            }
-            break;
-        }
-        case -1:
-            show_text_line(a1, x, y);
-            break;
-        default:
-            if (e.op >= 11 && e.op <= zc::kLastScriptOp) end_dialog();
-            break;
-        }
-        if (next) {
-            execute_operation(object, address, e.op, a1, a2, a3);
+        const Flow flow = run_control(object, address, resume, e, x, y);
+        if (flow == Flow::Stop) break;
+        if (flow == Flow::Next) {
+            execute_operation(object, address, e.op, e.arg[0], e.arg[1], e.arg[2]);
             address = next_address(address);
         }
     }
-stop:
     end_dialog();
 }
 
 // ---- step_auto_script -------------------------------------------------------------------
+
+namespace {
+
+// How an auto script's step goes on after an entry.
+enum class AutoFlow {
+    Stay,     // the step ends; the address stays where it is
+    Jumped,   // the address is set; the same step goes on there
+    Advance,  // the step ends on the next entry
+};
+
+// One entry of an auto step. The control operations count their passes in
+// the object's auto counter: 2 and 9 wait in place, 3 jumps within the step.
+AutoFlow auto_step(int16_t& object, uint16_t& address, int16_t& counter, ScriptEntry& e) {
+    int16_t& a1 = e.arg[0];
+    int16_t& a2 = e.arg[1];
+    int16_t& a3 = e.arg[2];
+    switch (zc::OpCode(e.op)) {
+    case zc::OpCode::stop:
+        return AutoFlow::Stay;
+    case zc::OpCode::stop_repeat:
+        if (a2 == 0 || (counter = int16_t(counter + 1)) < a2) {
+            address = uint16_t(a1);
+            return AutoFlow::Stay;
+        }
+        counter = 0;
+        return AutoFlow::Advance;
+    case zc::OpCode::jump:
+        if (a2 != 0 && (counter = int16_t(counter + 1)) >= a2) {
+            counter = 0;
+            return AutoFlow::Advance;
+        }
+        address = uint16_t(a1);
+        return AutoFlow::Jumped;
+    case zc::OpCode::call:
+        call_script(object, a1, a2);
+        return AutoFlow::Advance;
+    case zc::OpCode::random_branch:
+        if (!chance_missed(a1)) return AutoFlow::Advance;
+        if (a2 == 0) return AutoFlow::Stay;
+        address = uint16_t(a2);
+        return AutoFlow::Jumped;
+    case zc::OpCode::wait_frames:
+        counter = int16_t(counter + 1);
+        if (counter < a1) return AutoFlow::Stay;
+        counter = 0;
+        return AutoFlow::Advance;
+    default:
+        if (e.op >= zc::kFirstRoutineOp) execute_operation(object, address, e.op, a1, a2, a3);
+        return AutoFlow::Advance;
+    }
+}
+
+}  // namespace
 
 void step_auto_script(int16_t& object, uint16_t& address) {
     // An operation that draws frames (a fade, a camera move, a party walk)
@@ -378,51 +465,19 @@ void step_auto_script(int16_t& object, uint16_t& address) {
         }
         ScriptEntry e = script_entry(address);
         entry_now = address;
-        int16_t& a1 = e.arg[0];
-        int16_t& a2 = e.arg[1];
-        int16_t& a3 = e.arg[2];
         // Objects without an auto script step entry 0, a stop, every frame:
         // not worth a line.
         if (script_trace && (address != 0 || e.op != 0)) trace_entry("auto", address, object, e);
 
-        switch (e.op) {
-        case 0:
+        switch (auto_step(object, address, counter, e)) {
+        case AutoFlow::Stay:
             return;
-        case 2:
-            if (a2 == 0 || (counter = int16_t(counter + 1)) < a2) {
-                address = uint16_t(a1);
-                return;
-            }
-            counter = 0;
-            break;
-        case 3:
-            if (a2 != 0 && (counter = int16_t(counter + 1)) >= a2) {
-                counter = 0;
-                break;
-            }
-            address = uint16_t(a1);
+        case AutoFlow::Jumped:
             continue;
-        case 4:
-            call_script(object, a1, a2);
-            break;
-        case 6:
-            if (random_above(a1)) {
-                if (a2 == 0) return;
-                address = uint16_t(a2);
-                continue;
-            }
-            break;
-        case 9:
-            counter = int16_t(counter + 1);
-            if (counter < a1) return;
-            counter = 0;
-            break;
-        default:
-            if (e.op >= 11) execute_operation(object, address, e.op, a1, a2, a3);
-            break;
+        case AutoFlow::Advance:
+            address = next_address(address);
+            return;
         }
-        address = next_address(address);
-        return;
     }
 }
 

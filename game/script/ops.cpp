@@ -1,14 +1,9 @@
 // The one dispatch table of script operations 11 to 167, and the
 // dispatcher that every operation goes through.
-#include <array>
-#include <bitset>
-#include <cstdio>
+#include <iterator>
 
 #include "common/script_ops.h"
 #include "game/script/ops.h"
-#include "game/script/ops_battle.h"
-#include "game/script/ops_party.h"
-#include "game/script/ops_scene.h"
 #include "game/script/ops_show.h"
 #include "game/script/ops_text.h"
 #include "game/core/state.h"
@@ -18,47 +13,46 @@ namespace zg {
 
 namespace {
 
-constexpr int kFirstDispatched = 11;
+// Indexed by code - zc::kFirstScriptOp, like the list itself.
+#define ZG_IF_NO_ROUTINE_control(...) __VA_ARGS__
+#define ZG_IF_NO_ROUTINE_scene(...)
+#define ZG_IF_NO_ROUTINE_party(...)
+#define ZG_IF_NO_ROUTINE_text(...)
+#define ZG_IF_NO_ROUTINE_show(...)
+#define ZG_IF_NO_ROUTINE_battle(...)
+#define ZG_OP_ROUTINE(code, mnemonic, family, ...) ZG_IF_ROUTINE_##family(op_##mnemonic) ZG_IF_NO_ROUTINE_##family(nullptr),
+#define ZG_OP_HAS_ROUTINE(code, mnemonic, family, ...) ZG_IF_ROUTINE_##family(true) ZG_IF_NO_ROUTINE_##family(false),
+constexpr ScriptOpFn kRoutines[] = {ZEL_SCRIPT_OPS(ZG_OP_ROUTINE)};
+constexpr bool kHasRoutine[] = {ZEL_SCRIPT_OPS(ZG_OP_HAS_ROUTINE)};
+#undef ZG_OP_ROUTINE
+#undef ZG_OP_HAS_ROUTINE
 
-std::array<ScriptOpFn, kLastOp + 1> build_table() {
-    std::array<ScriptOpFn, kLastOp + 1> t{};
-    auto add = [&](const ScriptOpEntry* family, int n) {
-        for (int i = 0; i < n; i++) t[size_t(family[i].code)] = family[i].fn;
-    };
-    add(scene_ops, kSceneOps);
-    add(party_ops, kPartyOps);
-    add(text_ops, kTextOps);
-    add(show_ops, kShowOps);
-    add(battle_ops, kBattleOps);
-    return t;
+// Every code from 11 on has its routine, the interpreter's own codes none.
+// With the list's codes running once each in order (common/script_ops.h),
+// each operation has exactly one routine.
+constexpr bool routines_cover_the_operations() {
+    for (int code = zc::kFirstScriptOp; code <= kLastOp; code++)
+        if (kHasRoutine[code - zc::kFirstScriptOp] != (code >= zc::kFirstRoutineOp)) return false;
+    return true;
 }
+static_assert(std::size(kRoutines) == zc::kScriptOpCount);
+static_assert(routines_cover_the_operations(), "codes 11..167 need a routine each, codes below 11 none");
 
 }  // namespace
 
 int16_t subject_role = 0;
 
 ScriptOpFn op_routine(int code) {
-    // Built on first use: the families' tables are initialised by then.
-    static const std::array<ScriptOpFn, kLastOp + 1> table = build_table();
-    if (code < kFirstDispatched || code > kLastOp) return nullptr;
-    return table[size_t(code)];
+    if (code < zc::kFirstScriptOp || code > kLastOp) return nullptr;
+    return kRoutines[code - zc::kFirstScriptOp];
 }
 
 void execute_operation(int16_t& object, uint16_t& address, int16_t& op, int16_t& a1, int16_t& a2, int16_t& a3) {
     yield_while_paused();
-    if (op <= 10) return;
+    if (op < zc::kFirstRoutineOp) return;
     subject_role = in_range(object, kPartySlots) ? W.party[object].role : int16_t(0);
-    if (ScriptOpFn routine = op_routine(op)) {
-        routine(object, address, a1, a2, a3);
-        return;
-    }
-    // Codes above 167 mean nothing; known operations not built yet say so.
-    static std::bitset<kLastOp + 1> told;
-    if (op > kLastOp || told[size_t(op)]) return;
-    told[size_t(op)] = true;
-    const zc::ScriptOp* info = zc::find_script_op(op);
-    std::fprintf(stderr, "zel: script operation %d (%s) is not built yet; skipped\n", op,
-                 info ? info->mnemonic : "?");
+    // Codes above 167 mean nothing.
+    if (ScriptOpFn routine = op_routine(op)) routine(object, address, a1, a2, a3);
 }
 
 // ---- helpers of the families ----------------------------------------------------------

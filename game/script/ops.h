@@ -5,8 +5,8 @@
 //   ops_text.cpp    dialog layouts (ops_text.h)
 //   ops_battle.cpp  battle
 //   ops_show.cpp    presentation, sound and general
-// Each family lists its routines in a table of ScriptOpEntry; an operation
-// whose routine is in no table yet does nothing and says so once on stderr.
+// The list of operations (common/script_op_list.h) names each routine,
+// op_<mnemonic>, and its family; the routines are declared here from it.
 #pragma once
 #include <cstdint>
 
@@ -27,15 +27,24 @@ using ScriptOpFn = void (*)(int16_t& object, uint16_t& address, int16_t& a1, int
 inline void jump_to(uint16_t& address, int16_t target) { address = uint16_t(uint16_t(target) - 1); }
 inline void repeat_entry(uint16_t& address) { address = uint16_t(address - 1); }
 
-// A family's entries for the dispatch table.
-struct ScriptOpEntry {
-    int code;
-    ScriptOpFn fn;
-};
-
 constexpr int kLastOp = zc::kLastScriptOp;
 
-// The routine of an operation code, nullptr when it has none yet.
+// ZG_IF_ROUTINE_<family>(...) keeps its arguments for the families that
+// have a routine and drops them for control, which the interpreter runs.
+#define ZG_IF_ROUTINE_control(...)
+#define ZG_IF_ROUTINE_scene(...) __VA_ARGS__
+#define ZG_IF_ROUTINE_party(...) __VA_ARGS__
+#define ZG_IF_ROUTINE_text(...) __VA_ARGS__
+#define ZG_IF_ROUTINE_show(...) __VA_ARGS__
+#define ZG_IF_ROUTINE_battle(...) __VA_ARGS__
+
+#define ZG_DECLARE_OP_ROUTINE(code, mnemonic, family, ...) \
+    ZG_IF_ROUTINE_##family(void op_##mnemonic(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3);)
+ZEL_SCRIPT_OPS(ZG_DECLARE_OP_ROUTINE)
+#undef ZG_DECLARE_OP_ROUTINE
+
+// The routine of an operation code, nullptr for the codes the interpreter
+// runs itself and for codes without an operation.
 ScriptOpFn op_routine(int code);
 
 // The role of party member `object` when the object argument is a party

@@ -1,5 +1,12 @@
-// Script operations on a running battle.
-#include "game/script/ops_battle.h"
+// Script operations on a running battle: enemy slots and their working
+// records, statuses and poisons of both sides, the members' battle sprites,
+// magic cast by scripts, stealing and collecting, enemies that split,
+// revive, call allies or change form, and the battle's own scalars.
+//
+// In these scripts the object argument is an enemy slot (enemy scripts,
+// magic aimed at an enemy) or a party slot (member scripts). Operations
+// that show battle frames or reach for the enemies do nothing outside a
+// battle.
 
 #include "game/battle/battle.h"
 #include "game/core/battle_state.h"
@@ -12,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/script/ops.h"
 namespace zg {
 
 namespace {
@@ -86,6 +94,8 @@ void cast_at_enemy(int own, int magic, int power, int target) {
     apply_enemy_damage();
 }
 
+}  // namespace
+
 // ---- the operations --------------------------------------------------------------------------
 
 void op_damage_enemies(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) {
@@ -116,7 +126,7 @@ void op_cure_enemy_poison(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, 
 void op_set_member_status(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) {
     int16_t& counter = member_status(a1, object);
     if (a1 == kStatusFightsOn) {
-        if (role_attr(subject_role, 9) > 0) {
+        if (role_attr(subject_role, kAttrHp) > 0) {
             script_succeeded = 0;
             return;
         }
@@ -184,13 +194,13 @@ void op_collect_prize(int16_t& object, uint16_t& address, int16_t& a1, int16_t&,
 
 void op_drain_hp(int16_t& object, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     if (BT.enemy_acting) {
-        int16_t& hp = role_attr(subject_role, 9);
+        int16_t& hp = role_attr(subject_role, kAttrHp);
         hp = int16_t(std::max(0, hp - a1));
         enemy(BT.acting_slot).hp = sat16(enemy(BT.acting_slot).hp + a1);
     } else {
         int role = member_role(BT.acting_slot);
         enemy(object).hp = sat16(enemy(object).hp - a1);
-        role_attr(role, 9) = int16_t(std::min(role_attr(role, 9) + a1, int(role_attr(role, 7))));
+        role_attr(role, kAttrHp) = int16_t(std::min(role_attr(role, kAttrHp) + a1, int(role_attr(role, kAttrMaxHp))));
     }
 }
 
@@ -206,7 +216,7 @@ void op_cast_at_enemy(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, int1
 }
 
 void op_power_from_mp(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) {
-    int16_t& mp = role_attr(subject_role, 10);
+    int16_t& mp = role_attr(subject_role, kAttrMp);
     table_magic(a1).power = sat16(mp * (a2 == 0 ? 8 : a2));
     mp = 1;
 }
@@ -236,7 +246,7 @@ void op_jump_if_enemy_hp(int16_t& object, uint16_t& address, int16_t& a1, int16_
 }
 
 void op_cast_attack_at_enemy(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
-    int attack = role_attr(member_role(BT.acting_slot), 17);
+    int attack = role_attr(member_role(BT.acting_slot), kAttrAttack);
     int power = 5 * a2 + attack * int(4 * random_unit());
     cast_at_enemy(object, a1, power, a3);
 }
@@ -318,13 +328,13 @@ void op_power_from_money(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     G.money -= m;
 }
 
-void op_force_result(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
+void op_end_battle(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     BT.forced_result = a1 == 0 ? int16_t(-1) : a1;
 }
 
 void op_auto_magic(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { BT.auto_mode = 9; }
 
-void op_jump_if_kin_before(int16_t& object, uint16_t& address, int16_t& a1, int16_t&, int16_t&) {
+void op_jump_if_twin_before(int16_t& object, uint16_t& address, int16_t& a1, int16_t&, int16_t&) {
     for (int s = 0; s < object && s < kEnemySlots; s++) {
         if (enemy(s).object > 0 && enemy(s).hp > 0 && enemy(s).enemy == enemy(object).enemy) {
             jump_to(address, a1);
@@ -333,7 +343,7 @@ void op_jump_if_kin_before(int16_t& object, uint16_t& address, int16_t& a1, int1
     }
 }
 
-void op_party_vanishes(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
+void op_party_vanish(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     if (!battle_running()) return;
     if (a1 > 0) {
         int m = a1 - 1;
@@ -345,7 +355,7 @@ void op_party_vanishes(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     dissolve_to_scene(1, 65);
 }
 
-void op_split(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t&) {
+void op_split_enemy(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t&) {
     int copies = a1 == 0 ? 1 : a1;
     if (!battle_running() || living_enemies() != 1 || !in_range(object, kEnemySlots) || enemy(object).hp <= 1) {
         fail_to(address, a2);
@@ -449,22 +459,5 @@ void op_transform_enemy(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, in
     play_sound(a2 == 0 ? 47 : a2, 0);
     dissolve_to_scene(1, 72);
 }
-
-}  // namespace
-
-const ScriptOpEntry battle_ops[kBattleOps] = {
-    {33, op_damage_enemies},     {40, op_poison_enemies},       {42, op_cure_enemy_poison},
-    {45, op_set_member_status},  {46, op_set_enemy_status},     {47, op_clear_member_status},
-    {49, op_set_fighter_sprite}, {50, op_branch_in_battle},     {51, op_collect},
-    {52, op_collect_prize},      {57, op_drain_hp},             {58, op_flee},
-    {66, op_cast_at_enemy},      {87, op_power_from_mp},        {91, op_halve_enemy_hp},
-    {92, op_hide_party},         {94, op_jump_unless_enemy_poison}, {96, op_kill_enemy},
-    {100, op_jump_if_enemy_hp},  {102, op_cast_attack_at_enemy}, {103, op_set_enemy_magic},
-    {104, op_jump_if_enemy_acting}, {105, op_enemies_flee},     {106, op_steal},
-    {107, op_set_sway},          {136, op_power_from_money},    {137, op_force_result},
-    {138, op_auto_magic},        {145, op_jump_if_kin_before},  {146, op_party_vanishes},
-    {156, op_split},             {157, op_revive_enemies},      {158, op_summon_enemies},
-    {159, op_transform_enemy},
-};
 
 }  // namespace zg

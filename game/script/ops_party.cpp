@@ -6,14 +6,12 @@
 
 #include "game/core/battle_state.h"
 #include "game/core/party.h"
-#include "game/script/ops_party.h"
 #include "game/core/items.h"
 #include "game/core/objects.h"
 #include "game/core/state.h"
+#include "game/script/ops.h"
 
 namespace zg {
-
-namespace {
 
 void op_set_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     W.party[0].role = int16_t(std::max<int>(a1, 1) - 1);
@@ -52,8 +50,12 @@ void op_set_followers(int16_t& object, uint16_t& address, int16_t& a1, int16_t& 
 
 // ---- attributes and equipment ---------------------------------------------------------
 
+namespace {
+
 // A role operand: role r + 1 when above 0, else the subject role.
 int role_operand(int16_t role_plus_1) { return role_plus_1 > 0 ? role_plus_1 - 1 : subject_role; }
+
+}  // namespace
 
 void op_set_equip_bonus(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
     equipment_effect(a2, a1, subject_role) = a3;
@@ -84,7 +86,7 @@ void op_set_temp_bonus(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a
 }
 
 void op_set_role_sprite(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
-    role_attr(a1, 2) = a2;
+    role_attr(a1, kAttrWalkSprite) = a2;
     if (!G.in_battle && a3 != 0) load_party_sprites();
 }
 
@@ -95,7 +97,11 @@ void op_set_object_script(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t
 
 // ---- HP and MP ---------------------------------------------------------------------------
 
+namespace {
+
 void report(bool done) { script_succeeded = done ? -1 : 0; }
+
+}  // namespace
 
 void op_add_hp(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) {
     report(change_hp_mp(object, a1, a2, true, false));
@@ -110,10 +116,10 @@ void op_revive_members(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, int
     report(revive_members(object, a1, a2));
 }
 void op_halve_hp(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) {
-    int16_t& hp = role_attr(subject_role, 9);
+    int16_t& hp = role_attr(subject_role, kAttrHp);
     hp = int16_t(hp / 2);
 }
-void op_kill_member(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { role_attr(subject_role, 9) = 0; }
+void op_kill_member(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { role_attr(subject_role, kAttrHp) = 0; }
 
 // ---- money and items ---------------------------------------------------------------------
 
@@ -185,44 +191,5 @@ void op_jump_if_party_hurt(int16_t&, uint16_t& address, int16_t& a1, int16_t&, i
 void op_jump_if_in_party(int16_t&, uint16_t& address, int16_t& a1, int16_t& a2, int16_t&) {
     if (role_in_party(a1)) jump_to(address, a2);
 }
-
-}  // namespace
-
-const ScriptOpEntry party_ops[kPartyOps] = {
-    {23, op_set_equip_bonus},
-    {24, op_equip},
-    {25, op_add_attribute},
-    {26, op_set_attribute},
-    {27, op_add_hp},
-    {28, op_add_mp},
-    {29, op_add_hp_mp},
-    {30, op_add_money},
-    {31, op_add_item},
-    {32, op_remove_item},
-    {34, op_revive_members},
-    {35, op_unequip},
-    {38, op_shop},
-    {39, op_sell},
-    {41, op_poison_members},
-    {43, op_cure_member_poison},
-    {44, op_cure_member_poison_level},
-    {48, op_set_temp_bonus},
-    {85, op_learn_magic},
-    {86, op_forget_magic},
-    {88, op_jump_if_few_items},
-    {90, op_halve_hp},
-    {93, op_jump_unless_member_poison},
-    {95, op_kill_member},
-    {97, op_jump_unless_poisoned},
-    {101, op_set_role_sprite},
-    {116, op_jump_if_party_hurt},
-    {117, op_set_party},
-    {121, op_jump_if_in_party},
-    {134, op_jump_if_few_equipped},
-    {141, op_raise_level},
-    {143, op_halve_money},
-    {144, op_set_object_script},
-    {152, op_set_followers},
-};
 
 }  // namespace zg

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/script/ops_scene.h"
 #include "game/core/objects.h"
 #include "game/core/random.h"
 #include "game/core/state.h"
 #include "game/core/upper_layer.h"
 #include "game/core/view.h"
+#include "game/script/ops.h"
 
 namespace zg {
 
@@ -161,8 +161,6 @@ void step_object(SceneObject& o, int speed) {
     if (f > 0) o.frame = int16_t(((o.frame + 1) % f + f) % f);
 }
 
-namespace {
-
 void op_step_down(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { face_and_step(object, 0); }
 void op_step_left(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { face_and_step(object, 1); }
 void op_step_up(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { face_and_step(object, 2); }
@@ -278,45 +276,61 @@ void op_idle(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16
     if (SceneObject* o = own(object)) o->countdown = int16_t(-(a1 == 0 ? 10 : a1));
 }
 
+namespace {
+
+// A chasing object within range turns to the party and steps when the way
+// is free (or it ignores the map), else it waits on its cell's centre; an
+// object on the map is kept off blocked cells around it. Its speed.
+int turn_to_party(SceneObject& o, int16_t object, int range, int speed, bool free) {
+    int dx = G.party_x - o.x, dy = G.party_y - o.y;
+    if (world_distance(dx, dy) >= range * 32 * G.chase_factor) return 0;
+    // Straight across or straight up or down: either way round, even chances.
+    if (dx == 0) dx = random_unit() < 0.5 ? -1 : 1;
+    if (dy == 0) dy = random_unit() < 0.5 ? -1 : 1;
+    int16_t d = direction_of(o.direction, dx, dy);
+    int cx, cy;
+    cell_centre(o.x, o.y, cx, cy);
+    int v = 0;
+    if (free || is_walkable(cx + step_x(d), cy + step_y(d), object)) {
+        o.direction = d;
+        v = speed;
+    } else {
+        o.x = int16_t(cx);
+        o.y = int16_t(cy);
+    }
+    if (!free)
+        for (int k = 0; k < 4; k++)
+            if (!map_cell_free(o.x + 4 * sign_x(k), o.y + 2 * sign_y(k))) {
+                o.x = int16_t(cx);
+                o.y = int16_t(cy);
+            }
+    return v;
+}
+
+// An object left standing on a blocked cell takes one step in a random
+// direction, one in four each, when that cell is free.
+void step_off_blocked_cell(SceneObject& o) {
+    int k = std::min(3, int(random_unit() * 4));
+    if (map_cell_free(o.x + step_x(k), o.y + step_y(k))) {
+        o.x = int16_t(o.x + step_x(k));
+        o.y = int16_t(o.y + step_y(k));
+    }
+}
+
+}  // namespace
+
 void op_chase_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     SceneObject* o = own(object);
     if (!o) return;
     int range = a1 ? a1 : 8, speed = a2 ? a2 : 4;
     bool free = a3 != 0;
     int v = 0;
-    if (G.chase_factor != 0) {
-        int dx = G.party_x - o->x, dy = G.party_y - o->y;
-        if (world_distance(dx, dy) < range * 32 * G.chase_factor) {
-            if (dx == 0) dx = random_unit() < 0.5 ? -1 : 1;
-            if (dy == 0) dy = random_unit() < 0.5 ? -1 : 1;
-            int16_t d = direction_of(o->direction, dx, dy);
-            int cx, cy;
-            cell_centre(o->x, o->y, cx, cy);
-            if (free || is_walkable(cx + step_x(d), cy + step_y(d), object)) {
-                o->direction = d;
-                v = speed;
-            } else {
-                o->x = int16_t(cx);
-                o->y = int16_t(cy);
-            }
-            if (!free)
-                for (int k = 0; k < 4; k++)
-                    if (!map_cell_free(o->x + 4 * sign_x(k), o->y + 2 * sign_y(k))) {
-                        o->x = int16_t(cx);
-                        o->y = int16_t(cy);
-                    }
-        }
-    } else {
+    if (G.chase_factor != 0)
+        v = turn_to_party(*o, object, range, speed, free);
+    else
         o->direction = int16_t((o->direction + G.frame_parity) % 4);
-    }
     step_object(*o, v);
-    if (!free && v == 0 && !map_cell_free(o->x, o->y)) {
-        int k = std::min(3, int(random_unit() * 4));
-        if (map_cell_free(o->x + step_x(k), o->y + step_y(k))) {
-            o->x = int16_t(o->x + step_x(k));
-            o->y = int16_t(o->y + step_y(k));
-        }
-    }
+    if (!free && v == 0 && !map_cell_free(o->x, o->y)) step_off_blocked_cell(*o);
 }
 
 void op_reload_game(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
@@ -527,23 +541,5 @@ void op_gather_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a
         W.trail[r].y = G.party_y;
     }
 }
-
-}  // namespace
-
-const ScriptOpEntry scene_ops[kSceneOps] = {
-    {11, op_step_down}, {12, op_step_left}, {13, op_step_up}, {14, op_step_right}, {15, op_set_pose},
-    {16, op_walk_to}, {17, op_walk_to_alternate}, {18, op_place_near_party}, {19, op_place_object},
-    {20, op_set_frame}, {21, op_set_party_pose}, {22, op_set_object_pose}, {36, op_set_auto_script},
-    {37, op_set_trigger_script}, {56, op_teleport}, {63, op_carry_party}, {64, op_set_trigger_mode},
-    {68, op_carry_party_fast}, {70, op_place_party}, {73, op_set_object_state}, {75, op_idle},
-    {76, op_chase_party}, {78, op_reload_game}, {82, op_vanish}, {89, op_change_scene},
-    {98, op_freeze_chasers}, {99, op_alert_chasers}, {108, op_move_object_animated},
-    {109, op_set_scene_scripts}, {110, op_scroll_view}, {111, op_match_state}, {112, op_walk_party},
-    {114, op_set_object_sprite}, {120, op_enter_scene}, {122, op_walk_party_fast}, {123, op_walk_party_faster},
-    {124, op_walk_to_odd_frames}, {125, op_move_object}, {126, op_set_object_layer}, {127, op_move_camera},
-    {129, op_jump_unless_in_front}, {130, op_walk_to_fast}, {131, op_jump_unless_near},
-    {132, op_place_in_front}, {135, op_animate}, {148, op_jump_if_state}, {149, op_jump_if_scene},
-    {151, op_carry_party_faster}, {153, op_set_scene_map}, {154, op_set_objects_state}, {161, op_gather_party},
-};
 
 }  // namespace zg

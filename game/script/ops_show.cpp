@@ -103,6 +103,8 @@ void after_presentation() {
     G.loaded_map = 0;
 }
 
+}  // namespace
+
 // ---- palettes, fades, day and night ------------------------------------------------------
 
 void op_tint_palette(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
@@ -315,6 +317,25 @@ void op_animated_picture(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&
     after_presentation();
 }
 
+namespace {
+
+// The cut-scene's two bands (frames 0 and 1 of its first sprite, side by
+// side from x) and its figure (frame `frame` of the second, at height y).
+void draw_cutscene_bands(int x) {
+    int32_t size;
+    if (const uint8_t* f = sprite_frame(scene_sprite_bytes(), sizeof B.scene_sprites, 0, size))
+        eng::putipna(0, x, 0, 200, f, B.work, size);
+    if (const uint8_t* f = sprite_frame(scene_sprite_bytes(), sizeof B.scene_sprites, 1, size))
+        eng::putipna(0, x + 200, 0, 200, f, B.work, size);
+}
+
+void draw_cutscene_figure(int frame, int y) {
+    int32_t size;
+    if (const uint8_t* f = sprite_frame(B.tiles, sizeof B.tiles, frame, size)) eng::putipna(230, y, 0, 200, f, B.work, size);
+}
+
+}  // namespace
+
 void op_cutscene(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) {
     load_tall_picture(61);
     const bool bands = load_sprite_into(B.scene_sprites, sizeof B.scene_sprites, 571);
@@ -324,21 +345,12 @@ void op_cutscene(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) {
         if (i & 1) row--;
         eng::clripna(0, row < 0 ? 0 : row, 200, 320, 400, B.picture, B.work, kWorkBytes);
         eng::rripa(200, 2, B.work);
-        int32_t size;
-        if (bands) {
-            if (const uint8_t* f = sprite_frame(scene_sprite_bytes(), sizeof B.scene_sprites, 0, size))
-                eng::putipna(0, x, 0, 200, f, B.work, size);
-            if (const uint8_t* f = sprite_frame(scene_sprite_bytes(), sizeof B.scene_sprites, 1, size))
-                eng::putipna(0, x + 200, 0, 200, f, B.work, size);
-        }
+        if (bands) draw_cutscene_bands(x);
         if (x < 10) x++;
         const int previous = c;
         c = (c + 1) % 4;
         if (previous % 2 == 0 && y > 80) y--;
-        if (figure) {
-            if (const uint8_t* f = sprite_frame(B.tiles, sizeof B.tiles, c, size))
-                eng::putipna(230, y, 0, 200, f, B.work, size);
-        }
+        if (figure) draw_cutscene_figure(c, y);
         if (i < 65) {
             eng::expate(fade_palette(), current_palette(), 720, i + 1);
             eng::intpate(fade_palette());
@@ -358,6 +370,8 @@ void op_end_game(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) {
     end_game(0);
 }
 
+namespace {
+
 // "Once" operands: 0 and 1 trade places, so that 0 (the usual value)
 // repeats the piece; other values stay.
 void swap_once(int16_t& once) {
@@ -366,6 +380,8 @@ void swap_once(int16_t& once) {
     else if (once == 1)
         once = 0;
 }
+
+}  // namespace
 
 void op_play_music(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) {
     swap_once(a2);
@@ -408,8 +424,6 @@ void op_random_skip(int16_t&, uint16_t& address, int16_t& a1, int16_t&, int16_t&
     address = uint16_t(address + int32_t(std::floor(a1 * random_unit())));
 }
 
-}  // namespace
-
 const uint8_t* animation_frame(int n, int32_t& size) {
     size = 0;
     const int64_t bytes = std::min<int64_t>(animation_size, int64_t(animation.size()));
@@ -420,16 +434,5 @@ const uint8_t* animation_frame(int n, int32_t& size) {
     size = int32_t(to - from);
     return animation.data() + from;
 }
-
-const ScriptOpEntry show_ops[kShowOps] = {
-    {53, op_shake_screen},      {54, op_load_animation},   {55, op_play_animation},   {65, op_fail},
-    {67, op_play_music},        {69, op_set_battle_music}, {71, op_play_sound},       {72, op_nop},
-    {74, op_set_battle_field},  {77, op_wait_key},         {79, op_tint_palette},     {80, op_fade_out},
-    {81, op_fade_in},           {83, op_set_day},          {84, op_set_night},        {113, op_set_wave},
-    {115, op_dissolve},         {118, op_show_picture},    {119, op_stop_music},      {128, op_day_night_fade},
-    {133, op_delay},            {139, op_load_palette},    {140, op_flash_colour},    {147, op_fade_world},
-    {150, op_cutscene},         {155, op_set_view},        {160, op_end_game},        {162, op_random_skip},
-    {163, op_play_cd},          {164, op_scroll_picture},  {165, op_animated_picture}, {166, op_capture_screen},
-};
 
 }  // namespace zg

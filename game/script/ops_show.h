@@ -8,9 +8,6 @@
 
 namespace zg {
 
-constexpr int kShowOps = 32;
-extern const ScriptOpEntry show_ops[kShowOps];
-
 // Frame n of the animation last read from RNG.MKF: its compressed delta and
 // size; null when the animation ends before it (a frame whose size is below
 // 1) or its offsets leave the animation.

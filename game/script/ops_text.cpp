@@ -5,10 +5,11 @@
 
 namespace zg {
 
-const ScriptOpEntry text_ops[kTextOps] = {
-    {59, op_dialog_plain},  {60, op_dialog_upper},    {61, op_dialog_lower},
-    {62, op_dialog_boxes},  {142, op_restore_screen}, {167, op_dialog_description},
-};
+namespace {
+
+constexpr int16_t kDescriptionColour = 60;  // description lines' colour when the operand gives none
+
+}  // namespace
 
 void op_dialog_plain(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     dialog.mode = kDialogPlain;
@@ -54,7 +55,7 @@ void op_dialog_description(int16_t& object, uint16_t&, int16_t& a1, int16_t&, in
     dialog.mode = kDialogScroll;
     dialog.text_x = kScrollTextX;
     dialog.text_y = object;
-    dialog.text_colour = a1 != 0 ? a1 : 60;
+    dialog.text_colour = a1 != 0 ? a1 : kDescriptionColour;
 }
 
 }  // namespace zg

@@ -14,19 +14,39 @@
 
 namespace zg {
 
+namespace {
+
+// The main menu and its menus: the money box, then word menus at (x, y).
+constexpr int kWordMoney = 21;
+struct WordMenu {
+    int x, y, first_word, box_width, count;
+};
+constexpr WordMenu kMainMenu = {3, 37, 3, 3, 4};     // status, magic, items, system
+constexpr WordMenu kItemsMenu = {30, 60, 22, 2, 2};  // equipment, use
+constexpr WordMenu kSystemMenu = {40, 60, 11, 4, 5}; // save, load, music, sound, quit
+constexpr int kWordOnOff = 17, kWordYes = 19;
+// Their entries, in the order of their words.
+enum MainEntry { kMainStatus, kMainMagic, kMainItems, kMainSystem };
+enum ItemsEntry { kItemsEquip, kItemsUse };
+enum SystemEntry { kSystemSave, kSystemLoad, kSystemMusic, kSystemSound, kSystemQuit };
+
+int run_word_menu(const WordMenu& m) { return word_menu(0, m.x, m.y, m.first_word, m.box_width, m.count); }
+
+}  // namespace
+
 void main_menu() {
-    draw_label_box(21, 0, 0, G.money, 1);
-    switch (word_menu(0, 3, 37, 3, 3, 4)) {
-    case 0:
+    draw_label_box(kWordMoney, 0, 0, G.money, 1);
+    switch (run_word_menu(kMainMenu)) {
+    case kMainStatus:
         status_screens();
         break;
-    case 1:
+    case kMainMagic:
         magic_screen();
         break;
-    case 2:
+    case kMainItems:
         items_submenu();
         break;
-    case 3:
+    case kMainSystem:
         system_menu();
         break;
     default:
@@ -36,11 +56,11 @@ void main_menu() {
 }
 
 void items_submenu() {
-    switch (word_menu(0, 30, 60, 22, 2, 2)) {
-    case 0:
+    switch (run_word_menu(kItemsMenu)) {
+    case kItemsEquip:
         equipment_screen();
         break;
-    case 1:
+    case kItemsUse:
         use_item_screen();
         break;
     default:
@@ -50,23 +70,23 @@ void items_submenu() {
 
 void system_menu() {
     int choice;
-    switch (word_menu(0, 40, 60, 11, 4, 5)) {
-    case 0:
+    switch (run_word_menu(kSystemMenu)) {
+    case kSystemSave:
         if (int i = choose_save_slot(); i >= 0) save_game(i + 1);
         break;
-    case 1:
+    case kSystemLoad:
         if (int i = choose_save_slot(); i >= 0) load_game(i + 1);
         break;
-    case 2:
-        choice = ask_two_choices(G.music_on, 17);
+    case kSystemMusic:
+        choice = ask_two_choices(G.music_on, kWordOnOff);
         if (choice >= 0) set_music_switch(choice);
         break;
-    case 3:
-        choice = ask_two_choices(G.effects_on, 17);
+    case kSystemSound:
+        choice = ask_two_choices(G.effects_on, kWordOnOff);
         if (choice >= 0) set_effects_switch(choice);
         break;
-    case 4:
-        if (ask_two_choices(0, 19) == 1) shutdown_game();
+    case kSystemQuit:
+        if (ask_two_choices(0, kWordYes) == 1) shutdown_game();
         break;
     default:
         break;

@@ -371,10 +371,13 @@ TEST_F(Dialogs, LayoutOperationsSetTheDialogState) {
     op_dialog_description(object, address, a1, a2, a3);
     EXPECT_EQ(dialog.text_colour, 60);
     EXPECT_EQ(address, 77);
-    // The family's table names every operation once.
-    std::vector<int> codes;
-    for (const auto& e : text_ops) codes.push_back(e.code);
-    EXPECT_EQ(codes, (std::vector<int>{59, 60, 61, 62, 142, 167}));
+    // The dispatch table sends the family's codes to its routines.
+    EXPECT_EQ(op_routine(59), &op_dialog_plain);
+    EXPECT_EQ(op_routine(60), &op_dialog_upper);
+    EXPECT_EQ(op_routine(61), &op_dialog_lower);
+    EXPECT_EQ(op_routine(62), &op_dialog_boxes);
+    EXPECT_EQ(op_routine(142), &op_restore_screen);
+    EXPECT_EQ(op_routine(167), &op_dialog_description);
 }
 
 TEST_F(Dialogs, APortraitWithKeepIsSavedUnderAndRestoredBy142) {
