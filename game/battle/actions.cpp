@@ -26,10 +26,10 @@ int16_t damage_formula(int attack, int defence) {
     return (h & 16384) ? 0 : int16_t(h);
 }
 
-uint16_t& object_script(int n, int word) {
+uint16_t& object_script(int object_number, int word) {
     // Signed and unsigned forms of one type may alias: the record keeps the
     // address as a word, the interpreter as an unsigned one.
-    return reinterpret_cast<uint16_t&>(object(n).w[word]);
+    return reinterpret_cast<uint16_t&>(object(object_number).w[word]);
 }
 
 void run_slot_script(int slot, uint16_t& address) {
@@ -37,56 +37,56 @@ void run_slot_script(int slot, uint16_t& address) {
     run_script(argument, address);
 }
 
-void count_experience(int m, int kind, int amount) {
-    Experience& e = experience(kind, member_role(m));
+void count_experience(int member, int kind, int amount) {
+    Experience& e = experience(kind, member_role(member));
     e.count = sat16(e.count + amount);
 }
 
-void count_experience_random(int m, int kind) {
-    Experience& e = experience(kind, member_role(m));
+void count_experience_random(int member, int kind) {
+    Experience& e = experience(kind, member_role(member));
     e.count = sat16(round_even(e.count + 2 * random_unit()));
 }
 
-void restore_member(int m) {
-    FighterState& f = fighter(m);
+void restore_member(int member) {
+    FighterState& f = fighter(member);
     f.x = f.base_x;
     f.y = f.base_y;
     f.pose = f.resting_pose;
     f.lift = 0;
 }
 
-void move_member(int m, int dx, int dy) {
-    fighter(m).x = int16_t(fighter(m).x + dx);
-    fighter(m).y = int16_t(fighter(m).y + dy);
+void move_member(int member, int dx, int dy) {
+    fighter(member).x = int16_t(fighter(member).x + dx);
+    fighter(member).y = int16_t(fighter(member).y + dy);
 }
 
-void move_enemy(int e, int dx, int dy) {
-    enemy(e).x = int16_t(enemy(e).x + dx);
-    enemy(e).y = int16_t(enemy(e).y + dy);
+void move_enemy(int enemy_slot, int dx, int dy) {
+    enemy(enemy_slot).x = int16_t(enemy(enemy_slot).x + dx);
+    enemy(enemy_slot).y = int16_t(enemy(enemy_slot).y + dy);
 }
 
-static const FighterEffectRecord& fighter_effects_of(int m) {
-    return T.fighter_effects[std::clamp<int>(fighter(m).sprite, 0, kFighterEffects - 1)];
+static const FighterEffectRecord& fighter_effects_of(int member) {
+    return T.fighter_effects[std::clamp<int>(fighter(member).sprite, 0, kFighterEffects - 1)];
 }
 
 // What an enemy's armour stops, and what its body divides the rest by.
-static int enemy_defence(int e) { return 4 * level_factor(e) + enemy_record(e).defence; }
+static int enemy_defence(int enemy_slot) { return 4 * level_factor(enemy_slot) + enemy_record(enemy_slot).defence; }
 // The data must keep it above 0; a record that does not is taken as 1.
-static int physical_divisor(int e) { return std::max<int>(enemy_record(e).physical_divisor, 1); }
+static int physical_divisor(int enemy_slot) { return std::max<int>(enemy_record(enemy_slot).physical_divisor, 1); }
 
-static void enemy_loss(int e, int d) { add_floating_number(enemy(e).x, enemy(e).y - 110, d, 1); }
-static void member_number(int m, int d, int colour) {
-    add_floating_number(fighter(m).x, fighter(m).y - (colour == 2 ? 62 : 70), d, colour);
+static void enemy_loss(int enemy_slot, int damage) { add_floating_number(enemy(enemy_slot).x, enemy(enemy_slot).y - 110, damage, 1); }
+static void member_number(int member, int number, int colour) {
+    add_floating_number(fighter(member).x, fighter(member).y - (colour == 2 ? 62 : 70), number, colour);
 }
 
-static void set_effect_place(int i, int x, int y, int lift) {
-    if (i >= 1 && i <= kEffectPlaces) BT.effect_places[i] = EffectPlace{int16_t(x), int16_t(y), int16_t(lift)};
+static void set_effect_place(int place, int x, int y, int lift) {
+    if (place >= 1 && place <= kEffectPlaces) BT.effect_places[place] = EffectPlace{int16_t(x), int16_t(y), int16_t(lift)};
 }
 
-static void clear_scratch(int last) {
-    for (int i = 0; i <= last; i++) B.menu_scratch[i] = 0;
+static void clear_scratch(int last_place) {
+    for (int i = 0; i <= last_place; i++) B.menu_scratch[i] = 0;
 }
-static bool flagged(int i) { return B.menu_scratch[i] != 0; }
+static bool flagged(int place) { return B.menu_scratch[place] != 0; }
 
 void apply_enemy_damage() {
     for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) {
@@ -147,28 +147,28 @@ bool show_member_changes() {
 
 // ---- physical attacks -----------------------------------------------------------------------
 
-int strike_damage(int d, const StrikeRoll& roll, bool fury, bool hero, bool& critical) {
-    d = round_even(d + 1 + roll.base);
+int strike_damage(int damage, const StrikeRoll& roll, bool fury, bool hero, bool& critical) {
+    damage = round_even(damage + 1 + roll.base);
     critical = int(6 * roll.critical) == 3 || fury;
-    if (critical) d *= 3;
-    d = round_even(d * (1 + roll.spread / 8));
+    if (critical) damage *= 3;
+    damage = round_even(damage * (1 + roll.spread / 8));
     // The hero's own second chance: a critical can come twice.
     if (hero && int(12 * roll.hero) == 3) {
-        d *= 2;
+        damage *= 2;
         critical = true;
     }
-    return d;
+    return damage;
 }
 
 // One strike of member m on enemy e: d is the damage before the strike's
 // own chances and comes back as dealt.
-static void strike(int m, int e, int& d, bool quick) {
-    FighterState& f = fighter(m);
-    EnemyInstance& target = enemy(e);
-    int role = member_role(m);
+static void strike(int member, int enemy_slot, int& damage, bool quick) {
+    FighterState& f = fighter(member);
+    EnemyInstance& target = enemy(enemy_slot);
+    int role = member_role(member);
     BT.effect_count = 0;
     load_hit_effects();
-    int o = e > 2 ? (e - m) * 8 : 0;
+    int o = enemy_slot > 2 ? (enemy_slot - member) * 8 : 0;
     if (!quick) {
         f.pose = kPoseWindUp;
         draw_battle_frames(4, 0);
@@ -180,7 +180,7 @@ static void strike(int m, int e, int& d, bool quick) {
     roll.spread = random_unit();
     roll.hero = role == 0 ? random_unit() : 0;
     bool critical;
-    d = strike_damage(d, roll, member_has(m, kStatusFury), role == 0, critical);
+    damage = strike_damage(damage, roll, member_has(member, kStatusFury), role == 0, critical);
     int places = critical ? 2 : 1;
     int sound = role_attr(role, critical ? 71 : 69);
     play_sound(sound, 1);
@@ -189,87 +189,87 @@ static void strike(int m, int e, int& d, bool quick) {
     f.y = int16_t(target.y + o + 20);
     draw_battle_frames(2, 0);
     f.lift = 4;
-    move_member(m, -10, -2);
+    move_member(member, -10, -2);
     draw_battle_frames(1, 0);
     f.pose = kPoseStrike;
-    move_member(m, -16, -4);
+    move_member(member, -16, -4);
 
     BT.effect_count = int16_t(places);
-    BT.effect_frame = int16_t(3 * fighter_effects_of(m).strike_set);
+    BT.effect_frame = int16_t(3 * fighter_effects_of(member).strike_set);
     int px = target.x, py = target.y - target.height / 3 + 10;
     set_effect_place(1, px, py, 50);
     set_effect_place(2, px - 16, py + 16, 50);
     play_sound(role_attr(role, 70), 1);
     draw_battle_frames(1, 0);
     BT.effect_frame++;
-    enemy_loss(e, d);
-    BT.enemy_flash[e] = 1;
+    enemy_loss(enemy_slot, damage);
+    BT.enemy_flash[enemy_slot] = 1;
     draw_battle_frames(1, 0);
     BT.effect_frame++;
-    move_member(m, 2, 1);
+    move_member(member, 2, 1);
     draw_battle_frames(1, 0);
     BT.effect_count = 0;
     for (int recoil : {8, -4, 2}) {
-        move_enemy(e, -recoil, -recoil / 2);
+        move_enemy(enemy_slot, -recoil, -recoil / 2);
         draw_battle_frames(1, 0);
     }
 }
 
-void member_attack(int m, int e) {
-    if (role_attr(member_role(m), 4) != 0) {
-        sweep_attack(m);
+void member_attack(int member, int enemy_slot) {
+    if (role_attr(member_role(member), 4) != 0) {
+        sweep_attack(member);
         return;
     }
-    bool quick = member_has(m, kStatusDoubleStrike);
-    int attack = effective_attribute(member_role(m), 17);
+    bool quick = member_has(member, kStatusDoubleStrike);
+    int attack = effective_attribute(member_role(member), 17);
     int total = 0;
     for (int i = 0; i < (quick ? 2 : 1); i++) {
-        int d = damage_formula(attack, enemy_defence(e)) * 2 / physical_divisor(e);
-        strike(m, e, d, quick);
+        int d = damage_formula(attack, enemy_defence(enemy_slot)) * 2 / physical_divisor(enemy_slot);
+        strike(member, enemy_slot, d, quick);
         total += d;
     }
-    restore_member(m);
+    restore_member(member);
     draw_battle_frames(1, 0);
-    EnemyInstance& target = enemy(e);
+    EnemyInstance& target = enemy(enemy_slot);
     target.hp = sat16(target.hp - total);
     if (target.hp <= 0) {
-        BT.fall_sound_pending = enemy_record(e).fall_sound;
+        BT.fall_sound_pending = enemy_record(enemy_slot).fall_sound;
     } else {
         target.x = target.base_x;
         target.y = target.base_y;
     }
-    count_experience_random(m, 1);
-    count_experience(m, 3, 1);
+    count_experience_random(member, 1);
+    count_experience(member, 3, 1);
 }
 
-void sweep_attack(int m) {
+void sweep_attack(int member) {
     clear_scratch(24);
-    bool quick = member_has(m, kStatusDoubleStrike);
-    int role = member_role(m);
+    bool quick = member_has(member, kStatusDoubleStrike);
+    int role = member_role(member);
     int attack = effective_attribute(role, 17);
     for (int i = 0; i < (quick ? 2 : 1); i++) {
         int sound = role_attr(role, 69);
         double c = 1;
-        if (member_has(m, kStatusFury) || int(6 * random_unit()) == 4) {
+        if (member_has(member, kStatusFury) || int(6 * random_unit()) == 4) {
             sound = role_attr(role, 71);
             c = 3;
         }
         BT.effect_count = 0;
         load_hit_effects();
         if (!quick) {
-            fighter(m).pose = kPoseWindUp;
+            fighter(member).pose = kPoseWindUp;
             draw_battle_frames(4, 0);
         }
         play_sound(sound, 1);
-        fighter(m).pose = kPoseLunge;
-        if (!quick) move_member(m, -40, -18);
+        fighter(member).pose = kPoseLunge;
+        if (!quick) move_member(member, -40, -18);
         draw_battle_frames(2, 0);
-        move_member(m, -10, -5);
-        fighter(m).pose = kPoseStrike;
+        move_member(member, -10, -5);
+        fighter(member).pose = kPoseStrike;
         draw_battle_frames(1, 0);
-        move_member(m, -2, -1);
+        move_member(member, -2, -1);
 
-        BT.effect_frame = int16_t(3 * fighter_effects_of(m).strike_set);
+        BT.effect_frame = int16_t(3 * fighter_effects_of(member).strike_set);
         int places = 0;
         for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) {
             if (!enemy_alive(s)) continue;
@@ -293,22 +293,22 @@ void sweep_attack(int m) {
         }
         draw_battle_frames(1, 0);
         BT.effect_frame++;
-        move_member(m, 2, 1);
+        move_member(member, 2, 1);
         draw_battle_frames(1, 0);
         BT.effect_count = 0;
         shake_enemies(3);
     }
-    restore_member(m);
+    restore_member(member);
     draw_battle_frames(1, 0);
     apply_enemy_damage();
-    count_experience_random(m, 1);
-    count_experience(m, 3, 1);
+    count_experience_random(member, 1);
+    count_experience(member, 3, 1);
 }
 
-void confused_attack(int m) {
+void confused_attack(int member) {
     int t = random_living_member();
-    if (t < 0 || t == m) return;
-    FighterState& f = fighter(m);
+    if (t < 0 || t == member) return;
+    FighterState& f = fighter(member);
     FighterState& target = fighter(t);
     int defence = effective_attribute(member_role(t), 19) * (target.pose == kPoseDefend ? 2 : 1);
     BT.effect_count = 0;
@@ -323,13 +323,13 @@ void confused_attack(int m) {
     f.x = int16_t(target.x + 32);
     f.y = int16_t(target.y + 10);
     draw_battle_frames(2, 0);
-    move_member(m, -4, 2);
+    move_member(member, -4, 2);
     draw_battle_frames(2, 0);
     f.pose = kPoseStrike;
 
     BT.effect_count = 1;
     set_effect_place(1, target.x, target.y - 10, 99);
-    BT.effect_frame = int16_t(3 * member_role(m));
+    BT.effect_frame = int16_t(3 * member_role(member));
     const int steps[3] = {21, 5, 1};
     for (int i = 0; i < 3; i++) {
         if (i > 0) {
@@ -341,36 +341,36 @@ void confused_attack(int m) {
         BT.effect_frame++;
     }
     BT.effect_count = 0;
-    int d = std::min<int>(damage_formula(effective_attribute(member_role(m), 17), defence), member_hp(t));
+    int d = std::min<int>(damage_formula(effective_attribute(member_role(member), 17), defence), member_hp(t));
     member_hp(t) = sat16(member_hp(t) - d);
     member_number(t, d, 1);
     draw_battle_frames(1, 0);
-    restore_member(m);
+    restore_member(member);
     draw_battle_frames(2, 0);
     target.pose = target.resting_pose;
     draw_battle_frames(1, 0);
 }
 
-void defend(int m) {
-    fighter(m).pose = kPoseDefend;
-    fighter(m).forced_pose = kPoseDefend;
+void defend(int member) {
+    fighter(member).pose = kPoseDefend;
+    fighter(member).forced_pose = kPoseDefend;
     draw_battle_frames(4, 0);
-    count_experience(m, 5, 2);
+    count_experience(member, 5, 2);
 }
 
 // ---- magic ----------------------------------------------------------------------------------
 
-void caster_preparation(int m, bool voice) {
-    fighter(m).pose = kPoseStand;
+void caster_preparation(int member, bool voice) {
+    fighter(member).pose = kPoseStand;
     for (int k = 4; k >= 1; k--) {
-        move_member(m, -k, -k / 2);
+        move_member(member, -k, -k / 2);
         draw_battle_frames(1, 0);
     }
     draw_battle_frames(2, 0);
-    fighter(m).pose = kPoseCharge;
+    fighter(member).pose = kPoseCharge;
     if (voice) {
-        play_sound(member_attr(m, 72), 1);
-        casting_sparkle(m);
+        play_sound(member_attr(member, 72), 1);
+        casting_sparkle(member);
     }
     draw_battle_frames(1, 0);
 }
@@ -416,9 +416,9 @@ static void place_party_effect(int target) {
     BT.effect_count = int16_t(n);
 }
 
-void cast_party_magic(int caster, int target, int g, int power) {
+void cast_party_magic(int caster, int target, int magic, int power) {
     clear_scratch(24);
-    int n = object(g).w[0];
+    int n = object(magic).w[0];
     BT.magic = magic_record(n);
     if (BT.magic.effect < 0) return;
     int base = BT.magic.power;
@@ -480,21 +480,21 @@ void cast_party_magic(int caster, int target, int g, int power) {
     BT.sway = 0;
 }
 
-void magic_on_allies(int m) {
-    const BattleAction& a = action(m);
+void magic_on_allies(int member) {
+    const BattleAction& a = action(member);
     int g = a.object, t = a.target;
     BT.magic = magic_record(object(g).w[0]);
-    int power = effective_attribute(member_role(m), 18);
+    int power = effective_attribute(member_role(member), 18);
     bool transform = BT.magic.type == 8;
-    caster_preparation(m, !transform);
-    run_slot_script(m, object_script(g, 3));
+    caster_preparation(member, !transform);
+    run_slot_script(member, object_script(g, 3));
     if (!script_succeeded) return;
     if (transform) {
         play_sound(BT.magic.sound, 0);
-        brighten_members_away(m, m);
+        brighten_members_away(member, member);
     }
-    if (BT.magic.effect >= 0) cast_party_magic(m, t, g, power);
-    member_mp(m) = sat16(member_mp(m) - BT.magic.cost);
+    if (BT.magic.effect >= 0) cast_party_magic(member, t, g, power);
+    member_mp(member) = sat16(member_mp(member) - BT.magic.cost);
     remember_members();
     run_slot_script(t, object_script(g, 2));
     if (show_member_changes()) {
@@ -502,45 +502,45 @@ void magic_on_allies(int m) {
         update_poses();
     }
     if (transform) {
-        fighter(m).x = fighter(m).base_x;
-        fighter(m).y = fighter(m).base_y;
+        fighter(member).x = fighter(member).base_x;
+        fighter(member).y = fighter(member).base_y;
         // The effect script may have given the member another figure.
         load_fighter_sprites();
         BT.death_pending = 1;
     }
-    count_experience_random(m, 2);
-    count_experience(m, 4, 1);
+    count_experience_random(member, 2);
+    count_experience(member, 4, 1);
 }
 
-void magic_on_enemies(int m, int e) {
-    int g = action(m).object;
+void magic_on_enemies(int member, int enemy_slot) {
+    int g = action(member).object;
     BT.magic = magic_record(object(g).w[0]);
     // A summon puts its strike record in place of this one later.
     int cost = BT.magic.cost;
     bool summon = BT.magic.type == 9;
-    caster_preparation(m, !summon);
-    run_slot_script(m, object_script(g, 3));
+    caster_preparation(member, !summon);
+    run_slot_script(member, object_script(g, 3));
     if (!script_succeeded) return;
-    int caster = m;
+    int caster = member;
     BT.summon_shown = 0;
-    int power = effective_attribute(member_role(m), 18);
+    int power = effective_attribute(member_role(member), 18);
     if (summon) {
         BT.summon_shown = 1;
         show_summon(object(g).w[0], g);
-        restore_member(m);
+        restore_member(member);
         caster = kCasterSummon;
     }
-    cast_party_magic(caster, e, g, power);
-    run_slot_script(e, object_script(g, 2));
+    cast_party_magic(caster, enemy_slot, g, power);
+    run_slot_script(enemy_slot, object_script(g, 2));
     apply_enemy_damage();
     if (show_enemy_changes()) shake_enemies(5);
-    member_mp(m) = sat16(member_mp(m) - cost);
-    count_experience_random(m, 2);
-    count_experience(m, 4, 1);
+    member_mp(member) = sat16(member_mp(member) - cost);
+    count_experience_random(member, 2);
+    count_experience(member, 4, 1);
 }
 
 // Where the members stand for a cooperative magic: the caster in front.
-static void set_formation(int m) {
+static void set_formation(int member) {
     static const Point16 kTwo[2] = {{244, 172}, {216, 158}};
     static const Point16 kThree[3] = {{274, 186}, {244, 172}, {216, 158}};
     // Parties of four and five continue the line behind.
@@ -551,11 +551,11 @@ static void set_formation(int m) {
                             : count == 3 ? kThree[i]
                                          : kFive[i + 5 - count];
     }
-    std::swap(BT.walk_target[std::clamp(m, 0, count - 1)], BT.walk_target[count - 1]);
+    std::swap(BT.walk_target[std::clamp(member, 0, count - 1)], BT.walk_target[count - 1]);
 }
 
-void cooperative_magic(int m, int e) {
-    int g = fighter(m).coop_magic;
+void cooperative_magic(int member, int enemy_slot) {
+    int g = fighter(member).coop_magic;
     int n = object(g).w[0];
     BT.magic = magic_record(n);
     int cost = BT.magic.cost;
@@ -567,7 +567,7 @@ void cooperative_magic(int m, int e) {
     }
     int type = BT.magic.type;
     if (type < 9) {
-        set_formation(m);
+        set_formation(member);
         play_sound(kSoundFormation, 0);
         walk_to_places();
         BT.formation_moved = 1;
@@ -579,7 +579,7 @@ void cooperative_magic(int m, int e) {
         able_count += able(i) == 2;
         order[i] = i;
     }
-    if (in_range(m, last + 1)) std::swap(order[m], order[last]);
+    if (in_range(member, last + 1)) std::swap(order[member], order[last]);
     if (able_count < 2) {
         draw_battle_frames(2, 0);
         play_sound(kSoundCooperativeFails, 0);
@@ -589,12 +589,12 @@ void cooperative_magic(int m, int e) {
         return;
     }
     if (type > 8) {
-        caster_preparation(m, false);
+        caster_preparation(member, false);
     } else {
         for (int k = 0; k <= last; k++) {
             int i = order[k];
             if (able(i) != 2) continue;
-            if (i == m) {
+            if (i == member) {
                 BT.member_flash[i] = 1;
                 fighter(i).pose = kPoseCharge;
                 draw_battle_frames(1, 8);
@@ -607,7 +607,7 @@ void cooperative_magic(int m, int e) {
         }
     }
     load_effect_sprites(n);
-    if (type < 9 && fighter(m).pose == kPoseCharge) fighter(m).pose = kPoseRelease;
+    if (type < 9 && fighter(member).pose == kPoseCharge) fighter(member).pose = kPoseRelease;
     int caster = kCasterParty;
     BT.summon_shown = 0;
     if (type == 9) {
@@ -615,24 +615,24 @@ void cooperative_magic(int m, int e) {
         show_summon(n, g);
         caster = kCasterSummon;
     }
-    cast_party_magic(caster, e, g, sum / 4);
+    cast_party_magic(caster, enemy_slot, g, sum / 4);
     apply_enemy_damage();
     if (show_enemy_changes()) shake_enemies(5);
 }
 
 // ---- items ----------------------------------------------------------------------------------
 
-void use_item(int m) {
-    BattleAction& a = action(m);
+void use_item(int member) {
+    BattleAction& a = action(member);
     int g = a.object;
-    caster_preparation(m, false);
+    caster_preparation(member, false);
     draw_word(200, 50, g, 0, 14);
     play_sound(kSoundUseItem, 0);
     int first = a.target, last = a.target;
     if (a.target == -1) {
         first = 0;
         last = BT.last_member;
-        a.target = int16_t(m);
+        a.target = int16_t(member);
     }
     for (int l = 2; l <= 16; l++) {
         for (int t = std::max(first, 0); t <= last && t < kPartySlots; t++) draw_member_directly(t, 10 - std::abs(l - 10));
@@ -647,19 +647,19 @@ void use_item(int m) {
     if (object(g).w[6] & kItemConsumed) remove_item(g, 1);
 }
 
-void throw_item(int m, int e) {
-    int g = action(m).object;
-    caster_preparation(m, false);
+void throw_item(int member, int enemy_slot) {
+    int g = action(member).object;
+    caster_preparation(member, false);
     draw_word(200, 50, g, 0, 14);
     eng::delay1(35);
-    fighter(m).pose = kPoseRelease;
+    fighter(member).pose = kPoseRelease;
     for (int i = 0; i < kPartySlots; i++) {
         if (member_role(i) >= 5) continue;
         BT.member_hp_before[i] = member_hp(i);
         BT.member_mp_before[i] = member_mp(i);
     }
     play_sound(kSoundThrow, 0);
-    run_slot_script(e, object_script(g, 4));
+    run_slot_script(enemy_slot, object_script(g, 4));
     if (script_succeeded && (object(g).w[6] & kItemConsumed)) remove_item(g, 1);
     bool members = show_member_changes();
     bool enemies = show_enemy_changes();
@@ -691,21 +691,21 @@ void flee_party() {
     BT.flight_result = kFled;
 }
 
-void flight_attempt(int m) {
+void flight_attempt(int member) {
     int sum = 0;
     for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++)
         if (enemy_alive(s)) sum += 4 * level_factor(s) + enemy_record(s).dexterity;
-    bool success = effective_attribute(member_role(m), 21) >= sum * random_unit();
+    bool success = effective_attribute(member_role(member), 21) >= sum * random_unit();
     if (BT.flee_permission == 0) success = false;
     if (success) {
         flee_party();
     } else {
-        FighterState& f = fighter(m);
+        FighterState& f = fighter(member);
         for (int k = 0; k < 4; k++) {
             draw_battle_frames(1, 0);
-            if (member_alive(m)) {
+            if (member_alive(member)) {
                 f.pose = kPoseStand;
-                move_member(m, 2 * m + 6, 4 - m);
+                move_member(member, 2 * member + 6, 4 - member);
             }
         }
         f.pose = kPoseWeak;
@@ -716,7 +716,7 @@ void flight_attempt(int m) {
         draw_battle_frames(1, 0);
         f.x = f.base_x;
         f.y = f.base_y;
-        count_experience(m, 7, 2);
+        count_experience(member, 7, 2);
     }
     draw_battle_frames(1, -4);
     BT.flight_result = success ? kFled : 0;

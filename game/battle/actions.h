@@ -15,36 +15,36 @@ namespace zg {
 // The physical damage formula (at most 16,383, 0 for attack <= 0).
 int16_t damage_formula(int attack, int defence);
 
-void member_attack(int m, int enemy_slot);
+void member_attack(int member, int enemy_slot);
 
 // The random numbers of one strike, in the order they are drawn.
 struct StrikeRoll {
     double base, critical, spread, hero;
 };
-// A strike's damage from d: at least d + 1, three times on a critical
+// A strike's damage from `damage`: at least damage + 1, three times on a critical
 // (one chance in six, or always in fury), up to an eighth more, and twice
 // that again for the hero (role 0) one time in twelve. `critical` tells
 // whether the strike shows as one.
-int strike_damage(int d, const StrikeRoll& roll, bool fury, bool hero, bool& critical);
-void sweep_attack(int m);
-void confused_attack(int m);
-void defend(int m);
-void magic_on_allies(int m);
-void magic_on_enemies(int m, int enemy_slot);
-void cooperative_magic(int m, int enemy_slot);
-void use_item(int m);
-void throw_item(int m, int enemy_slot);
-void flight_attempt(int m);
+int strike_damage(int damage, const StrikeRoll& roll, bool fury, bool hero, bool& critical);
+void sweep_attack(int member);
+void confused_attack(int member);
+void defend(int member);
+void magic_on_allies(int member);
+void magic_on_enemies(int member, int enemy_slot);
+void cooperative_magic(int member, int enemy_slot);
+void use_item(int member);
+void throw_item(int member, int enemy_slot);
+void flight_attempt(int member);
 
 // Caster codes of cast_party_magic beside the party slots. The cooperative
 // magic's caster is the whole party: its code lies past the five party
 // slots, so that in a party of four no member takes the caster's pose.
 enum : int16_t { kCasterParty = 5, kCasterScript = 8, kCasterSummon = 9 };
 
-// Shows magic object g's effect and computes its damage to enemies into
+// Shows magic object `magic`'s effect and computes its damage to enemies into
 // the menu scratch (places 0..4 the enemies it reaches, 20..24 the
 // damage). `caster` is a party slot, or one of the codes above.
-void cast_party_magic(int caster, int target, int g, int power);
+void cast_party_magic(int caster, int target, int magic, int power);
 // Enemies flagged in the menu scratch lose the damage written for them;
 // the fallen set the fall sound, the others go back to their places.
 void apply_enemy_damage();
@@ -60,20 +60,20 @@ bool show_member_changes();
 
 // The member steps back, takes the charging pose and, with `voice`, cries
 // out in a sparkle.
-void caster_preparation(int m, bool voice);
+void caster_preparation(int member, bool voice);
 // The whole party runs away: flight result 2, the party hidden.
 void flee_party();
 
-// Adds to the count of experience kind k of member m's role: "kind +1"
+// Adds to the count of experience kind `kind` of the member's role: "kind +1"
 // (count_experience) and "kind +random", round(2r) (count_experience_random).
-void count_experience(int m, int kind, int amount);
-void count_experience_random(int m, int kind);
+void count_experience(int member, int kind, int amount);
+void count_experience_random(int member, int kind);
 
 // Position back to base, pose back to the resting pose, lift 0.
-void restore_member(int m);
+void restore_member(int member);
 // A member or an enemy moved by (dx, dy).
-void move_member(int m, int dx, int dy);
-void move_enemy(int e, int dx, int dy);
+void move_member(int member, int dx, int dy);
+void move_enemy(int enemy_slot, int dx, int dy);
 
 // Values kept within 16 bits: HP can be pushed far below 0 by scripts
 // without wrapping round to a living value.

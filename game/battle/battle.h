@@ -28,9 +28,9 @@ int start_round();
 // result.
 int end_battle(int result);
 
-// Sets enemy slot s up from enemy object v: its working record, HP,
+// Sets enemy `slot` up from `enemy_object`: its working record, HP,
 // scripts, its share of the rewards and its five sounds.
-void set_up_enemy_slot(int slot, int object);
+void set_up_enemy_slot(int slot, int enemy_object);
 // Each member's pose from its HP and statuses; marks those who just fell.
 void update_poses();
 // One or two places for every enemy, one for every member, by speed.

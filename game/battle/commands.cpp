@@ -16,12 +16,12 @@ namespace zg {
 // ---- the command screen ----------------------------------------------------------------------
 
 // The menu scratch's places 0 to 3 hold -1 for a disabled icon.
-static bool icon_disabled(int i) { return B.menu_scratch[i] == -1; }
+static bool icon_disabled(int icon) { return B.menu_scratch[icon] == -1; }
 
-static void draw_icon(int i, int level, int mode) {
+static void draw_icon(int icon, int level, int mode) {
     int32_t size;
-    const uint8_t* f = ui_frame(kUiCommandIcons + i, size);
-    if (f) eng::putp(F.command_icon_x[i], F.command_icon_y[i], f, nullptr, level, mode, size);
+    const uint8_t* f = ui_frame(kUiCommandIcons + icon, size);
+    if (f) eng::putp(F.command_icon_x[icon], F.command_icon_y[icon], f, nullptr, level, mode, size);
 }
 
 void show_command_screen() {
@@ -107,25 +107,25 @@ int ally_target_choice() {
 
 // ---- items ---------------------------------------------------------------------------------------
 
-static InventoryItem& inventory_slot(int i) {
-    if (!in_range(i, kInventory)) return sink<InventoryItem>();
-    return W.inventory[i];
+static InventoryItem& inventory_slot(int slot) {
+    if (!in_range(slot, kInventory)) return sink<InventoryItem>();
+    return W.inventory[slot];
 }
 
 // Using or throwing an item: the action of member m, and one of the item
 // reserved. Returns 1, or -1 when cancelled.
-static int choose_battle_item(int m, bool throwing) {
+static int choose_battle_item(int member, bool throwing) {
     for (;;) {
         int item = choose_item(item_cursor, kChooseBattle, throwing ? kItemThrowable : kItemUsable);
         if (item < 0) return -1;
         show_command_screen();
         int whole_side = object(item).w[6] & 16;
-        BattleAction& a = action(m);
+        BattleAction& a = action(member);
         int target;
         if (!throwing)
             target = whole_side ? -1 : ally_target_choice();
         else
-            target = whole_side ? m : enemy_target_choice();
+            target = whole_side ? member : enemy_target_choice();
         if (target < 0 && !(whole_side && !throwing)) continue;
         a.target = int16_t(target);
         a.type = throwing ? kActThrowItem : kActUseItem;
@@ -151,17 +151,17 @@ static void release_reservations(int first) {
 
 static void repeat_actions(int first) {
     BT.repeat_used = 1;
-    for (int m = first; m <= BT.last_member && m < kPartySlots; m++) {
-        BattleAction a = BT.previous_actions[m];
-        bool sweep = member_attr(m, 4) != 0;
+    for (int member = first; member <= BT.last_member && member < kPartySlots; member++) {
+        BattleAction a = BT.previous_actions[member];
+        bool sweep = member_attr(member, 4) != 0;
         if (a.type == kActSweep && !sweep) a.type = kActAttack;
         else if (a.type == kActAttack && sweep) a.type = kActSweep;
         if (a.type == kActMagicAllies || a.type == kActMagicEnemies) {
             int found = -1;
             for (int k = 32; k <= 63; k++)
-                if (member_attr(m, k) == a.object) found = k;
+                if (member_attr(member, k) == a.object) found = k;
             int cost = magic_record(object(a.object).w[0]).cost;
-            if (member_has(m, kStatusSilenced) || found < 0 || member_mp(m) < cost)
+            if (member_has(member, kStatusSilenced) || found < 0 || member_mp(member) < cost)
                 a.type = a.type == kActMagicAllies ? kActDefend : kActAttack;
             else
                 a.slot = int16_t(found - 32);
@@ -174,24 +174,24 @@ static void repeat_actions(int first) {
                 inventory_slot(slot).reserved++;
             }
         }
-        action(m) = a;
+        action(member) = a;
     }
 }
 
 static void automatic_magic(int first) {
-    for (int m = first; m <= BT.last_member && m < kPartySlots; m++) {
-        BattleAction& a = action(m);
+    for (int member = first; member <= BT.last_member && member < kPartySlots; member++) {
+        BattleAction& a = action(member);
         a.target = int16_t(first_or_random_living_enemy());
         int best = 0, best_score = 0;
         for (int k = 32; k <= 63; k++) {
-            int magic = member_attr(m, k);
+            int magic = member_attr(member, k);
             if (magic <= 0) continue;
             const MagicRecord& r = magic_record(object(magic).w[0]);
-            if (r.cost > member_mp(m) || !(r.type == 9 || r.type < 4) || r.cost <= 1) continue;
+            if (r.cost > member_mp(member) || !(r.type == 9 || r.type < 4) || r.cost <= 1) continue;
             int score = round_even(r.power + int(random_unit() * 60));
             if (best_score < score) best = magic, best_score = score;
         }
-        if (best < 1 || member_has(m, kStatusSilenced)) {
+        if (best < 1 || member_has(member, kStatusSilenced)) {
             a.type = kActAttack;
         } else {
             a.type = kActMagicEnemies;
@@ -237,8 +237,8 @@ static bool reach_chooser() {
 // What a command leads to.
 enum class Next { SameMember, Menu, NextMember, NextMemberRedrawn, Over };
 
-static Next more_menu(int m) {
-    int16_t& type = action(m).type;
+static Next more_menu(int member) {
+    int16_t& type = action(member).type;
     // The word menus fill the menu scratch; the icons' flags come back
     // for the command menu.
     int16_t disabled[4];
@@ -251,19 +251,19 @@ static Next more_menu(int m) {
         int choice = word_menu(0, 4, 16, 56, 3, 5);
         switch (choice) {
         case 0:
-            automatic_attack(m);
+            automatic_attack(member);
             return Next::NextMemberRedrawn;
         case 1: {
             int how = word_menu(0, 24, 50, 23, 2, 2);
             if (how < 0) continue;
-            if (choose_battle_item(m, how == 1) < 0) continue;
+            if (choose_battle_item(member, how == 1) < 0) continue;
             return Next::NextMemberRedrawn;
         }
         case 2:
             type = kActDefend;
             return Next::NextMemberRedrawn;
         case 3:
-            flee_all(m);
+            flee_all(member);
             return Next::Over;
         case 4:
             status_screens();
@@ -276,11 +276,11 @@ static Next more_menu(int m) {
     }
 }
 
-static Next run_command(int m, int command) {
-    BattleAction& a = action(m);
+static Next run_command(int member, int command) {
+    BattleAction& a = action(member);
     switch (command) {
     case 0: {
-        if (member_attr(m, 4) != 0) {
+        if (member_attr(member, 4) != 0) {
             a.type = kActSweep;
             return Next::NextMember;
         }
@@ -292,19 +292,19 @@ static Next run_command(int m, int command) {
     }
     case 1:
         for (;;) {
-            int magic = choose_magic(member_role(m), BT.magic_cursor, member_has(m, kStatusSilenced) ? 0 : 2);
+            int magic = choose_magic(member_role(member), BT.magic_cursor, member_has(member, kStatusSilenced) ? 0 : 2);
             if (magic < 0) return Next::SameMember;
             int flags = object(magic).w[6];
             a.object = int16_t(magic);
             a.slot = BT.magic_cursor;
-            int t = (flags & 16) ? m : (flags & 8) ? enemy_target_choice() : ally_target_choice();
+            int t = (flags & 16) ? member : (flags & 8) ? enemy_target_choice() : ally_target_choice();
             if (t < 0) continue;
             a.target = int16_t(t);
             a.type = (flags & 8) ? kActMagicEnemies : kActMagicAllies;
             return Next::NextMemberRedrawn;
         }
     case 2: {
-        int g = fighter(m).coop_magic;
+        int g = fighter(member).coop_magic;
         int t = (object(g).w[6] & 16) ? 0 : enemy_target_choice();
         if (t < 0) return Next::SameMember;
         for (int i = 0; i < kBattleActions; i++) action(i).type = kActNone;
@@ -313,9 +313,9 @@ static Next run_command(int m, int command) {
         return Next::Over;
     }
     case 3:
-        return more_menu(m);
+        return more_menu(member);
     case -kCodeCancel:
-        for (int k = m - 1; k >= 0; k--) {
+        for (int k = member - 1; k >= 0; k--) {
             if (able(k) > 0) {
                 BT.current_member = int16_t(k);
                 break;
@@ -323,27 +323,27 @@ static Next run_command(int m, int command) {
         }
         return Next::SameMember;
     case -kCodeRepeat:
-        repeat_actions(m);
+        repeat_actions(member);
         return Next::Over;
     case -kCodeAuto:
-        automatic_attack(m);
+        automatic_attack(member);
         return Next::NextMemberRedrawn;
     case -kCodeDefend:
         a.type = kActDefend;
         return Next::NextMemberRedrawn;
     case -kCodeUseItem:
     case -kCodeThrowItem:
-        if (choose_battle_item(m, command == -kCodeThrowItem) < 0) return Next::SameMember;
+        if (choose_battle_item(member, command == -kCodeThrowItem) < 0) return Next::SameMember;
         return Next::NextMemberRedrawn;
     case -kCodeFlee:
-        flee_all(m);
+        flee_all(member);
         return Next::Over;
     case -kCodeStatus:
         status_screens();
         show_command_screen();
         return Next::SameMember;
     case -kCodeAutoMagic:
-        automatic_magic(m);
+        automatic_magic(member);
         return Next::Over;
     default:
         return Next::Menu;

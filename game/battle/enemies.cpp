@@ -16,82 +16,82 @@
 
 namespace zg {
 
-static void member_loss(int m, int d) { add_floating_number(fighter(m).x, fighter(m).y - 70, d, 1); }
+static void member_loss(int member, int damage) { add_floating_number(fighter(member).x, fighter(member).y - 70, damage, 1); }
 
 // The role that covers member m's role.
-static int protector_of(int m) { return member_attr(m, 31); }
+static int protector_of(int member) { return member_attr(member, 31); }
 
-void show_enemy_cast(int s) {
-    const EnemyRecord& r = enemy_record(s);
+void show_enemy_cast(int slot) {
+    const EnemyRecord& r = enemy_record(slot);
     if (r.cast_frames <= 0) {
         draw_battle_frames(1, 0);
         return;
     }
     for (int i = r.idle_frames; i < r.idle_frames + frame_run(r.cast_frames); i++) {
-        enemy(s).frame = int16_t(i);
+        enemy(slot).frame = int16_t(i);
         draw_battle_frames(frame_run(r.action_frame_length), 0);
     }
 }
 
-void confused_enemy_attack(int p, int t) {
-    EnemyInstance& a = enemy(p);
-    EnemyInstance& target = enemy(t);
+void confused_enemy_attack(int slot, int target) {
+    EnemyInstance& a = enemy(slot);
+    EnemyInstance& victim = enemy(target);
     BT.effect_count = 0;
     load_hit_effects();
     for (int i = 0; i < 3; i++) {
-        a.x = int16_t((a.x + target.x) / 2);
-        a.y = int16_t((a.y + target.y) / 2);
+        a.x = int16_t((a.x + victim.x) / 2);
+        a.y = int16_t((a.y + victim.y) / 2);
         draw_battle_frames(1, 0);
     }
     BT.effect_count = 1;
-    BT.effect_places[1] = EffectPlace{int16_t((a.x + target.x) / 2), int16_t(target.y - target.height / 3 + 10), 99};
+    BT.effect_places[1] = EffectPlace{int16_t((a.x + victim.x) / 2), int16_t(victim.y - victim.height / 3 + 10), 99};
     const int steps[3] = {16, -8, 4};
     for (int i = 0; i < 3; i++) {
-        move_enemy(t, -steps[i], 0);
+        move_enemy(target, -steps[i], 0);
         BT.effect_frame = int16_t(9 + i);
         draw_battle_frames(1, 0);
     }
     BT.effect_count = 0;
-    int x = damage_formula(enemy_record(p).attack + 6 * level_factor(p),
-                           4 * level_factor(t) + enemy_record(t).defence);
-    int d = x * 2 / std::max<int>(enemy_record(t).physical_divisor, 1);
-    add_floating_number(target.x, target.y - 110, d, 1);
-    BT.enemy_flash[t] = 1;
+    int x = damage_formula(enemy_record(slot).attack + 6 * level_factor(slot),
+                           4 * level_factor(target) + enemy_record(target).defence);
+    int d = x * 2 / std::max<int>(enemy_record(target).physical_divisor, 1);
+    add_floating_number(victim.x, victim.y - 110, d, 1);
+    BT.enemy_flash[target] = 1;
     draw_battle_frames(1, 0);
     a.x = a.base_x;
     a.y = a.base_y;
     draw_battle_frames(2, 0);
-    target.hp = sat16(target.hp - d);
-    if (target.hp <= 0) {
+    victim.hp = sat16(victim.hp - d);
+    if (victim.hp <= 0) {
         BT.death_pending = 1;
     } else {
-        target.x = target.base_x;
-        target.y = target.base_y;
+        victim.x = victim.base_x;
+        victim.y = victim.base_y;
     }
 }
 
-void enemy_attack(int p, int q, int strength, int action_index) {
+void enemy_attack(int slot, int target, int strength, int action_index) {
     for (int i = 0; i <= 19; i++) B.menu_scratch[i] = 0;
-    EnemyInstance& a = enemy(p);
-    const EnemyRecord& r = enemy_record(p);
-    FighterState& f = fighter(q);
-    int defence = effective_attribute(member_role(q), 19) * (f.pose == kPoseDefend ? 2 : 1);
-    if (in_range(q, kPartySlots)) B.menu_scratch[q] = -1;
+    EnemyInstance& a = enemy(slot);
+    const EnemyRecord& r = enemy_record(slot);
+    FighterState& f = fighter(target);
+    int defence = effective_attribute(member_role(target), 19) * (f.pose == kPoseDefend ? 2 : 1);
+    if (in_range(target, kPartySlots)) B.menu_scratch[target] = -1;
 
-    // Block code: -1 q blocks, -10 - v its protector v covers it, 0 q is
-    // hurt, 1 q is hit without a pose of its own.
+    // Block code: -1 target blocks, -10 - v its protector v covers it, 0 target is
+    // hurt, 1 target is hit without a pose of its own.
     int block = round_even(-0.85 * random_unit());
     int v = -1;
-    if (able(q) <= 1) {
+    if (able(target) <= 1) {
         if (block == -1) {
             for (int j = 0; j <= BT.last_member && j < kPartySlots; j++)
-                if (member_role(j) == protector_of(q)) v = j;
+                if (member_role(j) == protector_of(target)) v = j;
             block = v < 0 || able(v) < 2 ? 1 : -10 - v;
         } else if (block == 0) {
             block = 1;
         }
     }
-    if (in_range(q, kPartySlots)) B.menu_scratch[q + 10] = int16_t(block);
+    if (in_range(target, kPartySlots)) B.menu_scratch[target + 10] = int16_t(block);
 
     int sound = r.attack_sound;
     if (r.magic == 0 && action_index != 0) sound = r.cast_sound;
@@ -104,7 +104,7 @@ void enemy_attack(int p, int q, int strength, int action_index) {
         }
     }
     for (int i = 1; i <= frame_run(3 - r.cast_frames); i++) {
-        move_enemy(p, -2, -1);
+        move_enemy(slot, -2, -1);
         draw_battle_frames(1, 0);
     }
     play_sound(r.leap_sound, 0);
@@ -116,7 +116,7 @@ void enemy_attack(int p, int q, int strength, int action_index) {
     int hit_sound = r.strike_sound;
     if (block == -1) {
         f.pose = kPoseDefend;
-        hit_sound = member_attr(q, 73);
+        hit_sound = member_attr(target, 73);
     }
     if (block <= -10) {
         fighter(v).pose = kPoseDefend;
@@ -135,27 +135,27 @@ void enemy_attack(int p, int q, int strength, int action_index) {
     }
     if (block == 0) f.pose = kPoseHurt;
     if (block >= 0) {
-        BT.member_flash[std::clamp(q, 0, kPartySlots - 1)] = 1;
+        BT.member_flash[std::clamp(target, 0, kPartySlots - 1)] = 1;
         int s = round_even(strength + random_unit());
         int d = damage_formula(s, defence);
         double r1 = random_unit();
         d = round_even(d * (1 + r1 / 8) + random_unit());
-        if (member_has(q, kStatusGuarded)) d /= 2;
-        d = std::min<int>(d, member_hp(q));
-        member_hp(q) = sat16(member_hp(q) - d);
-        member_loss(q, d);
+        if (member_has(target, kStatusGuarded)) d /= 2;
+        d = std::min<int>(d, member_hp(target));
+        member_hp(target) = sat16(member_hp(target) - d);
+        member_loss(target, d);
     }
     play_sound(hit_sound, 0);
     draw_battle_frames(1, 0);
     if (block <= -10) {
-        move_enemy(p, -10, -8);
+        move_enemy(slot, -10, -8);
         move_member(v, 4, 2);
     } else {
-        move_member(q, 8, 4);
+        move_member(target, 8, 4);
     }
     draw_battle_frames(1, 0);
-    if (member_hp(q) < 1) play_sound(member_attr(q, 68), 1);
-    move_member(q, 2, 1);
+    if (member_hp(target) < 1) play_sound(member_attr(target, 68), 1);
+    move_member(target, 2, 1);
     draw_battle_frames(3, 0);
     a.x = a.base_x;
     a.y = a.base_y;
@@ -166,12 +166,12 @@ void enemy_attack(int p, int q, int strength, int action_index) {
     BT.idle_animation = 1;
 
     double r1 = random_unit(), r2 = random_unit();
-    if (block >= 0 && r.strike_status_rate > 10 * r1 && 100 * r2 > effective_attribute(member_role(q), 22))
-        run_slot_script(q, object_script(r.strike_status_object, 2));
+    if (block >= 0 && r.strike_status_rate > 10 * r1 && 100 * r2 > effective_attribute(member_role(target), 22))
+        run_slot_script(target, object_script(r.strike_status_object, 2));
 }
 
 // The effect's places for a magic cast by an enemy at member q.
-static void place_enemy_effect(int q) {
+static void place_enemy_effect(int target) {
     const MagicRecord& m = BT.magic;
     int n = 0;
     auto place = [&](int x, int y) {
@@ -186,21 +186,21 @@ static void place_enemy_effect(int q) {
         place(234, 170);
         place(270, 146);
         break;
-    case 0: place(fighter(q).x, fighter(q).y); break;
+    case 0: place(fighter(target).x, fighter(target).y); break;
     default: break;
     }
     BT.effect_count = int16_t(n);
 }
 
-void enemy_cast(int p, int q, int g, int strength) {
-    EnemyInstance& a = enemy(p);
-    const EnemyRecord& r = enemy_record(p);
-    int n = object(g).w[0];
+void enemy_cast(int slot, int target, int magic, int strength) {
+    EnemyInstance& a = enemy(slot);
+    const EnemyRecord& r = enemy_record(slot);
+    int n = object(magic).w[0];
     BT.magic = magic_record(n);
     BT.idle_animation = 0;
-    move_enemy(p, 12, 6);
+    move_enemy(slot, 12, 6);
     draw_battle_frames(1, 0);
-    move_enemy(p, 4, 2);
+    move_enemy(slot, 4, 2);
     draw_battle_frames(1, -4);
     int cast_sound = r.cast_sound, sound_control = 0;
     if (cast_sound < 0) {
@@ -227,8 +227,8 @@ void enemy_cast(int p, int q, int g, int strength) {
             draw_battle_frames(frame_run(r.action_frame_length), 0);
         }
     }
-    place_enemy_effect(q);
-    run_slot_script(q, object_script(g, 3));
+    place_enemy_effect(target);
+    run_slot_script(target, object_script(magic, 3));
 
     BT.effect_frame = 0;
     int lead_in = frame_run(BT.magic.lead_in);
@@ -253,16 +253,16 @@ void enemy_cast(int p, int q, int g, int strength) {
     int16_t* divisor = &B.menu_scratch[10];
     int16_t* flag = &B.menu_scratch[0];
     if (BT.magic.type <= 0) {
-        if (in_range(q, kPartySlots)) {
-            divisor[q] = 1;
-            flag[q] = -1;
-            if (fighter(q).pose == kPoseDefend) divisor[q] = 2;
-            if (member_has(q, kStatusGuarded)) divisor[q] = int16_t(divisor[q] * 2);
+        if (in_range(target, kPartySlots)) {
+            divisor[target] = 1;
+            flag[target] = -1;
+            if (fighter(target).pose == kPoseDefend) divisor[target] = 2;
+            if (member_has(target, kStatusGuarded)) divisor[target] = int16_t(divisor[target] * 2);
             int rc = round_even(-0.75 * random_unit());
-            if (member_status(kStatusFrozen, q) + member_status(kStatusSleeping, q) < 1 &&
-                fighter(q).pose != kPoseWeak && rc == -1) {
-                fighter(q).pose = kPoseDefend;
-                divisor[q]++;
+            if (member_status(kStatusFrozen, target) + member_status(kStatusSleeping, target) < 1 &&
+                fighter(target).pose != kPoseWeak && rc == -1) {
+                fighter(target).pose = kPoseDefend;
+                divisor[target]++;
             }
         }
     } else {
@@ -317,29 +317,29 @@ void enemy_cast(int p, int q, int g, int strength) {
     BT.idle_animation = 1;
 }
 
-void enemy_turn(int p, int q, int action_index) {
+void enemy_turn(int slot, int target, int action_index) {
     BT.enemy_acting = 1;
-    if (enemy_has(p, kStatusConfused)) {
+    if (enemy_has(slot, kStatusConfused)) {
         int t = first_or_random_living_enemy();
-        if (t >= 0 && t != p) confused_enemy_attack(p, t);
+        if (t >= 0 && t != slot) confused_enemy_attack(slot, t);
         BT.enemy_acting = 0;
         return;
     }
-    run_slot_script(p, enemy(p).turn_script);
-    const EnemyRecord& r = enemy_record(p);
-    int magic = r.magic_rate >= 10 * random_unit() ? r.magic : 0;
+    run_slot_script(slot, enemy(slot).turn_script);
+    const EnemyRecord& r = enemy_record(slot);
+    int chosen = r.magic_rate >= 10 * random_unit() ? r.magic : 0;
     bool lost = false;
-    if (magic > 0 && enemy_has(p, kStatusSilenced)) {
-        magic = 0;
+    if (chosen > 0 && enemy_has(slot, kStatusSilenced)) {
+        chosen = 0;
         lost = round_even(random_unit()) == 1;
     }
-    if (lost || magic < 0) return;
-    if (in_range(q, kPartySlots)) {
-        if (magic > 0) {
-            enemy_cast(p, q, magic, r.magic_strength + 6 * level_factor(p));
-            run_slot_script(q, object_script(magic, 2));
+    if (lost || chosen < 0) return;
+    if (in_range(target, kPartySlots)) {
+        if (chosen > 0) {
+            enemy_cast(slot, target, chosen, r.magic_strength + 6 * level_factor(slot));
+            run_slot_script(target, object_script(chosen, 2));
         } else {
-            enemy_attack(p, q, r.attack + 6 * level_factor(p), action_index);
+            enemy_attack(slot, target, r.attack + 6 * level_factor(slot), action_index);
         }
     }
 

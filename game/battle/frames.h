@@ -32,10 +32,10 @@ enum : int16_t {
 // summon's frames) are held to this many: real data stays far below, and a
 // damaged record cannot hold the battle for hours.
 constexpr int kLongestFrameRun = 32;
-inline int frame_run(int n) { return n < 0 ? 0 : n > kLongestFrameRun ? kLongestFrameRun : n; }
+inline int frame_run(int frames) { return frames < 0 ? 0 : frames > kLongestFrameRun ? kLongestFrameRun : frames; }
 
-// Draws n frames (none when n <= 0), waiting delay + 5 ticks after each.
-void draw_battle_frames(int n, int delay);
+// Draws `count` frames (none when count <= 0), waiting delay + 5 ticks after each.
+void draw_battle_frames(int count, int delay);
 // A number rising from (x, y) for ten frames: colour 0 gain, 1 loss, 2 MP.
 // Values of 0 or less, and numbers while all 12 slots are busy, are not shown.
 void add_floating_number(int x, int y, int value, int colour);
@@ -44,13 +44,13 @@ void add_floating_number(int x, int y, int value, int colour);
 void play_effect(int magic, int start_frame, int sound_control);
 
 // ---- sprites --------------------------------------------------------------------------------
-// Frame n of an enemy slot's set, of a party slot's fighter set, of the
+// Frame `frame` of an enemy slot's set, of a party slot's fighter set, of the
 // effect pool, of the user-interface pool; null when there is none. `size`
 // gets the bytes that may be read from the frame.
-const uint8_t* enemy_frame(int slot, int n, int32_t& size);
-const uint8_t* fighter_frame(int slot, int n, int32_t& size);
-const uint8_t* effect_frame(int n, int32_t& size);
-const uint8_t* ui_frame(int n, int32_t& size);
+const uint8_t* enemy_frame(int slot, int frame, int32_t& size);
+const uint8_t* fighter_frame(int slot, int frame, int32_t& size);
+const uint8_t* effect_frame(int frame, int32_t& size);
+const uint8_t* ui_frame(int frame, int32_t& size);
 int frame_width(const uint8_t* frame);
 int frame_height(const uint8_t* frame);
 
@@ -78,12 +78,12 @@ void show_summon(int summon, int magic_object);
 void brighten_members_away(int first, int last);
 // Members that can act walk halfway toward their walk targets, nine times.
 void walk_to_places();
-// Enemies flagged in the menu scratch shake with n falling amplitudes.
-void shake_enemies(int n);
-// The casting sparkle over member m.
-void casting_sparkle(int m);
-// Member m drawn on the screen over the frame with a brightness shift.
-void draw_member_directly(int m, int level);
+// Enemies flagged in the menu scratch shake with `times` falling amplitudes.
+void shake_enemies(int times);
+// The casting sparkle over a member.
+void casting_sparkle(int member);
+// A member drawn on the screen over the frame with a brightness shift.
+void draw_member_directly(int member, int level);
 
 // Dissolves from the screen to the current scene: in a battle the static
 // scene, otherwise the world frame. Steps 0 count as 88.

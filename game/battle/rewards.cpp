@@ -18,9 +18,9 @@ namespace zg {
 constexpr int kTopLevel = 99;
 constexpr int kAttributeCap = 999;
 
-std::string trimmed_word(int n) {
-    if (!in_range(n, kWordRecords)) return {};
-    std::string w(T.words[n], kWordBytes);
+std::string trimmed_word(int word) {
+    if (!in_range(word, kWordRecords)) return {};
+    std::string w(T.words[word], kWordBytes);
     while (!w.empty() && (w.back() == ' ' || w.back() == '\0')) w.pop_back();
     return w;
 }

@@ -29,16 +29,16 @@ static const Point16 kMemberPlaces[5][5] = {
     {{160, 186}, {198, 176}, {234, 164}, {268, 152}, {300, 140}},
 };
 
-void set_up_enemy_slot(int slot, int v) {
+void set_up_enemy_slot(int slot, int enemy_object) {
     EnemyInstance& e = enemy(slot);
-    e.object = int16_t(v);
-    e.enemy = object(v).w[0];
+    e.object = int16_t(enemy_object);
+    e.enemy = object(enemy_object).w[0];
     EnemyRecord& r = enemy_record(slot);
     r = enemy_table_record(e.enemy);
     e.hp = r.hp;
-    e.round_script = uint16_t(object(v).w[2]);
-    e.defeat_script = uint16_t(object(v).w[3]);
-    e.turn_script = uint16_t(object(v).w[4]);
+    e.round_script = uint16_t(object(enemy_object).w[2]);
+    e.defeat_script = uint16_t(object(enemy_object).w[3]);
+    e.turn_script = uint16_t(object(enemy_object).w[4]);
     BT.experience_reward = int16_t(std::clamp(BT.experience_reward + r.experience, -32768, 32767));
     BT.money_reward += r.money;
     for (int16_t sound : {r.attack_sound, r.leap_sound, r.cast_sound, r.fall_sound, r.strike_sound})
@@ -204,46 +204,46 @@ int end_check() {
 }
 
 // The place of party member m.
-static void member_place(int m) {
-    if (!((member_hp(m) > 0 || member_has(m, kStatusFightsOn)) && !member_has(m, kStatusFrozen) &&
-          !member_has(m, kStatusSleeping)))
+static void member_place(int member) {
+    if (!((member_hp(member) > 0 || member_has(member, kStatusFightsOn)) && !member_has(member, kStatusFrozen) &&
+          !member_has(member, kStatusSleeping)))
         return;
-    BattleAction& a = action(m);
+    BattleAction& a = action(member);
     if (BT.auto_mode > 1) {
         a.target = BT.auto_target;
         if (BT.auto_mode == 2) a.type = kActAttack;
         if (BT.auto_mode == 9) {
             a.type = kActMagicEnemies;
-            a.object = member_attr(m, 32 + int(random_unit() * 4));
+            a.object = member_attr(member, 32 + int(random_unit() * 4));
         }
     }
-    if (member_has(m, kStatusConfused)) a.type = kActConfused;
+    if (member_has(member, kStatusConfused)) a.type = kActConfused;
     int target = a.target >= 0 ? std::max(first_living_enemy_from(a.target), 0) : 0;
     BT.formation_moved = 0;
     BT.enemy_acting = 0;
     BT.fall_sound_pending = 0;
-    BT.acting_slot = int16_t(m);
+    BT.acting_slot = int16_t(member);
     int living_before = living_enemies();
     remember_enemy_hp();
     switch (a.type) {
-    case kActAttack: member_attack(m, target); break;
-    case kActMagicAllies: magic_on_allies(m); break;
-    case kActMagicEnemies: magic_on_enemies(m, target); break;
-    case kActUseItem: use_item(m); break;
-    case kActThrowItem: throw_item(m, target); break;
-    case kActDefend: defend(m); break;
+    case kActAttack: member_attack(member, target); break;
+    case kActMagicAllies: magic_on_allies(member); break;
+    case kActMagicEnemies: magic_on_enemies(member, target); break;
+    case kActUseItem: use_item(member); break;
+    case kActThrowItem: throw_item(member, target); break;
+    case kActDefend: defend(member); break;
     case kActAutoAttack:
-        member_attack(m, target);
+        member_attack(member, target);
         BT.auto_mode = 2;
         break;
     case kActCooperative:
-        cooperative_magic(m, target);
+        cooperative_magic(member, target);
         for (int i = 0; i < BT.turn_count; i++)
             if (BT.turns[i].actor >= 0 && BT.turns[i].actor < kPartySlots) BT.turns[i].actor = -1;
         break;
-    case kActFlee: flight_attempt(m); break;
-    case kActConfused: confused_attack(m); break;
-    case kActSweep: sweep_attack(m); break;
+    case kActFlee: flight_attempt(member); break;
+    case kActConfused: confused_attack(member); break;
+    case kActSweep: sweep_attack(member); break;
     default: break;
     }
     if (living_enemies() < living_before) {

@@ -10,30 +10,30 @@ namespace zg {
 
 Battle BT;
 
-const EnemyRecord& enemy_table_record(int n) {
-    if (!in_range(n, int(std::size(T.enemies)))) return sink<EnemyRecord>();
-    return T.enemies[n];
+const EnemyRecord& enemy_table_record(int index) {
+    if (!in_range(index, int(std::size(T.enemies)))) return sink<EnemyRecord>();
+    return T.enemies[index];
 }
 
-const EnemyTeam& team_record(int n) {
-    if (!in_range(n, int(std::size(T.teams)))) return sink<EnemyTeam>();
-    return T.teams[n];
+const EnemyTeam& team_record(int index) {
+    if (!in_range(index, int(std::size(T.teams)))) return sink<EnemyTeam>();
+    return T.teams[index];
 }
 
-const MagicRecord& magic_record(int n) {
-    if (!in_range(n, int(std::size(T.magic)))) return sink<MagicRecord>();
-    return T.magic[n];
+const MagicRecord& magic_record(int index) {
+    if (!in_range(index, int(std::size(T.magic)))) return sink<MagicRecord>();
+    return T.magic[index];
 }
 
-const BattleFieldRecord& field_record(int n) {
-    if (!in_range(n, int(std::size(T.fields)))) return sink<BattleFieldRecord>();
-    return T.fields[n];
+const BattleFieldRecord& field_record(int index) {
+    if (!in_range(index, int(std::size(T.fields)))) return sink<BattleFieldRecord>();
+    return T.fields[index];
 }
 
-Point16 enemy_position(int c, int i) {
-    int k = (c - 1) * 5 + i;
-    if (c < 1 || c > 5 || !in_range(i, c) || !in_range(k, kEnemyPositionRecords)) return Point16{0, 0};
-    return T.enemy_positions[k];
+Point16 enemy_position(int places, int place) {
+    int record = (places - 1) * 5 + place;
+    if (places < 1 || places > 5 || !in_range(place, places) || !in_range(record, kEnemyPositionRecords)) return Point16{0, 0};
+    return T.enemy_positions[record];
 }
 
 bool member_alive(int slot) { return member_hp(slot) > 0; }
@@ -78,12 +78,12 @@ int random_living_member() {
     }
 }
 
-int first_living_enemy_from(int s) {
+int first_living_enemy_from(int slot) {
     if (BT.enemy_count <= 0 || living_enemies() == 0) return -1;
-    if (s < 0) s = 0;
-    s %= BT.enemy_count;
-    while (!enemy_alive(s)) s = (s + 1) % BT.enemy_count;
-    return s;
+    if (slot < 0) slot = 0;
+    slot %= BT.enemy_count;
+    while (!enemy_alive(slot)) slot = (slot + 1) % BT.enemy_count;
+    return slot;
 }
 
 int16_t apply_field_modifier(int16_t damage, int element) {

@@ -236,17 +236,18 @@ inline int16_t& member_mp(int slot) { return member_attr(slot, 10); }
 
 // Records of the loaded tables; a number outside its table reads a zero
 // record.
-const EnemyRecord& enemy_table_record(int n);
-const EnemyTeam& team_record(int n);
-const MagicRecord& magic_record(int n);
-const BattleFieldRecord& field_record(int n);
-// The enemy position table's place i of a battle with c places (1..5).
-Point16 enemy_position(int c, int i);
+const EnemyRecord& enemy_table_record(int index);
+const EnemyTeam& team_record(int index);
+const MagicRecord& magic_record(int index);
+const BattleFieldRecord& field_record(int index);
+// The enemy position table's place `place` of a battle with `places`
+// places (1..5).
+Point16 enemy_position(int places, int place);
 
 // ---- rules -----------------------------------------------------------------------------
-// Status s of a party or enemy slot is active (its counter above 0).
-inline bool member_has(int slot, int s) { return member_status(s, slot) > 0; }
-inline bool enemy_has(int slot, int s) { return enemy_status(s, slot) > 0; }
+// A status of a party or enemy slot is active (its counter above 0).
+inline bool member_has(int slot, int status) { return member_status(status, slot) > 0; }
+inline bool enemy_has(int slot, int status) { return enemy_status(status, slot) > 0; }
 
 bool member_alive(int slot);            // its role's HP above 0
 bool enemy_alive(int slot);             // its HP above 0
@@ -262,17 +263,17 @@ int first_or_random_living_enemy();
 // Random draws over the battle party until a member with HP >= 1 comes up;
 // -1 (without drawing) when none has.
 int random_living_member();
-// From slot s, the first living enemy stepping forward modulo the places;
+// From `slot`, the first living enemy stepping forward modulo the places;
 // -1 when none lives.
-int first_living_enemy_from(int s);
+int first_living_enemy_from(int slot);
 
-// Damage of element e (1..5) on the current battle field: multiplied by
+// Damage of an element (1..5) on the current battle field: multiplied by
 // (10 + modifier) / 10, halves to even. Other elements pass unchanged.
 int16_t apply_field_modifier(int16_t damage, int element);
-// Resistance of an enemy slot's working record to element e (1..6) in
+// Resistance of an enemy slot's working record to an element (1..6) in
 // tenths; -1 for elements without a resistance.
 int enemy_resistance(int enemy_slot, int element);
-// Resistance of a member's role to element e (1..6) in per cent (effective
+// Resistance of a member's role to an element (1..6) in per cent (effective
 // attributes 22..27); -1 for elements without a resistance.
 int member_resistance(int party_slot, int element);
 
