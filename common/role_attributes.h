@@ -27,6 +27,8 @@ enum RoleAttribute : int {
     kAttrResistFirst = 23,  // elemental resistances 23..27
     kAttrResistLast = 27,
     kAttrProtector = 31,
+    kAttrMagicFirst = 32,  // magic slots 32..63
+    kAttrMagicLast = 63,
     kAttrWalkFrames = 64,
     kAttrCoopMagic = 65,
     kAttrSoundFall = 68,

@@ -16,14 +16,38 @@
 
 namespace zg {
 
+// Heights above an enemy's or a member's bottom line where rising numbers
+// start.
+constexpr int kEnemyNumberRise = 110, kMemberNumberRise = 70, kMemberMpRise = 62;
+// Where the name of a used or thrown item shows, and how long the flight
+// failure's word stays.
+constexpr Point16 kItemNamePlace{200, 50};
+constexpr int kItemNameColour = 14;
+constexpr Point16 kFleeFailedPlace{128, 90};
+constexpr int kWordFleeFailed = 31;
+// Frames of the common pauses: a strike's wind-up, and the time the
+// party's rising numbers stay.
+constexpr int kWindUpFrames = 4, kChangesShownFrames = 7;
+// An enemy struck shakes this many times.
+constexpr int kStruckShakes = 5;
+// The effect sprites of a strike or sweep lie three frames apart per set.
+constexpr int kFramesPerStrikeSet = 3;
+// Where a strike's effect shows: a third down the enemy's height, and the
+// lift of the effect over it.
+constexpr int kStrikeEffectLift = 50, kSweepEffectLift = 99;
+
 // ---- shared pieces --------------------------------------------------------------------------
+
+// Damage with this bit set is taken as none.
+constexpr int kDamageOverflowBit = 1 << 14;
 
 int16_t damage_formula(int attack, int defence) {
     if (attack <= 0) return 0;
+    // Three fifths of the defence stop the attack.
     int c = round_even(defence / 5.0 * 3);
     int x = c < attack ? attack - c + (attack > defence ? attack - defence : 0) : 0;
     int h = x / 2;
-    return (h & 16384) ? 0 : int16_t(h);
+    return (h & kDamageOverflowBit) ? 0 : int16_t(h);
 }
 
 uint16_t& object_script(int object_number, int word) {
@@ -70,14 +94,20 @@ static const FighterEffectRecord& fighter_effects_of(int member) {
 }
 
 // What an enemy's armour stops, and what its body divides the rest by.
-static int enemy_defence(int enemy_slot) { return 4 * level_factor(enemy_slot) + enemy_record(enemy_slot).defence; }
+constexpr int kLevelDefence = 4;
+static int enemy_defence(int enemy_slot) { return kLevelDefence * level_factor(enemy_slot) + enemy_record(enemy_slot).defence; }
 // The data must keep it above 0; a record that does not is taken as 1.
 static int physical_divisor(int enemy_slot) { return std::max<int>(enemy_record(enemy_slot).physical_divisor, 1); }
 
-static void enemy_loss(int enemy_slot, int damage) { add_floating_number(enemy(enemy_slot).x, enemy(enemy_slot).y - 110, damage, 1); }
-static void member_number(int member, int number, int colour) {
-    add_floating_number(fighter(member).x, fighter(member).y - (colour == 2 ? 62 : 70), number, colour);
+static void enemy_loss(int enemy_slot, int damage) {
+    add_floating_number(enemy(enemy_slot).x, enemy(enemy_slot).y - kEnemyNumberRise, damage, kNumberLoss);
 }
+static void member_number(int member, int number, int colour) {
+    add_floating_number(fighter(member).x, fighter(member).y - (colour == kNumberMp ? kMemberMpRise : kMemberNumberRise), number, colour);
+}
+
+// Where a blow lands on an enemy: a third down its height, a little lower.
+static Point16 hit_point(const EnemyInstance& e) { return Point16{e.x, int16_t(e.y - e.height / 3 + 10)}; }
 
 static void set_effect_place(int place, int x, int y, int lift) {
     if (place >= 1 && place <= kEffectPlaces) BT.effect_places[place] = EffectPlace{int16_t(x), int16_t(y), int16_t(lift)};
@@ -92,7 +122,7 @@ void apply_enemy_damage() {
     for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) {
         if (!flagged(s)) continue;
         EnemyInstance& e = enemy(s);
-        e.hp = sat16(e.hp - B.menu_scratch[20 + s]);
+        e.hp = sat16(e.hp - B.menu_scratch[kScratchDamage + s]);
         if (e.hp < 1) {
             BT.fall_sound_pending = enemy_record(s).fall_sound;
         } else {
@@ -110,7 +140,7 @@ bool show_enemy_changes() {
         if (now < before)
             enemy_loss(s, before - now);
         else
-            add_floating_number(enemy(s).x, enemy(s).y - 110, now - before, 0);
+            add_floating_number(enemy(s).x, enemy(s).y - kEnemyNumberRise, now - before, kNumberGain);
         BT.enemy_flash[s] = 1;
         changed = true;
     }
@@ -130,13 +160,13 @@ bool show_member_changes() {
         int hp = member_hp(m), mp = member_mp(m);
         if (hp != BT.member_hp_before[m]) {
             if (hp < BT.member_hp_before[m])
-                member_number(m, BT.member_hp_before[m] - hp, 1);
+                member_number(m, BT.member_hp_before[m] - hp, kNumberLoss);
             else
-                member_number(m, hp - BT.member_hp_before[m], 0);
+                member_number(m, hp - BT.member_hp_before[m], kNumberGain);
             changed = true;
         }
         if (mp > BT.member_mp_before[m]) {
-            member_number(m, mp - BT.member_mp_before[m], 2);
+            member_number(m, mp - BT.member_mp_before[m], kNumberMp);
             changed = true;
         }
         member_hp(m) = int16_t(std::max(hp, 0));
@@ -147,18 +177,32 @@ bool show_member_changes() {
 
 // ---- physical attacks -----------------------------------------------------------------------
 
+// A critical: one chance in six, three times the damage; the hero's own
+// one chance in twelve; a spread of up to an eighth more.
+constexpr int kCriticalDie = 6, kHeroDie = 12, kCriticalFace = 3, kCriticalTimes = 3;
+
 int strike_damage(int damage, const StrikeRoll& roll, bool fury, bool hero, bool& critical) {
     damage = round_even(damage + 1 + roll.base);
-    critical = int(6 * roll.critical) == 3 || fury;
-    if (critical) damage *= 3;
-    damage = round_even(damage * (1 + roll.spread / 8));
+    critical = die_shows(kCriticalDie, kCriticalFace, roll.critical) || fury;
+    if (critical) damage *= kCriticalTimes;
+    damage = round_even(damage * (1 + roll.spread / kSpreadEighths));
     // The hero's own second chance: a critical can come twice.
-    if (hero && int(12 * roll.hero) == 3) {
+    if (hero && die_shows(kHeroDie, kCriticalFace, roll.hero)) {
         damage *= 2;
         critical = true;
     }
     return damage;
 }
+
+// Where a striking member stands beside its target (shifted by the slots
+// between them for the enemies at the back), its lift and its two lunges.
+constexpr Point16 kStrikeReach{64, 20};
+constexpr int kStrikeSlotShift = 8, kStrikeLift = 4;
+constexpr Point16 kStrikeLunge[2] = {{-10, -2}, {-16, -4}};
+// The effect's second place, down and to the left of the first.
+constexpr Point16 kSecondPlaceShift{-16, 16};
+// An enemy's recoil from a strike, step by step.
+constexpr int kRecoil[3] = {8, -4, 2};
 
 // One strike of member m on enemy e: d is the damage before the strike's
 // own chances and comes back as dealt.
@@ -168,10 +212,10 @@ static void strike(int member, int enemy_slot, int& damage, bool quick) {
     int role = member_role(member);
     BT.effect_count = 0;
     load_hit_effects();
-    int o = enemy_slot > 2 ? (enemy_slot - member) * 8 : 0;
+    int o = enemy_slot > 2 ? (enemy_slot - member) * kStrikeSlotShift : 0;
     if (!quick) {
         f.pose = kPoseWindUp;
-        draw_battle_frames(4, 0);
+        draw_battle_frames(kWindUpFrames, 0);
     }
     // The four draws in their order; the hero's only for the hero.
     StrikeRoll roll;
@@ -182,24 +226,24 @@ static void strike(int member, int enemy_slot, int& damage, bool quick) {
     bool critical;
     damage = strike_damage(damage, roll, member_has(member, kStatusFury), role == 0, critical);
     int places = critical ? 2 : 1;
-    int sound = role_attr(role, critical ? 71 : 69);
+    int sound = role_attr(role, critical ? kAttrSoundCritical : kAttrSoundStrike);
     play_sound(sound, 1);
     f.pose = kPoseLunge;
-    f.x = int16_t(target.x - o + 64);
-    f.y = int16_t(target.y + o + 20);
+    f.x = int16_t(target.x - o + kStrikeReach.x);
+    f.y = int16_t(target.y + o + kStrikeReach.y);
     draw_battle_frames(2, 0);
-    f.lift = 4;
-    move_member(member, -10, -2);
+    f.lift = kStrikeLift;
+    move_member(member, kStrikeLunge[0].x, kStrikeLunge[0].y);
     draw_battle_frames(1, 0);
     f.pose = kPoseStrike;
-    move_member(member, -16, -4);
+    move_member(member, kStrikeLunge[1].x, kStrikeLunge[1].y);
 
     BT.effect_count = int16_t(places);
-    BT.effect_frame = int16_t(3 * fighter_effects_of(member).strike_set);
-    int px = target.x, py = target.y - target.height / 3 + 10;
-    set_effect_place(1, px, py, 50);
-    set_effect_place(2, px - 16, py + 16, 50);
-    play_sound(role_attr(role, 70), 1);
+    BT.effect_frame = int16_t(kFramesPerStrikeSet * fighter_effects_of(member).strike_set);
+    Point16 hit = hit_point(target);
+    set_effect_place(1, hit.x, hit.y, kStrikeEffectLift);
+    set_effect_place(2, hit.x + kSecondPlaceShift.x, hit.y + kSecondPlaceShift.y, kStrikeEffectLift);
+    play_sound(role_attr(role, kAttrSoundSwing), 1);
     draw_battle_frames(1, 0);
     BT.effect_frame++;
     enemy_loss(enemy_slot, damage);
@@ -209,19 +253,19 @@ static void strike(int member, int enemy_slot, int& damage, bool quick) {
     move_member(member, 2, 1);
     draw_battle_frames(1, 0);
     BT.effect_count = 0;
-    for (int recoil : {8, -4, 2}) {
+    for (int recoil : kRecoil) {
         move_enemy(enemy_slot, -recoil, -recoil / 2);
         draw_battle_frames(1, 0);
     }
 }
 
 void member_attack(int member, int enemy_slot) {
-    if (role_attr(member_role(member), 4) != 0) {
+    if (role_attr(member_role(member), kAttrSweep) != 0) {
         sweep_attack(member);
         return;
     }
     bool quick = member_has(member, kStatusDoubleStrike);
-    int attack = effective_attribute(member_role(member), 17);
+    int attack = effective_attribute(member_role(member), kAttrAttack);
     int total = 0;
     for (int i = 0; i < (quick ? 2 : 1); i++) {
         int d = damage_formula(attack, enemy_defence(enemy_slot)) * 2 / physical_divisor(enemy_slot);
@@ -238,46 +282,51 @@ void member_attack(int member, int enemy_slot) {
         target.x = target.base_x;
         target.y = target.base_y;
     }
-    count_experience_random(member, 1);
-    count_experience(member, 3, 1);
+    count_experience_random(member, kExpHp);
+    count_experience(member, kExpAttack, 1);
 }
 
+// A sweep's critical face, its leap to the front and its lunge.
+constexpr int kSweepCriticalFace = 4, kSweepShakes = 3;
+constexpr Point16 kSweepLeap{-40, -18}, kSweepLunge{-10, -5};
+
 void sweep_attack(int member) {
-    clear_scratch(24);
+    clear_scratch(kScratchDamageEnd);
     bool quick = member_has(member, kStatusDoubleStrike);
     int role = member_role(member);
-    int attack = effective_attribute(role, 17);
+    int attack = effective_attribute(role, kAttrAttack);
     for (int i = 0; i < (quick ? 2 : 1); i++) {
-        int sound = role_attr(role, 69);
+        int sound = role_attr(role, kAttrSoundStrike);
         double c = 1;
-        if (member_has(member, kStatusFury) || int(6 * random_unit()) == 4) {
-            sound = role_attr(role, 71);
-            c = 3;
+        if (member_has(member, kStatusFury) || die_shows(kCriticalDie, kSweepCriticalFace, random_unit())) {
+            sound = role_attr(role, kAttrSoundCritical);
+            c = kCriticalTimes;
         }
         BT.effect_count = 0;
         load_hit_effects();
         if (!quick) {
             fighter(member).pose = kPoseWindUp;
-            draw_battle_frames(4, 0);
+            draw_battle_frames(kWindUpFrames, 0);
         }
         play_sound(sound, 1);
         fighter(member).pose = kPoseLunge;
-        if (!quick) move_member(member, -40, -18);
+        if (!quick) move_member(member, kSweepLeap.x, kSweepLeap.y);
         draw_battle_frames(2, 0);
-        move_member(member, -10, -5);
+        move_member(member, kSweepLunge.x, kSweepLunge.y);
         fighter(member).pose = kPoseStrike;
         draw_battle_frames(1, 0);
         move_member(member, -2, -1);
 
-        BT.effect_frame = int16_t(3 * fighter_effects_of(member).strike_set);
+        BT.effect_frame = int16_t(kFramesPerStrikeSet * fighter_effects_of(member).strike_set);
         int places = 0;
         for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) {
             if (!enemy_alive(s)) continue;
             places++;
-            set_effect_place(places, enemy(s).x, enemy(s).y - enemy(s).height / 3 + 10, 99);
+            Point16 hit = hit_point(enemy(s));
+            set_effect_place(places, hit.x, hit.y, kSweepEffectLift);
         }
         BT.effect_count = int16_t(std::min(places, int(kEffectPlaces)));
-        play_sound(role_attr(role, 70), 1);
+        play_sound(role_attr(role, kAttrSoundSwing), 1);
         draw_battle_frames(1, 0);
         BT.effect_frame++;
         // The nearest enemies take the blow first, the others less and less.
@@ -286,7 +335,7 @@ void sweep_attack(int member) {
             B.menu_scratch[s] = -1;
             int x = damage_formula(attack, enemy_defence(s));
             int d = round_even((x * 2 / physical_divisor(s)) * c);
-            B.menu_scratch[20 + s] = sat16(B.menu_scratch[20 + s] + d);
+            B.menu_scratch[kScratchDamage + s] = sat16(B.menu_scratch[kScratchDamage + s] + d);
             enemy_loss(s, d);
             BT.enemy_flash[s] = 1;
             c /= 2;
@@ -296,42 +345,47 @@ void sweep_attack(int member) {
         move_member(member, 2, 1);
         draw_battle_frames(1, 0);
         BT.effect_count = 0;
-        shake_enemies(3);
+        shake_enemies(kSweepShakes);
     }
     restore_member(member);
     draw_battle_frames(1, 0);
     apply_enemy_damage();
-    count_experience_random(member, 1);
-    count_experience(member, 3, 1);
+    count_experience_random(member, kExpHp);
+    count_experience(member, kExpAttack, 1);
 }
+
+// A confused member's strike on another member: its wind-up, where it
+// stands beside its victim, its lunge, where the blow lands.
+constexpr int kConfusedWindUpFrames = 3, kConfusedHitHeight = 10;
+constexpr Point16 kConfusedReach{32, 10}, kConfusedLunge{-4, 2};
 
 void confused_attack(int member) {
     int t = random_living_member();
     if (t < 0 || t == member) return;
     FighterState& f = fighter(member);
     FighterState& target = fighter(t);
-    int defence = effective_attribute(member_role(t), 19) * (target.pose == kPoseDefend ? 2 : 1);
+    int defence = effective_attribute(member_role(t), kAttrDefence) * (target.pose == kPoseDefend ? 2 : 1);
     BT.effect_count = 0;
     load_hit_effects();
     f.pose = kPoseWindUp;
-    draw_battle_frames(3, 0);
+    draw_battle_frames(kConfusedWindUpFrames, 0);
     f.pose = kPoseStand;
     draw_battle_frames(2, 0);
     f.pose = kPoseWindUp;
     draw_battle_frames(1, 0);
     f.pose = kPoseLunge;
-    f.x = int16_t(target.x + 32);
-    f.y = int16_t(target.y + 10);
+    f.x = int16_t(target.x + kConfusedReach.x);
+    f.y = int16_t(target.y + kConfusedReach.y);
     draw_battle_frames(2, 0);
-    move_member(member, -4, 2);
+    move_member(member, kConfusedLunge.x, kConfusedLunge.y);
     draw_battle_frames(2, 0);
     f.pose = kPoseStrike;
 
     BT.effect_count = 1;
-    set_effect_place(1, target.x, target.y - 10, 99);
-    BT.effect_frame = int16_t(3 * member_role(member));
-    const int steps[3] = {21, 5, 1};
-    for (int i = 0; i < 3; i++) {
+    set_effect_place(1, target.x, target.y - kConfusedHitHeight, kSweepEffectLift);
+    BT.effect_frame = int16_t(kFramesPerStrikeSet * member_role(member));
+    const int steps[] = {21, 5, 1};
+    for (int i = 0; i < int(std::size(steps)); i++) {
         if (i > 0) {
             BT.member_flash[t] = 1;
             if (target.pose == kPoseStand) target.pose = kPoseHurt;
@@ -341,9 +395,9 @@ void confused_attack(int member) {
         BT.effect_frame++;
     }
     BT.effect_count = 0;
-    int d = std::min<int>(damage_formula(effective_attribute(member_role(member), 17), defence), member_hp(t));
+    int d = std::min<int>(damage_formula(effective_attribute(member_role(member), kAttrAttack), defence), member_hp(t));
     member_hp(t) = sat16(member_hp(t) - d);
-    member_number(t, d, 1);
+    member_number(t, d, kNumberLoss);
     draw_battle_frames(1, 0);
     restore_member(member);
     draw_battle_frames(2, 0);
@@ -351,73 +405,85 @@ void confused_attack(int member) {
     draw_battle_frames(1, 0);
 }
 
+constexpr int kDefendFrames = 4;
+
 void defend(int member) {
     fighter(member).pose = kPoseDefend;
     fighter(member).forced_pose = kPoseDefend;
-    draw_battle_frames(4, 0);
-    count_experience(member, 5, 2);
+    draw_battle_frames(kDefendFrames, 0);
+    count_experience(member, kExpDefence, 2);
 }
 
 // ---- magic ----------------------------------------------------------------------------------
 
+// A caster's steps back, each one pixel shorter.
+constexpr int kStepBackFirst = 4;
+
 void caster_preparation(int member, bool voice) {
     fighter(member).pose = kPoseStand;
-    for (int k = 4; k >= 1; k--) {
+    for (int k = kStepBackFirst; k >= 1; k--) {
         move_member(member, -k, -k / 2);
         draw_battle_frames(1, 0);
     }
     draw_battle_frames(2, 0);
     fighter(member).pose = kPoseCharge;
     if (voice) {
-        play_sound(member_attr(member, 72), 1);
+        play_sound(member_attr(member, kAttrSoundCast), 1);
         casting_sparkle(member);
     }
     draw_battle_frames(1, 0);
 }
 
+// Members reached by a magic or an item glow up to a peak and back.
+constexpr int kGlowFirstStep = 2, kGlowPeak = 10, kGlowLastStep = 16;
+constexpr int kMagicGlowTicks = 4, kItemGlowTicks = 5;
+static int glow_level(int step) { return kGlowPeak - std::abs(step - kGlowPeak); }
+
 static_assert(kCasterParty >= kPartySlots, "the cooperative magic's caster names no member");
 
 static bool party_slot_of_battle(int slot) { return slot >= 0 && slot <= BT.last_member && slot < kPartySlots; }
+
+// Where the party's magic shows, by type, before the record's offsets.
+constexpr Point16 kEnemiesSpreadPlaces[3] = {{70, 140}, {100, 110}, {160, 100}};
+constexpr Point16 kEnemiesCentrePlace{120, 100}, kLowPlace{160, 200}, kRightPlace{240, 160};
 
 // The effect's places for a magic cast by the party.
 static void place_party_effect(int target) {
     const MagicRecord& r = BT.magic;
     int n = 0;
-    auto place = [&](int x, int y) {
+    auto place = [&](Point16 p) {
         n++;
-        set_effect_place(n, x + r.x_offset, y + r.y_offset, r.lift);
+        set_effect_place(n, p.x + r.x_offset, p.y + r.y_offset, r.lift);
     };
     switch (r.type) {
-    case 0:
+    case kMagicAtOneEnemy:
         if (in_range(target, kEnemySlots)) B.menu_scratch[target] = -1;
-        place(enemy(target).x, enemy(target).y);
+        place({enemy(target).x, enemy(target).y});
         break;
-    case 1:
-        place(70, 140);
-        place(100, 110);
-        place(160, 100);
+    case kMagicAtEnemiesSpread:
+        for (Point16 p : kEnemiesSpreadPlaces) place(p);
         break;
-    case 2: place(120, 100); break;
-    case 3: place(160, 200); break;
-    case 4:
+    case kMagicAtEnemiesCentre: place(kEnemiesCentrePlace); break;
+    case kMagicAtEnemiesLow: place(kLowPlace); break;
+    case kMagicAtOneMember:
         if (in_range(target, kPartySlots)) B.menu_scratch[target] = -1;
-        place(fighter(target).x, fighter(target).y);
+        place({fighter(target).x, fighter(target).y});
         break;
-    case 5:
+    case kMagicAtMembers:
         for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) {
             B.menu_scratch[m] = -1;
-            place(fighter(m).x, fighter(m).y);
+            place({fighter(m).x, fighter(m).y});
         }
         break;
-    case 6: place(240, 160); break;
-    case 7: place(160, 200); break;
+    case kMagicAtRight: place(kRightPlace); break;
+    case kMagicAtLow: place(kLowPlace); break;
     default: break;
     }
     BT.effect_count = int16_t(n);
 }
 
 void cast_party_magic(int caster, int target, int magic, int power) {
-    clear_scratch(24);
+    clear_scratch(kScratchDamageEnd);
     int n = object(magic).w[0];
     BT.magic = magic_record(n);
     if (BT.magic.effect < 0) return;
@@ -433,7 +499,7 @@ void cast_party_magic(int caster, int target, int magic, int power) {
     }
     BT.idle_animation = 0;
     int type = BT.magic.type;
-    if (type > 0 && type < 4)
+    if (type > kMagicAtOneEnemy && hurts_enemies(type))
         for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++)
             if (enemy_alive(s)) B.menu_scratch[s] = -1;
     place_party_effect(target);
@@ -450,30 +516,33 @@ void cast_party_magic(int caster, int target, int magic, int power) {
         BT.effect_frame = int16_t(lead_in);
         // Casters 5, 8 and 9 are no member: their record shows nothing.
         fighter(caster).pose = kPoseRelease;
-        sound_control = 10;
+        sound_control = kEffectSoundPlayed;
     }
     play_effect(n, BT.effect_frame, sound_control);
     BT.effect_count = 0;
     BT.sway_step = 0;
 
-    if (type > 3) {
-        draw_battle_frames(1, -4);
-        if (type <= 7) {
-            for (int j = 2; j <= 16; j++) {
-                eng::wtime(4);
+    if (!hurts_enemies(type)) {
+        draw_battle_frames(1, kShortDelay);
+        if (type <= kMagicAtLow) {
+            for (int j = kGlowFirstStep; j <= kGlowLastStep; j++) {
+                eng::wtime(kMagicGlowTicks);
                 for (int m = 0; m <= BT.last_member && m < kPartySlots; m++)
-                    if (flagged(m)) draw_member_directly(m, 10 - std::abs(j - 10));
+                    if (flagged(m)) draw_member_directly(m, glow_level(j));
             }
         }
     } else {
         int element = BT.magic.element;
         for (int i = 0; i <= BT.last_enemy && i < kEnemySlots; i++) {
+            // The power grows by up to a tenth.
             int s = power + round_even(power * random_unit()) / 10;
             if (!flagged(i)) continue;
             int d = damage_formula(s, enemy_defence(i)) / 2 + base;
-            if (element >= 1 && element <= 6) d = round_even(d * (10.0 - enemy_resistance(i, element)) / 5);
+            // Resistances are in tenths; none doubles the damage.
+            if (element >= kFirstElement && element <= kPoisonElement)
+                d = round_even(d * (10.0 - enemy_resistance(i, element)) / 5);
             d = apply_field_modifier(sat16(d), element);
-            B.menu_scratch[20 + i] = sat16(std::max(d, 0));
+            B.menu_scratch[kScratchDamage + i] = sat16(std::max(d, 0));
         }
     }
     BT.idle_animation = 1;
@@ -484,10 +553,10 @@ void magic_on_allies(int member) {
     const BattleAction& a = action(member);
     int g = a.object, t = a.target;
     BT.magic = magic_record(object(g).w[0]);
-    int power = effective_attribute(member_role(member), 18);
-    bool transform = BT.magic.type == 8;
+    int power = effective_attribute(member_role(member), kAttrMagicPower);
+    bool transform = BT.magic.type == kMagicTransform;
     caster_preparation(member, !transform);
-    run_slot_script(member, object_script(g, 3));
+    run_slot_script(member, object_script(g, kObjUseScript));
     if (!script_succeeded) return;
     if (transform) {
         play_sound(BT.magic.sound, 0);
@@ -496,9 +565,9 @@ void magic_on_allies(int member) {
     if (BT.magic.effect >= 0) cast_party_magic(member, t, g, power);
     member_mp(member) = sat16(member_mp(member) - BT.magic.cost);
     remember_members();
-    run_slot_script(t, object_script(g, 2));
+    run_slot_script(t, object_script(g, kObjEffectScript));
     if (show_member_changes()) {
-        draw_battle_frames(7, 0);
+        draw_battle_frames(kChangesShownFrames, 0);
         update_poses();
     }
     if (transform) {
@@ -508,8 +577,8 @@ void magic_on_allies(int member) {
         load_fighter_sprites();
         BT.death_pending = 1;
     }
-    count_experience_random(member, 2);
-    count_experience(member, 4, 1);
+    count_experience_random(member, kExpMp);
+    count_experience(member, kExpMagicPower, 1);
 }
 
 void magic_on_enemies(int member, int enemy_slot) {
@@ -517,13 +586,13 @@ void magic_on_enemies(int member, int enemy_slot) {
     BT.magic = magic_record(object(g).w[0]);
     // A summon puts its strike record in place of this one later.
     int cost = BT.magic.cost;
-    bool summon = BT.magic.type == 9;
+    bool summon = BT.magic.type == kMagicSummon;
     caster_preparation(member, !summon);
-    run_slot_script(member, object_script(g, 3));
+    run_slot_script(member, object_script(g, kObjUseScript));
     if (!script_succeeded) return;
     int caster = member;
     BT.summon_shown = 0;
-    int power = effective_attribute(member_role(member), 18);
+    int power = effective_attribute(member_role(member), kAttrMagicPower);
     if (summon) {
         BT.summon_shown = 1;
         show_summon(object(g).w[0], g);
@@ -531,12 +600,12 @@ void magic_on_enemies(int member, int enemy_slot) {
         caster = kCasterSummon;
     }
     cast_party_magic(caster, enemy_slot, g, power);
-    run_slot_script(enemy_slot, object_script(g, 2));
+    run_slot_script(enemy_slot, object_script(g, kObjEffectScript));
     apply_enemy_damage();
-    if (show_enemy_changes()) shake_enemies(5);
+    if (show_enemy_changes()) shake_enemies(kStruckShakes);
     member_mp(member) = sat16(member_mp(member) - cost);
-    count_experience_random(member, 2);
-    count_experience(member, 4, 1);
+    count_experience_random(member, kExpMp);
+    count_experience(member, kExpMagicPower, 1);
 }
 
 // Where the members stand for a cooperative magic: the caster in front.
@@ -547,12 +616,16 @@ static void set_formation(int member) {
     static const Point16 kFive[5] = {{300, 198}, {274, 186}, {244, 172}, {216, 158}, {188, 144}};
     int count = std::clamp<int>(BT.last_member + 1, 1, kPartySlots);
     for (int i = 0; i < count; i++) {
-        BT.walk_target[i] = count <= 2   ? kTwo[i]
-                            : count == 3 ? kThree[i]
-                                         : kFive[i + 5 - count];
+        BT.walk_target[i] = count <= int(std::size(kTwo))     ? kTwo[i]
+                            : count == int(std::size(kThree)) ? kThree[i]
+                                                              : kFive[i + kPartySlots - count];
     }
     std::swap(BT.walk_target[std::clamp(member, 0, count - 1)], BT.walk_target[count - 1]);
 }
+
+// The cooperative magic's power is a quarter of what the able members
+// bring; the caster charges longer than the others.
+constexpr int kCooperativeShares = 4, kCasterChargeDelay = 8, kHelperChargeFrames = 3;
 
 void cooperative_magic(int member, int enemy_slot) {
     int g = fighter(member).coop_magic;
@@ -561,12 +634,12 @@ void cooperative_magic(int member, int enemy_slot) {
     int cost = BT.magic.cost;
     int sum = 0;
     for (int i = 0; i <= BT.last_member && i < kPartySlots; i++) {
-        if (able(i) != 2 || member_hp(i) < cost) continue;
+        if (able(i) != kActsFully || member_hp(i) < cost) continue;
         member_hp(i) = sat16(member_hp(i) - cost);
-        sum += member_attr(i, 17) + member_attr(i, 18);
+        sum += member_attr(i, kAttrAttack) + member_attr(i, kAttrMagicPower);
     }
     int type = BT.magic.type;
-    if (type < 9) {
+    if (type < kMagicSummon) {
         set_formation(member);
         play_sound(kSoundFormation, 0);
         walk_to_places();
@@ -576,7 +649,7 @@ void cooperative_magic(int member, int enemy_slot) {
     int able_count = 0;
     int order[kPartySlots];
     for (int i = 0; i <= last; i++) {
-        able_count += able(i) == 2;
+        able_count += able(i) == kActsFully;
         order[i] = i;
     }
     if (in_range(member, last + 1)) std::swap(order[member], order[last]);
@@ -585,39 +658,39 @@ void cooperative_magic(int member, int enemy_slot) {
         play_sound(kSoundCooperativeFails, 0);
         for (int i = 0; i <= last; i++)
             if (fighter(i).pose == kPoseStand) fighter(i).pose = kPoseCharge;
-        draw_battle_frames(7, 0);
+        draw_battle_frames(kChangesShownFrames, 0);
         return;
     }
-    if (type > 8) {
+    if (type > kMagicTransform) {
         caster_preparation(member, false);
     } else {
         for (int k = 0; k <= last; k++) {
             int i = order[k];
-            if (able(i) != 2) continue;
+            if (able(i) != kActsFully) continue;
             if (i == member) {
                 BT.member_flash[i] = 1;
                 fighter(i).pose = kPoseCharge;
-                draw_battle_frames(1, 8);
+                draw_battle_frames(1, kCasterChargeDelay);
             } else {
                 fighter(i).pose = kPoseCharge;
-                draw_battle_frames(3, 0);
+                draw_battle_frames(kHelperChargeFrames, 0);
                 fighter(i).pose = kPoseRelease;
                 draw_battle_frames(1, 0);
             }
         }
     }
     load_effect_sprites(n);
-    if (type < 9 && fighter(member).pose == kPoseCharge) fighter(member).pose = kPoseRelease;
+    if (type < kMagicSummon && fighter(member).pose == kPoseCharge) fighter(member).pose = kPoseRelease;
     int caster = kCasterParty;
     BT.summon_shown = 0;
-    if (type == 9) {
+    if (type == kMagicSummon) {
         BT.summon_shown = 1;
         show_summon(n, g);
         caster = kCasterSummon;
     }
-    cast_party_magic(caster, enemy_slot, g, sum / 4);
+    cast_party_magic(caster, enemy_slot, g, sum / kCooperativeShares);
     apply_enemy_damage();
-    if (show_enemy_changes()) shake_enemies(5);
+    if (show_enemy_changes()) shake_enemies(kStruckShakes);
 }
 
 // ---- items ----------------------------------------------------------------------------------
@@ -626,7 +699,7 @@ void use_item(int member) {
     BattleAction& a = action(member);
     int g = a.object;
     caster_preparation(member, false);
-    draw_word(200, 50, g, 0, 14);
+    draw_word(kItemNamePlace.x, kItemNamePlace.y, g, 0, kItemNameColour);
     play_sound(kSoundUseItem, 0);
     int first = a.target, last = a.target;
     if (a.target == -1) {
@@ -634,38 +707,44 @@ void use_item(int member) {
         last = BT.last_member;
         a.target = int16_t(member);
     }
-    for (int l = 2; l <= 16; l++) {
-        for (int t = std::max(first, 0); t <= last && t < kPartySlots; t++) draw_member_directly(t, 10 - std::abs(l - 10));
-        eng::wtime(5);
+    for (int l = kGlowFirstStep; l <= kGlowLastStep; l++) {
+        for (int t = std::max(first, 0); t <= last && t < kPartySlots; t++) draw_member_directly(t, glow_level(l));
+        eng::wtime(kItemGlowTicks);
     }
     remember_members();
-    run_slot_script(a.target, object_script(g, 2));
+    run_slot_script(a.target, object_script(g, kObjEffectScript));
     if (show_member_changes()) {
-        draw_battle_frames(7, 0);
+        draw_battle_frames(kChangesShownFrames, 0);
         update_poses();
     }
-    if (object(g).w[6] & kItemConsumed) remove_item(g, 1);
+    if (object(g).w[kObjFlags] & kItemConsumed) remove_item(g, 1);
 }
+
+// The pause before a throw, the two runs of frames that show what it did,
+// and the roles whose HP and MP it watches.
+constexpr int kThrowPause = 35;
+constexpr int kThrowShownFrames[2] = {3, 5};
+constexpr int kFightingRoles = 5;
 
 void throw_item(int member, int enemy_slot) {
     int g = action(member).object;
     caster_preparation(member, false);
-    draw_word(200, 50, g, 0, 14);
-    eng::delay1(35);
+    draw_word(kItemNamePlace.x, kItemNamePlace.y, g, 0, kItemNameColour);
+    eng::delay1(kThrowPause);
     fighter(member).pose = kPoseRelease;
     for (int i = 0; i < kPartySlots; i++) {
-        if (member_role(i) >= 5) continue;
+        if (member_role(i) >= kFightingRoles) continue;
         BT.member_hp_before[i] = member_hp(i);
         BT.member_mp_before[i] = member_mp(i);
     }
     play_sound(kSoundThrow, 0);
-    run_slot_script(enemy_slot, object_script(g, 4));
-    if (script_succeeded && (object(g).w[6] & kItemConsumed)) remove_item(g, 1);
+    run_slot_script(enemy_slot, object_script(g, kObjThrowScript));
+    if (script_succeeded && (object(g).w[kObjFlags] & kItemConsumed)) remove_item(g, 1);
     bool members = show_member_changes();
     bool enemies = show_enemy_changes();
     if (members || enemies) {
-        draw_battle_frames(3, 0);
-        draw_battle_frames(5, 0);
+        draw_battle_frames(kThrowShownFrames[0], 0);
+        draw_battle_frames(kThrowShownFrames[1], 0);
     }
     for (int s = 0; s < kEnemySlots; s++) {
         if (BT.enemy_hp_before[s] > 0 && enemy(s).hp < 1) {
@@ -677,48 +756,56 @@ void throw_item(int member, int enemy_slot) {
 
 // ---- flight ---------------------------------------------------------------------------------
 
+// Running away: ten steps for the party, four for a failed attempt, each
+// to the lower right, a member further back taking longer steps.
+constexpr int kFleeSteps = 10, kFailedFleeSteps = 4, kFailedFleePause = 22;
+static void run_step(int member) { move_member(member, 2 * member + 6, 4 - member); }
+
 void flee_party() {
     play_sound(kSoundFlee, 1);
-    for (int k = 0; k < 10; k++) {
+    for (int k = 0; k < kFleeSteps; k++) {
         draw_battle_frames(1, 0);
         for (int i = 0; i <= BT.last_member && i < kPartySlots; i++) {
             if (!member_alive(i)) continue;
             fighter(i).pose = kPoseStand;
-            move_member(i, 2 * i + 6, 4 - i);
+            run_step(i);
         }
     }
     BT.hidden_rounds = -1;
     BT.flight_result = kFled;
 }
 
+// An enemy's level weighs four times in its dexterity against a flight.
+constexpr int kLevelDexterity = 4;
+
 void flight_attempt(int member) {
     int sum = 0;
     for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++)
-        if (enemy_alive(s)) sum += 4 * level_factor(s) + enemy_record(s).dexterity;
-    bool success = effective_attribute(member_role(member), 21) >= sum * random_unit();
+        if (enemy_alive(s)) sum += kLevelDexterity * level_factor(s) + enemy_record(s).dexterity;
+    bool success = effective_attribute(member_role(member), kAttrFlee) >= sum * random_unit();
     if (BT.flee_permission == 0) success = false;
     if (success) {
         flee_party();
     } else {
         FighterState& f = fighter(member);
-        for (int k = 0; k < 4; k++) {
+        for (int k = 0; k < kFailedFleeSteps; k++) {
             draw_battle_frames(1, 0);
             if (member_alive(member)) {
                 f.pose = kPoseStand;
-                move_member(member, 2 * member + 6, 4 - member);
+                run_step(member);
             }
         }
         f.pose = kPoseWeak;
         draw_battle_frames(1, 0);
-        draw_word(128, 90, 31, 0, 14);
-        eng::delay1(22);
+        draw_word(kFleeFailedPlace.x, kFleeFailedPlace.y, kWordFleeFailed, 0, kItemNameColour);
+        eng::delay1(kFailedFleePause);
         f.pose = f.resting_pose;
         draw_battle_frames(1, 0);
         f.x = f.base_x;
         f.y = f.base_y;
-        count_experience(member, 7, 2);
+        count_experience(member, kExpFlee, 2);
     }
-    draw_battle_frames(1, -4);
+    draw_battle_frames(1, kShortDelay);
     BT.flight_result = success ? kFled : 0;
 }
 

@@ -17,6 +17,9 @@ int16_t damage_formula(int attack, int defence);
 
 void member_attack(int member, int enemy_slot);
 
+// A blow's damage spreads up to an eighth more.
+constexpr int kSpreadEighths = 8;
+
 // The random numbers of one strike, in the order they are drawn.
 struct StrikeRoll {
     double base, critical, spread, hero;
@@ -74,6 +77,17 @@ void restore_member(int member);
 // A member or an enemy moved by (dx, dy).
 void move_member(int member, int dx, int dy);
 void move_enemy(int enemy_slot, int dx, int dy);
+
+// Words of an object record that a battle reads: its flags, and the
+// addresses of the scripts that make its effect. A role's own object
+// keeps its cover script in the effect word and its call for help in
+// the use word; an enemy's keeps its round, defeat and turn scripts in
+// words 2, 3 and 4.
+enum ObjectWord : int {
+    kObjEffectScript = 2, kObjUseScript = 3, kObjThrowScript = 4, kObjFlags = 6,
+    kObjCoverScript = kObjEffectScript, kObjHelpScript = kObjUseScript,
+    kObjRoundScript = 2, kObjDefeatScript = 3, kObjTurnScript = 4,
+};
 
 // Values kept within 16 bits: HP can be pushed far below 0 by scripts
 // without wrapping round to a living value.

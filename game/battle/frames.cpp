@@ -242,7 +242,7 @@ void draw_battle_frames(int count, int delay) {
 
 void play_effect(int magic, int start_frame, int sound_control) {
     BT.magic = magic_record(magic);
-    if (sound_control < 9) play_sound(BT.magic.sound, 0);
+    if (sound_control < kEffectSoundLimit) play_sound(BT.magic.sound, 0);
     BT.magic_wave = BT.magic.wave;
     int frame = start_frame;
     for (int k = 0; k <= frame_run(BT.magic.repeats); k++) {

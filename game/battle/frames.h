@@ -34,13 +34,20 @@ enum : int16_t {
 constexpr int kLongestFrameRun = 32;
 inline int frame_run(int frames) { return frames < 0 ? 0 : frames > kLongestFrameRun ? kLongestFrameRun : frames; }
 
+// draw_battle_frames' shortest wait: a frame one tick long.
+constexpr int kShortDelay = -4;
+// Sound controls of play_effect: below kEffectSoundLimit the record's
+// sound starts with the effect; kEffectSoundPlayed when the lead-in
+// played it, kEffectOwnCry when an enemy cried out in its place.
+constexpr int kEffectSoundLimit = 9, kEffectSoundPlayed = 10, kEffectOwnCry = 128;
+
 // Draws `count` frames (none when count <= 0), waiting delay + 5 ticks after each.
 void draw_battle_frames(int count, int delay);
 // A number rising from (x, y) for ten frames: colour 0 gain, 1 loss, 2 MP.
 // Values of 0 or less, and numbers while all 12 slots are busy, are not shown.
 void add_floating_number(int x, int y, int value, int colour);
 // Plays the effect of magic record n from `start_frame` at the effect places;
-// sound_control below 9 plays the record's sound first.
+// a sound control below kEffectSoundLimit plays the record's sound first.
 void play_effect(int magic, int start_frame, int sound_control);
 
 // ---- sprites --------------------------------------------------------------------------------

@@ -31,8 +31,9 @@ const BattleFieldRecord& field_record(int index) {
 }
 
 Point16 enemy_position(int places, int place) {
-    int record = (places - 1) * 5 + place;
-    if (places < 1 || places > 5 || !in_range(place, places) || !in_range(record, kEnemyPositionRecords)) return Point16{0, 0};
+    int record = (places - 1) * kEnemySlots + place;
+    if (places < 1 || places > kEnemySlots || !in_range(place, places) || !in_range(record, kEnemyPositionRecords))
+        return Point16{0, 0};
     return T.enemy_positions[record];
 }
 
@@ -55,11 +56,19 @@ int living_enemies() {
 int able(int slot) {
     if (member_has(slot, kStatusConfused) || member_has(slot, kStatusFrozen) || member_has(slot, kStatusSleeping) ||
         member_hp(slot) <= 0)
-        return 0;
-    return fighter(slot).pose == kPoseWeak ? 1 : 2;
+        return kCannotAct;
+    return fighter(slot).pose == kPoseWeak ? kActsWeakly : kActsFully;
 }
 
-int level_factor(int enemy_slot) { return enemy_record(enemy_slot).level + 6; }
+// The level's part of the enemy's formulas.
+constexpr int kLevelFactorBase = 6;
+
+int level_factor(int enemy_slot) { return enemy_record(enemy_slot).level + kLevelFactorBase; }
+
+bool coin_heads(double r) { return round_even(r) == 1; }
+bool tenths_chance(int tenths, double r) { return tenths >= 10 * r; }
+bool die_shows(int faces, int face, double r) { return int(faces * r) == face; }
+int spread_speed(int speed, double r) { return round_even(speed * (0.9 + r / 5)); }
 
 int first_or_random_living_enemy() {
     if (enemy_alive(0)) return 0;
@@ -87,20 +96,22 @@ int first_living_enemy_from(int slot) {
 }
 
 int16_t apply_field_modifier(int16_t damage, int element) {
-    if (element < 1 || element > 5) return damage;
-    int modifier = field_record(G.battle_field).element[element - 1];
+    if (element < kFirstElement || element > kLastFieldElement) return damage;
+    int modifier = field_record(G.battle_field).element[element - kFirstElement];
+    // The modifier is in tenths.
     return int16_t(round_even(damage * (10.0 + modifier) / 10.0));
 }
 
 int enemy_resistance(int enemy_slot, int element) {
-    if (element < 1 || element > 6) return -1;
-    // The record keeps element 6 first, then elements 1..5.
-    return enemy_record(enemy_slot).resistance[element % 6];
+    if (element < kFirstElement || element > kPoisonElement) return -1;
+    // The record keeps the poison-like element first, then elements 1..5.
+    return enemy_record(enemy_slot).resistance[element % kPoisonElement];
 }
 
 int member_resistance(int party_slot, int element) {
-    if (element < 1 || element > 6 || !in_range(party_slot, kPartySlots)) return -1;
-    return effective_attribute(member_role(party_slot), element == 6 ? 22 : 22 + element);
+    if (element < kFirstElement || element > kPoisonElement || !in_range(party_slot, kPartySlots)) return -1;
+    int attribute = element == kPoisonElement ? kAttrPoisonResist : kAttrResistFirst + element - kFirstElement;
+    return effective_attribute(member_role(party_slot), attribute);
 }
 
 void free_floating_numbers() {
