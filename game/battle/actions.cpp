@@ -482,12 +482,14 @@ static void place_party_effect(int target) {
     BT.effect_count = int16_t(n);
 }
 
-void cast_party_magic(int caster, int target, int magic, int power) {
-    clear_scratch(kScratchDamageEnd);
-    int n = object(magic).w[0];
+// The record the cast shows: the magic's own, or for a summon the record
+// of its strike; `n` gets its number and `base` the magic's own power.
+// False for a magic that shows nothing and deals nothing.
+static bool cast_record(int caster, int magic, int& n, int& base) {
+    n = object(magic).w[0];
     BT.magic = magic_record(n);
-    if (BT.magic.effect < 0) return;
-    int base = BT.magic.power;
+    base = BT.magic.power;
+    if (BT.magic.effect < 0) return false;
     if (party_slot_of_battle(caster)) {
         load_effect_sprites(n);
         if (BT.magic.lead_in == 0) fighter(caster).pose = kPoseRelease;
@@ -497,53 +499,70 @@ void cast_party_magic(int caster, int target, int magic, int power) {
         n = BT.magic.effect;
         BT.magic = magic_record(n);
     }
+    return true;
+}
+
+// The effect's lead-in frames; the caster then releases. Returns the sound
+// control of the effect.
+static int party_lead_in(int caster) {
+    BT.effect_frame = 0;
+    int lead_in = frame_run(BT.magic.lead_in);
+    if (lead_in <= 0) return caster;
+    if (caster < kCasterSummon) play_sound(BT.magic.sound, 0);
+    for (int f = 0; f < lead_in; f++) {
+        BT.effect_frame = int16_t(f);
+        draw_battle_frames(1, BT.magic.frame_delay);
+    }
+    BT.effect_frame = int16_t(lead_in);
+    // Casters 5, 8 and 9 are no member: their record shows nothing.
+    fighter(caster).pose = kPoseRelease;
+    return kEffectSoundPlayed;
+}
+
+// The members a helping magic reached glow.
+static void glow_flagged_members() {
+    for (int j = kGlowFirstStep; j <= kGlowLastStep; j++) {
+        eng::wtime(kMagicGlowTicks);
+        for (int m = 0; m <= BT.last_member && m < kPartySlots; m++)
+            if (flagged(m)) draw_member_directly(m, glow_level(j));
+    }
+}
+
+// The magic formula's damage to each flagged enemy, into the scratch.
+static void magic_damage_to_enemies(int power, int base) {
+    int element = BT.magic.element;
+    for (int i = 0; i <= BT.last_enemy && i < kEnemySlots; i++) {
+        // The power grows by up to a tenth.
+        int s = power + round_even(power * random_unit()) / 10;
+        if (!flagged(i)) continue;
+        int d = damage_formula(s, enemy_defence(i)) / 2 + base;
+        // Resistances are in tenths; none doubles the damage.
+        if (element >= kFirstElement && element <= kPoisonElement)
+            d = round_even(d * (10.0 - enemy_resistance(i, element)) / 5);
+        d = apply_field_modifier(sat16(d), element);
+        B.menu_scratch[kScratchDamage + i] = sat16(std::max(d, 0));
+    }
+}
+
+void cast_party_magic(int caster, int target, int magic, int power) {
+    clear_scratch(kScratchDamageEnd);
+    int n, base;
+    if (!cast_record(caster, magic, n, base)) return;
     BT.idle_animation = 0;
     int type = BT.magic.type;
     if (type > kMagicAtOneEnemy && hurts_enemies(type))
         for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++)
             if (enemy_alive(s)) B.menu_scratch[s] = -1;
     place_party_effect(target);
-
-    BT.effect_frame = 0;
-    int sound_control = caster;
-    int lead_in = frame_run(BT.magic.lead_in);
-    if (lead_in > 0) {
-        if (caster < kCasterSummon) play_sound(BT.magic.sound, 0);
-        for (int f = 0; f < lead_in; f++) {
-            BT.effect_frame = int16_t(f);
-            draw_battle_frames(1, BT.magic.frame_delay);
-        }
-        BT.effect_frame = int16_t(lead_in);
-        // Casters 5, 8 and 9 are no member: their record shows nothing.
-        fighter(caster).pose = kPoseRelease;
-        sound_control = kEffectSoundPlayed;
-    }
+    int sound_control = party_lead_in(caster);
     play_effect(n, BT.effect_frame, sound_control);
     BT.effect_count = 0;
     BT.sway_step = 0;
-
-    if (!hurts_enemies(type)) {
-        draw_battle_frames(1, kShortDelay);
-        if (type <= kMagicAtLow) {
-            for (int j = kGlowFirstStep; j <= kGlowLastStep; j++) {
-                eng::wtime(kMagicGlowTicks);
-                for (int m = 0; m <= BT.last_member && m < kPartySlots; m++)
-                    if (flagged(m)) draw_member_directly(m, glow_level(j));
-            }
-        }
+    if (hurts_enemies(type)) {
+        magic_damage_to_enemies(power, base);
     } else {
-        int element = BT.magic.element;
-        for (int i = 0; i <= BT.last_enemy && i < kEnemySlots; i++) {
-            // The power grows by up to a tenth.
-            int s = power + round_even(power * random_unit()) / 10;
-            if (!flagged(i)) continue;
-            int d = damage_formula(s, enemy_defence(i)) / 2 + base;
-            // Resistances are in tenths; none doubles the damage.
-            if (element >= kFirstElement && element <= kPoisonElement)
-                d = round_even(d * (10.0 - enemy_resistance(i, element)) / 5);
-            d = apply_field_modifier(sat16(d), element);
-            B.menu_scratch[kScratchDamage + i] = sat16(std::max(d, 0));
-        }
+        draw_battle_frames(1, kShortDelay);
+        if (type <= kMagicAtLow) glow_flagged_members();
     }
     BT.idle_animation = 1;
     BT.sway = 0;
@@ -627,10 +646,9 @@ static void set_formation(int member) {
 // bring; the caster charges longer than the others.
 constexpr int kCooperativeShares = 4, kCasterChargeDelay = 8, kHelperChargeFrames = 3;
 
-void cooperative_magic(int member, int enemy_slot) {
-    int g = fighter(member).coop_magic;
-    int n = object(g).w[0];
-    BT.magic = magic_record(n);
+// Every able member who can pay the HP cost pays it; returns the sum of
+// their attack and magic power.
+static int pay_cooperative_cost() {
     int cost = BT.magic.cost;
     int sum = 0;
     for (int i = 0; i <= BT.last_member && i < kPartySlots; i++) {
@@ -638,6 +656,41 @@ void cooperative_magic(int member, int enemy_slot) {
         member_hp(i) = sat16(member_hp(i) - cost);
         sum += member_attr(i, kAttrAttack) + member_attr(i, kAttrMagicPower);
     }
+    return sum;
+}
+
+// The able members charge one after the other, the caster last.
+static void charge_in_turn(int member, const int* order, int last) {
+    for (int k = 0; k <= last; k++) {
+        int i = order[k];
+        if (able(i) != kActsFully) continue;
+        if (i == member) {
+            BT.member_flash[i] = 1;
+            fighter(i).pose = kPoseCharge;
+            draw_battle_frames(1, kCasterChargeDelay);
+        } else {
+            fighter(i).pose = kPoseCharge;
+            draw_battle_frames(kHelperChargeFrames, 0);
+            fighter(i).pose = kPoseRelease;
+            draw_battle_frames(1, 0);
+        }
+    }
+}
+
+// Fewer than two able members: the magic fails.
+static void cooperation_fails(int last) {
+    draw_battle_frames(2, 0);
+    play_sound(kSoundCooperativeFails, 0);
+    for (int i = 0; i <= last; i++)
+        if (fighter(i).pose == kPoseStand) fighter(i).pose = kPoseCharge;
+    draw_battle_frames(kChangesShownFrames, 0);
+}
+
+void cooperative_magic(int member, int enemy_slot) {
+    int g = fighter(member).coop_magic;
+    int n = object(g).w[0];
+    BT.magic = magic_record(n);
+    int sum = pay_cooperative_cost();
     int type = BT.magic.type;
     if (type < kMagicSummon) {
         set_formation(member);
@@ -654,31 +707,13 @@ void cooperative_magic(int member, int enemy_slot) {
     }
     if (in_range(member, last + 1)) std::swap(order[member], order[last]);
     if (able_count < 2) {
-        draw_battle_frames(2, 0);
-        play_sound(kSoundCooperativeFails, 0);
-        for (int i = 0; i <= last; i++)
-            if (fighter(i).pose == kPoseStand) fighter(i).pose = kPoseCharge;
-        draw_battle_frames(kChangesShownFrames, 0);
+        cooperation_fails(last);
         return;
     }
-    if (type > kMagicTransform) {
+    if (type > kMagicTransform)
         caster_preparation(member, false);
-    } else {
-        for (int k = 0; k <= last; k++) {
-            int i = order[k];
-            if (able(i) != kActsFully) continue;
-            if (i == member) {
-                BT.member_flash[i] = 1;
-                fighter(i).pose = kPoseCharge;
-                draw_battle_frames(1, kCasterChargeDelay);
-            } else {
-                fighter(i).pose = kPoseCharge;
-                draw_battle_frames(kHelperChargeFrames, 0);
-                fighter(i).pose = kPoseRelease;
-                draw_battle_frames(1, 0);
-            }
-        }
-    }
+    else
+        charge_in_turn(member, order, last);
     load_effect_sprites(n);
     if (type < kMagicSummon && fighter(member).pose == kPoseCharge) fighter(member).pose = kPoseRelease;
     int caster = kCasterParty;

@@ -40,28 +40,37 @@ void show_command_screen() {
     draw_party_status_bar();
 }
 
+// The icon a direction key points at; a disabled icon gives the attack.
+static int16_t icon_after_key(int code, int16_t s) {
+    if (code == kCodeUp) s = kIconAttack;
+    if (code == kCodeLeft && !icon_disabled(kIconMagic)) s = kIconMagic;
+    if (code == kCodeRight && !icon_disabled(kIconCooperative)) s = kIconCooperative;
+    if (code == kCodeDown) s = kIconMore;
+    if (s >= kIconMagic && s <= kIconMore && icon_disabled(s)) s = kIconAttack;
+    return s;
+}
+
+static void draw_icons(int chosen) {
+    for (int i = 0; i < kCommandIcons; i++) {
+        if (icon_disabled(i))
+            draw_icon(i, kIconDimmed, kIconPlain);
+        else if (i == chosen)
+            draw_icon(i, 0, 0);
+        else
+            draw_icon(i, kIconShade, kIconPlain);
+    }
+}
+
 int command_menu() {
     for (;;) {
         int code = poll_key();
         if (code == 0) check_key_wait();
-        int16_t s = BT.command_cursor;
-        if (code == kCodeUp) s = kIconAttack;
-        if (code == kCodeLeft && !icon_disabled(kIconMagic)) s = kIconMagic;
-        if (code == kCodeRight && !icon_disabled(kIconCooperative)) s = kIconCooperative;
-        if (code == kCodeDown) s = kIconMore;
-        if (s >= kIconMagic && s <= kIconMore && icon_disabled(s)) s = kIconAttack;
+        int16_t s = icon_after_key(code, BT.command_cursor);
         BT.command_cursor = s;
         if (code == kCodeConfirm) return s;
         if (code == kCodeCancel) return -1;
         if (code >= kCodeRepeat) return -code;
-        for (int i = 0; i < kCommandIcons; i++) {
-            if (icon_disabled(i))
-                draw_icon(i, kIconDimmed, kIconPlain);
-            else if (i == s)
-                draw_icon(i, 0, 0);
-            else
-                draw_icon(i, kIconShade, kIconPlain);
-        }
+        draw_icons(s);
         draw_battle_frames(1, 0);
     }
 }
@@ -157,6 +166,30 @@ static void release_reservations(int first) {
 
 // ---- hot keys ---------------------------------------------------------------------------------------
 
+// A repeated magic: the highest slot that holds it, unless the member is
+// silenced or lacks the MP, when it defends or attacks instead.
+static void repeat_magic(int member, BattleAction& a) {
+    int found = -1;
+    for (int k = kAttrMagicFirst; k <= kAttrMagicLast; k++)
+        if (member_attr(member, k) == a.object) found = k;
+    int cost = magic_record(object(a.object).w[0]).cost;
+    if (member_has(member, kStatusSilenced) || found < 0 || member_mp(member) < cost)
+        a.type = a.type == kActMagicAllies ? kActDefend : kActAttack;
+    else
+        a.slot = int16_t(found - kAttrMagicFirst);
+}
+
+// A repeated item, reserved again while one is left unreserved.
+static void repeat_item(BattleAction& a) {
+    int slot = find_inventory_slot(a.object);
+    if (slot < 0 || inventory_slot(slot).reserved >= inventory_slot(slot).amount) {
+        a.type = a.type == kActUseItem ? kActDefend : kActAttack;
+    } else {
+        a.slot = int16_t(slot);
+        inventory_slot(slot).reserved++;
+    }
+}
+
 static void repeat_actions(int first) {
     BT.repeat_used = 1;
     for (int member = first; member <= BT.last_member && member < kPartySlots; member++) {
@@ -164,24 +197,10 @@ static void repeat_actions(int first) {
         bool sweep = member_attr(member, kAttrSweep) != 0;
         if (a.type == kActSweep && !sweep) a.type = kActAttack;
         else if (a.type == kActAttack && sweep) a.type = kActSweep;
-        if (a.type == kActMagicAllies || a.type == kActMagicEnemies) {
-            int found = -1;
-            for (int k = kAttrMagicFirst; k <= kAttrMagicLast; k++)
-                if (member_attr(member, k) == a.object) found = k;
-            int cost = magic_record(object(a.object).w[0]).cost;
-            if (member_has(member, kStatusSilenced) || found < 0 || member_mp(member) < cost)
-                a.type = a.type == kActMagicAllies ? kActDefend : kActAttack;
-            else
-                a.slot = int16_t(found - kAttrMagicFirst);
-        } else if (a.type == kActUseItem || a.type == kActThrowItem) {
-            int slot = find_inventory_slot(a.object);
-            if (slot < 0 || inventory_slot(slot).reserved >= inventory_slot(slot).amount) {
-                a.type = a.type == kActUseItem ? kActDefend : kActAttack;
-            } else {
-                a.slot = int16_t(slot);
-                inventory_slot(slot).reserved++;
-            }
-        }
+        if (a.type == kActMagicAllies || a.type == kActMagicEnemies)
+            repeat_magic(member, a);
+        else if (a.type == kActUseItem || a.type == kActThrowItem)
+            repeat_item(a);
         action(member) = a;
     }
 }
@@ -296,54 +315,64 @@ static Next more_menu(int member) {
     }
 }
 
-static Next run_command(int member, int command) {
+static Next attack_command(int member) {
     BattleAction& a = action(member);
-    switch (command) {
-    case kIconAttack: {
-        if (member_attr(member, kAttrSweep) != 0) {
-            a.type = kActSweep;
-            return Next::NextMember;
-        }
-        int t = enemy_target_choice();
-        if (t < 0) return Next::SameMember;
-        a.type = kActAttack;
-        a.target = int16_t(t);
+    if (member_attr(member, kAttrSweep) != 0) {
+        a.type = kActSweep;
         return Next::NextMember;
     }
-    case kIconMagic:
-        for (;;) {
-            int magic = choose_magic(member_role(member), BT.magic_cursor, member_has(member, kStatusSilenced) ? 0 : 2);
-            if (magic < 0) return Next::SameMember;
-            int flags = object(magic).w[kObjFlags];
-            a.object = int16_t(magic);
-            a.slot = BT.magic_cursor;
-            int t = (flags & kItemWholeParty)       ? member
-                    : (flags & kMagicAimsAtEnemies) ? enemy_target_choice()
-                                                    : ally_target_choice();
-            if (t < 0) continue;
-            a.target = int16_t(t);
-            a.type = (flags & kMagicAimsAtEnemies) ? kActMagicEnemies : kActMagicAllies;
-            return Next::NextMemberRedrawn;
-        }
-    case kIconCooperative: {
-        int g = fighter(member).coop_magic;
-        int t = (object(g).w[kObjFlags] & kItemWholeParty) ? 0 : enemy_target_choice();
-        if (t < 0) return Next::SameMember;
-        for (int i = 0; i < kBattleActions; i++) action(i).type = kActNone;
-        a.type = kActCooperative;
+    int t = enemy_target_choice();
+    if (t < 0) return Next::SameMember;
+    a.type = kActAttack;
+    a.target = int16_t(t);
+    return Next::NextMember;
+}
+
+// The magic menu (only magic usable in battle, none while silenced) and
+// the target the magic's flags ask for; a cancelled target reopens it.
+static Next magic_command(int member) {
+    BattleAction& a = action(member);
+    for (;;) {
+        int magic = choose_magic(member_role(member), BT.magic_cursor, member_has(member, kStatusSilenced) ? 0 : 2);
+        if (magic < 0) return Next::SameMember;
+        int flags = object(magic).w[kObjFlags];
+        a.object = int16_t(magic);
+        a.slot = BT.magic_cursor;
+        int t = (flags & kItemWholeParty)       ? member
+                : (flags & kMagicAimsAtEnemies) ? enemy_target_choice()
+                                                : ally_target_choice();
+        if (t < 0) continue;
         a.target = int16_t(t);
-        return Next::Over;
+        a.type = (flags & kMagicAimsAtEnemies) ? kActMagicEnemies : kActMagicAllies;
+        return Next::NextMemberRedrawn;
     }
-    case kIconMore:
-        return more_menu(member);
-    case -kCodeCancel:
-        for (int k = member - 1; k >= 0; k--) {
-            if (able(k) > 0) {
-                BT.current_member = int16_t(k);
-                break;
-            }
+}
+
+// The cooperative magic takes every member's turn.
+static Next cooperative_command(int member) {
+    int g = fighter(member).coop_magic;
+    int t = (object(g).w[kObjFlags] & kItemWholeParty) ? 0 : enemy_target_choice();
+    if (t < 0) return Next::SameMember;
+    for (int i = 0; i < kBattleActions; i++) action(i).type = kActNone;
+    action(member).type = kActCooperative;
+    action(member).target = int16_t(t);
+    return Next::Over;
+}
+
+// Cancel goes back to the nearest member before who can act.
+static Next back_to_previous(int member) {
+    for (int k = member - 1; k >= 0; k--) {
+        if (able(k) > kCannotAct) {
+            BT.current_member = int16_t(k);
+            break;
         }
-        return Next::SameMember;
+    }
+    return Next::SameMember;
+}
+
+static Next run_hot_key(int member, int command) {
+    switch (command) {
+    case -kCodeCancel: return back_to_previous(member);
     case -kCodeRepeat:
         repeat_actions(member);
         return Next::Over;
@@ -351,7 +380,7 @@ static Next run_command(int member, int command) {
         automatic_attack(member);
         return Next::NextMemberRedrawn;
     case -kCodeDefend:
-        a.type = kActDefend;
+        action(member).type = kActDefend;
         return Next::NextMemberRedrawn;
     case -kCodeUseItem:
     case -kCodeThrowItem:
@@ -369,6 +398,16 @@ static Next run_command(int member, int command) {
         return Next::Over;
     default:
         return Next::Menu;
+    }
+}
+
+static Next run_command(int member, int command) {
+    switch (command) {
+    case kIconAttack: return attack_command(member);
+    case kIconMagic: return magic_command(member);
+    case kIconCooperative: return cooperative_command(member);
+    case kIconMore: return more_menu(member);
+    default: return run_hot_key(member, command);
     }
 }
 

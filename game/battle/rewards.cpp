@@ -97,6 +97,24 @@ static int points_to_leave(int level) {
     return T.level_table[level];
 }
 
+// Kind k of the role rises a level at a time while its points reach the
+// next one, each rise shown; at the top level the points only pay.
+static void rise_while_enough(int role, int k) {
+    Experience& e = experience(k, role);
+    for (int need; (need = points_to_leave(e.level)) > 0 && e.points >= need;) {
+        e.points -= need;
+        e.level = int16_t(e.level + 1);
+        if (e.level >= kTopLevel + 1) {
+            e.level = kTopLevel;
+            continue;
+        }
+        if (k == kExpLevel)
+            raise_main_level(role, 1, true);
+        else
+            raise_kind(role, k, round_even(1 + random_unit()));
+    }
+}
+
 void distribute_experience(int reward) {
     draw_reward_box(kExperienceBox);
     draw_word(kExperienceBox.text.x, kExperienceBox.text.y, kWordExperience, 1, 0);
@@ -114,18 +132,7 @@ void distribute_experience(int reward) {
             // The seven kinds share twice the reward by their counts.
             double points = k == kExpLevel ? double(e.points) + reward : e.points + (reward * 2.0 / sum) * e.count;
             e.points = round_even(std::clamp<double>(points, INT32_MIN, INT32_MAX));
-            for (int need; (need = points_to_leave(e.level)) > 0 && e.points >= need;) {
-                e.points -= need;
-                e.level = int16_t(e.level + 1);
-                if (e.level >= kTopLevel + 1) {
-                    e.level = kTopLevel;
-                    continue;
-                }
-                if (k == kExpLevel)
-                    raise_main_level(role, 1, true);
-                else
-                    raise_kind(role, k, round_even(1 + random_unit()));
-            }
+            rise_while_enough(role, k);
         }
     }
 }

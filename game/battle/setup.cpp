@@ -164,43 +164,56 @@ void show_battle_field() {
 // defending and help for the party come sooner, by these factors.
 constexpr int kLevelSpeed = 3, kCooperativeHaste = 10, kDefendHaste = 5, kHelpHaste = 3, kHastedTimes = 3;
 
-void build_turn_list() {
-    BT.view_height = kFullViewHeight;
-    draw_battle_frames(1, 0);
-    BT.turn_count = 0;
-    // Enemy places first; when they would leave no room for the party, the
-    // second places go first, so that every member keeps its place.
-    TurnPlace enemies[2 * kEnemySlots];
+// One or two places per enemy (two when its extra action word is above 0,
+// drawn against r1), at its speed; returns how many. When they would leave
+// no room for the party, the second places go first, so that every member
+// keeps its place.
+static int enemy_places(TurnPlace* places, int party) {
     int n = 0;
     for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) {
         double r1 = random_unit(), r2 = random_unit();
         double product = r1 * enemy_record(s).extra_action;
         int extra = product > 0 ? 1 : product < 0 ? -1 : 0;
         int speed = spread_speed(kLevelSpeed * level_factor(s) + enemy_record(s).dexterity, r2);
-        for (int i = 0; i <= extra; i++) enemies[n++] = TurnPlace{int16_t(kEnemyActorBase + s), int16_t(i), int16_t(speed)};
+        for (int i = 0; i <= extra; i++) places[n++] = TurnPlace{int16_t(kEnemyActorBase + s), int16_t(i), int16_t(speed)};
     }
-    int party = std::clamp<int>(BT.last_member + 1, 0, kPartySlots);
     for (int i = n - 1; i >= 0 && n + party > kTurnPlaces; i--) {
-        if (enemies[i].action_index == 0) continue;
-        std::copy(enemies + i + 1, enemies + n, enemies + i);
+        if (places[i].action_index == 0) continue;
+        std::copy(places + i + 1, places + n, places + i);
         n--;
     }
+    return n;
+}
+
+// A member's speed: its dexterity, sooner for what helps, slower when
+// weak, last when fallen.
+static int member_speed(int m) {
+    int speed = spread_speed(effective_attribute(member_role(m), kAttrDexterity), random_unit());
+    switch (action(m).type) {
+    case kActCooperative: speed *= kCooperativeHaste; break;
+    case kActDefend: speed *= kDefendHaste; break;
+    case kActMagicAllies:
+    case kActUseItem: speed *= kHelpHaste; break;
+    case kActFlee: speed /= 2; break;
+    default: break;
+    }
+    if (member_has(m, kStatusHasted)) speed *= kHastedTimes;
+    if (fighter(m).pose == kPoseWeak) speed /= 2;
+    if (fighter(m).pose == kPoseFallen) speed = 0;
+    return speed;
+}
+
+void build_turn_list() {
+    BT.view_height = kFullViewHeight;
+    draw_battle_frames(1, 0);
+    BT.turn_count = 0;
+    TurnPlace enemies[2 * kEnemySlots];
+    int party = std::clamp<int>(BT.last_member + 1, 0, kPartySlots);
+    int n = enemy_places(enemies, party);
     for (int i = 0; i < n && BT.turn_count < kTurnPlaces; i++) BT.turns[BT.turn_count++] = enemies[i];
     for (int m = 0; m < party && BT.turn_count < kTurnPlaces; m++) {
         if (!BT.repeat_used) BT.previous_actions[m] = action(m);
-        int speed = spread_speed(effective_attribute(member_role(m), kAttrDexterity), random_unit());
-        switch (action(m).type) {
-        case kActCooperative: speed *= kCooperativeHaste; break;
-        case kActDefend: speed *= kDefendHaste; break;
-        case kActMagicAllies:
-        case kActUseItem: speed *= kHelpHaste; break;
-        case kActFlee: speed /= 2; break;
-        default: break;
-        }
-        if (member_has(m, kStatusHasted)) speed *= kHastedTimes;
-        if (fighter(m).pose == kPoseWeak) speed /= 2;
-        if (fighter(m).pose == kPoseFallen) speed = 0;
-        BT.turns[BT.turn_count++] = TurnPlace{int16_t(m), 0, int16_t(speed)};
+        BT.turns[BT.turn_count++] = TurnPlace{int16_t(m), 0, int16_t(member_speed(m))};
     }
     for (int i = 0; i + 1 < BT.turn_count; i++)
         for (int k = i + 1; k < BT.turn_count; k++)
@@ -265,41 +278,52 @@ static void member_place(int member) {
     }
 }
 
+// Place i of the turn list held by an enemy: it acts unless the party is
+// hidden or it is frozen or asleep.
+static void enemy_place(int i) {
+    int actor = BT.turns[i].actor;
+    int s = actor - kEnemyActorBase;
+    if (BT.hidden_rounds != 0 || enemy_has(s, kStatusFrozen) || enemy_has(s, kStatusSleeping)) return;
+    BT.consecutive = int16_t(i > 0 && BT.turns[i - 1].actor == actor ? 1 : 0);
+    BT.acting_slot = int16_t(s);
+    if (enemy_alive(s)) enemy_turn(s, random_living_member(), BT.turns[i].action_index);
+}
+
+// What follows every place: the fallen dissolve, a summon leaves, the
+// members walk back from a formation.
+static void after_place() {
+    remember_enemy_hp();
+    if (BT.death_pending) {
+        death_effect();
+        BT.death_pending = 0;
+        free_floating_numbers();
+    }
+    if (BT.summon_shown) {
+        load_fighter_sprites();
+        BT.summon_shown = 0;
+        summon_dissolve();
+    }
+    if (living_enemies() > 0 && BT.formation_moved) {
+        for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) {
+            if (fighter(m).pose > kPoseHurt) fighter(m).pose = kPoseStand;
+            BT.walk_target[m] = Point16{fighter(m).base_x, fighter(m).base_y};
+        }
+        walk_to_places();
+        BT.formation_moved = 0;
+    }
+    update_poses();
+}
+
 int run_turn_list() {
     for (int i = 0; i < BT.turn_count; i++) {
         BT.death_pending = 0;
         BT.consecutive = 0;
         int actor = BT.turns[i].actor;
-        if (actor >= 0 && actor < kPartySlots) {
+        if (actor >= 0 && actor < kPartySlots)
             member_place(actor);
-        } else if (actor >= kEnemyActorBase && actor < kEnemyActorBase + kEnemySlots) {
-            int s = actor - kEnemyActorBase;
-            if (BT.hidden_rounds == 0 && !enemy_has(s, kStatusFrozen) && !enemy_has(s, kStatusSleeping)) {
-                BT.consecutive = int16_t(i > 0 && BT.turns[i - 1].actor == actor ? 1 : 0);
-                BT.acting_slot = int16_t(s);
-                if (enemy_alive(s)) enemy_turn(s, random_living_member(), BT.turns[i].action_index);
-            }
-        }
-        remember_enemy_hp();
-        if (BT.death_pending) {
-            death_effect();
-            BT.death_pending = 0;
-            free_floating_numbers();
-        }
-        if (BT.summon_shown) {
-            load_fighter_sprites();
-            BT.summon_shown = 0;
-            summon_dissolve();
-        }
-        if (living_enemies() > 0 && BT.formation_moved) {
-            for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) {
-                if (fighter(m).pose > kPoseHurt) fighter(m).pose = kPoseStand;
-                BT.walk_target[m] = Point16{fighter(m).base_x, fighter(m).base_y};
-            }
-            walk_to_places();
-            BT.formation_moved = 0;
-        }
-        update_poses();
+        else if (actor >= kEnemyActorBase && actor < kEnemyActorBase + kEnemySlots)
+            enemy_place(i);
+        after_place();
         if (int r = end_check()) return r;
     }
     return 0;
@@ -311,46 +335,57 @@ constexpr int kEnemyNumberRise = 110, kMemberNumberRise = 70, kMemberMpRise = 62
 // Keys that stop automatic fighting: Escape and Insert.
 constexpr int kScanEscape = 1, kScanInsert = 82;
 
+// The enemy's statuses count down and its poisons act; true when they
+// hurt it.
+static bool enemy_upkeep(int s) {
+    for (int k = 0; k < kStatuses; k++)
+        if (enemy_status(k, s) > 0) enemy_status(k, s)--;
+    EnemyInstance& e = enemy(s);
+    BT.enemy_hp_before[s] = e.hp;
+    if (e.hp <= 0) return false;
+    for (int p = 0; p < kPoisonSlots; p++) {
+        PoisonSlot& poison = enemy_poison(p, s);
+        if (poison.object <= 0) continue;
+        run_slot_script(s, poison.script);
+    }
+    bool hurt = e.hp < BT.enemy_hp_before[s];
+    if (hurt) add_floating_number(e.x, e.y - kEnemyNumberRise, BT.enemy_hp_before[s] - e.hp, kNumberLoss);
+    if (e.hp < 1) BT.death_pending = 1;
+    return hurt;
+}
+
+// The member's statuses count down (fighting on ends with the round) and
+// its poisons act; true when they cost it HP or MP.
+static bool member_upkeep(int m) {
+    for (int k = 0; k < kStatuses; k++)
+        if (member_status(k, m) > 0) member_status(k, m)--;
+    if (member_hp(m) <= 0) return false;
+    member_status(kStatusFightsOn, m) = 0;
+    int16_t hp = member_hp(m), mp = member_mp(m);
+    for (int p = 0; p < kPoisonSlots; p++) {
+        PoisonSlot& poison = poison_slot(p, m);
+        if (poison.object <= 0) continue;
+        run_slot_script(m, poison.script);
+    }
+    const FighterState& f = fighter(m);
+    bool hurt = false;
+    if (member_hp(m) < hp) {
+        add_floating_number(f.x, f.y - kMemberNumberRise, hp - member_hp(m), kNumberLoss);
+        hurt = true;
+    }
+    if (member_mp(m) < mp) {
+        add_floating_number(f.x, f.y - kMemberMpRise, mp - member_mp(m), kNumberMp);
+        hurt = true;
+    }
+    return hurt;
+}
+
 void round_upkeep() {
     int frames = 2;
-    for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) {
-        for (int k = 0; k < kStatuses; k++)
-            if (enemy_status(k, s) > 0) enemy_status(k, s)--;
-        EnemyInstance& e = enemy(s);
-        BT.enemy_hp_before[s] = e.hp;
-        if (e.hp <= 0) continue;
-        for (int p = 0; p < kPoisonSlots; p++) {
-            PoisonSlot& poison = enemy_poison(p, s);
-            if (poison.object <= 0) continue;
-            run_slot_script(s, poison.script);
-        }
-        if (e.hp < BT.enemy_hp_before[s]) {
-            add_floating_number(e.x, e.y - kEnemyNumberRise, BT.enemy_hp_before[s] - e.hp, kNumberLoss);
-            frames = kLossShownFrames;
-        }
-        if (e.hp < 1) BT.death_pending = 1;
-    }
-    for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) {
-        for (int k = 0; k < kStatuses; k++)
-            if (member_status(k, m) > 0) member_status(k, m)--;
-        if (member_hp(m) <= 0) continue;
-        member_status(kStatusFightsOn, m) = 0;
-        int16_t hp = member_hp(m), mp = member_mp(m);
-        for (int p = 0; p < kPoisonSlots; p++) {
-            PoisonSlot& poison = poison_slot(p, m);
-            if (poison.object <= 0) continue;
-            run_slot_script(m, poison.script);
-        }
-        const FighterState& f = fighter(m);
-        if (member_hp(m) < hp) {
-            add_floating_number(f.x, f.y - kMemberNumberRise, hp - member_hp(m), kNumberLoss);
-            frames = kLossShownFrames;
-        }
-        if (member_mp(m) < mp) {
-            add_floating_number(f.x, f.y - kMemberMpRise, mp - member_mp(m), kNumberMp);
-            frames = kLossShownFrames;
-        }
-    }
+    for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++)
+        if (enemy_upkeep(s)) frames = kLossShownFrames;
+    for (int m = 0; m <= BT.last_member && m < kPartySlots; m++)
+        if (member_upkeep(m)) frames = kLossShownFrames;
     draw_battle_frames(frames, 0);
     remember_enemy_hp();
     if (BT.hidden_rounds > 0) {
