@@ -16,20 +16,44 @@
 
 namespace zg {
 
+// Heights above an enemy's or a member's bottom line where rising numbers
+// start.
+constexpr int kEnemyNumberRise = 110, kMemberNumberRise = 70, kMemberMpRise = 62;
+// Where the name of a used or thrown item shows, and how long the flight
+// failure's word stays.
+constexpr Point16 kItemNamePlace{200, 50};
+constexpr int kItemNameColour = 14;
+constexpr Point16 kFleeFailedPlace{128, 90};
+constexpr int kWordFleeFailed = 31;
+// Frames of the common pauses: a strike's wind-up, and the time the
+// party's rising numbers stay.
+constexpr int kWindUpFrames = 4, kChangesShownFrames = 7;
+// An enemy struck shakes this many times.
+constexpr int kStruckShakes = 5;
+// The effect sprites of a strike or sweep lie three frames apart per set.
+constexpr int kFramesPerStrikeSet = 3;
+// Where a strike's effect shows: a third down the enemy's height, and the
+// lift of the effect over it.
+constexpr int kStrikeEffectLift = 50, kSweepEffectLift = 99;
+
 // ---- shared pieces --------------------------------------------------------------------------
+
+// Damage with this bit set is taken as none.
+constexpr int kDamageOverflowBit = 1 << 14;
 
 int16_t damage_formula(int attack, int defence) {
     if (attack <= 0) return 0;
+    // Three fifths of the defence stop the attack.
     int c = round_even(defence / 5.0 * 3);
     int x = c < attack ? attack - c + (attack > defence ? attack - defence : 0) : 0;
     int h = x / 2;
-    return (h & 16384) ? 0 : int16_t(h);
+    return (h & kDamageOverflowBit) ? 0 : int16_t(h);
 }
 
-uint16_t& object_script(int n, int word) {
+uint16_t& object_script(int object_number, int word) {
     // Signed and unsigned forms of one type may alias: the record keeps the
     // address as a word, the interpreter as an unsigned one.
-    return reinterpret_cast<uint16_t&>(object(n).w[word]);
+    return reinterpret_cast<uint16_t&>(object(object_number).w[word]);
 }
 
 void run_slot_script(int slot, uint16_t& address) {
@@ -37,62 +61,68 @@ void run_slot_script(int slot, uint16_t& address) {
     run_script(argument, address);
 }
 
-void count_experience(int m, int kind, int amount) {
-    Experience& e = experience(kind, member_role(m));
+void count_experience(int member, int kind, int amount) {
+    Experience& e = experience(kind, member_role(member));
     e.count = sat16(e.count + amount);
 }
 
-void count_experience_random(int m, int kind) {
-    Experience& e = experience(kind, member_role(m));
+void count_experience_random(int member, int kind) {
+    Experience& e = experience(kind, member_role(member));
     e.count = sat16(round_even(e.count + 2 * random_unit()));
 }
 
-void restore_member(int m) {
-    FighterState& f = fighter(m);
+void restore_member(int member) {
+    FighterState& f = fighter(member);
     f.x = f.base_x;
     f.y = f.base_y;
     f.pose = f.resting_pose;
     f.lift = 0;
 }
 
-void move_member(int m, int dx, int dy) {
-    fighter(m).x = int16_t(fighter(m).x + dx);
-    fighter(m).y = int16_t(fighter(m).y + dy);
+void move_member(int member, int dx, int dy) {
+    fighter(member).x = int16_t(fighter(member).x + dx);
+    fighter(member).y = int16_t(fighter(member).y + dy);
 }
 
-void move_enemy(int e, int dx, int dy) {
-    enemy(e).x = int16_t(enemy(e).x + dx);
-    enemy(e).y = int16_t(enemy(e).y + dy);
+void move_enemy(int enemy_slot, int dx, int dy) {
+    enemy(enemy_slot).x = int16_t(enemy(enemy_slot).x + dx);
+    enemy(enemy_slot).y = int16_t(enemy(enemy_slot).y + dy);
 }
 
-static const FighterEffectRecord& fighter_effects_of(int m) {
-    return T.fighter_effects[std::clamp<int>(fighter(m).sprite, 0, kFighterEffects - 1)];
+static const FighterEffectRecord& fighter_effects_of(int member) {
+    return T.fighter_effects[std::clamp<int>(fighter(member).sprite, 0, kFighterEffects - 1)];
 }
 
 // What an enemy's armour stops, and what its body divides the rest by.
-static int enemy_defence(int e) { return 4 * level_factor(e) + enemy_record(e).defence; }
+constexpr int kLevelDefence = 4;
+static int enemy_defence(int enemy_slot) { return kLevelDefence * level_factor(enemy_slot) + enemy_record(enemy_slot).defence; }
 // The data must keep it above 0; a record that does not is taken as 1.
-static int physical_divisor(int e) { return std::max<int>(enemy_record(e).physical_divisor, 1); }
+static int physical_divisor(int enemy_slot) { return std::max<int>(enemy_record(enemy_slot).physical_divisor, 1); }
 
-static void enemy_loss(int e, int d) { add_floating_number(enemy(e).x, enemy(e).y - 110, d, 1); }
-static void member_number(int m, int d, int colour) {
-    add_floating_number(fighter(m).x, fighter(m).y - (colour == 2 ? 62 : 70), d, colour);
+static void enemy_loss(int enemy_slot, int damage) {
+    add_floating_number(enemy(enemy_slot).x, enemy(enemy_slot).y - kEnemyNumberRise, damage, kNumberLoss);
+}
+static void member_number(int member, int number, int colour) {
+    add_floating_number(fighter(member).x, fighter(member).y - (colour == kNumberMp ? kMemberMpRise : kMemberNumberRise), number, colour);
 }
 
-static void set_effect_place(int i, int x, int y, int lift) {
-    if (i >= 1 && i <= kEffectPlaces) BT.effect_places[i] = EffectPlace{int16_t(x), int16_t(y), int16_t(lift)};
+// Where a blow lands on an enemy: a third down its height, a little lower.
+static Point16 hit_point(const EnemyInstance& e) { return Point16{e.x, int16_t(e.y - e.height / 3 + 10)}; }
+
+static void set_effect_place(int place, int x, int y, int lift) {
+    if (place >= 1 && place <= kEffectPlaces) BT.effect_places[place] = EffectPlace{int16_t(x), int16_t(y), int16_t(lift)};
 }
 
-static void clear_scratch(int last) {
-    for (int i = 0; i <= last; i++) B.menu_scratch[i] = 0;
+static void clear_scratch(int last_place) {
+    for (int i = 0; i <= last_place; i++) B.menu_scratch[i] = 0;
 }
-static bool flagged(int i) { return B.menu_scratch[i] != 0; }
+static bool flagged(int place) { return B.menu_scratch[place] != 0; }
 
 void apply_enemy_damage() {
     for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) {
         if (!flagged(s)) continue;
         EnemyInstance& e = enemy(s);
-        e.hp = sat16(e.hp - B.menu_scratch[20 + s]);
+        e.hp = sat16(e.hp - B.menu_scratch[kScratchDamage + s]);
         if (e.hp < 1) {
             BT.fall_sound_pending = enemy_record(s).fall_sound;
         } else {
@@ -110,7 +140,7 @@ bool show_enemy_changes() {
         if (now < before)
             enemy_loss(s, before - now);
         else
-            add_floating_number(enemy(s).x, enemy(s).y - 110, now - before, 0);
+            add_floating_number(enemy(s).x, enemy(s).y - kEnemyNumberRise, now - before, kNumberGain);
         BT.enemy_flash[s] = 1;
         changed = true;
     }
@@ -130,13 +160,13 @@ bool show_member_changes() {
         int hp = member_hp(m), mp = member_mp(m);
         if (hp != BT.member_hp_before[m]) {
             if (hp < BT.member_hp_before[m])
-                member_number(m, BT.member_hp_before[m] - hp, 1);
+                member_number(m, BT.member_hp_before[m] - hp, kNumberLoss);
             else
-                member_number(m, hp - BT.member_hp_before[m], 0);
+                member_number(m, hp - BT.member_hp_before[m], kNumberGain);
             changed = true;
         }
         if (mp > BT.member_mp_before[m]) {
-            member_number(m, mp - BT.member_mp_before[m], 2);
+            member_number(m, mp - BT.member_mp_before[m], kNumberMp);
             changed = true;
         }
         member_hp(m) = int16_t(std::max(hp, 0));
@@ -147,31 +177,45 @@ bool show_member_changes() {
 
 // ---- physical attacks -----------------------------------------------------------------------
 
-int strike_damage(int d, const StrikeRoll& roll, bool fury, bool hero, bool& critical) {
-    d = round_even(d + 1 + roll.base);
-    critical = int(6 * roll.critical) == 3 || fury;
-    if (critical) d *= 3;
-    d = round_even(d * (1 + roll.spread / 8));
+// A critical: one chance in six, three times the damage; the hero's own
+// one chance in twelve; a spread of up to an eighth more.
+constexpr int kCriticalDie = 6, kHeroDie = 12, kCriticalFace = 3, kCriticalTimes = 3;
+
+int strike_damage(int damage, const StrikeRoll& roll, bool fury, bool hero, bool& critical) {
+    damage = round_even(damage + 1 + roll.base);
+    critical = die_shows(kCriticalDie, kCriticalFace, roll.critical) || fury;
+    if (critical) damage *= kCriticalTimes;
+    damage = round_even(damage * (1 + roll.spread / kSpreadEighths));
     // The hero's own second chance: a critical can come twice.
-    if (hero && int(12 * roll.hero) == 3) {
-        d *= 2;
+    if (hero && die_shows(kHeroDie, kCriticalFace, roll.hero)) {
+        damage *= 2;
         critical = true;
     }
-    return d;
+    return damage;
 }
+
+// Where a striking member stands beside its target (shifted by the slots
+// between them for the enemies at the back), its lift and its two lunges.
+constexpr Point16 kStrikeReach{64, 20};
+constexpr int kStrikeSlotShift = 8, kStrikeLift = 4;
+constexpr Point16 kStrikeLunge[2] = {{-10, -2}, {-16, -4}};
+// The effect's second place, down and to the left of the first.
+constexpr Point16 kSecondPlaceShift{-16, 16};
+// An enemy's recoil from a strike, step by step.
+constexpr int kRecoil[3] = {8, -4, 2};
 
 // One strike of member m on enemy e: d is the damage before the strike's
 // own chances and comes back as dealt.
-static void strike(int m, int e, int& d, bool quick) {
-    FighterState& f = fighter(m);
-    EnemyInstance& target = enemy(e);
-    int role = member_role(m);
+static void strike(int member, int enemy_slot, int& damage, bool quick) {
+    FighterState& f = fighter(member);
+    EnemyInstance& target = enemy(enemy_slot);
+    int role = member_role(member);
     BT.effect_count = 0;
     load_hit_effects();
-    int o = e > 2 ? (e - m) * 8 : 0;
+    int o = enemy_slot > 2 ? (enemy_slot - member) * kStrikeSlotShift : 0;
     if (!quick) {
         f.pose = kPoseWindUp;
-        draw_battle_frames(4, 0);
+        draw_battle_frames(kWindUpFrames, 0);
     }
     // The four draws in their order; the hero's only for the hero.
     StrikeRoll roll;
@@ -180,104 +224,109 @@ static void strike(int m, int e, int& d, bool quick) {
     roll.spread = random_unit();
     roll.hero = role == 0 ? random_unit() : 0;
     bool critical;
-    d = strike_damage(d, roll, member_has(m, kStatusFury), role == 0, critical);
+    damage = strike_damage(damage, roll, member_has(member, kStatusFury), role == 0, critical);
     int places = critical ? 2 : 1;
-    int sound = role_attr(role, critical ? 71 : 69);
+    int sound = role_attr(role, critical ? kAttrSoundCritical : kAttrSoundStrike);
     play_sound(sound, 1);
     f.pose = kPoseLunge;
-    f.x = int16_t(target.x - o + 64);
-    f.y = int16_t(target.y + o + 20);
+    f.x = int16_t(target.x - o + kStrikeReach.x);
+    f.y = int16_t(target.y + o + kStrikeReach.y);
     draw_battle_frames(2, 0);
-    f.lift = 4;
-    move_member(m, -10, -2);
+    f.lift = kStrikeLift;
+    move_member(member, kStrikeLunge[0].x, kStrikeLunge[0].y);
     draw_battle_frames(1, 0);
     f.pose = kPoseStrike;
-    move_member(m, -16, -4);
+    move_member(member, kStrikeLunge[1].x, kStrikeLunge[1].y);
 
     BT.effect_count = int16_t(places);
-    BT.effect_frame = int16_t(3 * fighter_effects_of(m).strike_set);
-    int px = target.x, py = target.y - target.height / 3 + 10;
-    set_effect_place(1, px, py, 50);
-    set_effect_place(2, px - 16, py + 16, 50);
-    play_sound(role_attr(role, 70), 1);
+    BT.effect_frame = int16_t(kFramesPerStrikeSet * fighter_effects_of(member).strike_set);
+    Point16 hit = hit_point(target);
+    set_effect_place(1, hit.x, hit.y, kStrikeEffectLift);
+    set_effect_place(2, hit.x + kSecondPlaceShift.x, hit.y + kSecondPlaceShift.y, kStrikeEffectLift);
+    play_sound(role_attr(role, kAttrSoundSwing), 1);
     draw_battle_frames(1, 0);
     BT.effect_frame++;
-    enemy_loss(e, d);
-    BT.enemy_flash[e] = 1;
+    enemy_loss(enemy_slot, damage);
+    BT.enemy_flash[enemy_slot] = 1;
     draw_battle_frames(1, 0);
     BT.effect_frame++;
-    move_member(m, 2, 1);
+    move_member(member, 2, 1);
     draw_battle_frames(1, 0);
     BT.effect_count = 0;
-    for (int recoil : {8, -4, 2}) {
-        move_enemy(e, -recoil, -recoil / 2);
+    for (int recoil : kRecoil) {
+        move_enemy(enemy_slot, -recoil, -recoil / 2);
         draw_battle_frames(1, 0);
     }
 }
 
-void member_attack(int m, int e) {
-    if (role_attr(member_role(m), 4) != 0) {
-        sweep_attack(m);
+void member_attack(int member, int enemy_slot) {
+    if (role_attr(member_role(member), kAttrSweep) != 0) {
+        sweep_attack(member);
         return;
     }
-    bool quick = member_has(m, kStatusDoubleStrike);
-    int attack = effective_attribute(member_role(m), 17);
+    bool quick = member_has(member, kStatusDoubleStrike);
+    int attack = effective_attribute(member_role(member), kAttrAttack);
     int total = 0;
     for (int i = 0; i < (quick ? 2 : 1); i++) {
-        int d = damage_formula(attack, enemy_defence(e)) * 2 / physical_divisor(e);
-        strike(m, e, d, quick);
+        int d = damage_formula(attack, enemy_defence(enemy_slot)) * 2 / physical_divisor(enemy_slot);
+        strike(member, enemy_slot, d, quick);
         total += d;
     }
-    restore_member(m);
+    restore_member(member);
     draw_battle_frames(1, 0);
-    EnemyInstance& target = enemy(e);
+    EnemyInstance& target = enemy(enemy_slot);
     target.hp = sat16(target.hp - total);
     if (target.hp <= 0) {
-        BT.fall_sound_pending = enemy_record(e).fall_sound;
+        BT.fall_sound_pending = enemy_record(enemy_slot).fall_sound;
     } else {
         target.x = target.base_x;
         target.y = target.base_y;
     }
-    count_experience_random(m, 1);
-    count_experience(m, 3, 1);
+    count_experience_random(member, kExpHp);
+    count_experience(member, kExpAttack, 1);
 }
 
-void sweep_attack(int m) {
-    clear_scratch(24);
-    bool quick = member_has(m, kStatusDoubleStrike);
-    int role = member_role(m);
-    int attack = effective_attribute(role, 17);
+// A sweep's critical face, its leap to the front and its lunge.
+constexpr int kSweepCriticalFace = 4, kSweepShakes = 3;
+constexpr Point16 kSweepLeap{-40, -18}, kSweepLunge{-10, -5};
+
+void sweep_attack(int member) {
+    clear_scratch(kScratchDamageEnd);
+    bool quick = member_has(member, kStatusDoubleStrike);
+    int role = member_role(member);
+    int attack = effective_attribute(role, kAttrAttack);
     for (int i = 0; i < (quick ? 2 : 1); i++) {
-        int sound = role_attr(role, 69);
+        int sound = role_attr(role, kAttrSoundStrike);
         double c = 1;
-        if (member_has(m, kStatusFury) || int(6 * random_unit()) == 4) {
-            sound = role_attr(role, 71);
-            c = 3;
+        if (member_has(member, kStatusFury) || die_shows(kCriticalDie, kSweepCriticalFace, random_unit())) {
+            sound = role_attr(role, kAttrSoundCritical);
+            c = kCriticalTimes;
         }
         BT.effect_count = 0;
         load_hit_effects();
         if (!quick) {
-            fighter(m).pose = kPoseWindUp;
-            draw_battle_frames(4, 0);
+            fighter(member).pose = kPoseWindUp;
+            draw_battle_frames(kWindUpFrames, 0);
         }
         play_sound(sound, 1);
-        fighter(m).pose = kPoseLunge;
-        if (!quick) move_member(m, -40, -18);
+        fighter(member).pose = kPoseLunge;
+        if (!quick) move_member(member, kSweepLeap.x, kSweepLeap.y);
         draw_battle_frames(2, 0);
-        move_member(m, -10, -5);
-        fighter(m).pose = kPoseStrike;
+        move_member(member, kSweepLunge.x, kSweepLunge.y);
+        fighter(member).pose = kPoseStrike;
         draw_battle_frames(1, 0);
-        move_member(m, -2, -1);
+        move_member(member, -2, -1);
 
-        BT.effect_frame = int16_t(3 * fighter_effects_of(m).strike_set);
+        BT.effect_frame = int16_t(kFramesPerStrikeSet * fighter_effects_of(member).strike_set);
         int places = 0;
         for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) {
             if (!enemy_alive(s)) continue;
             places++;
-            set_effect_place(places, enemy(s).x, enemy(s).y - enemy(s).height / 3 + 10, 99);
+            Point16 hit = hit_point(enemy(s));
+            set_effect_place(places, hit.x, hit.y, kSweepEffectLift);
         }
         BT.effect_count = int16_t(std::min(places, int(kEffectPlaces)));
-        play_sound(role_attr(role, 70), 1);
+        play_sound(role_attr(role, kAttrSoundSwing), 1);
         draw_battle_frames(1, 0);
         BT.effect_frame++;
         // The nearest enemies take the blow first, the others less and less.
@@ -286,52 +335,57 @@ void sweep_attack(int m) {
             B.menu_scratch[s] = -1;
             int x = damage_formula(attack, enemy_defence(s));
             int d = round_even((x * 2 / physical_divisor(s)) * c);
-            B.menu_scratch[20 + s] = sat16(B.menu_scratch[20 + s] + d);
+            B.menu_scratch[kScratchDamage + s] = sat16(B.menu_scratch[kScratchDamage + s] + d);
             enemy_loss(s, d);
             BT.enemy_flash[s] = 1;
             c /= 2;
         }
         draw_battle_frames(1, 0);
         BT.effect_frame++;
-        move_member(m, 2, 1);
+        move_member(member, 2, 1);
         draw_battle_frames(1, 0);
         BT.effect_count = 0;
-        shake_enemies(3);
+        shake_enemies(kSweepShakes);
     }
-    restore_member(m);
+    restore_member(member);
     draw_battle_frames(1, 0);
     apply_enemy_damage();
-    count_experience_random(m, 1);
-    count_experience(m, 3, 1);
+    count_experience_random(member, kExpHp);
+    count_experience(member, kExpAttack, 1);
 }
 
-void confused_attack(int m) {
+// A confused member's strike on another member: its wind-up, where it
+// stands beside its victim, its lunge, where the blow lands.
+constexpr int kConfusedWindUpFrames = 3, kConfusedHitHeight = 10;
+constexpr Point16 kConfusedReach{32, 10}, kConfusedLunge{-4, 2};
+
+void confused_attack(int member) {
     int t = random_living_member();
-    if (t < 0 || t == m) return;
-    FighterState& f = fighter(m);
+    if (t < 0 || t == member) return;
+    FighterState& f = fighter(member);
     FighterState& target = fighter(t);
-    int defence = effective_attribute(member_role(t), 19) * (target.pose == kPoseDefend ? 2 : 1);
+    int defence = effective_attribute(member_role(t), kAttrDefence) * (target.pose == kPoseDefend ? 2 : 1);
     BT.effect_count = 0;
     load_hit_effects();
     f.pose = kPoseWindUp;
-    draw_battle_frames(3, 0);
+    draw_battle_frames(kConfusedWindUpFrames, 0);
     f.pose = kPoseStand;
     draw_battle_frames(2, 0);
     f.pose = kPoseWindUp;
     draw_battle_frames(1, 0);
     f.pose = kPoseLunge;
-    f.x = int16_t(target.x + 32);
-    f.y = int16_t(target.y + 10);
+    f.x = int16_t(target.x + kConfusedReach.x);
+    f.y = int16_t(target.y + kConfusedReach.y);
     draw_battle_frames(2, 0);
-    move_member(m, -4, 2);
+    move_member(member, kConfusedLunge.x, kConfusedLunge.y);
     draw_battle_frames(2, 0);
     f.pose = kPoseStrike;
 
     BT.effect_count = 1;
-    set_effect_place(1, target.x, target.y - 10, 99);
-    BT.effect_frame = int16_t(3 * member_role(m));
-    const int steps[3] = {21, 5, 1};
-    for (int i = 0; i < 3; i++) {
+    set_effect_place(1, target.x, target.y - kConfusedHitHeight, kSweepEffectLift);
+    BT.effect_frame = int16_t(kFramesPerStrikeSet * member_role(member));
+    const int steps[] = {21, 5, 1};
+    for (int i = 0; i < int(std::size(steps)); i++) {
         if (i > 0) {
             BT.member_flash[t] = 1;
             if (target.pose == kPoseStand) target.pose = kPoseHurt;
@@ -341,87 +395,101 @@ void confused_attack(int m) {
         BT.effect_frame++;
     }
     BT.effect_count = 0;
-    int d = std::min<int>(damage_formula(effective_attribute(member_role(m), 17), defence), member_hp(t));
+    int d = std::min<int>(damage_formula(effective_attribute(member_role(member), kAttrAttack), defence), member_hp(t));
     member_hp(t) = sat16(member_hp(t) - d);
-    member_number(t, d, 1);
+    member_number(t, d, kNumberLoss);
     draw_battle_frames(1, 0);
-    restore_member(m);
+    restore_member(member);
     draw_battle_frames(2, 0);
     target.pose = target.resting_pose;
     draw_battle_frames(1, 0);
 }
 
-void defend(int m) {
-    fighter(m).pose = kPoseDefend;
-    fighter(m).forced_pose = kPoseDefend;
-    draw_battle_frames(4, 0);
-    count_experience(m, 5, 2);
+constexpr int kDefendFrames = 4;
+
+void defend(int member) {
+    fighter(member).pose = kPoseDefend;
+    fighter(member).forced_pose = kPoseDefend;
+    draw_battle_frames(kDefendFrames, 0);
+    count_experience(member, kExpDefence, 2);
 }
 
 // ---- magic ----------------------------------------------------------------------------------
 
-void caster_preparation(int m, bool voice) {
-    fighter(m).pose = kPoseStand;
-    for (int k = 4; k >= 1; k--) {
-        move_member(m, -k, -k / 2);
+// A caster's steps back, each one pixel shorter.
+constexpr int kStepBackFirst = 4;
+
+void caster_preparation(int member, bool voice) {
+    fighter(member).pose = kPoseStand;
+    for (int k = kStepBackFirst; k >= 1; k--) {
+        move_member(member, -k, -k / 2);
         draw_battle_frames(1, 0);
     }
     draw_battle_frames(2, 0);
-    fighter(m).pose = kPoseCharge;
+    fighter(member).pose = kPoseCharge;
     if (voice) {
-        play_sound(member_attr(m, 72), 1);
-        casting_sparkle(m);
+        play_sound(member_attr(member, kAttrSoundCast), 1);
+        casting_sparkle(member);
     }
     draw_battle_frames(1, 0);
 }
+
+// Members reached by a magic or an item glow up to a peak and back.
+constexpr int kGlowFirstStep = 2, kGlowPeak = 10, kGlowLastStep = 16;
+constexpr int kMagicGlowTicks = 4, kItemGlowTicks = 5;
+static int glow_level(int step) { return kGlowPeak - std::abs(step - kGlowPeak); }
 
 static_assert(kCasterParty >= kPartySlots, "the cooperative magic's caster names no member");
 
 static bool party_slot_of_battle(int slot) { return slot >= 0 && slot <= BT.last_member && slot < kPartySlots; }
 
+// Where the party's magic shows, by type, before the record's offsets.
+constexpr Point16 kEnemiesSpreadPlaces[3] = {{70, 140}, {100, 110}, {160, 100}};
+constexpr Point16 kEnemiesCentrePlace{120, 100}, kLowPlace{160, 200}, kRightPlace{240, 160};
+
 // The effect's places for a magic cast by the party.
 static void place_party_effect(int target) {
     const MagicRecord& r = BT.magic;
     int n = 0;
-    auto place = [&](int x, int y) {
+    auto place = [&](Point16 p) {
         n++;
-        set_effect_place(n, x + r.x_offset, y + r.y_offset, r.lift);
+        set_effect_place(n, p.x + r.x_offset, p.y + r.y_offset, r.lift);
     };
     switch (r.type) {
-    case 0:
+    case kMagicAtOneEnemy:
         if (in_range(target, kEnemySlots)) B.menu_scratch[target] = -1;
-        place(enemy(target).x, enemy(target).y);
+        place({enemy(target).x, enemy(target).y});
         break;
-    case 1:
-        place(70, 140);
-        place(100, 110);
-        place(160, 100);
+    case kMagicAtEnemiesSpread:
+        for (Point16 p : kEnemiesSpreadPlaces) place(p);
         break;
-    case 2: place(120, 100); break;
-    case 3: place(160, 200); break;
-    case 4:
+    case kMagicAtEnemiesCentre: place(kEnemiesCentrePlace); break;
+    case kMagicAtEnemiesLow: place(kLowPlace); break;
+    case kMagicAtOneMember:
         if (in_range(target, kPartySlots)) B.menu_scratch[target] = -1;
-        place(fighter(target).x, fighter(target).y);
+        place({fighter(target).x, fighter(target).y});
         break;
-    case 5:
+    case kMagicAtMembers:
         for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) {
             B.menu_scratch[m] = -1;
-            place(fighter(m).x, fighter(m).y);
+            place({fighter(m).x, fighter(m).y});
         }
         break;
-    case 6: place(240, 160); break;
-    case 7: place(160, 200); break;
+    case kMagicAtRight: place(kRightPlace); break;
+    case kMagicAtLow: place(kLowPlace); break;
     default: break;
     }
     BT.effect_count = int16_t(n);
 }
 
-void cast_party_magic(int caster, int target, int g, int power) {
-    clear_scratch(24);
-    int n = object(g).w[0];
+// The record the cast shows: the magic's own, or for a summon the record
+// of its strike; `n` gets its number and `base` the magic's own power.
+// False for a magic that shows nothing and deals nothing.
+static bool cast_record(int caster, int magic, int& n, int& base) {
+    n = object(magic).w[0];
     BT.magic = magic_record(n);
-    if (BT.magic.effect < 0) return;
-    int base = BT.magic.power;
+    base = BT.magic.power;
+    if (BT.magic.effect < 0) return false;
     if (party_slot_of_battle(caster)) {
         load_effect_sprites(n);
         if (BT.magic.lead_in == 0) fighter(caster).pose = kPoseRelease;
@@ -431,143 +499,201 @@ void cast_party_magic(int caster, int target, int g, int power) {
         n = BT.magic.effect;
         BT.magic = magic_record(n);
     }
+    return true;
+}
+
+// The effect's lead-in frames; the caster then releases. Returns the sound
+// control of the effect.
+static int party_lead_in(int caster) {
+    BT.effect_frame = 0;
+    int lead_in = frame_run(BT.magic.lead_in);
+    if (lead_in <= 0) return caster;
+    if (caster < kCasterSummon) play_sound(BT.magic.sound, 0);
+    for (int f = 0; f < lead_in; f++) {
+        BT.effect_frame = int16_t(f);
+        draw_battle_frames(1, BT.magic.frame_delay);
+    }
+    BT.effect_frame = int16_t(lead_in);
+    // Casters 5, 8 and 9 are no member: their record shows nothing.
+    fighter(caster).pose = kPoseRelease;
+    return kEffectSoundPlayed;
+}
+
+// The members a helping magic reached glow.
+static void glow_flagged_members() {
+    for (int j = kGlowFirstStep; j <= kGlowLastStep; j++) {
+        eng::wtime(kMagicGlowTicks);
+        for (int m = 0; m <= BT.last_member && m < kPartySlots; m++)
+            if (flagged(m)) draw_member_directly(m, glow_level(j));
+    }
+}
+
+// The magic formula's damage to each flagged enemy, into the scratch.
+static void magic_damage_to_enemies(int power, int base) {
+    int element = BT.magic.element;
+    for (int i = 0; i <= BT.last_enemy && i < kEnemySlots; i++) {
+        // The power grows by up to a tenth.
+        int s = power + round_even(power * random_unit()) / 10;
+        if (!flagged(i)) continue;
+        int d = damage_formula(s, enemy_defence(i)) / 2 + base;
+        // Resistances are in tenths; none doubles the damage.
+        if (element >= kFirstElement && element <= kPoisonElement)
+            d = round_even(d * (10.0 - enemy_resistance(i, element)) / 5);
+        d = apply_field_modifier(sat16(d), element);
+        B.menu_scratch[kScratchDamage + i] = sat16(std::max(d, 0));
+    }
+}
+
+void cast_party_magic(int caster, int target, int magic, int power) {
+    clear_scratch(kScratchDamageEnd);
+    int n, base;
+    if (!cast_record(caster, magic, n, base)) return;
     BT.idle_animation = 0;
     int type = BT.magic.type;
-    if (type > 0 && type < 4)
+    if (type > kMagicAtOneEnemy && hurts_enemies(type))
         for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++)
             if (enemy_alive(s)) B.menu_scratch[s] = -1;
     place_party_effect(target);
-
-    BT.effect_frame = 0;
-    int sound_control = caster;
-    int lead_in = frame_run(BT.magic.lead_in);
-    if (lead_in > 0) {
-        if (caster < kCasterSummon) play_sound(BT.magic.sound, 0);
-        for (int f = 0; f < lead_in; f++) {
-            BT.effect_frame = int16_t(f);
-            draw_battle_frames(1, BT.magic.frame_delay);
-        }
-        BT.effect_frame = int16_t(lead_in);
-        // Casters 5, 8 and 9 are no member: their record shows nothing.
-        fighter(caster).pose = kPoseRelease;
-        sound_control = 10;
-    }
+    int sound_control = party_lead_in(caster);
     play_effect(n, BT.effect_frame, sound_control);
     BT.effect_count = 0;
     BT.sway_step = 0;
-
-    if (type > 3) {
-        draw_battle_frames(1, -4);
-        if (type <= 7) {
-            for (int j = 2; j <= 16; j++) {
-                eng::wtime(4);
-                for (int m = 0; m <= BT.last_member && m < kPartySlots; m++)
-                    if (flagged(m)) draw_member_directly(m, 10 - std::abs(j - 10));
-            }
-        }
+    if (hurts_enemies(type)) {
+        magic_damage_to_enemies(power, base);
     } else {
-        int element = BT.magic.element;
-        for (int i = 0; i <= BT.last_enemy && i < kEnemySlots; i++) {
-            int s = power + round_even(power * random_unit()) / 10;
-            if (!flagged(i)) continue;
-            int d = damage_formula(s, enemy_defence(i)) / 2 + base;
-            if (element >= 1 && element <= 6) d = round_even(d * (10.0 - enemy_resistance(i, element)) / 5);
-            d = apply_field_modifier(sat16(d), element);
-            B.menu_scratch[20 + i] = sat16(std::max(d, 0));
-        }
+        draw_battle_frames(1, kShortDelay);
+        if (type <= kMagicAtLow) glow_flagged_members();
     }
     BT.idle_animation = 1;
     BT.sway = 0;
 }
 
-void magic_on_allies(int m) {
-    const BattleAction& a = action(m);
+void magic_on_allies(int member) {
+    const BattleAction& a = action(member);
     int g = a.object, t = a.target;
     BT.magic = magic_record(object(g).w[0]);
-    int power = effective_attribute(member_role(m), 18);
-    bool transform = BT.magic.type == 8;
-    caster_preparation(m, !transform);
-    run_slot_script(m, object_script(g, 3));
+    int power = effective_attribute(member_role(member), kAttrMagicPower);
+    bool transform = BT.magic.type == kMagicTransform;
+    caster_preparation(member, !transform);
+    run_slot_script(member, object_script(g, kObjUseScript));
     if (!script_succeeded) return;
     if (transform) {
         play_sound(BT.magic.sound, 0);
-        brighten_members_away(m, m);
+        brighten_members_away(member, member);
     }
-    if (BT.magic.effect >= 0) cast_party_magic(m, t, g, power);
-    member_mp(m) = sat16(member_mp(m) - BT.magic.cost);
+    if (BT.magic.effect >= 0) cast_party_magic(member, t, g, power);
+    member_mp(member) = sat16(member_mp(member) - BT.magic.cost);
     remember_members();
-    run_slot_script(t, object_script(g, 2));
+    run_slot_script(t, object_script(g, kObjEffectScript));
     if (show_member_changes()) {
-        draw_battle_frames(7, 0);
+        draw_battle_frames(kChangesShownFrames, 0);
         update_poses();
     }
     if (transform) {
-        fighter(m).x = fighter(m).base_x;
-        fighter(m).y = fighter(m).base_y;
+        fighter(member).x = fighter(member).base_x;
+        fighter(member).y = fighter(member).base_y;
         // The effect script may have given the member another figure.
         load_fighter_sprites();
         BT.death_pending = 1;
     }
-    count_experience_random(m, 2);
-    count_experience(m, 4, 1);
+    count_experience_random(member, kExpMp);
+    count_experience(member, kExpMagicPower, 1);
 }
 
-void magic_on_enemies(int m, int e) {
-    int g = action(m).object;
+void magic_on_enemies(int member, int enemy_slot) {
+    int g = action(member).object;
     BT.magic = magic_record(object(g).w[0]);
     // A summon puts its strike record in place of this one later.
     int cost = BT.magic.cost;
-    bool summon = BT.magic.type == 9;
-    caster_preparation(m, !summon);
-    run_slot_script(m, object_script(g, 3));
+    bool summon = BT.magic.type == kMagicSummon;
+    caster_preparation(member, !summon);
+    run_slot_script(member, object_script(g, kObjUseScript));
     if (!script_succeeded) return;
-    int caster = m;
+    int caster = member;
     BT.summon_shown = 0;
-    int power = effective_attribute(member_role(m), 18);
+    int power = effective_attribute(member_role(member), kAttrMagicPower);
     if (summon) {
         BT.summon_shown = 1;
         show_summon(object(g).w[0], g);
-        restore_member(m);
+        restore_member(member);
         caster = kCasterSummon;
     }
-    cast_party_magic(caster, e, g, power);
-    run_slot_script(e, object_script(g, 2));
+    cast_party_magic(caster, enemy_slot, g, power);
+    run_slot_script(enemy_slot, object_script(g, kObjEffectScript));
     apply_enemy_damage();
-    if (show_enemy_changes()) shake_enemies(5);
-    member_mp(m) = sat16(member_mp(m) - cost);
-    count_experience_random(m, 2);
-    count_experience(m, 4, 1);
+    if (show_enemy_changes()) shake_enemies(kStruckShakes);
+    member_mp(member) = sat16(member_mp(member) - cost);
+    count_experience_random(member, kExpMp);
+    count_experience(member, kExpMagicPower, 1);
 }
 
 // Where the members stand for a cooperative magic: the caster in front.
-static void set_formation(int m) {
+static void set_formation(int member) {
     static const Point16 kTwo[2] = {{244, 172}, {216, 158}};
     static const Point16 kThree[3] = {{274, 186}, {244, 172}, {216, 158}};
     // Parties of four and five continue the line behind.
     static const Point16 kFive[5] = {{300, 198}, {274, 186}, {244, 172}, {216, 158}, {188, 144}};
     int count = std::clamp<int>(BT.last_member + 1, 1, kPartySlots);
     for (int i = 0; i < count; i++) {
-        BT.walk_target[i] = count <= 2   ? kTwo[i]
-                            : count == 3 ? kThree[i]
-                                         : kFive[i + 5 - count];
+        BT.walk_target[i] = count <= int(std::size(kTwo))     ? kTwo[i]
+                            : count == int(std::size(kThree)) ? kThree[i]
+                                                              : kFive[i + kPartySlots - count];
     }
-    std::swap(BT.walk_target[std::clamp(m, 0, count - 1)], BT.walk_target[count - 1]);
+    std::swap(BT.walk_target[std::clamp(member, 0, count - 1)], BT.walk_target[count - 1]);
 }
 
-void cooperative_magic(int m, int e) {
-    int g = fighter(m).coop_magic;
-    int n = object(g).w[0];
-    BT.magic = magic_record(n);
+// The cooperative magic's power is a quarter of what the able members
+// bring; the caster charges longer than the others.
+constexpr int kCooperativeShares = 4, kCasterChargeDelay = 8, kHelperChargeFrames = 3;
+
+// Every able member who can pay the HP cost pays it; returns the sum of
+// their attack and magic power.
+static int pay_cooperative_cost() {
     int cost = BT.magic.cost;
     int sum = 0;
     for (int i = 0; i <= BT.last_member && i < kPartySlots; i++) {
-        if (able(i) != 2 || member_hp(i) < cost) continue;
+        if (able(i) != kActsFully || member_hp(i) < cost) continue;
         member_hp(i) = sat16(member_hp(i) - cost);
-        sum += member_attr(i, 17) + member_attr(i, 18);
+        sum += member_attr(i, kAttrAttack) + member_attr(i, kAttrMagicPower);
     }
+    return sum;
+}
+
+// The able members charge one after the other, the caster last.
+static void charge_in_turn(int member, const int* order, int last) {
+    for (int k = 0; k <= last; k++) {
+        int i = order[k];
+        if (able(i) != kActsFully) continue;
+        if (i == member) {
+            BT.member_flash[i] = 1;
+            fighter(i).pose = kPoseCharge;
+            draw_battle_frames(1, kCasterChargeDelay);
+        } else {
+            fighter(i).pose = kPoseCharge;
+            draw_battle_frames(kHelperChargeFrames, 0);
+            fighter(i).pose = kPoseRelease;
+            draw_battle_frames(1, 0);
+        }
+    }
+}
+
+// Fewer than two able members: the magic fails.
+static void cooperation_fails(int last) {
+    draw_battle_frames(2, 0);
+    play_sound(kSoundCooperativeFails, 0);
+    for (int i = 0; i <= last; i++)
+        if (fighter(i).pose == kPoseStand) fighter(i).pose = kPoseCharge;
+    draw_battle_frames(kChangesShownFrames, 0);
+}
+
+void cooperative_magic(int member, int enemy_slot) {
+    int g = fighter(member).coop_magic;
+    int n = object(g).w[0];
+    BT.magic = magic_record(n);
+    int sum = pay_cooperative_cost();
     int type = BT.magic.type;
-    if (type < 9) {
-        set_formation(m);
+    if (type < kMagicSummon) {
+        set_formation(member);
         play_sound(kSoundFormation, 0);
         walk_to_places();
         BT.formation_moved = 1;
@@ -576,96 +702,84 @@ void cooperative_magic(int m, int e) {
     int able_count = 0;
     int order[kPartySlots];
     for (int i = 0; i <= last; i++) {
-        able_count += able(i) == 2;
+        able_count += able(i) == kActsFully;
         order[i] = i;
     }
-    if (in_range(m, last + 1)) std::swap(order[m], order[last]);
+    if (in_range(member, last + 1)) std::swap(order[member], order[last]);
     if (able_count < 2) {
-        draw_battle_frames(2, 0);
-        play_sound(kSoundCooperativeFails, 0);
-        for (int i = 0; i <= last; i++)
-            if (fighter(i).pose == kPoseStand) fighter(i).pose = kPoseCharge;
-        draw_battle_frames(7, 0);
+        cooperation_fails(last);
         return;
     }
-    if (type > 8) {
-        caster_preparation(m, false);
-    } else {
-        for (int k = 0; k <= last; k++) {
-            int i = order[k];
-            if (able(i) != 2) continue;
-            if (i == m) {
-                BT.member_flash[i] = 1;
-                fighter(i).pose = kPoseCharge;
-                draw_battle_frames(1, 8);
-            } else {
-                fighter(i).pose = kPoseCharge;
-                draw_battle_frames(3, 0);
-                fighter(i).pose = kPoseRelease;
-                draw_battle_frames(1, 0);
-            }
-        }
-    }
+    if (type > kMagicTransform)
+        caster_preparation(member, false);
+    else
+        charge_in_turn(member, order, last);
     load_effect_sprites(n);
-    if (type < 9 && fighter(m).pose == kPoseCharge) fighter(m).pose = kPoseRelease;
+    if (type < kMagicSummon && fighter(member).pose == kPoseCharge) fighter(member).pose = kPoseRelease;
     int caster = kCasterParty;
     BT.summon_shown = 0;
-    if (type == 9) {
+    if (type == kMagicSummon) {
         BT.summon_shown = 1;
         show_summon(n, g);
         caster = kCasterSummon;
     }
-    cast_party_magic(caster, e, g, sum / 4);
+    cast_party_magic(caster, enemy_slot, g, sum / kCooperativeShares);
     apply_enemy_damage();
-    if (show_enemy_changes()) shake_enemies(5);
+    if (show_enemy_changes()) shake_enemies(kStruckShakes);
 }
 
 // ---- items ----------------------------------------------------------------------------------
 
-void use_item(int m) {
-    BattleAction& a = action(m);
+void use_item(int member) {
+    BattleAction& a = action(member);
     int g = a.object;
-    caster_preparation(m, false);
-    draw_word(200, 50, g, 0, 14);
+    caster_preparation(member, false);
+    draw_word(kItemNamePlace.x, kItemNamePlace.y, g, 0, kItemNameColour);
     play_sound(kSoundUseItem, 0);
     int first = a.target, last = a.target;
     if (a.target == -1) {
         first = 0;
         last = BT.last_member;
-        a.target = int16_t(m);
+        a.target = int16_t(member);
     }
-    for (int l = 2; l <= 16; l++) {
-        for (int t = std::max(first, 0); t <= last && t < kPartySlots; t++) draw_member_directly(t, 10 - std::abs(l - 10));
-        eng::wtime(5);
+    for (int l = kGlowFirstStep; l <= kGlowLastStep; l++) {
+        for (int t = std::max(first, 0); t <= last && t < kPartySlots; t++) draw_member_directly(t, glow_level(l));
+        eng::wtime(kItemGlowTicks);
     }
     remember_members();
-    run_slot_script(a.target, object_script(g, 2));
+    run_slot_script(a.target, object_script(g, kObjEffectScript));
     if (show_member_changes()) {
-        draw_battle_frames(7, 0);
+        draw_battle_frames(kChangesShownFrames, 0);
         update_poses();
     }
-    if (object(g).w[6] & kItemConsumed) remove_item(g, 1);
+    if (object(g).w[kObjFlags] & kItemConsumed) remove_item(g, 1);
 }
 
-void throw_item(int m, int e) {
-    int g = action(m).object;
-    caster_preparation(m, false);
-    draw_word(200, 50, g, 0, 14);
-    eng::delay1(35);
-    fighter(m).pose = kPoseRelease;
+// The pause before a throw, the two runs of frames that show what it did,
+// and the roles whose HP and MP it watches.
+constexpr int kThrowPause = 35;
+constexpr int kThrowShownFrames[2] = {3, 5};
+constexpr int kFightingRoles = 5;
+
+void throw_item(int member, int enemy_slot) {
+    int g = action(member).object;
+    caster_preparation(member, false);
+    draw_word(kItemNamePlace.x, kItemNamePlace.y, g, 0, kItemNameColour);
+    eng::delay1(kThrowPause);
+    fighter(member).pose = kPoseRelease;
     for (int i = 0; i < kPartySlots; i++) {
-        if (member_role(i) >= 5) continue;
+        if (member_role(i) >= kFightingRoles) continue;
         BT.member_hp_before[i] = member_hp(i);
         BT.member_mp_before[i] = member_mp(i);
     }
     play_sound(kSoundThrow, 0);
-    run_slot_script(e, object_script(g, 4));
-    if (script_succeeded && (object(g).w[6] & kItemConsumed)) remove_item(g, 1);
+    run_slot_script(enemy_slot, object_script(g, kObjThrowScript));
+    if (script_succeeded && (object(g).w[kObjFlags] & kItemConsumed)) remove_item(g, 1);
     bool members = show_member_changes();
     bool enemies = show_enemy_changes();
     if (members || enemies) {
-        draw_battle_frames(3, 0);
-        draw_battle_frames(5, 0);
+        draw_battle_frames(kThrowShownFrames[0], 0);
+        draw_battle_frames(kThrowShownFrames[1], 0);
     }
     for (int s = 0; s < kEnemySlots; s++) {
         if (BT.enemy_hp_before[s] > 0 && enemy(s).hp < 1) {
@@ -677,48 +791,56 @@ void throw_item(int m, int e) {
 
 // ---- flight ---------------------------------------------------------------------------------
 
+// Running away: ten steps for the party, four for a failed attempt, each
+// to the lower right, a member further back taking longer steps.
+constexpr int kFleeSteps = 10, kFailedFleeSteps = 4, kFailedFleePause = 22;
+static void run_step(int member) { move_member(member, 2 * member + 6, 4 - member); }
+
 void flee_party() {
     play_sound(kSoundFlee, 1);
-    for (int k = 0; k < 10; k++) {
+    for (int k = 0; k < kFleeSteps; k++) {
         draw_battle_frames(1, 0);
         for (int i = 0; i <= BT.last_member && i < kPartySlots; i++) {
             if (!member_alive(i)) continue;
             fighter(i).pose = kPoseStand;
-            move_member(i, 2 * i + 6, 4 - i);
+            run_step(i);
         }
     }
     BT.hidden_rounds = -1;
     BT.flight_result = kFled;
 }
 
-void flight_attempt(int m) {
+// An enemy's level weighs four times in its dexterity against a flight.
+constexpr int kLevelDexterity = 4;
+
+void flight_attempt(int member) {
     int sum = 0;
     for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++)
-        if (enemy_alive(s)) sum += 4 * level_factor(s) + enemy_record(s).dexterity;
-    bool success = effective_attribute(member_role(m), 21) >= sum * random_unit();
+        if (enemy_alive(s)) sum += kLevelDexterity * level_factor(s) + enemy_record(s).dexterity;
+    bool success = effective_attribute(member_role(member), kAttrFlee) >= sum * random_unit();
     if (BT.flee_permission == 0) success = false;
     if (success) {
         flee_party();
     } else {
-        FighterState& f = fighter(m);
-        for (int k = 0; k < 4; k++) {
+        FighterState& f = fighter(member);
+        for (int k = 0; k < kFailedFleeSteps; k++) {
             draw_battle_frames(1, 0);
-            if (member_alive(m)) {
+            if (member_alive(member)) {
                 f.pose = kPoseStand;
-                move_member(m, 2 * m + 6, 4 - m);
+                run_step(member);
             }
         }
         f.pose = kPoseWeak;
         draw_battle_frames(1, 0);
-        draw_word(128, 90, 31, 0, 14);
-        eng::delay1(22);
+        draw_word(kFleeFailedPlace.x, kFleeFailedPlace.y, kWordFleeFailed, 0, kItemNameColour);
+        eng::delay1(kFailedFleePause);
         f.pose = f.resting_pose;
         draw_battle_frames(1, 0);
         f.x = f.base_x;
         f.y = f.base_y;
-        count_experience(m, 7, 2);
+        count_experience(member, kExpFlee, 2);
     }
-    draw_battle_frames(1, -4);
+    draw_battle_frames(1, kShortDelay);
     BT.flight_result = success ? kFled : 0;
 }
 

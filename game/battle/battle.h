@@ -28,9 +28,9 @@ int start_round();
 // result.
 int end_battle(int result);
 
-// Sets enemy slot s up from enemy object v: its working record, HP,
+// Sets enemy `slot` up from `enemy_object`: its working record, HP,
 // scripts, its share of the rewards and its five sounds.
-void set_up_enemy_slot(int slot, int object);
+void set_up_enemy_slot(int slot, int enemy_object);
 // Each member's pose from its HP and statuses; marks those who just fell.
 void update_poses();
 // One or two places for every enemy, one for every member, by speed.
@@ -58,8 +58,8 @@ enum : int16_t {
     kSoundFlee = 45,
 };
 
-// Draws n frames (none when n <= 0), waiting delay + 5 ticks after each.
-void draw_battle_frames(int n, int delay);
+// Draws `count` frames (none when count <= 0), waiting delay + 5 ticks after each.
+void draw_battle_frames(int count, int delay);
 void load_enemy_sprites();
 // FIRE.MKF entry of magic record n's effect word, when it is 0..54.
 void load_effect_sprites(int magic);
@@ -68,27 +68,27 @@ void brighten_members_away(int first, int last);
 // Dissolves from the screen to the current scene: in a battle the static
 // scene, otherwise the world frame. Steps 0 count as 88.
 void dissolve_to_scene(int ticks, int steps);
-// The casting frames of enemy slot s, each shown for its action frame length.
-void show_enemy_cast(int s);
+// The casting frames of enemy `slot`, each shown for its action frame length.
+void show_enemy_cast(int slot);
 // Caster codes of cast_party_magic beside the party slots. The cooperative
 // magic's caster is the whole party: its code lies past the five party
 // slots, so that in a party of four no member takes the caster's pose.
 enum : int16_t { kCasterParty = 5, kCasterScript = 8, kCasterSummon = 9 };
 
-// Shows magic object g's effect and computes its damage to enemies into
+// Shows magic object `magic`'s effect and computes its damage to enemies into
 // the menu scratch (places 0..4 the enemies it reaches, 20..24 the
 // damage). `caster` is a party slot, or one of the codes above.
-void cast_party_magic(int caster, int target, int g, int power);
+void cast_party_magic(int caster, int target, int magic, int power);
 // Enemies flagged in the menu scratch lose the damage written for them;
 // the fallen set the fall sound, the others go back to their places.
 void apply_enemy_damage();
 // The member steps back, takes the charging pose and, with `voice`, cries
 // out in a sparkle.
-void caster_preparation(int m, bool voice);
+void caster_preparation(int member, bool voice);
 // The whole party runs away: flight result 2, the party hidden.
 void flee_party();
 // Position back to base, pose back to the resting pose, lift 0.
-void restore_member(int m);
+void restore_member(int member);
 // Values kept within 16 bits: HP can be pushed far below 0 by scripts
 // without wrapping round to a living value.
 inline int16_t sat16(int v) { return int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }

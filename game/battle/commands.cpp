@@ -1,6 +1,9 @@
 // The command phase of a round.
 #include "game/battle/commands.h"
 
+#include <cstring>
+
+#include "game/battle/actions.h"
 #include "game/battle/frames.h"
 #include "game/core/battle_state.h"
 #include "game/core/engine.h"
@@ -16,45 +19,61 @@ namespace zg {
 
 // ---- the command screen ----------------------------------------------------------------------
 
-// The menu scratch's places 0 to 3 hold -1 for a disabled icon.
-static bool icon_disabled(int i) { return B.menu_scratch[i] == -1; }
+// The four icons of the command menu.
+enum CommandIcon { kIconAttack = 0, kIconMagic = 1, kIconCooperative = 2, kIconMore = 3, kCommandIcons = 4 };
+// How the icons are drawn: normally, chosen, disabled.
+constexpr int kIconShade = 4, kIconDimmed = 20, kIconPlain = 2;
+// A magic object's flag: aimed at enemies.
+constexpr int kMagicAimsAtEnemies = 8;
 
-static void draw_icon(int i, int level, int mode) {
+// The menu scratch's places 0 to 3 hold -1 for a disabled icon.
+static bool icon_disabled(int icon) { return B.menu_scratch[icon] == -1; }
+
+static void draw_icon(int icon, int level, int mode) {
     int32_t size;
-    const uint8_t* f = ui_frame(kUiCommandIcons + i, size);
-    if (f) eng::putp(F.command_icon_x[i], F.command_icon_y[i], f, nullptr, level, mode, size);
+    const uint8_t* f = ui_frame(kUiCommandIcons + icon, size);
+    if (f) eng::putp(F.command_icon_x[icon], F.command_icon_y[icon], f, nullptr, level, mode, size);
 }
 
 void show_command_screen() {
-    BT.view_height = 200;
-    draw_battle_frames(1, -4);
-    BT.view_height = 140;
-    for (int i = 0; i < 4; i++) draw_icon(i, 4, 2);
+    BT.view_height = kFullViewHeight;
+    draw_battle_frames(1, kShortDelay);
+    BT.view_height = kMenuViewHeight;
+    for (int i = 0; i < kCommandIcons; i++) draw_icon(i, kIconShade, kIconPlain);
     draw_party_status_bar();
+}
+
+// The icon a direction key points at; a disabled icon gives the attack.
+static int16_t icon_after_key(int code, int16_t s) {
+    if (code == kCodeUp) s = kIconAttack;
+    if (code == kCodeLeft && !icon_disabled(kIconMagic)) s = kIconMagic;
+    if (code == kCodeRight && !icon_disabled(kIconCooperative)) s = kIconCooperative;
+    if (code == kCodeDown) s = kIconMore;
+    if (s >= kIconMagic && s <= kIconMore && icon_disabled(s)) s = kIconAttack;
+    return s;
+}
+
+static void draw_icons(int chosen) {
+    for (int i = 0; i < kCommandIcons; i++) {
+        if (icon_disabled(i))
+            draw_icon(i, kIconDimmed, kIconPlain);
+        else if (i == chosen)
+            draw_icon(i, 0, 0);
+        else
+            draw_icon(i, kIconShade, kIconPlain);
+    }
 }
 
 int command_menu() {
     for (;;) {
         int code = poll_key();
         if (code == 0) check_key_wait();
-        int16_t s = BT.command_cursor;
-        if (code == kCodeUp) s = 0;
-        if (code == kCodeLeft && !icon_disabled(1)) s = 1;
-        if (code == kCodeRight && !icon_disabled(2)) s = 2;
-        if (code == kCodeDown) s = 3;
-        if (s >= 1 && s <= 3 && icon_disabled(s)) s = 0;
+        int16_t s = icon_after_key(code, BT.command_cursor);
         BT.command_cursor = s;
         if (code == kCodeConfirm) return s;
         if (code == kCodeCancel) return -1;
-        if (code >= 9) return -code;
-        for (int i = 0; i < 4; i++) {
-            if (icon_disabled(i))
-                draw_icon(i, 20, 2);
-            else if (i == s)
-                draw_icon(i, 0, 0);
-            else
-                draw_icon(i, 4, 2);
-        }
+        if (code >= kCodeRepeat) return -code;
+        draw_icons(s);
         draw_battle_frames(1, 0);
     }
 }
@@ -108,25 +127,25 @@ int ally_target_choice() {
 
 // ---- items ---------------------------------------------------------------------------------------
 
-static InventoryItem& inventory_slot(int i) {
-    if (!in_range(i, kInventory)) return sink<InventoryItem>();
-    return W.inventory[i];
+static InventoryItem& inventory_slot(int slot) {
+    if (!in_range(slot, kInventory)) return sink<InventoryItem>();
+    return W.inventory[slot];
 }
 
 // Using or throwing an item: the action of member m, and one of the item
 // reserved. Returns 1, or -1 when cancelled.
-static int choose_battle_item(int m, bool throwing) {
+static int choose_battle_item(int member, bool throwing) {
     for (;;) {
         int item = choose_item(item_cursor, kChooseBattle, throwing ? kItemThrowable : kItemUsable);
         if (item < 0) return -1;
         show_command_screen();
-        int whole_side = object(item).w[6] & 16;
-        BattleAction& a = action(m);
+        int whole_side = object(item).w[kObjFlags] & kItemWholeParty;
+        BattleAction& a = action(member);
         int target;
         if (!throwing)
             target = whole_side ? -1 : ally_target_choice();
         else
-            target = whole_side ? m : enemy_target_choice();
+            target = whole_side ? member : enemy_target_choice();
         if (target < 0 && !(whole_side && !throwing)) continue;
         a.target = int16_t(target);
         a.type = throwing ? kActThrowItem : kActUseItem;
@@ -150,49 +169,62 @@ static void release_reservations(int first) {
 
 // ---- hot keys ---------------------------------------------------------------------------------------
 
-static void repeat_actions(int first) {
-    BT.repeat_used = 1;
-    for (int m = first; m <= BT.last_member && m < kPartySlots; m++) {
-        BattleAction a = BT.previous_actions[m];
-        bool sweep = member_attr(m, 4) != 0;
-        if (a.type == kActSweep && !sweep) a.type = kActAttack;
-        else if (a.type == kActAttack && sweep) a.type = kActSweep;
-        if (a.type == kActMagicAllies || a.type == kActMagicEnemies) {
-            int found = -1;
-            for (int k = 32; k <= 63; k++)
-                if (member_attr(m, k) == a.object) found = k;
-            int cost = magic_record(object(a.object).w[0]).cost;
-            if (member_has(m, kStatusSilenced) || found < 0 || member_mp(m) < cost)
-                a.type = a.type == kActMagicAllies ? kActDefend : kActAttack;
-            else
-                a.slot = int16_t(found - 32);
-        } else if (a.type == kActUseItem || a.type == kActThrowItem) {
-            int slot = find_inventory_slot(a.object);
-            if (slot < 0 || inventory_slot(slot).reserved >= inventory_slot(slot).amount) {
-                a.type = a.type == kActUseItem ? kActDefend : kActAttack;
-            } else {
-                a.slot = int16_t(slot);
-                inventory_slot(slot).reserved++;
-            }
-        }
-        action(m) = a;
+// A repeated magic: the highest slot that holds it, unless the member is
+// silenced or lacks the MP, when it defends or attacks instead.
+static void repeat_magic(int member, BattleAction& a) {
+    int found = -1;
+    for (int k = kAttrMagicFirst; k <= kAttrMagicLast; k++)
+        if (member_attr(member, k) == a.object) found = k;
+    int cost = magic_record(object(a.object).w[0]).cost;
+    if (member_has(member, kStatusSilenced) || found < 0 || member_mp(member) < cost)
+        a.type = a.type == kActMagicAllies ? kActDefend : kActAttack;
+    else
+        a.slot = int16_t(found - kAttrMagicFirst);
+}
+
+// A repeated item, reserved again while one is left unreserved.
+static void repeat_item(BattleAction& a) {
+    int slot = find_inventory_slot(a.object);
+    if (slot < 0 || inventory_slot(slot).reserved >= inventory_slot(slot).amount) {
+        a.type = a.type == kActUseItem ? kActDefend : kActAttack;
+    } else {
+        a.slot = int16_t(slot);
+        inventory_slot(slot).reserved++;
     }
 }
 
+static void repeat_actions(int first) {
+    BT.repeat_used = 1;
+    for (int member = first; member <= BT.last_member && member < kPartySlots; member++) {
+        BattleAction a = BT.previous_actions[member];
+        bool sweep = member_attr(member, kAttrSweep) != 0;
+        if (a.type == kActSweep && !sweep) a.type = kActAttack;
+        else if (a.type == kActAttack && sweep) a.type = kActSweep;
+        if (a.type == kActMagicAllies || a.type == kActMagicEnemies)
+            repeat_magic(member, a);
+        else if (a.type == kActUseItem || a.type == kActThrowItem)
+            repeat_item(a);
+        action(member) = a;
+    }
+}
+
+constexpr int kScoreSpread = 60;
+
 static void automatic_magic(int first) {
-    for (int m = first; m <= BT.last_member && m < kPartySlots; m++) {
-        BattleAction& a = action(m);
+    for (int member = first; member <= BT.last_member && member < kPartySlots; member++) {
+        BattleAction& a = action(member);
         a.target = int16_t(first_or_random_living_enemy());
         int best = 0, best_score = 0;
-        for (int k = 32; k <= 63; k++) {
-            int magic = member_attr(m, k);
+        for (int k = kAttrMagicFirst; k <= kAttrMagicLast; k++) {
+            int magic = member_attr(member, k);
             if (magic <= 0) continue;
             const MagicRecord& r = magic_record(object(magic).w[0]);
-            if (r.cost > member_mp(m) || !(r.type == 9 || r.type < 4) || r.cost <= 1) continue;
-            int score = round_even(r.power + int(random_unit() * 60));
+            if (r.cost > member_mp(member) || !(r.type == kMagicSummon || hurts_enemies(r.type)) || r.cost <= 1) continue;
+            // Power, and a chance for the weaker magic.
+            int score = round_even(r.power + int(random_unit() * kScoreSpread));
             if (best_score < score) best = magic, best_score = score;
         }
-        if (best < 1 || member_has(m, kStatusSilenced)) {
+        if (best < 1 || member_has(member, kStatusSilenced)) {
             a.type = kActAttack;
         } else {
             a.type = kActMagicEnemies;
@@ -217,7 +249,10 @@ static void flee_all(int first) {
 
 // ---- the phase ------------------------------------------------------------------------------------
 
-// Steps over the members who do not choose; false when none is left.
+// Steps over the members who do not choose (those who cannot are shown
+// for a moment); false when none is left.
+constexpr int kSkippedFrames = 4;
+
 static bool reach_chooser() {
     while (BT.current_member <= BT.last_member) {
         int m = BT.current_member;
@@ -226,7 +261,7 @@ static bool reach_chooser() {
             action(m).target = int16_t(first_or_random_living_enemy());
         } else if (member_status(kStatusConfused, m) + member_status(kStatusFrozen, m) +
                        member_status(kStatusSleeping, m) != 0) {
-            draw_battle_frames(4, 0);
+            draw_battle_frames(kSkippedFrames, 0);
         } else if (member_hp(m) > 0) {
             return true;
         }
@@ -235,38 +270,44 @@ static bool reach_chooser() {
     return false;
 }
 
+// The "more" menu (words 56..60) and its item menu (words 23..24).
+enum MoreChoice { kMoreAuto = 0, kMoreItems = 1, kMoreDefend = 2, kMoreFlee = 3, kMoreStatus = 4, kMoreChoices = 5 };
+constexpr Point16 kMoreMenuPlace{4, 16}, kItemMenuPlace{24, 50};
+constexpr int kMoreFirstWord = 56, kMoreBoxWidth = 3, kItemFirstWord = 23, kItemBoxWidth = 2, kItemChoices = 2;
+enum ItemChoice { kItemUse = 0, kItemThrow = 1 };
+
 // What a command leads to.
 enum class Next { SameMember, Menu, NextMember, NextMemberRedrawn, Over };
 
-static Next more_menu(int m) {
-    int16_t& type = action(m).type;
+static Next more_menu(int member) {
+    int16_t& type = action(member).type;
     // The word menus fill the menu scratch; the icons' flags come back
     // for the command menu.
-    int16_t disabled[4];
+    int16_t disabled[kCommandIcons];
     std::memcpy(disabled, B.menu_scratch, sizeof disabled);
     struct Restore {
         int16_t* flags;
-        ~Restore() { std::memcpy(B.menu_scratch, flags, 4 * sizeof(int16_t)); }
+        ~Restore() { std::memcpy(B.menu_scratch, flags, kCommandIcons * sizeof(int16_t)); }
     } restore{disabled};
     for (;;) {
-        int choice = word_menu(0, 4, 16, 56, 3, 5);
+        int choice = word_menu(0, kMoreMenuPlace.x, kMoreMenuPlace.y, kMoreFirstWord, kMoreBoxWidth, kMoreChoices);
         switch (choice) {
-        case 0:
-            automatic_attack(m);
+        case kMoreAuto:
+            automatic_attack(member);
             return Next::NextMemberRedrawn;
-        case 1: {
-            int how = word_menu(0, 24, 50, 23, 2, 2);
+        case kMoreItems: {
+            int how = word_menu(0, kItemMenuPlace.x, kItemMenuPlace.y, kItemFirstWord, kItemBoxWidth, kItemChoices);
             if (how < 0) continue;
-            if (choose_battle_item(m, how == 1) < 0) continue;
+            if (choose_battle_item(member, how == kItemThrow) < 0) continue;
             return Next::NextMemberRedrawn;
         }
-        case 2:
+        case kMoreDefend:
             type = kActDefend;
             return Next::NextMemberRedrawn;
-        case 3:
-            flee_all(m);
+        case kMoreFlee:
+            flee_all(member);
             return Next::Over;
-        case 4:
+        case kMoreStatus:
             status_screens();
             show_command_screen();
             return Next::SameMember;
@@ -277,77 +318,99 @@ static Next more_menu(int m) {
     }
 }
 
-static Next run_command(int m, int command) {
-    BattleAction& a = action(m);
-    switch (command) {
-    case 0: {
-        if (member_attr(m, 4) != 0) {
-            a.type = kActSweep;
-            return Next::NextMember;
-        }
-        int t = enemy_target_choice();
-        if (t < 0) return Next::SameMember;
-        a.type = kActAttack;
-        a.target = int16_t(t);
+static Next attack_command(int member) {
+    BattleAction& a = action(member);
+    if (member_attr(member, kAttrSweep) != 0) {
+        a.type = kActSweep;
         return Next::NextMember;
     }
-    case 1:
-        for (;;) {
-            int magic = choose_magic(member_role(m), BT.magic_cursor, member_has(m, kStatusSilenced) ? 0 : 2);
-            if (magic < 0) return Next::SameMember;
-            int flags = object(magic).w[6];
-            a.object = int16_t(magic);
-            a.slot = BT.magic_cursor;
-            int t = (flags & 16) ? m : (flags & 8) ? enemy_target_choice() : ally_target_choice();
-            if (t < 0) continue;
-            a.target = int16_t(t);
-            a.type = (flags & 8) ? kActMagicEnemies : kActMagicAllies;
-            return Next::NextMemberRedrawn;
-        }
-    case 2: {
-        int g = fighter(m).coop_magic;
-        int t = (object(g).w[6] & 16) ? 0 : enemy_target_choice();
-        if (t < 0) return Next::SameMember;
-        for (int i = 0; i < kBattleActions; i++) action(i).type = kActNone;
-        a.type = kActCooperative;
+    int t = enemy_target_choice();
+    if (t < 0) return Next::SameMember;
+    a.type = kActAttack;
+    a.target = int16_t(t);
+    return Next::NextMember;
+}
+
+// The magic menu (only magic usable in battle, none while silenced) and
+// the target the magic's flags ask for; a cancelled target reopens it.
+static Next magic_command(int member) {
+    BattleAction& a = action(member);
+    for (;;) {
+        int magic = choose_magic(member_role(member), BT.magic_cursor, member_has(member, kStatusSilenced) ? 0 : 2);
+        if (magic < 0) return Next::SameMember;
+        int flags = object(magic).w[kObjFlags];
+        a.object = int16_t(magic);
+        a.slot = BT.magic_cursor;
+        int t = (flags & kItemWholeParty)       ? member
+                : (flags & kMagicAimsAtEnemies) ? enemy_target_choice()
+                                                : ally_target_choice();
+        if (t < 0) continue;
         a.target = int16_t(t);
-        return Next::Over;
+        a.type = (flags & kMagicAimsAtEnemies) ? kActMagicEnemies : kActMagicAllies;
+        return Next::NextMemberRedrawn;
     }
-    case 3:
-        return more_menu(m);
-    case -kCodeCancel:
-        for (int k = m - 1; k >= 0; k--) {
-            if (able(k) > 0) {
-                BT.current_member = int16_t(k);
-                break;
-            }
+}
+
+// The cooperative magic takes every member's turn.
+static Next cooperative_command(int member) {
+    int g = fighter(member).coop_magic;
+    int t = (object(g).w[kObjFlags] & kItemWholeParty) ? 0 : enemy_target_choice();
+    if (t < 0) return Next::SameMember;
+    for (int i = 0; i < kBattleActions; i++) action(i).type = kActNone;
+    action(member).type = kActCooperative;
+    action(member).target = int16_t(t);
+    return Next::Over;
+}
+
+// Cancel goes back to the nearest member before who can act.
+static Next back_to_previous(int member) {
+    for (int k = member - 1; k >= 0; k--) {
+        if (able(k) > kCannotAct) {
+            BT.current_member = int16_t(k);
+            break;
         }
-        return Next::SameMember;
+    }
+    return Next::SameMember;
+}
+
+static Next run_hot_key(int member, int command) {
+    switch (command) {
+    case -kCodeCancel: return back_to_previous(member);
     case -kCodeRepeat:
-        repeat_actions(m);
+        repeat_actions(member);
         return Next::Over;
     case -kCodeAuto:
-        automatic_attack(m);
+        automatic_attack(member);
         return Next::NextMemberRedrawn;
     case -kCodeDefend:
-        a.type = kActDefend;
+        action(member).type = kActDefend;
         return Next::NextMemberRedrawn;
     case -kCodeUseItem:
     case -kCodeThrowItem:
-        if (choose_battle_item(m, command == -kCodeThrowItem) < 0) return Next::SameMember;
+        if (choose_battle_item(member, command == -kCodeThrowItem) < 0) return Next::SameMember;
         return Next::NextMemberRedrawn;
     case -kCodeFlee:
-        flee_all(m);
+        flee_all(member);
         return Next::Over;
     case -kCodeStatus:
         status_screens();
         show_command_screen();
         return Next::SameMember;
     case -kCodeAutoMagic:
-        automatic_magic(m);
+        automatic_magic(member);
         return Next::Over;
     default:
         return Next::Menu;
+    }
+}
+
+static Next run_command(int member, int command) {
+    switch (command) {
+    case kIconAttack: return attack_command(member);
+    case kIconMagic: return magic_command(member);
+    case kIconCooperative: return cooperative_command(member);
+    case kIconMore: return more_menu(member);
+    default: return run_hot_key(member, command);
     }
 }
 
@@ -361,9 +424,9 @@ void choose_commands() {
         if (BT.auto_mode != 0) return;
         BT.ally_cursor = BT.enemy_cursor = -1;
         BT.menu_active = 1;
-        for (int i = 0; i < 4; i++) B.menu_scratch[i] = 0;
-        if (fighter(m).pose != kPoseStand || BT.party_count == 1) B.menu_scratch[2] = -1;
-        if (member_has(m, kStatusSilenced)) B.menu_scratch[1] = -1;
+        for (int i = 0; i < kCommandIcons; i++) B.menu_scratch[i] = 0;
+        if (fighter(m).pose != kPoseStand || BT.party_count == 1) B.menu_scratch[kIconCooperative] = -1;
+        if (member_has(m, kStatusSilenced)) B.menu_scratch[kIconMagic] = -1;
         Next next;
         do next = run_command(m, command_menu());
         while (next == Next::Menu);

@@ -6,14 +6,15 @@
 
 namespace zg {
 
-// Enemy slot p acts against party slot q (a random living member);
+// Enemy `slot` acts against party slot `target` (a random living member);
 // action_index 0 or 1 is its first or second place in the round.
-void enemy_turn(int p, int q, int action_index);
-// Its physical attack on member q with the given strength.
-void enemy_attack(int p, int q, int strength, int action_index);
-// Its magic object g on member q (or on every member, by the magic's type).
-void enemy_cast(int p, int q, int g, int strength);
-// A confused enemy p strikes enemy t.
-void confused_enemy_attack(int p, int t);
+void enemy_turn(int slot, int target, int action_index);
+// Its physical attack on member `target` with the given strength.
+void enemy_attack(int slot, int target, int strength, int action_index);
+// Its magic object `magic` on member `target` (or on every member, by the
+// magic's type).
+void enemy_cast(int slot, int target, int magic, int strength);
+// A confused enemy `slot` strikes enemy slot `target`.
+void confused_enemy_attack(int slot, int target);
 
 }  // namespace zg

@@ -20,23 +20,23 @@ namespace zg {
 // ---- sprites --------------------------------------------------------------------------------
 
 // Frame n of the set at word offset `set` of a pool.
-static const uint8_t* pool_frame(const uint8_t* pool, int32_t pool_bytes, int32_t set, int n, int32_t& size) {
+static const uint8_t* pool_frame(const uint8_t* pool, int32_t pool_bytes, int32_t set, int frame, int32_t& size) {
     size = 0;
     if (set < 0 || int64_t(set) * 2 >= pool_bytes) return nullptr;
-    return sprite_frame(pool + 2 * set, pool_bytes - 2 * set, n, size);
+    return sprite_frame(pool + 2 * set, pool_bytes - 2 * set, frame, size);
 }
 
-const uint8_t* enemy_frame(int slot, int n, int32_t& size) {
-    return pool_frame(enemy_pool(), kEnemyPoolBytes, enemy(slot).sprite_offset, n, size);
+const uint8_t* enemy_frame(int slot, int frame, int32_t& size) {
+    return pool_frame(enemy_pool(), kEnemyPoolBytes, enemy(slot).sprite_offset, frame, size);
 }
 
-const uint8_t* fighter_frame(int slot, int n, int32_t& size) {
-    return pool_frame(fighter_pool(), kFighterPoolBytes, fighter(slot).sprite_offset, n, size);
+const uint8_t* fighter_frame(int slot, int frame, int32_t& size) {
+    return pool_frame(fighter_pool(), kFighterPoolBytes, fighter(slot).sprite_offset, frame, size);
 }
 
-const uint8_t* effect_frame(int n, int32_t& size) { return pool_frame(effect_pool(), kEffectPoolBytes, 0, n, size); }
+const uint8_t* effect_frame(int frame, int32_t& size) { return pool_frame(effect_pool(), kEffectPoolBytes, 0, frame, size); }
 
-const uint8_t* ui_frame(int n, int32_t& size) { return pool_frame(ui_pool(), kUiPoolBytes, 0, n, size); }
+const uint8_t* ui_frame(int frame, int32_t& size) { return pool_frame(ui_pool(), kUiPoolBytes, 0, frame, size); }
 
 int frame_width(const uint8_t* frame) { return frame ? int16_t(zc::rd16(frame)) : 0; }
 int frame_height(const uint8_t* frame) { return frame ? int16_t(zc::rd16(frame + 2)) : 0; }
@@ -160,9 +160,9 @@ static void queue_enemies() {
     }
 }
 
-static void queue_ui(int n, int x, int y, int lift) {
+static void queue_ui(int frame, int x, int y, int lift) {
     int32_t size;
-    const uint8_t* f = ui_frame(n, size);
+    const uint8_t* f = ui_frame(frame, size);
     if (f) eng::addtre(x, y, lift, f, size);
 }
 
@@ -211,10 +211,10 @@ static void draw_flashes() {
     }
 }
 
-void draw_battle_frames(int n, int delay) {
+void draw_battle_frames(int count, int delay) {
     BT.sway = int16_t(round_even(BT.sway + BT.sway_step * random_unit()));
     int rows = std::clamp<int>(BT.view_height, 0, 200);
-    for (int i = 0; i < n; i++) {
+    for (int i = 0; i < count; i++) {
         eng::clripna(0, BT.shake, rows, 320, rows, scene_image(), B.work, kWorkBytes);
         eng::exmyll(rows);
         int wave = BT.field_wave + BT.magic_wave;
@@ -242,7 +242,7 @@ void draw_battle_frames(int n, int delay) {
 
 void play_effect(int magic, int start_frame, int sound_control) {
     BT.magic = magic_record(magic);
-    if (sound_control < 9) play_sound(BT.magic.sound, 0);
+    if (sound_control < kEffectSoundLimit) play_sound(BT.magic.sound, 0);
     BT.magic_wave = BT.magic.wave;
     int frame = start_frame;
     for (int k = 0; k <= frame_run(BT.magic.repeats); k++) {
@@ -394,10 +394,10 @@ void show_summon(int summon, int magic_object) {
     BT.summon_in_progress = 0;
 }
 
-void draw_member_directly(int m, int level) {
-    const FighterState& f = fighter(m);
+void draw_member_directly(int member, int level) {
+    const FighterState& f = fighter(member);
     int32_t size;
-    const uint8_t* p = fighter_frame(m, f.pose, size);
+    const uint8_t* p = fighter_frame(member, f.pose, size);
     if (p) eng::putp(f.x - frame_width(p) / 2, f.y - frame_height(p), p, nullptr, level, 1, size);
 }
 
@@ -420,9 +420,9 @@ void walk_to_places() {
     }
 }
 
-void shake_enemies(int n) {
+void shake_enemies(int times) {
     int a = 8;
-    for (int k = 1; k <= n; k++) {
+    for (int k = 1; k <= times; k++) {
         for (int sign : {-1, 1}) {
             for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) {
                 if (B.menu_scratch[s] == 0) continue;
@@ -436,11 +436,11 @@ void shake_enemies(int n) {
     }
 }
 
-void casting_sparkle(int m) {
+void casting_sparkle(int member) {
     load_hit_effects();
     BT.effect_count = 1;
-    BT.effect_places[1] = EffectPlace{fighter(m).x, fighter(m).y, 100};
-    BT.effect_frame = int16_t(10 * T.fighter_effects[std::clamp<int>(fighter(m).sprite, 0, kFighterEffects - 1)].sparkle_set + 14);
+    BT.effect_places[1] = EffectPlace{fighter(member).x, fighter(member).y, 100};
+    BT.effect_frame = int16_t(10 * T.fighter_effects[std::clamp<int>(fighter(member).sprite, 0, kFighterEffects - 1)].sparkle_set + 14);
     for (int i = 0; i < 10; i++) {
         BT.effect_frame++;
         draw_battle_frames(1, -1);

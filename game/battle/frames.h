@@ -25,23 +25,30 @@ enum : int16_t {
 // summon's frames) are held to this many: real data stays far below, and a
 // damaged record cannot hold the battle for hours.
 constexpr int kLongestFrameRun = 32;
-inline int frame_run(int n) { return n < 0 ? 0 : n > kLongestFrameRun ? kLongestFrameRun : n; }
+inline int frame_run(int frames) { return frames < 0 ? 0 : frames > kLongestFrameRun ? kLongestFrameRun : frames; }
+
+// draw_battle_frames' shortest wait: a frame one tick long.
+constexpr int kShortDelay = -4;
+// Sound controls of play_effect: below kEffectSoundLimit the record's
+// sound starts with the effect; kEffectSoundPlayed when the lead-in
+// played it, kEffectOwnCry when an enemy cried out in its place.
+constexpr int kEffectSoundLimit = 9, kEffectSoundPlayed = 10, kEffectOwnCry = 128;
 
 // A number rising from (x, y) for ten frames: colour 0 gain, 1 loss, 2 MP.
 // Values of 0 or less, and numbers while all 12 slots are busy, are not shown.
 void add_floating_number(int x, int y, int value, int colour);
 // Plays the effect of magic record n from `start_frame` at the effect places;
-// sound_control below 9 plays the record's sound first.
+// a sound control below kEffectSoundLimit plays the record's sound first.
 void play_effect(int magic, int start_frame, int sound_control);
 
 // ---- sprites --------------------------------------------------------------------------------
-// Frame n of an enemy slot's set, of a party slot's fighter set, of the
+// Frame `frame` of an enemy slot's set, of a party slot's fighter set, of the
 // effect pool, of the user-interface pool; null when there is none. `size`
 // gets the bytes that may be read from the frame.
-const uint8_t* enemy_frame(int slot, int n, int32_t& size);
-const uint8_t* fighter_frame(int slot, int n, int32_t& size);
-const uint8_t* effect_frame(int n, int32_t& size);
-const uint8_t* ui_frame(int n, int32_t& size);
+const uint8_t* enemy_frame(int slot, int frame, int32_t& size);
+const uint8_t* fighter_frame(int slot, int frame, int32_t& size);
+const uint8_t* effect_frame(int frame, int32_t& size);
+const uint8_t* ui_frame(int frame, int32_t& size);
 int frame_width(const uint8_t* frame);
 int frame_height(const uint8_t* frame);
 
@@ -64,11 +71,11 @@ void summon_dissolve();
 void show_summon(int summon, int magic_object);
 // Members that can act walk halfway toward their walk targets, nine times.
 void walk_to_places();
-// Enemies flagged in the menu scratch shake with n falling amplitudes.
-void shake_enemies(int n);
-// The casting sparkle over member m.
-void casting_sparkle(int m);
-// Member m drawn on the screen over the frame with a brightness shift.
-void draw_member_directly(int m, int level);
+// Enemies flagged in the menu scratch shake with `times` falling amplitudes.
+void shake_enemies(int times);
+// The casting sparkle over a member.
+void casting_sparkle(int member);
+// A member drawn on the screen over the frame with a brightness shift.
+void draw_member_directly(int member, int level);
 
 }  // namespace zg

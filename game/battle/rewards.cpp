@@ -18,49 +18,77 @@ namespace zg {
 
 constexpr int kTopLevel = 99;
 constexpr int kAttributeCap = 999;
+constexpr int kPointsCap = 32767;
 
-std::string trimmed_word(int n) {
-    if (!in_range(n, kWordRecords)) return {};
-    std::string w(T.words[n], kWordBytes);
+// Words of the boxes: the money box's label and unit, the experience box's
+// label, "rose" and the names of the kinds (kWordKinds + kind).
+constexpr int kWordMoney = 9, kWordMoneyUnit = 10, kWordExperience = 30, kWordRose = 32, kWordKinds = 48;
+
+// The boxes: where each stands, its width in tiles, and where its texts go.
+struct RewardBox {
+    Point16 box;
+    int columns;
+    Point16 text;
+};
+constexpr RewardBox kMoneyBox{{60, 100}, 10, {70, 110}};
+constexpr Point16 kMoneyUnitPlace{194, 110}, kMoneyAmountPlace{148, 114};
+constexpr int kMoneyDigits = 6;
+constexpr RewardBox kKindBox{{52, 60}, 11, {62, 70}};
+constexpr Point16 kKindGainPlace{218, 74};
+constexpr RewardBox kLevelBox{{78, 0}, 10, {102, 8}};
+constexpr RewardBox kExperienceBox{{76, 60}, 8, {90, 70}};
+constexpr Point16 kExperienceAmountPlace{200, 75};
+// The stat panels of a level rise, before and after, in their frame.
+constexpr Point16 kLevelFramePlace{72, 34}, kPanelBefore{88, 47}, kPanelAfter{169, 47};
+constexpr int kLevelFrameColumns = 9, kLevelFrameRows = 10, kLevelFrameStyle = 8;
+// How long each box waits for a key, in ticks.
+constexpr int kKindTicks = 180, kLevelTicks = 200, kExperienceTicks = 310;
+
+static void draw_reward_box(const RewardBox& b) { draw_box(b.box.x, b.box.y, b.columns, 1); }
+
+std::string trimmed_word(int word) {
+    if (!in_range(word, kWordRecords)) return {};
+    std::string w(T.words[word], kWordBytes);
     while (!w.empty() && (w.back() == ' ' || w.back() == '\0')) w.pop_back();
     return w;
 }
 
 void show_money(int32_t reward) {
-    draw_box(60, 100, 10, 1);
-    draw_word(70, 110, 9, 1, 0);
-    draw_word(194, 110, 10, 1, 0);
-    draw_number(148, 114, reward, 6);
+    draw_reward_box(kMoneyBox);
+    draw_word(kMoneyBox.text.x, kMoneyBox.text.y, kWordMoney, 1, 0);
+    draw_word(kMoneyUnitPlace.x, kMoneyUnitPlace.y, kWordMoneyUnit, 1, 0);
+    draw_number(kMoneyAmountPlace.x, kMoneyAmountPlace.y, reward, kMoneyDigits);
     G.money += reward;
 }
 
 // "<name><what><rose>", the words trimmed and joined.
 static std::string rise_text(int role, int word) {
-    return trimmed_word(role_attr(role, 3)) + trimmed_word(word) + trimmed_word(32);
+    return trimmed_word(role_attr(role, kAttrName)) + trimmed_word(word) + trimmed_word(kWordRose);
 }
 
 void raise_kind(int role, int kind, int gain) {
     auto add = [&](int a, int cap) { role_attr(role, a) = int16_t(std::min(role_attr(role, a) + gain, cap)); };
-    if (kind <= 2) {
-        add(kind + 8, 32767);
-        add(kind + 6, kAttributeCap);
+    // HP and MP rise with their maximum; the others from attack on.
+    if (kind <= kExpMp) {
+        add(kAttrHp + kind - kExpHp, kPointsCap);
+        add(kAttrMaxHp + kind - kExpHp, kAttributeCap);
     } else {
-        add(kind + 14, kAttributeCap);
+        add(kAttrAttack + kind - kExpAttack, kAttributeCap);
     }
-    draw_box(52, 60, 11, 1);
-    draw_text(62, 70, rise_text(role, 48 + kind).c_str(), 1, 0);
-    draw_digits(218, 74, gain, 0);
-    wait_key_or_ticks(180);
+    draw_reward_box(kKindBox);
+    draw_text(kKindBox.text.x, kKindBox.text.y, rise_text(role, kWordKinds + kind).c_str(), 1, 0);
+    draw_digits(kKindGainPlace.x, kKindGainPlace.y, gain, 0);
+    wait_key_or_ticks(kKindTicks);
 }
 
 void raise_main_level(int role, int levels, bool restore) {
-    draw_box(78, 0, 10, 1);
-    draw_text(102, 8, rise_text(role, 48).c_str(), 1, 0);
-    draw_frame_box(72, 34, 9, 10, 8, -1);
-    draw_stat_panel(88, 47, role, 1);
+    draw_reward_box(kLevelBox);
+    draw_text(kLevelBox.text.x, kLevelBox.text.y, rise_text(role, kWordKinds + kExpLevel).c_str(), 1, 0);
+    draw_frame_box(kLevelFramePlace.x, kLevelFramePlace.y, kLevelFrameColumns, kLevelFrameRows, kLevelFrameStyle, -1);
+    draw_stat_panel(kPanelBefore.x, kPanelBefore.y, role, 1);
     raise_level(role, levels, restore);
-    draw_stat_panel(169, 47, role, 0);
-    wait_key_or_ticks(200);
+    draw_stat_panel(kPanelAfter.x, kPanelAfter.y, role, 0);
+    wait_key_or_ticks(kLevelTicks);
 }
 
 // Points needed to leave level L; a table word of 0 or less (or a level
@@ -70,35 +98,42 @@ static int points_to_leave(int level) {
     return T.level_table[level];
 }
 
+// Kind k of the role rises a level at a time while its points reach the
+// next one, each rise shown; at the top level the points only pay.
+static void rise_while_enough(int role, int k) {
+    Experience& e = experience(k, role);
+    for (int need; (need = points_to_leave(e.level)) > 0 && e.points >= need;) {
+        e.points -= need;
+        e.level = int16_t(e.level + 1);
+        if (e.level >= kTopLevel + 1) {
+            e.level = kTopLevel;
+            continue;
+        }
+        if (k == kExpLevel)
+            raise_main_level(role, 1, true);
+        else
+            raise_kind(role, k, round_even(1 + random_unit()));
+    }
+}
+
 void distribute_experience(int reward) {
-    draw_box(76, 60, 8, 1);
-    draw_word(90, 70, 30, 1, 0);
-    draw_digits(200, 75, reward, 0);
-    wait_key_or_ticks(310);
+    draw_reward_box(kExperienceBox);
+    draw_word(kExperienceBox.text.x, kExperienceBox.text.y, kWordExperience, 1, 0);
+    draw_digits(kExperienceAmountPlace.x, kExperienceAmountPlace.y, reward, 0);
+    wait_key_or_ticks(kExperienceTicks);
     for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) {
         if (!member_alive(m)) continue;
         int role = member_role(m);
-        experience(0, role).level = role_attr(role, 6);
+        experience(kExpLevel, role).level = role_attr(role, kAttrLevel);
         int sum = 0;
-        for (int k = 1; k < kExperienceKinds; k++) sum += experience(k, role).count;
+        for (int k = kExpHp; k < kExperienceKinds; k++) sum += experience(k, role).count;
         if (sum == 0) sum = 1;
         for (int k = 0; k < kExperienceKinds; k++) {
             Experience& e = experience(k, role);
             // The seven kinds share twice the reward by their counts.
-            double points = k == 0 ? double(e.points) + reward : e.points + (reward * 2.0 / sum) * e.count;
+            double points = k == kExpLevel ? double(e.points) + reward : e.points + (reward * 2.0 / sum) * e.count;
             e.points = round_even(std::clamp<double>(points, INT32_MIN, INT32_MAX));
-            for (int need; (need = points_to_leave(e.level)) > 0 && e.points >= need;) {
-                e.points -= need;
-                e.level = int16_t(e.level + 1);
-                if (e.level >= kTopLevel + 1) {
-                    e.level = kTopLevel;
-                    continue;
-                }
-                if (k == 0)
-                    raise_main_level(role, 1, true);
-                else
-                    raise_kind(role, k, round_even(1 + random_unit()));
-            }
+            rise_while_enough(role, k);
         }
     }
 }

@@ -18,7 +18,7 @@ void raise_main_level(int role, int levels, bool restore);
 // says so.
 void raise_kind(int role, int kind, int gain);
 
-// Word n of the word list without its trailing spaces and zero bytes.
-std::string trimmed_word(int n);
+// Word `word` of the word list without its trailing spaces and zero bytes.
+std::string trimmed_word(int word);
 
 }  // namespace zg

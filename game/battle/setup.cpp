@@ -30,21 +30,24 @@ static const Point16 kMemberPlaces[5][5] = {
     {{160, 186}, {198, 176}, {234, 164}, {268, 152}, {300, 140}},
 };
 
-void set_up_enemy_slot(int slot, int v) {
+void set_up_enemy_slot(int slot, int enemy_object) {
     EnemyInstance& e = enemy(slot);
-    e.object = int16_t(v);
-    e.enemy = object(v).w[0];
+    e.object = int16_t(enemy_object);
+    e.enemy = object(enemy_object).w[0];
     EnemyRecord& r = enemy_record(slot);
     r = enemy_table_record(e.enemy);
     e.hp = r.hp;
-    e.round_script = uint16_t(object(v).w[2]);
-    e.defeat_script = uint16_t(object(v).w[3]);
-    e.turn_script = uint16_t(object(v).w[4]);
-    BT.experience_reward = int16_t(std::clamp(BT.experience_reward + r.experience, -32768, 32767));
+    e.round_script = uint16_t(object(enemy_object).w[kObjRoundScript]);
+    e.defeat_script = uint16_t(object(enemy_object).w[kObjDefeatScript]);
+    e.turn_script = uint16_t(object(enemy_object).w[kObjTurnScript]);
+    BT.experience_reward = sat16(BT.experience_reward + r.experience);
     BT.money_reward += r.money;
     for (int16_t sound : {r.attack_sound, r.leap_sound, r.cast_sound, r.fall_sound, r.strike_sound})
         eng::LoadDSound(sound, 0);
 }
+
+// A member looks weak with a fifth of its maximum HP or less, below 100.
+constexpr int kWeakHp = 100, kWeakShare = 5;
 
 void update_poses() {
     for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) {
@@ -52,7 +55,7 @@ void update_poses() {
         f.pose = f.forced_pose;
         action(m).fell = 0;
         int hp = member_hp(m);
-        if (hp < 100 && member_attr(m, 7) / 5 >= hp) f.pose = kPoseWeak;
+        if (hp < kWeakHp && member_attr(m, kAttrMaxHp) / kWeakShare >= hp) f.pose = kPoseWeak;
         if (member_has(m, kStatusSleeping)) f.pose = kPoseWeak;
         if (member_has(m, kStatusFightsOn)) {
             f.pose = kPoseStand;
@@ -72,6 +75,9 @@ static void remember_enemy_hp() {
     for (int s = 0; s < kEnemySlots; s++) BT.enemy_hp_before[s] = enemy(s).hp;
 }
 
+// The roles that can join the party: their counts start every battle at 0.
+constexpr int kPartyRoles = 5;
+
 int set_up_battle(int team, int flee_permission) {
     BT.flee_permission = int16_t(flee_permission);
     for (int m = 0; m <= G.party_last && m < kPartySlots; m++)
@@ -81,13 +87,13 @@ int set_up_battle(int team, int flee_permission) {
     G.in_battle = true;
     eng::cleartre();
     free_floating_numbers();
-    for (int r = 0; r <= 4; r++)
+    for (int r = 0; r < kPartyRoles; r++)
         for (int k = 0; k < kExperienceKinds; k++) experience(k, r).count = 0;
 
     BT.result = 0;
     BT.formation_moved = 0;
     BT.forced_result = 0;
-    BT.view_height = 200;
+    BT.view_height = kFullViewHeight;
     BT.frame_counter = 0;
     BT.effect_count = 0;
     BT.summon_shown = 0;
@@ -155,43 +161,60 @@ void show_battle_field() {
     std::memset(BT.enemy_hp_before, 0, sizeof BT.enemy_hp_before);
 }
 
-void build_turn_list() {
-    BT.view_height = 200;
-    draw_battle_frames(1, 0);
-    BT.turn_count = 0;
-    // Enemy places first; when they would leave no room for the party, the
-    // second places go first, so that every member keeps its place.
-    TurnPlace enemies[2 * kEnemySlots];
+// An enemy's level weighs three times in its speed. Cooperative magic,
+// defending and help for the party come sooner, by these factors.
+constexpr int kLevelSpeed = 3, kCooperativeHaste = 10, kDefendHaste = 5, kHelpHaste = 3, kHastedTimes = 3;
+
+// One or two places per enemy (two when its extra action word is above 0,
+// drawn against r1), at its speed; returns how many. When they would leave
+// no room for the party, the second places go first, so that every member
+// keeps its place.
+static int enemy_places(TurnPlace* places, int party) {
     int n = 0;
     for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) {
         double r1 = random_unit(), r2 = random_unit();
         double product = r1 * enemy_record(s).extra_action;
         int extra = product > 0 ? 1 : product < 0 ? -1 : 0;
-        int speed = round_even((3 * level_factor(s) + enemy_record(s).dexterity) * (0.9 + r2 / 5));
-        for (int i = 0; i <= extra; i++) enemies[n++] = TurnPlace{int16_t(10 + s), int16_t(i), int16_t(speed)};
+        int speed = spread_speed(kLevelSpeed * level_factor(s) + enemy_record(s).dexterity, r2);
+        for (int i = 0; i <= extra; i++) places[n++] = TurnPlace{int16_t(kEnemyActorBase + s), int16_t(i), int16_t(speed)};
     }
-    int party = std::clamp<int>(BT.last_member + 1, 0, kPartySlots);
     for (int i = n - 1; i >= 0 && n + party > kTurnPlaces; i--) {
-        if (enemies[i].action_index == 0) continue;
-        std::copy(enemies + i + 1, enemies + n, enemies + i);
+        if (places[i].action_index == 0) continue;
+        std::copy(places + i + 1, places + n, places + i);
         n--;
     }
+    return n;
+}
+
+// A member's speed: its dexterity, sooner for what helps, slower when
+// weak, last when fallen.
+static int member_speed(int m) {
+    int speed = spread_speed(effective_attribute(member_role(m), kAttrDexterity), random_unit());
+    switch (action(m).type) {
+    case kActCooperative: speed *= kCooperativeHaste; break;
+    case kActDefend: speed *= kDefendHaste; break;
+    case kActMagicAllies:
+    case kActUseItem: speed *= kHelpHaste; break;
+    case kActFlee: speed /= 2; break;
+    default: break;
+    }
+    if (member_has(m, kStatusHasted)) speed *= kHastedTimes;
+    if (fighter(m).pose == kPoseWeak) speed /= 2;
+    if (fighter(m).pose == kPoseFallen) speed = 0;
+    return speed;
+}
+
+void build_turn_list() {
+    BT.view_height = kFullViewHeight;
+    draw_battle_frames(1, 0);
+    BT.turn_count = 0;
+    TurnPlace enemies[2 * kEnemySlots];
+    int party = std::clamp<int>(BT.last_member + 1, 0, kPartySlots);
+    int n = enemy_places(enemies, party);
     for (int i = 0; i < n && BT.turn_count < kTurnPlaces; i++) BT.turns[BT.turn_count++] = enemies[i];
     for (int m = 0; m < party && BT.turn_count < kTurnPlaces; m++) {
         if (!BT.repeat_used) BT.previous_actions[m] = action(m);
-        int speed = round_even(effective_attribute(member_role(m), 20) * (0.9 + random_unit() / 5));
-        switch (action(m).type) {
-        case kActCooperative: speed *= 10; break;
-        case kActDefend: speed *= 5; break;
-        case kActMagicAllies:
-        case kActUseItem: speed *= 3; break;
-        case kActFlee: speed /= 2; break;
-        default: break;
-        }
-        if (member_has(m, kStatusHasted)) speed *= 3;
-        if (fighter(m).pose == kPoseWeak) speed /= 2;
-        if (fighter(m).pose == kPoseFallen) speed = 0;
-        BT.turns[BT.turn_count++] = TurnPlace{int16_t(m), 0, int16_t(speed)};
+        BT.turns[BT.turn_count++] = TurnPlace{int16_t(m), 0, int16_t(member_speed(m))};
     }
     for (int i = 0; i + 1 < BT.turn_count; i++)
         for (int k = i + 1; k < BT.turn_count; k++)
@@ -205,46 +228,49 @@ int end_check() {
 }
 
 // The place of party member m.
-static void member_place(int m) {
-    if (!((member_hp(m) > 0 || member_has(m, kStatusFightsOn)) && !member_has(m, kStatusFrozen) &&
-          !member_has(m, kStatusSleeping)))
+constexpr int kAutoMagicChoices = 4;
+
+static void member_place(int member) {
+    if (!((member_hp(member) > 0 || member_has(member, kStatusFightsOn)) && !member_has(member, kStatusFrozen) &&
+          !member_has(member, kStatusSleeping)))
         return;
-    BattleAction& a = action(m);
-    if (BT.auto_mode > 1) {
+    BattleAction& a = action(member);
+    if (BT.auto_mode > kAutoChosen) {
         a.target = BT.auto_target;
-        if (BT.auto_mode == 2) a.type = kActAttack;
-        if (BT.auto_mode == 9) {
+        if (BT.auto_mode == kAutoAttacking) a.type = kActAttack;
+        if (BT.auto_mode == kAutoMagic) {
             a.type = kActMagicEnemies;
-            a.object = member_attr(m, 32 + int(random_unit() * 4));
+            // One of the first four magic slots.
+            a.object = member_attr(member, kAttrMagicFirst + int(random_unit() * kAutoMagicChoices));
         }
     }
-    if (member_has(m, kStatusConfused)) a.type = kActConfused;
+    if (member_has(member, kStatusConfused)) a.type = kActConfused;
     int target = a.target >= 0 ? std::max(first_living_enemy_from(a.target), 0) : 0;
     BT.formation_moved = 0;
     BT.enemy_acting = 0;
     BT.fall_sound_pending = 0;
-    BT.acting_slot = int16_t(m);
+    BT.acting_slot = int16_t(member);
     int living_before = living_enemies();
     remember_enemy_hp();
     switch (a.type) {
-    case kActAttack: member_attack(m, target); break;
-    case kActMagicAllies: magic_on_allies(m); break;
-    case kActMagicEnemies: magic_on_enemies(m, target); break;
-    case kActUseItem: use_item(m); break;
-    case kActThrowItem: throw_item(m, target); break;
-    case kActDefend: defend(m); break;
+    case kActAttack: member_attack(member, target); break;
+    case kActMagicAllies: magic_on_allies(member); break;
+    case kActMagicEnemies: magic_on_enemies(member, target); break;
+    case kActUseItem: use_item(member); break;
+    case kActThrowItem: throw_item(member, target); break;
+    case kActDefend: defend(member); break;
     case kActAutoAttack:
-        member_attack(m, target);
-        BT.auto_mode = 2;
+        member_attack(member, target);
+        BT.auto_mode = kAutoAttacking;
         break;
     case kActCooperative:
-        cooperative_magic(m, target);
+        cooperative_magic(member, target);
         for (int i = 0; i < BT.turn_count; i++)
             if (BT.turns[i].actor >= 0 && BT.turns[i].actor < kPartySlots) BT.turns[i].actor = -1;
         break;
-    case kActFlee: flight_attempt(m); break;
-    case kActConfused: confused_attack(m); break;
-    case kActSweep: sweep_attack(m); break;
+    case kActFlee: flight_attempt(member); break;
+    case kActConfused: confused_attack(member); break;
+    case kActSweep: sweep_attack(member); break;
     default: break;
     }
     if (living_enemies() < living_before) {
@@ -253,86 +279,114 @@ static void member_place(int m) {
     }
 }
 
+// Place i of the turn list held by an enemy: it acts unless the party is
+// hidden or it is frozen or asleep.
+static void enemy_place(int i) {
+    int actor = BT.turns[i].actor;
+    int s = actor - kEnemyActorBase;
+    if (BT.hidden_rounds != 0 || enemy_has(s, kStatusFrozen) || enemy_has(s, kStatusSleeping)) return;
+    BT.consecutive = int16_t(i > 0 && BT.turns[i - 1].actor == actor ? 1 : 0);
+    BT.acting_slot = int16_t(s);
+    if (enemy_alive(s)) enemy_turn(s, random_living_member(), BT.turns[i].action_index);
+}
+
+// What follows every place: the fallen dissolve, a summon leaves, the
+// members walk back from a formation.
+static void after_place() {
+    remember_enemy_hp();
+    if (BT.death_pending) {
+        death_effect();
+        BT.death_pending = 0;
+        free_floating_numbers();
+    }
+    if (BT.summon_shown) {
+        load_fighter_sprites();
+        BT.summon_shown = 0;
+        summon_dissolve();
+    }
+    if (living_enemies() > 0 && BT.formation_moved) {
+        for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) {
+            if (fighter(m).pose > kPoseHurt) fighter(m).pose = kPoseStand;
+            BT.walk_target[m] = Point16{fighter(m).base_x, fighter(m).base_y};
+        }
+        walk_to_places();
+        BT.formation_moved = 0;
+    }
+    update_poses();
+}
+
 int run_turn_list() {
     for (int i = 0; i < BT.turn_count; i++) {
         BT.death_pending = 0;
         BT.consecutive = 0;
         int actor = BT.turns[i].actor;
-        if (actor >= 0 && actor < kPartySlots) {
+        if (actor >= 0 && actor < kPartySlots)
             member_place(actor);
-        } else if (actor >= 10 && actor < 10 + kEnemySlots) {
-            int s = actor - 10;
-            if (BT.hidden_rounds == 0 && !enemy_has(s, kStatusFrozen) && !enemy_has(s, kStatusSleeping)) {
-                BT.consecutive = int16_t(i > 0 && BT.turns[i - 1].actor == actor ? 1 : 0);
-                BT.acting_slot = int16_t(s);
-                if (enemy_alive(s)) enemy_turn(s, random_living_member(), BT.turns[i].action_index);
-            }
-        }
-        remember_enemy_hp();
-        if (BT.death_pending) {
-            death_effect();
-            BT.death_pending = 0;
-            free_floating_numbers();
-        }
-        if (BT.summon_shown) {
-            load_fighter_sprites();
-            BT.summon_shown = 0;
-            summon_dissolve();
-        }
-        if (living_enemies() > 0 && BT.formation_moved) {
-            for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) {
-                if (fighter(m).pose > kPoseHurt) fighter(m).pose = kPoseStand;
-                BT.walk_target[m] = Point16{fighter(m).base_x, fighter(m).base_y};
-            }
-            walk_to_places();
-            BT.formation_moved = 0;
-        }
-        update_poses();
+        else if (actor >= kEnemyActorBase && actor < kEnemyActorBase + kEnemySlots)
+            enemy_place(i);
+        after_place();
         if (int r = end_check()) return r;
     }
     return 0;
 }
 
+// Heights above the bottom line where rising numbers start, and how long
+// the upkeep shows the losses of poisons.
+constexpr int kEnemyNumberRise = 110, kMemberNumberRise = 70, kMemberMpRise = 62, kLossShownFrames = 10;
+// Keys that stop automatic fighting: Escape and Insert.
+constexpr int kScanEscape = 1, kScanInsert = 82;
+
+// The enemy's statuses count down and its poisons act; true when they
+// hurt it.
+static bool enemy_upkeep(int s) {
+    for (int k = 0; k < kStatuses; k++)
+        if (enemy_status(k, s) > 0) enemy_status(k, s)--;
+    EnemyInstance& e = enemy(s);
+    BT.enemy_hp_before[s] = e.hp;
+    if (e.hp <= 0) return false;
+    for (int p = 0; p < kPoisonSlots; p++) {
+        PoisonSlot& poison = enemy_poison(p, s);
+        if (poison.object <= 0) continue;
+        run_slot_script(s, poison.script);
+    }
+    bool hurt = e.hp < BT.enemy_hp_before[s];
+    if (hurt) add_floating_number(e.x, e.y - kEnemyNumberRise, BT.enemy_hp_before[s] - e.hp, kNumberLoss);
+    if (e.hp < 1) BT.death_pending = 1;
+    return hurt;
+}
+
+// The member's statuses count down (fighting on ends with the round) and
+// its poisons act; true when they cost it HP or MP.
+static bool member_upkeep(int m) {
+    for (int k = 0; k < kStatuses; k++)
+        if (member_status(k, m) > 0) member_status(k, m)--;
+    if (member_hp(m) <= 0) return false;
+    member_status(kStatusFightsOn, m) = 0;
+    int16_t hp = member_hp(m), mp = member_mp(m);
+    for (int p = 0; p < kPoisonSlots; p++) {
+        PoisonSlot& poison = poison_slot(p, m);
+        if (poison.object <= 0) continue;
+        run_slot_script(m, poison.script);
+    }
+    const FighterState& f = fighter(m);
+    bool hurt = false;
+    if (member_hp(m) < hp) {
+        add_floating_number(f.x, f.y - kMemberNumberRise, hp - member_hp(m), kNumberLoss);
+        hurt = true;
+    }
+    if (member_mp(m) < mp) {
+        add_floating_number(f.x, f.y - kMemberMpRise, mp - member_mp(m), kNumberMp);
+        hurt = true;
+    }
+    return hurt;
+}
+
 void round_upkeep() {
     int frames = 2;
-    for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) {
-        for (int k = 0; k < kStatuses; k++)
-            if (enemy_status(k, s) > 0) enemy_status(k, s)--;
-        EnemyInstance& e = enemy(s);
-        BT.enemy_hp_before[s] = e.hp;
-        if (e.hp <= 0) continue;
-        for (int p = 0; p < kPoisonSlots; p++) {
-            PoisonSlot& poison = enemy_poison(p, s);
-            if (poison.object <= 0) continue;
-            run_slot_script(s, poison.script);
-        }
-        if (e.hp < BT.enemy_hp_before[s]) {
-            add_floating_number(e.x, e.y - 110, BT.enemy_hp_before[s] - e.hp, 1);
-            frames = 10;
-        }
-        if (e.hp < 1) BT.death_pending = 1;
-    }
-    for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) {
-        for (int k = 0; k < kStatuses; k++)
-            if (member_status(k, m) > 0) member_status(k, m)--;
-        if (member_hp(m) <= 0) continue;
-        member_status(kStatusFightsOn, m) = 0;
-        int16_t hp = member_hp(m), mp = member_mp(m);
-        for (int p = 0; p < kPoisonSlots; p++) {
-            PoisonSlot& poison = poison_slot(p, m);
-            if (poison.object <= 0) continue;
-            run_slot_script(m, poison.script);
-        }
-        const FighterState& f = fighter(m);
-        if (member_hp(m) < hp) {
-            add_floating_number(f.x, f.y - 70, hp - member_hp(m), 1);
-            frames = 10;
-        }
-        if (member_mp(m) < mp) {
-            add_floating_number(f.x, f.y - 62, mp - member_mp(m), 2);
-            frames = 10;
-        }
-    }
+    for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++)
+        if (enemy_upkeep(s)) frames = kLossShownFrames;
+    for (int m = 0; m <= BT.last_member && m < kPartySlots; m++)
+        if (member_upkeep(m)) frames = kLossShownFrames;
     draw_battle_frames(frames, 0);
     remember_enemy_hp();
     if (BT.hidden_rounds > 0) {
@@ -343,7 +397,7 @@ void round_upkeep() {
         BT.death_pending = 0;
     }
     eng::ReadKey(key_states);
-    if (BT.auto_mode <= 2 && (key_states[1] || key_states[82])) BT.auto_mode = 0;
+    if (BT.auto_mode <= kAutoAttacking && (key_states[kScanEscape] || key_states[kScanInsert])) BT.auto_mode = kAutoOff;
     yield_while_paused();
 }
 
@@ -361,7 +415,7 @@ int start_round() {
     BT.repeat_used = 0;
     for (InventoryItem& item : W.inventory) item.reserved = 0;
     std::memset(BT.actions, 0, sizeof BT.actions);
-    if (BT.auto_mode == 0) {
+    if (BT.auto_mode == kAutoOff) {
         for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) fighter(m).forced_pose = 0;
         update_poses();
         show_command_screen();
@@ -377,14 +431,17 @@ static void restore_after_victory() {
         int role = member_role(m);
         for (int k = 0; k < kLearnEntries; k++) {
             const LevelMagicEntry& entry = learning(k, role);
-            if (entry.magic > 0 && role_attr(role, 6) >= entry.level) learn_magic(role, entry.magic, true);
+            if (entry.magic > 0 && role_attr(role, kAttrLevel) >= entry.level) learn_magic(role, entry.magic, true);
         }
-        int16_t& hp = role_attr(role, 9);
-        int16_t& mp = role_attr(role, 10);
-        hp = int16_t(hp + (role_attr(role, 7) - hp) / 2);
-        mp = int16_t(mp + (role_attr(role, 8) - mp) / 2);
+        int16_t& hp = role_attr(role, kAttrHp);
+        int16_t& mp = role_attr(role, kAttrMp);
+        hp = int16_t(hp + (role_attr(role, kAttrMaxHp) - hp) / 2);
+        mp = int16_t(mp + (role_attr(role, kAttrMaxMp) - mp) / 2);
     }
 }
+
+// Victory music, and the music of a victory where flight was not allowed.
+constexpr int kMusicVictory = 3, kMusicHardVictory = 2;
 
 int end_battle(int result) {
     if (result == kDefeat) {
@@ -393,7 +450,7 @@ int end_battle(int result) {
     }
     if (result == kVictory) {
         if (BT.money_reward > 0 || BT.experience_reward > 0) {
-            play_music(BT.flee_permission != 0 ? 3 : 2, 0);
+            play_music(BT.flee_permission != 0 ? kMusicVictory : kMusicHardVictory, 0);
             show_money(BT.money_reward);
             distribute_experience(BT.experience_reward);
         }
@@ -403,7 +460,7 @@ int end_battle(int result) {
         restore_after_victory();
     }
     clear_battle_records();
-    BT.auto_mode = 0;
+    BT.auto_mode = kAutoOff;
     G.reload_flags = int16_t(G.reload_flags | kReloadPartySprites | kReloadMusic);
     eng::cleartre();
     eng::FlushDSound();

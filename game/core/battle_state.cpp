@@ -10,30 +10,31 @@ namespace zg {
 
 Battle BT;
 
-const EnemyRecord& enemy_table_record(int n) {
-    if (!in_range(n, int(std::size(T.enemies)))) return sink<EnemyRecord>();
-    return T.enemies[n];
+const EnemyRecord& enemy_table_record(int index) {
+    if (!in_range(index, int(std::size(T.enemies)))) return sink<EnemyRecord>();
+    return T.enemies[index];
 }
 
-const EnemyTeam& team_record(int n) {
-    if (!in_range(n, int(std::size(T.teams)))) return sink<EnemyTeam>();
-    return T.teams[n];
+const EnemyTeam& team_record(int index) {
+    if (!in_range(index, int(std::size(T.teams)))) return sink<EnemyTeam>();
+    return T.teams[index];
 }
 
-const MagicRecord& magic_record(int n) {
-    if (!in_range(n, int(std::size(T.magic)))) return sink<MagicRecord>();
-    return T.magic[n];
+const MagicRecord& magic_record(int index) {
+    if (!in_range(index, int(std::size(T.magic)))) return sink<MagicRecord>();
+    return T.magic[index];
 }
 
-const BattleFieldRecord& field_record(int n) {
-    if (!in_range(n, int(std::size(T.fields)))) return sink<BattleFieldRecord>();
-    return T.fields[n];
+const BattleFieldRecord& field_record(int index) {
+    if (!in_range(index, int(std::size(T.fields)))) return sink<BattleFieldRecord>();
+    return T.fields[index];
 }
 
-Point16 enemy_position(int c, int i) {
-    int k = (c - 1) * 5 + i;
-    if (c < 1 || c > 5 || !in_range(i, c) || !in_range(k, kEnemyPositionRecords)) return Point16{0, 0};
-    return T.enemy_positions[k];
+Point16 enemy_position(int places, int place) {
+    int record = (places - 1) * kEnemySlots + place;
+    if (places < 1 || places > kEnemySlots || !in_range(place, places) || !in_range(record, kEnemyPositionRecords))
+        return Point16{0, 0};
+    return T.enemy_positions[record];
 }
 
 bool member_alive(int slot) { return member_hp(slot) > 0; }
@@ -55,11 +56,19 @@ int living_enemies() {
 int able(int slot) {
     if (member_has(slot, kStatusConfused) || member_has(slot, kStatusFrozen) || member_has(slot, kStatusSleeping) ||
         member_hp(slot) <= 0)
-        return 0;
-    return fighter(slot).pose == kPoseWeak ? 1 : 2;
+        return kCannotAct;
+    return fighter(slot).pose == kPoseWeak ? kActsWeakly : kActsFully;
 }
 
-int level_factor(int enemy_slot) { return enemy_record(enemy_slot).level + 6; }
+// The level's part of the enemy's formulas.
+constexpr int kLevelFactorBase = 6;
+
+int level_factor(int enemy_slot) { return enemy_record(enemy_slot).level + kLevelFactorBase; }
+
+bool coin_heads(double r) { return round_even(r) == 1; }
+bool tenths_chance(int tenths, double r) { return tenths >= 10 * r; }
+bool die_shows(int faces, int face, double r) { return int(faces * r) == face; }
+int spread_speed(int speed, double r) { return round_even(speed * (0.9 + r / 5)); }
 
 int first_or_random_living_enemy() {
     if (enemy_alive(0)) return 0;
@@ -78,29 +87,31 @@ int random_living_member() {
     }
 }
 
-int first_living_enemy_from(int s) {
+int first_living_enemy_from(int slot) {
     if (BT.enemy_count <= 0 || living_enemies() == 0) return -1;
-    if (s < 0) s = 0;
-    s %= BT.enemy_count;
-    while (!enemy_alive(s)) s = (s + 1) % BT.enemy_count;
-    return s;
+    if (slot < 0) slot = 0;
+    slot %= BT.enemy_count;
+    while (!enemy_alive(slot)) slot = (slot + 1) % BT.enemy_count;
+    return slot;
 }
 
 int16_t apply_field_modifier(int16_t damage, int element) {
-    if (element < 1 || element > 5) return damage;
-    int modifier = field_record(G.battle_field).element[element - 1];
+    if (element < kFirstElement || element > kLastFieldElement) return damage;
+    int modifier = field_record(G.battle_field).element[element - kFirstElement];
+    // The modifier is in tenths.
     return int16_t(round_even(damage * (10.0 + modifier) / 10.0));
 }
 
 int enemy_resistance(int enemy_slot, int element) {
-    if (element < 1 || element > 6) return -1;
-    // The record keeps element 6 first, then elements 1..5.
-    return enemy_record(enemy_slot).resistance[element % 6];
+    if (element < kFirstElement || element > kPoisonElement) return -1;
+    // The record keeps the poison-like element first, then elements 1..5.
+    return enemy_record(enemy_slot).resistance[element % kPoisonElement];
 }
 
 int member_resistance(int party_slot, int element) {
-    if (element < 1 || element > 6 || !in_range(party_slot, kPartySlots)) return -1;
-    return effective_attribute(member_role(party_slot), element == 6 ? 22 : 22 + element);
+    if (element < kFirstElement || element > kPoisonElement || !in_range(party_slot, kPartySlots)) return -1;
+    int attribute = element == kPoisonElement ? kAttrPoisonResist : kAttrResistFirst + element - kFirstElement;
+    return effective_attribute(member_role(party_slot), attribute);
 }
 
 void free_floating_numbers() {

@@ -111,6 +111,60 @@ enum Status {
     kStatusFury = 5, kStatusGuarded = 6, kStatusHasted = 7, kStatusDoubleStrike = 8,
 };
 
+// What a member can do, as able() tells it.
+enum Ability { kCannotAct = 0, kActsWeakly = 1, kActsFully = 2 };
+
+// The kinds of the experience table: kind 0 is the main level, kinds 1..7
+// raise the attribute they are named after.
+enum ExperienceKind {
+    kExpLevel = 0, kExpHp = 1, kExpMp = 2, kExpAttack = 3, kExpMagicPower = 4, kExpDefence = 5,
+    kExpDexterity = 6, kExpFlee = 7,
+};
+
+// Magic types, by where the effect shows when the party casts it. Types up
+// to kMagicAtEnemiesLow hurt enemies by the magic formula; an enemy's magic
+// of type 0 or below hurts one member, any other type the whole party.
+enum MagicType {
+    kMagicAtOneEnemy = 0, kMagicAtEnemiesSpread = 1, kMagicAtEnemiesCentre = 2, kMagicAtEnemiesLow = 3,
+    kMagicAtOneMember = 4, kMagicAtMembers = 5, kMagicAtRight = 6, kMagicAtLow = 7, kMagicTransform = 8,
+    kMagicSummon = 9,
+};
+inline bool hurts_enemies(int type) { return type <= kMagicAtEnemiesLow; }
+
+// Elements of magic: 1..5 the field modifies, 6 the poison-like one.
+enum : int { kFirstElement = 1, kLastFieldElement = 5, kPoisonElement = 6 };
+
+// Automatic fighting (Battle::auto_mode).
+enum AutoMode : int16_t { kAutoOff = 0, kAutoChosen = 1, kAutoAttacking = 2, kAutoMagic = 9 };
+
+// Colours of the rising numbers.
+enum NumberColour { kNumberGain = 0, kNumberLoss = 1, kNumberMp = 2 };
+
+// The menu scratch while a battle action runs: flags of the slots it
+// reaches in places 0.., the members' divisors or block codes from
+// kScratchMemberCodes, the enemies' damage from kScratchDamage.
+constexpr int kScratchMemberCodes = 10;
+constexpr int kScratchPartyEnd = 19;          // last place of the flags and member codes
+constexpr int kScratchDamage = 20;
+constexpr int kScratchDamageEnd = kScratchDamage + kEnemySlots - 1;
+
+// Turn places name an enemy slot by this much above the party slots.
+constexpr int kEnemyActorBase = 10;
+
+// Rolls of the battle, each from one draw r in [0, 1) made by the caller,
+// so that the draws keep their order.
+// Heads with one chance in two (r above one half).
+bool coin_heads(double r);
+// A rate out of ten: `tenths` chances in ten, counting a tie.
+bool tenths_chance(int tenths, double r);
+// The die of `faces` faces thrown with r shows `face`: one chance in `faces`.
+bool die_shows(int faces, int face, double r);
+// A speed of 90 to 110 per cent of `speed`.
+int spread_speed(int speed, double r);
+
+// Rows of the battle frame: all of them, or those above the command menu.
+constexpr int kFullViewHeight = 200, kMenuViewHeight = 140;
+
 // Battle results as the script interpreter sees them.
 enum BattleResult : int16_t { kNoBattle = 0, kDefeat = 1, kFled = 2, kVictory = 3 };
 
@@ -141,7 +195,7 @@ struct Battle {
     int16_t flee_permission;
     int16_t forced_result;                           // set by a script to end the battle
     int16_t flight_result;                           // 2 after a successful flight
-    int16_t auto_mode;                               // 0 off, 1 chosen, 2 attacking, 9 magic
+    int16_t auto_mode;                               // AutoMode
     int16_t hidden_rounds;                           // -1 after a successful flight
     int16_t experience_reward;                       // at most 32,767
     int32_t money_reward;
@@ -151,7 +205,7 @@ struct Battle {
     int16_t field_wave, magic_wave;
     int16_t sway, sway_step;
     int16_t shake;                                   // background shake
-    int16_t view_height;                             // 200, or 140 under the command menu
+    int16_t view_height;                             // kFullViewHeight, or kMenuViewHeight under the command menu
     int16_t idle_animation;
     int16_t frame_counter;
     int16_t summon_shown, summon_frame, summon_x, summon_y;
@@ -231,28 +285,30 @@ inline int16_t& member_attr(int slot, int attribute) {
     if (!in_range(slot, kPartySlots)) return sink<int16_t>();
     return role_attr(W.party[slot].role, attribute);
 }
-inline int16_t& member_hp(int slot) { return member_attr(slot, 9); }
-inline int16_t& member_mp(int slot) { return member_attr(slot, 10); }
+inline int16_t& member_hp(int slot) { return member_attr(slot, kAttrHp); }
+inline int16_t& member_mp(int slot) { return member_attr(slot, kAttrMp); }
 
 // Records of the loaded tables; a number outside its table reads a zero
 // record.
-const EnemyRecord& enemy_table_record(int n);
-const EnemyTeam& team_record(int n);
-const MagicRecord& magic_record(int n);
-const BattleFieldRecord& field_record(int n);
-// The enemy position table's place i of a battle with c places (1..5).
-Point16 enemy_position(int c, int i);
+const EnemyRecord& enemy_table_record(int index);
+const EnemyTeam& team_record(int index);
+const MagicRecord& magic_record(int index);
+const BattleFieldRecord& field_record(int index);
+// The enemy position table's place `place` of a battle with `places`
+// places (1..5).
+Point16 enemy_position(int places, int place);
 
 // ---- rules -----------------------------------------------------------------------------
-// Status s of a party or enemy slot is active (its counter above 0).
-inline bool member_has(int slot, int s) { return member_status(s, slot) > 0; }
-inline bool enemy_has(int slot, int s) { return enemy_status(s, slot) > 0; }
+// A status of a party or enemy slot is active (its counter above 0).
+inline bool member_has(int slot, int status) { return member_status(status, slot) > 0; }
+inline bool enemy_has(int slot, int status) { return enemy_status(status, slot) > 0; }
 
 bool member_alive(int slot);            // its role's HP above 0
 bool enemy_alive(int slot);             // its HP above 0
 int living_members();                   // among the battle party
 int living_enemies();                   // among the team's places
-// 0 (cannot act: confused, frozen, asleep or fallen), 1 (weak pose) or 2.
+// kCannotAct (confused, frozen, asleep or fallen), kActsWeakly (weak pose)
+// or kActsFully.
 int able(int slot);
 // Level + 6, which the formulas scale attack, magic, defence and speed by.
 int level_factor(int enemy_slot);
@@ -262,17 +318,17 @@ int first_or_random_living_enemy();
 // Random draws over the battle party until a member with HP >= 1 comes up;
 // -1 (without drawing) when none has.
 int random_living_member();
-// From slot s, the first living enemy stepping forward modulo the places;
+// From `slot`, the first living enemy stepping forward modulo the places;
 // -1 when none lives.
-int first_living_enemy_from(int s);
+int first_living_enemy_from(int slot);
 
-// Damage of element e (1..5) on the current battle field: multiplied by
+// Damage of an element (1..5) on the current battle field: multiplied by
 // (10 + modifier) / 10, halves to even. Other elements pass unchanged.
 int16_t apply_field_modifier(int16_t damage, int element);
-// Resistance of an enemy slot's working record to element e (1..6) in
+// Resistance of an enemy slot's working record to an element (1..6) in
 // tenths; -1 for elements without a resistance.
 int enemy_resistance(int enemy_slot, int element);
-// Resistance of a member's role to element e (1..6) in per cent (effective
+// Resistance of a member's role to an element (1..6) in per cent (effective
 // attributes 22..27); -1 for elements without a resistance.
 int member_resistance(int party_slot, int element);
 

@@ -137,8 +137,8 @@ void op_set_member_status(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, 
         fighter(object).pose = kPoseStand;
         return;
     }
-    // Lasting statuses are not renewed; none is shortened.
-    if (a1 < 5 && counter > 0) return;
+    // Lasting statuses (those before fury) are not renewed; none is shortened.
+    if (a1 < kStatusFury && counter > 0) return;
     if (counter >= a2) return;
     counter = a2;
 }
@@ -332,7 +332,7 @@ void op_end_battle(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     BT.forced_result = a1 == 0 ? int16_t(-1) : a1;
 }
 
-void op_auto_magic(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { BT.auto_mode = 9; }
+void op_auto_magic(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { BT.auto_mode = kAutoMagic; }
 
 void op_jump_if_twin_before(int16_t& object, uint16_t& address, int16_t& a1, int16_t&, int16_t&) {
     for (int s = 0; s < object && s < kEnemySlots; s++) {
