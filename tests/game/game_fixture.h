@@ -15,6 +15,7 @@
 
 #include "common/common.h"
 #include "common/mkf.h"
+#include "tests/spawn_program.h"
 
 namespace fs = std::filesystem;
 
