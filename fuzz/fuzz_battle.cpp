@@ -22,6 +22,7 @@
 #include "game/battle/state.h"
 #include "game/shell/archives.h"
 #include "game/shell/engine.h"
+#include "game/shell/random.h"
 #include "game/shell/world.h"
 #include "game/state.h"
 

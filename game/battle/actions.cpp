@@ -12,6 +12,7 @@
 #include "game/shell/engine.h"
 #include "game/shell/items.h"
 #include "game/shell/music.h"
+#include "game/shell/random.h"
 #include "game/shell/world.h"
 
 namespace zg {

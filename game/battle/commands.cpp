@@ -8,6 +8,7 @@
 #include "game/shell/engine.h"
 #include "game/shell/items.h"
 #include "game/shell/menus.h"
+#include "game/shell/random.h"
 #include "game/shell/status.h"
 #include "game/shell/world.h"
 

@@ -9,6 +9,7 @@
 #include "game/script/dialogs.h"
 #include "game/shell/menus.h"
 #include "game/shell/party.h"
+#include "game/shell/random.h"
 #include "game/shell/status.h"
 #include "game/shell/world.h"
 #include "game/state.h"

@@ -14,6 +14,7 @@
 #include "game/shell/engine.h"
 #include "game/shell/music.h"
 #include "game/shell/party.h"
+#include "game/shell/random.h"
 #include "game/shell/view.h"
 #include "game/shell/world.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "game/shell/world.h"
+#include "game/shell/random.h"
 
 namespace zg {
 

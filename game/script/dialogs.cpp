@@ -11,6 +11,7 @@
 #include "common/sprite_set.h"
 #include "game/shell/archives.h"
 #include "game/shell/engine.h"
+#include "game/shell/random.h"
 #include "game/shell/world.h"
 #include "game/state.h"
 

@@ -16,6 +16,7 @@
 #include "game/script/script.h"
 #include "game/shell/engine.h"
 #include "game/shell/objects.h"
+#include "game/shell/random.h"
 #include "game/shell/shell.h"
 #include "game/shell/view.h"
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/script/ops_scene.h"
+#include "game/shell/random.h"
 #include "game/shell/shell.h"
 
 namespace zg {

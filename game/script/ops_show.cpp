@@ -16,6 +16,7 @@
 #include "game/script/dialogs.h"
 #include "game/shell/engine.h"
 #include "game/shell/music.h"
+#include "game/shell/random.h"
 #include "game/shell/shell.h"
 
 namespace zg {

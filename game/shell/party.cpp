@@ -13,6 +13,7 @@
 #include "game/shell/engine.h"
 #include "game/shell/items.h"
 #include "game/shell/menus.h"
+#include "game/shell/random.h"
 #include "game/shell/view.h"
 #include "game/shell/world.h"
 #include "game/state.h"
@@ -235,10 +236,7 @@ void shop_screen(int shop) {
             put_ui_sprite(70, 45, 12, 3);
             put_ui_sprite(70, 40, 8, 0);
             int16_t picture = object(items[s]).w[0];
-            if (picture != 0) {
-                read_ball_picture(picture);
-                if (last_entry_size > 0) eng::putp(48, 15, B.work, draw_target, 0, 0, last_entry_size);
-            }
+            if (picture != 0) draw_ball_picture(48, 15, picture);
         }
         switch (wait_key()) {
         case 1:

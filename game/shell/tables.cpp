@@ -8,7 +8,7 @@
 
 #include "common/common.h"
 #include "game/shell/archives.h"
-#include "game/shell/world.h"
+#include "game/shell/random.h"
 #include "game/state.h"
 
 namespace zg {

@@ -33,12 +33,6 @@ void resume_game();
 inline constexpr int kExitStuck = 3;
 // The game's window, for the routines that take it (video clips).
 void* game_window();
-// Uniform in [0, 1), from the game's seeded generator.
-double random_unit();
-// Starts the generator over from a seed (--seed, and tests).
-void seed_random(uint64_t seed);
-// Nearest integer, halves to even.
-int32_t round_even(double v);
 
 extern uint8_t key_states[256];
 extern uint8_t direction_keys[8];

@@ -14,6 +14,7 @@
 #include "game/script/dialogs.h"
 #include "game/shell/archives.h"
 #include "game/shell/engine.h"
+#include "game/shell/random.h"
 #include "game/shell/view.h"
 #include "game/shell/world.h"
 #include "game/state.h"

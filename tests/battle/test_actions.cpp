@@ -7,6 +7,7 @@
 #include "game/battle/actions.h"
 #include "game/script/script.h"
 #include "game/shell/items.h"
+#include "game/shell/random.h"
 
 using namespace zg;
 using battle_test::InBattle;

@@ -6,6 +6,7 @@
 #include "game/battle/actions.h"
 #include "game/battle/enemies.h"
 #include "game/shell/engine.h"
+#include "game/shell/random.h"
 
 #ifdef ZEL_DEMO_GAME
 

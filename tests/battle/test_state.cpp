@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/battle/state.h"
-#include "game/shell/world.h"
+#include "game/shell/random.h"
 
 using namespace zg;
 
