@@ -10,6 +10,7 @@
 #include "game/script/dialogs.h"
 #include "game/shell/archives.h"
 #include "game/shell/engine.h"
+#include "game/shell/items.h"
 #include "game/shell/menus.h"
 #include "game/shell/world.h"
 #include "game/state.h"
@@ -68,9 +69,7 @@ void show_status(int slot) {
     for (int k = 0; k < 6; k++) {
         int16_t o = role_attr(r, 11 + k);
         if (o <= 0) continue;
-        read_ball_picture(object(o).w[0]);
-        if (last_entry_size > 0)
-            eng::putp(equipment_at[k].x, equipment_at[k].y, B.work, draw_target, 0, 0, last_entry_size);
+        draw_ball_picture(equipment_at[k].x, equipment_at[k].y, object(o).w[0]);
         draw_word(equipment_at[k].x + 4, equipment_at[k].y + 42, o, 0, 189);
     }
 
