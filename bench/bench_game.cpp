@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +20,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/spawn_program.h"
 
 namespace {
 
@@ -53,27 +52,12 @@ const std::string& stub_disc() {
     return dir;
 }
 
-// Starts the program with its output thrown away; 0 when it cannot start.
-pid_t spawn(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    return rc == 0 ? pid : 0;
-}
-
 // Runs zel with the arguments and returns the seconds it took (-1 on failure).
 double run_zel(std::vector<std::string> args) {
     args.insert(args.begin(), {std::string(ZEL_BIN_DIR) + "/zel", "--disc", stub_disc()});
     auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = spawn(args);
-    if (!pid) return -1;
+    pid_t pid = spawn_program(args);
+    if (pid < 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -103,8 +87,8 @@ struct Stop {
 Stop run_until_stop(const std::vector<std::string>& args) {
     Stop stop;
     auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = spawn(args);
-    if (!pid) return stop;
+    pid_t pid = spawn_program(args);
+    if (pid < 0) return stop;
     int status = 0;
     waitpid(pid, &status, WUNTRACED);
     if (WIFSTOPPED(status)) {

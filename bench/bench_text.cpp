@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/internal.h"
+#include "engine/testing.h"
 #include "engine/zel.h"
 
 namespace {

@@ -2,6 +2,9 @@
 // little-endian access and game-folder file names matched without regard
 // to case (the data was made on a system that ignores it).
 #pragma once
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -29,6 +32,12 @@ std::string trim(const std::string& s);
 // leaves `out` as the name with '/' separators when nothing matches.
 bool resolve_path(const std::string& name, std::string& out);
 
+// The entry of `folder` called `name`, or else the first whose name
+// matches ignoring case; empty when there is none. Links are not followed.
+std::string find_entry(const std::string& folder, const std::string& name);
+// Every entry of the folder open as `dirfd` whose name matches ignoring case.
+std::vector<std::string> matching_entries(int dirfd, const std::string& name);
+
 // fopen with the name resolved as above. For writing, an existing file of
 // any case is reused; otherwise the name is created as given.
 FILE* open_file(const std::string& name, const char* mode);
@@ -36,10 +45,19 @@ FILE* open_file(const std::string& name, const char* mode);
 // Reads a whole file; false when it cannot be opened or read.
 bool read_whole_file(const std::string& name, std::vector<uint8_t>& out);
 bool write_whole_file(const std::string& name, const void* data, size_t size);
-// Writes a file through a temporary one beside it, flushed to the disk and
-// renamed over it: a crash leaves the old file or the new one, never half.
-// False with the system's reason in `why`.
-bool replace_file(const std::string& path, const void* data, size_t size, std::string& why);
+// How replace_file writes.
+struct ReplaceStyle {
+    unsigned permissions = 0;       // the new file's mode bits; 0: 0666 less the umask
+    int (*sync)(int fd) = nullptr;  // flushes the file (fsync) before the rename; nullptr: no flush
+    ssize_t (*write)(int fd, const void* data, size_t size) = ::write;  // tests put a failing one here
+};
+// Writes the file through a temporary name in its folder and renames it over
+// the old one: a reader sees the old file or the new one, never a part, and
+// a link in its place is replaced, never written through. With a sync the
+// file and then the folder are flushed, so the new file survives a crash.
+// A temporary file left by a replace killed half way is removed by the next
+// replace of that file once it is a minute old. Returns 0 or the error number.
+int replace_file(const std::string& path, const void* data, size_t size, ReplaceStyle style = {});
 // Whether `path` can be written: an existing file is opened for writing and
 // left as it was, a new one is created and removed again. False, with the
 // system's reason in `why`, when it cannot.

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 namespace zc {
@@ -20,6 +21,31 @@ std::string trim(const std::string& s) {
 static bool exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> matching_entries(int dirfd, const std::string& name) {
+    std::vector<std::string> out;
+    int fd = openat(dirfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return out;
+    DIR* d = fdopendir(fd);
+    if (!d) {
+        close(fd);
+        return out;
+    }
+    while (dirent* e = readdir(d))
+        if (strcasecmp(e->d_name, name.c_str()) == 0) out.push_back(e->d_name);
+    closedir(d);
+    return out;
+}
+
+std::string find_entry(const std::string& folder, const std::string& name) {
+    struct stat st;
+    if (lstat((folder + "/" + name).c_str(), &st) == 0) return name;
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::vector<std::string> found = matching_entries(fd, name);
+    close(fd);
+    return found.empty() ? std::string() : found[0];
 }
 
 bool resolve_path(const std::string& name, std::string& out) {
@@ -41,18 +67,9 @@ bool resolve_path(const std::string& name, std::string& out) {
         if (part.empty()) continue;
         std::string candidate = result + part;
         if (!exists(candidate)) {
-            DIR* dir = opendir(result.empty() ? "." : result.c_str());
-            if (!dir) return false;
-            bool found = false;
-            while (dirent* e = readdir(dir)) {
-                if (strcasecmp(e->d_name, part.c_str()) == 0) {
-                    candidate = result + e->d_name;
-                    found = true;
-                    break;
-                }
-            }
-            closedir(dir);
-            if (!found) return false;
+            std::string found = find_entry(result.empty() ? "." : result, part);
+            if (found.empty()) return false;
+            candidate = result + found;
         }
         result = candidate;
         if (pos <= norm.size()) result += '/';
@@ -89,25 +106,70 @@ bool write_whole_file(const std::string& name, const void* data, size_t size) {
     return ok;
 }
 
-bool replace_file(const std::string& path, const void* data, size_t size, std::string& why) {
-    std::string temporary = path + ".new-XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return why = std::strerror(errno), false;
-    const char* p = static_cast<const char*>(data);
-    size_t left = size;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        p += n;
-        left -= size_t(n);
+// Temporary files of `name` in `folder` (".NAME.XXXXXX") older than a minute:
+// one that another process is writing to this very moment is new, and stays.
+static void remove_stale_temps(const std::string& folder, const std::string& name) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    std::string prefix = "." + name + ".";
+    time_t now = time(nullptr);
+    while (dirent* e = readdir(dir)) {
+        std::string entry = e->d_name;
+        if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string stale = folder + "/" + entry;
+        struct stat st;
+        if (lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > 60) unlink(stale.c_str());
     }
-    bool ok = left == 0 && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-    if (!ok) why = std::strerror(errno);
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) ok = false, why = std::strerror(errno);
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    closedir(dir);
+}
+
+static bool write_all(int fd, const void* data, size_t size, const ReplaceStyle& style) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = style.write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        p += n, size -= size_t(n);
+    }
+    return true;
+}
+
+static mode_t new_file_mode(unsigned permissions) {
+    if (permissions != 0) return mode_t(permissions);
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+int replace_file(const std::string& path, const void* data, size_t size, ReplaceStyle style) {
+    size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    remove_stale_temps(folder, name);
+    std::string temp = folder + "/." + name + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    // mkstemp makes the file private; what is written here is not secret.
+    int error = 0;
+    if (fchmod(fd, new_file_mode(style.permissions)) != 0) error = errno;
+    if (!error && (!write_all(fd, data, size, style) || (style.sync && style.sync(fd) != 0))) error = errno;
+    if (close(fd) != 0 && !error) error = errno;
+    if (!error && rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error) {
+        unlink(temp.c_str());
+        return error;
+    }
+    if (!style.sync) return 0;
+    // The rename itself survives a crash once the folder is flushed.
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return 0;
 }
 
 bool can_write_file(const std::string& path, std::string& why) {

@@ -47,7 +47,7 @@ bool make_folders(const std::string& folder) {
     if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     size_t slash = folder.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !make_folders(folder.substr(0, slash))) return false;
-    return mkdir(folder.c_str(), 0755) == 0 || (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    return mkdir(folder.c_str(), 0777) == 0 || (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
 bool folder_writable(const std::string& folder) {

@@ -34,7 +34,8 @@ std::string pictures_folder();
 // True when a file can be created in `folder` (tried, then removed).
 bool folder_writable(const std::string& folder);
 
-// Creates a folder and its missing parents; true when it exists after.
+// Creates a folder and its missing parents (mode 0777 less the umask, as
+// mkdir -p does); true when it is a folder after.
 bool make_folders(const std::string& folder);
 
 }  // namespace zc

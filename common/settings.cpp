@@ -1,5 +1,8 @@
 #include "common/settings.h"
 
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -121,7 +124,9 @@ bool save_setting(const std::string& path, const std::string& name, const std::s
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     text = set_setting(text, name, value);
-    return replace_file(path, text.data(), text.size(), why);
+    int error = replace_file(path, text.data(), text.size(), {.sync = ::fsync});
+    if (error != 0) why = std::strerror(error);
+    return error == 0;
 }
 
 }  // namespace zc

@@ -11,6 +11,7 @@
 
 #include "engine/internal.h"
 #include "engine/platform/platform.h"
+#include "engine/testing.h"
 #include "engine/zel.h"
 
 namespace zeng {

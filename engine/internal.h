@@ -38,8 +38,6 @@ void present_all();
 int32_t create_display_objects();
 void release_display_objects();
 void cycle_palette();
-// The picture of the display mode as last shown (tests look at it).
-const uint8_t* primary_pixels(int* width, int* height);
 // Shows what was presented and not yet shown, and the screen again when
 // colours were cycled since it was last shown: called whenever the game
 // waits (wtime, delay1, paused) or reads the keyboard.
@@ -54,14 +52,8 @@ extern std::atomic<int32_t> g_palette_dirty;
 extern zcore::Rect g_clip_window;
 
 // ---- text (text.cpp) ---------------------------------------------------------
-// Uses this font file and code page from the next line on (empty: the host
-// settings), forgetting every cached glyph.
-void text_use_font(const std::string& file, const std::string& codepage);
 
 // ---- sound (sound.cpp) -------------------------------------------------------
-// Whether slot n holds a loaded sound, and its platform buffer (-1: none).
-bool sound_loaded(int n);
-int sound_buffer(int n);
 
 // ---- compositor (compositor.cpp) ------------------------------------------------
 // The span list, wave and draw queue the compositor and map exports share.
@@ -72,8 +64,6 @@ int32_t media_send(const char* command, char* reply, int32_t reply_size);
 // The folder of the game disc with a trailing '/', found at the first call
 // (InitCD or a clip); "" when there is no disc to read.
 std::string cd_drive_root();
-// How often the drives were searched (once for the life of the library).
-int cd_drive_searches();
 // A clip is playing (1); whether keys may end it: -1 never, 0 not yet, 1 yes.
 extern std::atomic<int32_t> g_video_playing;
 extern std::atomic<int32_t> g_skip_allowed;

@@ -12,6 +12,7 @@
 #include "engine/core/core.h"
 #include "engine/internal.h"
 #include "engine/platform/platform.h"
+#include "engine/testing.h"
 #include "engine/zel.h"
 
 namespace zeng {

@@ -19,6 +19,7 @@
 #include "common/textcode.h"
 #include "engine/internal.h"
 #include "engine/platform/platform.h"
+#include "engine/testing.h"
 #include "engine/zel.h"
 
 namespace zeng {

@@ -22,6 +22,7 @@
 #include "game/core/battle_state.h"
 #include "game/core/archives.h"
 #include "game/core/engine.h"
+#include "game/core/random.h"
 #include "game/shell/world.h"
 #include "game/core/state.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/internal.h"
+#include "engine/testing.h"
 
 extern "C" void DrawString(const char* text, int32_t x, int32_t y, int32_t no_shadow, int32_t colour,
                            uint8_t* target);

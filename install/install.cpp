@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "common/common.h"
+#include "common/places.h"
 #include "install/core.h"
 #include "install/fsutil.h"
 
@@ -112,7 +113,7 @@ static std::string source_path(const std::string& folder, const std::string& nam
 int copy_game(const std::string& source_dir, const std::string& install_dir, bool full, InstallHooks& hooks) {
     const int total = files_to_copy(full);
     int failed = 0, done = 0;
-    make_folders(install_dir);  // a failure shows as each copy failing
+    zc::make_folders(install_dir);  // a failure shows as each copy failing
     auto copy_list = [&](const std::vector<std::string>& list, const std::string& from, const std::string& to,
                          bool numbered) {
         for (const std::string& name : list) {

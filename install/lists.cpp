@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/common.h"
+
 #include "install/core.h"
-#include "install/fsutil.h"
 
 namespace zi {
 
@@ -74,9 +75,9 @@ bool write_key_file(const std::string& folder, const char choices[4]) {
         if (!key_scan_code(choices[i], codes[i])) return false;
     // The game finds ZEL.INI whatever its case, so an old file of another
     // case is the one to replace.
-    std::string name = find_entry(folder, kKeyFile);
+    std::string name = zc::find_entry(folder, kKeyFile);
     if (name.empty()) name = kKeyFile;
-    return replace_file(folder + "/" + name, codes, sizeof codes);
+    return zc::replace_file(folder + "/" + name, codes, sizeof codes) == 0;
 }
 
 }  // namespace zi

@@ -10,9 +10,9 @@
 
 #include <cstdlib>
 
+#include "common/common.h"
 #include "common/places.h"
 #include "install/core.h"
-#include "install/fsutil.h"
 
 namespace zi {
 
@@ -71,16 +71,16 @@ std::string desktop_entry(const std::string& install_dir) {
 }
 
 static bool write_text(const std::string& path, const std::string& text) {
-    return replace_file(path, text.data(), text.size());
+    return zc::replace_file(path, text.data(), text.size()) == 0;
 }
 
 std::vector<std::string> register_menu_item(const Places& places, const std::string& install_dir) {
     std::vector<std::string> failed;
     // Every step is tried even after one failed, as with Program Manager.
-    if (!make_folders(places.applications)) failed.push_back(kNoLinkMessage);
+    if (!zc::make_folders(places.applications)) failed.push_back(kNoLinkMessage);
 
     std::string group = places.applications + "/" + kGroupName;
-    bool ok = make_folders(group) && make_folders(places.directories) && make_folders(places.merged_menus);
+    bool ok = zc::make_folders(group) && zc::make_folders(places.directories) && zc::make_folders(places.merged_menus);
     ok = ok && write_text(places.directories + "/" + kGroupName + ".directory",
                           std::string("[Desktop Entry]\nType=Directory\nName=") + kGroupName + "\nIcon=folder\n");
     ok = ok && write_text(places.merged_menus + "/" + kGroupName + ".menu",

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "common/common.h"
+#include "common/places.h"
 #include "common/settings.h"
 #include "install/core.h"
 #include "install/fsutil.h"
@@ -82,8 +83,8 @@ bool save(const std::string& file, const std::vector<Key>& keys) {
         for (const auto& [name, value] : k.values) out << name << "=" << escape(value) << "\n";
     }
     std::string text = out.str();
-    make_folders(parent_of(file));
-    return replace_file(file, text.data(), text.size());
+    zc::make_folders(parent_of(file));
+    return zc::replace_file(file, text.data(), text.size()) == 0;
 }
 
 }  // namespace

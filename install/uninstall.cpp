@@ -9,8 +9,9 @@
 #include <climits>
 #include <cstdlib>
 
+#include "common/common.h"
+
 #include "install/core.h"
-#include "install/fsutil.h"
 
 namespace zi {
 
@@ -50,14 +51,14 @@ std::string unsafe_root_reason(const std::string& root, const std::string& home)
 
 // Deletes every entry of the folder that matches `name` and is no folder.
 static void delete_name(int dirfd, const std::string& name) {
-    for (const std::string& n : matching_entries(dirfd, name)) unlinkat(dirfd, n.c_str(), 0);
+    for (const std::string& n : zc::matching_entries(dirfd, name)) unlinkat(dirfd, n.c_str(), 0);
 }
 
 static void delete_installed_files(const std::string& root,
                                    const std::function<void(const std::string& path)>& progress) {
     int dirfd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dirfd < 0) return;
-    std::vector<std::string> music_dirs = matching_entries(dirfd, kMusicFolder);
+    std::vector<std::string> music_dirs = zc::matching_entries(dirfd, kMusicFolder);
     for (const std::string& name : music_files()) {
         if (progress) progress(root + "/" + kMusicFolder + "/" + name);
         for (const std::string& m : music_dirs) {

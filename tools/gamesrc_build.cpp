@@ -9,6 +9,7 @@
 
 #include "common/common.h"
 #include "common/game_records.h"
+#include "common/lines.h"
 #include "common/mkf.h"
 #include "common/textcode.h"
 #include "tools/gamecheck.h"
@@ -72,14 +73,9 @@ struct Builder {
     void read_manifest() {
         std::string text;
         if (read_file(src + "/game.txt", text)) {
-            std::istringstream in(text);
-            std::string line;
-            int number = 0;
-            while (std::getline(in, line)) {
-                number++;
-                size_t hash = line.find('#');
-                if (hash != std::string::npos) line.erase(hash);
-                std::istringstream ls(line);
+            std::vector<std::string> lines = zc::uncommented_lines(text);
+            for (int number = 1; number <= int(lines.size()); number++) {
+                std::istringstream ls(lines[size_t(number - 1)]);
                 std::string a, b, c;
                 ls >> a >> b >> c;
                 if (a.empty()) continue;

@@ -8,6 +8,7 @@
 
 #include "common/common.h"
 #include "common/game_records.h"
+#include "common/lines.h"
 #include "tools/gamecheck.h"
 #include "tools/gamesrc_internal.h"
 
@@ -161,14 +162,9 @@ bool parse_table(const std::string& path, const std::string& text, const TableSp
     out = RawTable{};
     out.path = path;
     out.spec = &spec;
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        number++;
-        size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        line = zc::trim(line);
+    std::vector<std::string> lines = zc::uncommented_lines(text);
+    for (int number = 1; number <= int(lines.size()); number++) {
+        std::string line = zc::trim(lines[size_t(number - 1)]);
         if (line.empty()) continue;
         if (line[0] == '[') {
             if (line.back() != ']') {

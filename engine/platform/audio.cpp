@@ -20,6 +20,7 @@
 
 #include "common/common.h"
 #include "engine/platform/platform_internal.h"
+#include "engine/platform/testing.h"
 
 namespace zplat {
 
@@ -145,8 +146,6 @@ bool audio_open(std::string& error) {
     g_open = true;
     return true;
 }
-
-bool audio_is_open() { return g_open; }
 
 bool audio_capture_failed() { return g_capture_failed; }
 

@@ -3,6 +3,8 @@
 // chose. A command bound to another key is pressed by that key alone (its
 // usual keys no longer press it); a walk key is changed in ZEL.INI itself,
 // so the game and an installed copy's key file keep agreeing.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -89,8 +91,9 @@ int taken_by(int row, uint8_t code) {
 bool write_walk_keys(const uint8_t keys[4], std::string& why) {
     std::string path;
     zc::resolve_path("ZEL.INI", path);
-    if (zc::replace_file(path, keys, 4, why)) return true;
-    why = "cannot write " + path + ": " + why;
+    int error = zc::replace_file(path, keys, 4, {.sync = ::fsync});
+    if (error == 0) return true;
+    why = "cannot write " + path + ": " + std::strerror(error);
     return false;
 }
 

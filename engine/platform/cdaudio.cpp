@@ -196,8 +196,6 @@ int32_t cd_audio_open(const CdDrive& drive) {
     return 0;
 }
 
-bool cd_audio_is_open() { return g_cd.open; }
-
 int32_t cd_audio_play(int from, int to) {
     // The library the first track needs is loaded before the mix is held up.
     if (g_cd.open) {

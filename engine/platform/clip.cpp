@@ -49,7 +49,6 @@ struct Clip {
     std::vector<float> sound;   // stereo frames not yet mixed
     std::vector<float> converted;  // one decoded piece of sound
     size_t sound_at = 0;
-    int shown = 0;
 };
 
 Clip* g_clip = nullptr;
@@ -183,7 +182,6 @@ void show(Clip& c) {
         }
     }
     video_show_rgb(c.screen.data(), c.screen_w, c.screen_h);
-    c.shown++;
 }
 
 }  // namespace
@@ -235,8 +233,6 @@ int32_t clip_open(const std::string& path) {
     g_finished = false;
     return 0;
 }
-
-bool clip_is_open() { return g_clip != nullptr; }
 
 int32_t clip_set_window(Form* form, int screen_w, int screen_h) {
     if (!g_clip) return zcore::kMediaNoDevice;
@@ -311,8 +307,6 @@ void clip_service() {
 }
 
 bool clip_playing() { return g_clip && g_clip->playing && !g_finished.load(); }
-
-int clip_frames_shown() { return g_clip ? g_clip->shown : 0; }
 
 void clip_stop() {
     if (!g_clip) return;

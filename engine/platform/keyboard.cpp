@@ -1,31 +1,14 @@
-// The keyboard as 256 key states by PC scan code (extended keys + 128), and
-// the scripted input of headless runs.
-//
-// Key script: one event per line, `WHEN ACTION [KEY]`, '#' starts a comment.
-//   WHEN    t<N>  at tick N (10 ms) since start
-//           f<N>  when world frame N starts
-//           +<N>  N ticks after the previous event
-//           *<N>  from then on every N ticks, for ever (the next event
-//                 does not wait for it; a tap needs N > 10 to be let go)
-//   ACTION  down KEY | up KEY | tap KEY (down, up 10 ticks later)
-//           focus-out | focus-in | minimise | restore | close
-//           stop (the process stops itself as Ctrl+Z would stop it, for a
-//           debugger or a benchmark to look at it; it goes on when continued)
-//   KEY     an SDL key name (Return, Space, Escape, Up, Q, Keypad 8,
-//           Left Ctrl...) or a scan code such as 0x1C
-// Events fire in file order: each waits for the one before it.
+// The keyboard as 256 key states by PC scan code (extended keys + 128);
+// headless runs press the keys of a key script (keyscript.cpp).
 #include <SDL.h>
 
-#include <algorithm>
-#include <csignal>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <vector>
+#include <string>
 
 #include "engine/platform/platform_internal.h"
+#include "engine/platform/testing.h"
 #include "engine/zel.h"
 
 namespace zplat {
@@ -189,6 +172,8 @@ void keyboard_inject(const uint8_t* raw) {
     if (raw) std::memcpy(g_injected, raw, 256);
 }
 
+bool keyboard_injecting() { return g_injecting; }
+
 void keyboard_read(uint8_t raw[256]) {
     if (g_injecting) {
         std::memcpy(raw, g_injected, 256);
@@ -228,33 +213,6 @@ void keyboard_read(uint8_t raw[256]) {
     if (overlay_is_open()) std::memset(raw, 0, 256);
 }
 
-// ---- key script ---------------------------------------------------------------
-enum class When { Tick, Frame, After, Every };
-enum class Action { Down, Up, Tap, FocusOut, FocusIn, Minimise, Restore, Close, Capture, Stop, PadDown, PadUp, PadTap, PadAxis };
-
-struct ScriptEvent {
-    When when;
-    uint64_t value;
-    Action action;
-    uint8_t key;
-    std::string name;  // of a capture
-    int control = 0;   // pad button or axis
-    int amount = 0;    // pad axis position
-};
-
-static std::vector<ScriptEvent> g_events;
-static size_t g_next = 0;
-static uint64_t g_last_fire_tick = 0;
-static uint64_t g_base_tick = 0;  // t<N> counts from here: the script's loading
-static int g_frame = -1;
-static uint8_t g_keys[256];
-// Taps still held: tick of release, and the key (below 256) or the pad
-// button (256 + button).
-static std::vector<std::pair<uint64_t, int>> g_releases;
-static bool g_close_requested = false;
-// Events of *<N>: the event's index and the tick it fires next.
-static std::vector<std::pair<size_t, uint64_t>> g_repeaters;
-
 bool parse_key(const std::string& name, uint8_t& code) {
     if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
         unsigned long v = std::strtoul(name.c_str() + 2, nullptr, 16);
@@ -266,235 +224,6 @@ bool parse_key(const std::string& name, uint8_t& code) {
     if (sc == SDL_SCANCODE_UNKNOWN) return false;
     code = scan_code_of(sc);
     return code != 0;
-}
-
-static uint64_t now_tick() { return clock_ms() / 10; }
-
-// F12: in windows the key's event takes the screenshot, in scripts this.
-constexpr uint8_t kScreenshotKey = 0x58;
-
-bool keyscript_load(const std::string& path, std::string& error) {
-    g_events.clear();
-    g_next = 0;
-    g_base_tick = g_last_fire_tick = now_tick();
-    g_frame = -1;
-    g_releases.clear();
-    g_repeaters.clear();
-    g_close_requested = false;
-    std::memset(g_keys, 0, sizeof g_keys);
-    if (path.empty()) return true;
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read the key script " + path;
-        return false;
-    }
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        number++;
-        size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream ls(line);
-        std::string when, action;
-        if (!(ls >> when)) continue;
-        ls >> action;
-        std::string key;
-        std::getline(ls, key);
-        size_t a = key.find_first_not_of(" \t\r"), b = key.find_last_not_of(" \t\r");
-        key = a == std::string::npos ? "" : key.substr(a, b - a + 1);
-        auto bad = [&](const std::string& why) {
-            error = path + ":" + std::to_string(number) + ": " + why;
-            return false;
-        };
-        ScriptEvent ev{};
-        if (when.size() < 2) return bad("expected t<N>, f<N> or +<N>, found '" + when + "'");
-        char* end = nullptr;
-        ev.value = std::strtoull(when.c_str() + 1, &end, 10);
-        if (*end != '\0') return bad("bad time '" + when + "'");
-        if (when[0] == 't')
-            ev.when = When::Tick;
-        else if (when[0] == 'f')
-            ev.when = When::Frame;
-        else if (when[0] == '+')
-            ev.when = When::After;
-        else if (when[0] == '*' && ev.value > 0)
-            ev.when = When::Every;
-        else
-            return bad("expected t<N>, f<N>, +<N> or *<N> (N > 0), found '" + when + "'");
-        bool needs_key = false;
-        if (action == "down") ev.action = Action::Down, needs_key = true;
-        else if (action == "up") ev.action = Action::Up, needs_key = true;
-        else if (action == "tap") ev.action = Action::Tap, needs_key = true;
-        else if (action == "focus-out") ev.action = Action::FocusOut;
-        else if (action == "focus-in") ev.action = Action::FocusIn;
-        else if (action == "minimise") ev.action = Action::Minimise;
-        else if (action == "restore") ev.action = Action::Restore;
-        else if (action == "close") ev.action = Action::Close;
-        else if (action == "capture") ev.action = Action::Capture;
-        else if (action == "stop") ev.action = Action::Stop;
-        else if (action == "pad-down") ev.action = Action::PadDown;
-        else if (action == "pad-up") ev.action = Action::PadUp;
-        else if (action == "pad-tap") ev.action = Action::PadTap;
-        else if (action == "pad-axis") ev.action = Action::PadAxis;
-        else return bad("unknown action '" + action + "'");
-        if (ev.action >= Action::PadDown) {
-            // A button of SDL's game controller (a, b, dpup...), or an axis
-            // (leftx, lefty, lefttrigger...) and its position.
-            std::istringstream ks(key);
-            std::string control;
-            ks >> control;
-            bool axis = false;
-            if (!vpad_control(control, ev.control, axis)) return bad("no pad button or axis '" + control + "'");
-            if (axis != (ev.action == Action::PadAxis))
-                return bad(axis ? "'" + control + "' is an axis: pad-axis " + control + " POSITION"
-                                : "'" + control + "' is a button: pad-down, pad-up or pad-tap");
-            if (axis && !(ks >> ev.amount)) return bad("pad-axis " + control + " needs a position -32768..32767");
-            std::string rest;
-            if (ks >> rest) return bad("unexpected '" + rest + "'");
-            g_events.push_back(ev);
-            continue;
-        }
-        if (ev.action == Action::Capture) {
-            if (key.empty() || key.find('/') != std::string::npos) return bad("capture needs a name without '/'");
-            ev.name = key;
-            g_events.push_back(ev);
-            continue;
-        }
-        if (needs_key && !parse_key(key, ev.key)) return bad("unknown key '" + key + "'");
-        if (!needs_key && !key.empty()) return bad("'" + action + "' takes no key");
-        g_events.push_back(ev);
-    }
-    // A read that fails part-way ends the lines as the file's end would.
-    if (in.bad()) {
-        error = "cannot read the key script " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-// Scripted key presses not yet seen by the port's own keys (a tap may come
-// and go between two looks at the key state).
-static uint8_t g_presses_kept[32];
-static int g_presses_count = 0;
-
-static void keep_press(uint8_t key) {
-    if (!g_keys[key] && g_presses_count < int(sizeof g_presses_kept)) g_presses_kept[g_presses_count++] = key;
-}
-
-int keyscript_take_presses(uint8_t* out, int capacity) {
-    int n = std::min(g_presses_count, capacity);
-    std::memcpy(out, g_presses_kept, size_t(n));
-    g_presses_count = 0;
-    return n;
-}
-
-static void fire(const ScriptEvent& ev, uint64_t now) {
-    switch (ev.action) {
-    case Action::Down:
-        keep_press(ev.key);
-        note_input_press();
-        if (ev.key == kScreenshotKey && !g_keys[ev.key]) video_screenshot();
-        g_keys[ev.key] = 1;
-        break;
-    case Action::Up: g_keys[ev.key] = 0; break;
-    case Action::Tap:
-        keep_press(ev.key);
-        note_input_press();
-        if (ev.key == kScreenshotKey && !g_keys[ev.key]) video_screenshot();
-        g_keys[ev.key] = 1;
-        g_releases.push_back({now + 10, ev.key});
-        break;
-    case Action::FocusOut: form_set_focus(false); break;
-    case Action::FocusIn: form_set_focus(true); break;
-    case Action::Minimise: form_set_minimised(true); break;
-    case Action::Restore: form_set_minimised(false); break;
-    case Action::Close: g_close_requested = true; break;
-    case Action::Capture: video_capture(ev.name); break;
-    case Action::Stop: std::raise(SIGSTOP); break;
-    case Action::PadDown:
-        note_input_press();
-        vpad_set(ev.control, false, 1);
-        break;
-    case Action::PadUp: vpad_set(ev.control, false, 0); break;
-    case Action::PadTap:
-        note_input_press();
-        vpad_set(ev.control, false, 1);
-        g_releases.push_back({now + 10, 256 + ev.control});
-        break;
-    case Action::PadAxis: vpad_set(ev.control, true, ev.amount); break;
-    }
-}
-
-void keyscript_run() {
-    uint64_t now = now_tick();
-    for (size_t i = 0; i < g_releases.size();) {
-        if (g_releases[i].first <= now) {
-            int k = g_releases[i].second;
-            if (k < 256)
-                g_keys[k] = 0;
-            else
-                vpad_set(k - 256, false, 0);
-            g_releases.erase(g_releases.begin() + long(i));
-        } else {
-            i++;
-        }
-    }
-    for (auto& [index, next] : g_repeaters)
-        if (now >= next) {
-            fire(g_events[index], now);
-            next = now + g_events[index].value;
-        }
-    while (g_next < g_events.size()) {
-        const ScriptEvent& ev = g_events[g_next];
-        bool due = false;
-        switch (ev.when) {
-        case When::Tick: due = now >= g_base_tick + ev.value; break;
-        case When::Frame: due = g_frame >= 0 && uint64_t(g_frame) >= ev.value; break;
-        case When::After: due = now >= g_last_fire_tick + ev.value; break;
-        case When::Every: due = true; break;
-        }
-        if (!due) break;
-        if (ev.when == When::Every) g_repeaters.push_back({g_next, now + ev.value});
-        fire(ev, now);
-        g_last_fire_tick = now;
-        g_next++;
-    }
-}
-
-const uint8_t* keyscript_keys() { return g_keys; }
-
-// Whether a repeating event can end a wait: one for a key presses
-// something, one for the window brings it back; either may close it.
-static bool answers(Action action, ScriptWait wait) {
-    if (action == Action::Close) return true;
-    if (wait == ScriptWait::Window) return action == Action::FocusIn || action == Action::Restore;
-    return action == Action::Down || action == Action::Tap || action == Action::PadDown ||
-           action == Action::PadTap || action == Action::PadAxis;
-}
-
-bool keyscript_stalled(ScriptWait wait, int* frame) {
-    if (frame) *frame = -1;
-    if (!config().headless || g_injecting || g_close_requested) return false;
-    for (const auto& [index, next] : g_repeaters)
-        if (answers(g_events[index].action, wait)) return false;
-    if (g_next >= g_events.size()) return true;
-    // No world frame starts while the game waits: an event tied to a later
-    // one never fires, nor do the events after it.
-    const ScriptEvent& ev = g_events[g_next];
-    if (ev.when != When::Frame || (g_frame >= 0 && uint64_t(g_frame) >= ev.value)) return false;
-    if (frame) *frame = int(std::min<uint64_t>(ev.value, INT32_MAX));
-    return true;
-}
-
-bool keyscript_wants_close() {
-    if (g_close_requested) return true;
-    if (!config().headless || g_next < g_events.size() || !g_repeaters.empty()) return false;
-    return now_tick() > g_last_fire_tick + 360000;
-}
-
-void mark_frame(int frame) {
-    g_frame = frame;
-    keyscript_run();
 }
 
 }  // namespace zplat

@@ -71,10 +71,8 @@ inline constexpr int kModeHeight[3] = {200, 400, 480};
 // The mode search asks for each mode in turn; the setting names the first
 // mode it finds (0 finds 320x200, 2 finds only 640x480).
 bool video_mode_available(int mode);
-void set_display_mode_setting(int mode);
 bool video_open(Form* form, int mode, std::string& error);
 void video_close();
-bool video_is_open();
 // Presents a whole 8-bit picture of the mode's size through a palette of 256
 // entries (r, g, b, unused; 8-bit components). The pixels are read again
 // when the picture is shown: they stay valid while the mode is open. The
@@ -128,8 +126,6 @@ bool keyscript_stalled(ScriptWait wait, int* frame);
 // The game's four direction keys (up, down, left, right), which a game
 // controller's d-pad and stick hold down along with the arrow keys.
 void gamepad_set_direction_keys(const uint8_t keys[4]);
-// Test hook: the raw state that keyboard_read returns instead of the device.
-void keyboard_inject(const uint8_t* raw);  // null stops injecting
 
 // ---- sound output -------------------------------------------------------------
 // One mix of everything that sounds: effect buffers, and the sources that the
@@ -140,7 +136,6 @@ inline constexpr int kAudioRate = 44100;
 
 // Idempotent; false when no sound device could be opened.
 bool audio_open(std::string& error);
-bool audio_is_open();
 void audio_close();
 
 // Held while the mix runs (on the sound device's thread); take it around any
@@ -159,10 +154,7 @@ int effect_create(int channels, int rate, int bits, const uint8_t* pcm, size_t b
 // Plays from the beginning, once; a buffer that is playing starts again.
 void effect_play(int id);
 void effect_stop(int id);
-bool effect_playing(int id);
 void effect_free(int id);
-// How many effect buffers are playing (tests).
-int effects_playing();
 
 // A source adds `frames` stereo frames to `mix` (full scale 1.0); it runs
 // with the AudioLock held, and registers only while it has something to play.
@@ -212,7 +204,6 @@ std::string cd_root(const CdDrive& drive);
 // .flac, .wav or .mp3, in any case; "" when there is none.
 std::string cd_track_file(const std::string& root, int track);
 int32_t cd_audio_open(const CdDrive& drive);   // 0 or a media command error
-bool cd_audio_is_open();
 // Plays tracks from `from` up to the one before `to` (to <= 0: to the last
 // track); a media command error when track `from` is not on the disc.
 int32_t cd_audio_play(int from, int to);
@@ -226,13 +217,11 @@ void cd_audio_close();
 // Once playing, clip_service shows the pictures that are due on the clock
 // (call it while waiting); its sound goes into the mix.
 int32_t clip_open(const std::string& path);  // 0 or a media command error
-bool clip_is_open();
 int32_t clip_set_window(Form* form, int screen_width, int screen_height);
 int32_t clip_set_rect(int x, int y, int width, int height);
 int32_t clip_play();
 void clip_service();
 bool clip_playing();     // pictures or sound are left
-int clip_frames_shown();
 void clip_stop();
 void clip_close();
 // Key presses and mouse clicks in the window (and scripted key presses)

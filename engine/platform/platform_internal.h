@@ -44,6 +44,8 @@ int keyscript_take_presses(uint8_t* out, int capacity);
 bool keyscript_wants_close();
 // A key by SDL key name or as 0xNN; false for anything else.
 bool parse_key(const std::string& name, uint8_t& code);
+// Whether a test has put in the keys (keyboard_inject): no script then.
+bool keyboard_injecting();
 
 // Game controllers (gamepad.cpp): `setting` binds buttons to keys (see
 // there), "off" ignores controllers. gamepad_read holds down the keys of

@@ -22,6 +22,7 @@
 
 #include "common/places.h"
 #include "engine/platform/platform_internal.h"
+#include "engine/platform/testing.h"
 
 namespace zplat {
 
@@ -222,8 +223,6 @@ void video_close() {
     g_window = nullptr;
     g_video = false;
 }
-
-bool video_is_open() { return g_video; }
 
 void video_toggle_fullscreen() {
     if (!g_window) return;

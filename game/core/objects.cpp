@@ -151,6 +151,16 @@ bool is_walkable(int x, int y, int self) {
     return map_cell_free(x, y) && objects_leave_free(x, y, self);
 }
 
+bool turn_party_to_step(int16_t& dx, int16_t& dy) {
+    // The keys' step becomes a diagonal map step.
+    if (dx == 0) dx = int16_t(-dy);
+    if (dy == 0) dy = dx;
+    bool free = dx != 0 && is_walkable(G.party_screen_x + G.viewport_x + 16 * dx,
+                                       G.party_screen_y + G.viewport_y + 8 * dy, 0);
+    G.party_direction = direction_of(G.party_direction, dx, dy);  // blocked or not
+    return free;
+}
+
 // The party records in use: members 0..party_last, then the followers.
 static int last_member() { return std::clamp<int>(G.party_last, 0, kPartySlots - 1); }
 static int followers() { return std::clamp<int>(G.follower_count, 0, std::min(2, kPartySlots - 1 - last_member())); }

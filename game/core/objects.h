@@ -37,6 +37,10 @@ void read_direction(int16_t& dx, int16_t& dy);
 // The map cell at world (x, y) is free and no blocking scene object other
 // than `self` (a scene-local index, 0 for none) stands within 16.
 bool is_walkable(int x, int y, int self);
+// The party's step of the frame from the direction keys' step (dx, dy),
+// in place: the keys' step becomes a diagonal map step, and the party turns
+// to it whether it can go or not. True when the place it leads to is free.
+bool turn_party_to_step(int16_t& dx, int16_t& dy);
 // Sets the party position from the moved viewport, advances the walk (or
 // marks time when the view did not move) and places every party record.
 void lay_out_party();

@@ -254,8 +254,7 @@ void draw_ware_picture(int o) {
     put_ui_sprite(kFrameSprite, kFrameX, kFrameY, kPutOpaque);
     int16_t picture = object(o).w[kObjectPicture];
     if (picture == 0) return;
-    read_ball_picture(picture);
-    if (last_entry_size > 0) eng::putp(kPictureX, kPictureY, B.work, draw_target, 0, 0, last_entry_size);
+    draw_ball_picture(kPictureX, kPictureY, picture);
 }
 
 // Buys one of the ware when the party can pay and says yes.

@@ -7,6 +7,7 @@
 #include "game/core/battle_state.h"
 #include "game/core/dialogs.h"
 #include "game/core/engine.h"
+#include "game/core/items.h"
 #include "game/core/menus.h"
 #include "game/core/state.h"
 #include "game/core/window.h"
@@ -112,9 +113,7 @@ void show_status(int slot) {
     for (int k = 0; k <= kAttrEquipLast - kAttrEquipFirst; k++) {
         int16_t o = role_attr(r, kAttrEquipFirst + k);
         if (o <= 0) continue;
-        read_ball_picture(object(o).w[0]);
-        if (last_entry_size > 0)
-            eng::putp(equipment_at[k].x, equipment_at[k].y, B.work, draw_target, 0, 0, last_entry_size);
+        draw_ball_picture(equipment_at[k].x, equipment_at[k].y, object(o).w[0]);
         draw_word(equipment_at[k].x + kEquipmentNameDx, equipment_at[k].y + kEquipmentNameDy, o, 0, kEquipmentColour);
     }
 

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "common/textcode.h"
 #include "game/core/battle_state.h"
 #include "game/core/engine.h"
@@ -21,95 +23,28 @@ namespace zg {
 
 namespace {
 
-struct Json {
-    std::string out;
-    bool first = true;
+using Json = nlohmann::ordered_json;
 
-    void sep() {
-        if (!first) out += ',';
-        first = false;
-    }
-    void key(const char* k) {
-        sep();
-        out += '"';
-        out += k;
-        out += "\":";
-        first = true;
-    }
-    void open(char c) {
-        sep();
-        out += c;
-        first = true;
-    }
-    void open(const char* k, char c) {
-        key(k);
-        out += c;
-        first = true;
-    }
-    void close(char c) {
-        out += c;
-        first = false;
-    }
-    void num(long long v) {
-        sep();
-        out += std::to_string(v);
-    }
-    void num(const char* k, long long v) {
-        key(k);
-        num(v);
-    }
-    void boolean(const char* k, bool v) {
-        key(k);
-        sep();
-        out += v ? "true" : "false";
-    }
-    void str(const std::string& s) {
-        sep();
-        out += '"';
-        for (unsigned char c : s) {
-            if (c == '"' || c == '\\') {
-                out += '\\';
-                out += char(c);
-            } else if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += char(c);
-            }
-        }
-        out += '"';
-    }
-    void str(const char* k, const std::string& s) {
-        key(k);
-        str(s);
-    }
-    template <class Int>
-    void list(const char* k, const Int* v, size_t n) {
-        if (k)
-            open(k, '[');
-        else
-            open('[');
-        for (size_t i = 0; i < n; i++) num(v[i]);
-        close(']');
-    }
-};
+template <class Int>
+Json list(const Int* v, size_t n) {
+    Json out = Json::array();
+    for (size_t i = 0; i < n; i++) out.push_back(v[i]);
+    return out;
+}
 
 // A record of int16 words as a list.
 template <class Record>
-void words(Json& j, const Record& r) {
+Json words(const Record& r) {
     int16_t w[sizeof(Record) / 2];
     std::memcpy(w, &r, sizeof w);
-    j.open('[');
-    for (int16_t v : w) j.num(v);
-    j.close(']');
+    return list(w, std::size(w));
 }
 
 template <class Record>
-void records(Json& j, const char* k, const Record* r, size_t n) {
-    j.open(k, '[');
-    for (size_t i = 0; i < n; i++) words(j, r[i]);
-    j.close(']');
+Json records(const Record* r, size_t n) {
+    Json out = Json::array();
+    for (size_t i = 0; i < n; i++) out.push_back(words(r[i]));
+    return out;
 }
 
 std::string word_text(int n) {
@@ -121,144 +56,154 @@ std::string word_text(int n) {
     return zc::decode_text(O.codepage, raw);
 }
 
+Json globals() {
+    Json g;
+    g["current_scene"] = G.current_scene;
+    g["next_scene"] = G.next_scene;
+    g["loaded_map"] = G.loaded_map;
+    g["viewport_x"] = G.viewport_x;
+    g["viewport_y"] = G.viewport_y;
+    g["party_x"] = G.party_x;
+    g["party_y"] = G.party_y;
+    g["party_screen_x"] = G.party_screen_x;
+    g["party_screen_y"] = G.party_screen_y;
+    g["party_direction"] = G.party_direction;
+    g["party_layer"] = G.party_layer;
+    g["party_last"] = G.party_last;
+    g["follower_count"] = G.follower_count;
+    g["scene_object_count"] = G.scene_object_count;
+    g["money"] = G.money;
+    g["night"] = G.night;
+    g["scene_music"] = G.scene_music;
+    g["battle_music"] = G.battle_music;
+    g["battle_field"] = G.battle_field;
+    g["wave_level"] = G.wave_level;
+    g["wave_speed"] = G.wave_speed;
+    g["collect_value"] = G.collect_value;
+    g["chase_factor"] = G.chase_factor;
+    g["chase_frames"] = G.chase_frames;
+    g["reload_flags"] = G.reload_flags;
+    g["last_key"] = G.last_key;
+    g["screen_faded"] = bool(G.screen_faded);
+    g["display_up"] = bool(G.display_up);
+    g["paused"] = bool(G.paused);
+    g["game_folder"] = std::string(G.game_folder, strnlen(G.game_folder, sizeof G.game_folder));
+    g["frame_parity"] = G.frame_parity;
+    g["char_delay"] = G.char_delay;
+    g["sound_available"] = bool(G.sound_available);
+    g["music_on"] = bool(G.music_on);
+    g["effects_on"] = bool(G.effects_on);
+    g["save_counter"] = save_counter;
+    g["current_slot"] = current_slot;
+    g["loaded_counter"] = loaded_counter;
+    g["save_folder"] = save_folder;
+    return g;
+}
+
+Json music_state() {
+    Json m;
+    m["midi_open"] = bool(music.midi_open);
+    m["midi_loop"] = bool(music.midi_loop);
+    m["cd_playing"] = bool(music.cd_playing);
+    m["cd_loop"] = bool(music.cd_loop);
+    m["cd_track"] = music.cd_track;
+    m["last_music"] = music.last_music;
+    m["last_music_loop"] = music.last_music_loop;
+    return m;
+}
+
+// The media commands sent in this run, oldest first.
+Json media_commands() {
+    std::string log(size_t(eng::zel_mci_log(nullptr, 0, 0)) + 1, '\0');
+    eng::zel_mci_log(log.data(), int32_t(log.size()), 0);
+    Json out = Json::array();
+    size_t at = 0;
+    for (size_t nl; (nl = log.find('\n', at)) != std::string::npos; at = nl + 1) out.push_back(log.substr(at, nl - at));
+    return out;
+}
+
+Json tables() {
+    Json t;
+    t["store_count"] = T.store_count;
+    t["store"] = records(T.store, size_t(T.store_count));
+    Json scenes = Json::array();  // scene s at index s - 1
+    for (int s = 1; s <= kScenes; s++) scenes.push_back(words(T.scenes[s]));
+    t["scenes"] = std::move(scenes);
+    t["objects"] = records(T.objects, kObjects);
+    t["last_script"] = T.last_script;
+    t["message_offset_bytes"] = T.message_offset_bytes;
+    t["stores"] = list(T.stores, kStores * kStorePlaces);
+    t["enemies"] = records(T.enemies, std::size(T.enemies));
+    t["teams"] = records(T.teams, std::size(T.teams));
+    Json roles = Json::array();
+    for (int r = 0; r < kRoles; r++) roles.push_back(list(&T.roles[kRoleAttributes * r], kRoleAttributes));
+    t["roles"] = std::move(roles);
+    t["magic"] = records(T.magic, std::size(T.magic));
+    t["fields"] = records(T.fields, std::size(T.fields));
+    t["learning"] = records(T.learning, std::size(T.learning));
+    t["ui_sprites_size"] = T.ui_sprites_size;
+    t["hit_sprites_size"] = T.hit_sprites_size;
+    t["fighter_effects"] = records(T.fighter_effects, std::size(T.fighter_effects));
+    t["enemy_positions"] = records(T.enemy_positions, std::size(T.enemy_positions));
+    t["level_table"] = list(T.level_table, 100);
+    t["ball_size"] = T.ball_size;
+    Json words_text = Json::array();
+    for (int n = 0; n < kWordsInFile; n++) words_text.push_back(word_text(n));
+    t["words"] = std::move(words_text);
+    return t;
+}
+
+Json working() {
+    Json w;
+    w["party"] = records(W.party, kPartySlots);
+    w["trail"] = records(W.trail, kPartySlots);
+    w["step_phase"] = step_phase;
+    Json experience = Json::array();  // (kind, role): [points, level, count]
+    for (const Experience& e : W.experience) experience.push_back({e.points, e.level, e.count});
+    w["experience"] = std::move(experience);
+    w["poison"] = records(W.poison, std::size(W.poison));
+    w["inventory"] = records(W.inventory, kInventory);
+    // The current scene's objects as the scripts left them (the store gets
+    // them back when the party leaves the scene).
+    w["scene_objects"] = records(&B.scene_objects[1], size_t(std::clamp<int>(G.scene_object_count, 0, kSceneObjectsMax)));
+    w["effects"] = list(W.effects, std::size(W.effects));
+    return w;
+}
+
+// What outlives a battle: its result and the actions the repeat command
+// takes up in the next one.
+Json battle() {
+    Json b;
+    b["in_battle"] = bool(G.in_battle);
+    b["result"] = BT.result;
+    b["auto_mode"] = BT.auto_mode;
+    b["previous_actions"] = records(BT.previous_actions, kBattleActions);
+    return b;
+}
+
 }  // namespace
 
 bool dump_state(const std::string& path) {
     Json j;
-    j.open('{');
-    j.num("world_frames", world_frames);
-    j.num("clock_ms", eng::zel_host_clock());
-    j.num("pauses", pause_count);
-    j.num("resumes", resume_count);
-    j.list("direction_keys", direction_keys, 8);
+    j["world_frames"] = world_frames;
+    j["clock_ms"] = eng::zel_host_clock();
+    j["pauses"] = pause_count;
+    j["resumes"] = resume_count;
+    j["direction_keys"] = list(direction_keys, 8);
     const int16_t step[2] = {party_step_x, party_step_y};
-    j.list("party_step", step, 2);
-
-    j.open("globals", '{');
-    j.num("current_scene", G.current_scene);
-    j.num("next_scene", G.next_scene);
-    j.num("loaded_map", G.loaded_map);
-    j.num("viewport_x", G.viewport_x);
-    j.num("viewport_y", G.viewport_y);
-    j.num("party_x", G.party_x);
-    j.num("party_y", G.party_y);
-    j.num("party_screen_x", G.party_screen_x);
-    j.num("party_screen_y", G.party_screen_y);
-    j.num("party_direction", G.party_direction);
-    j.num("party_layer", G.party_layer);
-    j.num("party_last", G.party_last);
-    j.num("follower_count", G.follower_count);
-    j.num("scene_object_count", G.scene_object_count);
-    j.num("money", G.money);
-    j.num("night", G.night);
-    j.num("scene_music", G.scene_music);
-    j.num("battle_music", G.battle_music);
-    j.num("battle_field", G.battle_field);
-    j.num("wave_level", G.wave_level);
-    j.num("wave_speed", G.wave_speed);
-    j.num("collect_value", G.collect_value);
-    j.num("chase_factor", G.chase_factor);
-    j.num("chase_frames", G.chase_frames);
-    j.num("reload_flags", G.reload_flags);
-    j.num("last_key", G.last_key);
-    j.boolean("screen_faded", G.screen_faded);
-    j.boolean("display_up", G.display_up);
-    j.boolean("paused", G.paused);
-    j.str("game_folder", G.game_folder);
-    j.num("frame_parity", G.frame_parity);
-    j.num("char_delay", G.char_delay);
-    j.boolean("sound_available", G.sound_available);
-    j.boolean("music_on", G.music_on);
-    j.boolean("effects_on", G.effects_on);
-    j.num("save_counter", save_counter);
-    j.num("current_slot", current_slot);
-    j.num("loaded_counter", loaded_counter);
-    j.str("save_folder", save_folder);
-    j.close('}');
-
-    j.open("music", '{');
-    j.boolean("midi_open", music.midi_open);
-    j.boolean("midi_loop", music.midi_loop);
-    j.boolean("cd_playing", music.cd_playing);
-    j.boolean("cd_loop", music.cd_loop);
-    j.num("cd_track", music.cd_track);
-    j.num("last_music", music.last_music);
-    j.num("last_music_loop", music.last_music_loop);
-    j.close('}');
-    // The media commands sent in this run, oldest first.
-    {
-        std::string log(size_t(eng::zel_mci_log(nullptr, 0, 0)) + 1, '\0');
-        eng::zel_mci_log(log.data(), int32_t(log.size()), 0);
-        j.open("media_commands", '[');
-        size_t at = 0;
-        for (size_t nl; (nl = log.find('\n', at)) != std::string::npos; at = nl + 1) j.str(log.substr(at, nl - at));
-        j.close(']');
-    }
-
-    j.open("tables", '{');
-    j.num("store_count", T.store_count);
-    records(j, "store", T.store, size_t(T.store_count));
-    j.open("scenes", '[');  // scene s at index s - 1
-    for (int s = 1; s <= kScenes; s++) words(j, T.scenes[s]);
-    j.close(']');
-    records(j, "objects", T.objects, kObjects);
-    j.num("last_script", T.last_script);
-    j.num("message_offset_bytes", T.message_offset_bytes);
-    j.list("stores", T.stores, kStores * kStorePlaces);
-    records(j, "enemies", T.enemies, std::size(T.enemies));
-    records(j, "teams", T.teams, std::size(T.teams));
-    j.open("roles", '[');
-    for (int r = 0; r < kRoles; r++) j.list(nullptr, &T.roles[kRoleAttributes * r], kRoleAttributes);
-    j.close(']');
-    records(j, "magic", T.magic, std::size(T.magic));
-    records(j, "fields", T.fields, std::size(T.fields));
-    records(j, "learning", T.learning, std::size(T.learning));
-    j.num("ui_sprites_size", T.ui_sprites_size);
-    j.num("hit_sprites_size", T.hit_sprites_size);
-    records(j, "fighter_effects", T.fighter_effects, std::size(T.fighter_effects));
-    records(j, "enemy_positions", T.enemy_positions, std::size(T.enemy_positions));
-    j.list("level_table", T.level_table, 100);
-    j.num("ball_size", T.ball_size);
-    j.open("words", '[');
-    for (int n = 0; n < kWordsInFile; n++) j.str(word_text(n));
-    j.close(']');
-    j.close('}');
-
-    j.open("working", '{');
-    records(j, "party", W.party, kPartySlots);
-    records(j, "trail", W.trail, kPartySlots);
-    j.num("step_phase", step_phase);
-    j.open("experience", '[');  // (kind, role): [points, level, count]
-    for (const Experience& e : W.experience) {
-        j.open('[');
-        j.num(e.points);
-        j.num(e.level);
-        j.num(e.count);
-        j.close(']');
-    }
-    j.close(']');
-    records(j, "poison", W.poison, std::size(W.poison));
-    records(j, "inventory", W.inventory, kInventory);
-    // The current scene's objects as the scripts left them (the store gets
-    // them back when the party leaves the scene).
-    records(j, "scene_objects", &B.scene_objects[1], size_t(std::clamp<int>(G.scene_object_count, 0, kSceneObjectsMax)));
-    j.list("effects", W.effects, std::size(W.effects));
-    j.close('}');
-
-    // What outlives a battle: its result and the actions the repeat
-    // command takes up in the next one.
-    j.open("battle", '{');
-    j.boolean("in_battle", G.in_battle);
-    j.num("result", BT.result);
-    j.num("auto_mode", BT.auto_mode);
-    records(j, "previous_actions", BT.previous_actions, kBattleActions);
-    j.close('}');
-    j.close('}');
-    j.out += '\n';
+    j["party_step"] = list(step, 2);
+    j["globals"] = globals();
+    j["music"] = music_state();
+    j["media_commands"] = media_commands();
+    j["tables"] = tables();
+    j["working"] = working();
+    j["battle"] = battle();
+    // Paths and names are bytes: what is no UTF-8 shows as U+FFFD.
+    std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    bool ok = std::fwrite(j.out.data(), 1, j.out.size(), f) == j.out.size();
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     return std::fclose(f) == 0 && ok;
 }
 

@@ -187,65 +187,6 @@ static void tell_save_failed(const std::string& path, int error) {
 
 // ---- writing --------------------------------------------------------------------------------
 
-static bool write_all(int fd, const uint8_t* p, size_t n) {
-    while (n > 0) {
-        ssize_t done = save_write(fd, p, n);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) {
-            if (done == 0) errno = ENOSPC;
-            return false;
-        }
-        p += done;
-        n -= size_t(done);
-    }
-    return true;
-}
-
-// A save killed half way leaves its temporary file behind; the next save of
-// the slot clears those that have lain there a while (one that another game
-// is writing to this very moment is new, and stays).
-static void remove_stale_temps(const std::string& folder, const std::string& name) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
-    std::string prefix = "." + name + ".";
-    time_t now = time(nullptr);
-    while (dirent* e = readdir(dir)) {
-        std::string entry = e->d_name;
-        if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) continue;
-        std::string stale = folder + "/" + entry;
-        struct stat st;
-        if (lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > 60) unlink(stale.c_str());
-    }
-    closedir(dir);
-}
-
-// The image into `path` by way of a temporary file in the same folder.
-// Returns 0 or the error number.
-static int replace_file(const std::string& path, const uint8_t* data, size_t size) {
-    std::string folder = path.substr(0, path.find_last_of('/'));
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    remove_stale_temps(folder, name);
-    std::string temp = folder + "/." + name + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return errno;
-    fchmod(fd, 0644);
-    int error = 0;
-    if (!write_all(fd, data, size) || save_sync(fd) != 0) error = errno;
-    if (close(fd) != 0 && !error) error = errno;
-    if (!error && rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error) {
-        unlink(temp.c_str());
-        return error;
-    }
-    // The rename itself survives a crash once the folder is flushed.
-    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return 0;
-}
-
 int save_game(int slot) {
     int16_t old_slot = current_slot, old_counter = save_counter;
     current_slot = int16_t(slot);
@@ -255,7 +196,8 @@ int save_game(int slot) {
     store_scene_objects();
     int32_t size = make_save_image(save_counter, g_image);
     std::string path = slot_path(slot);
-    int error = slot >= 1 && slot <= kSaveSlots ? replace_file(path, g_image, size_t(size)) : EINVAL;
+    const zc::ReplaceStyle durable{.permissions = 0644, .sync = save_sync, .write = save_write};
+    int error = slot >= 1 && slot <= kSaveSlots ? zc::replace_file(path, g_image, size_t(size), durable) : EINVAL;
     if (error == 0) return 0;
     current_slot = old_slot;
     save_counter = old_counter;

@@ -25,6 +25,8 @@
 #include "game/shell/dump.h"
 #include "game/shell/main_menu.h"
 #include "game/shell/options.h"
+#include "game/core/items.h"
+#include "game/core/random.h"
 #include "game/shell/saves.h"
 #include "game/shell/world.h"
 
@@ -247,15 +249,11 @@ void world_frame() {
     eng::clsmen(B.work, kCellMarkBytes / 2);
     eng::cleartre();
 
-    // The keys' step becomes a diagonal map step.
-    if (dx == 0) dx = int16_t(-dy);
-    if (dy == 0) dy = dx;
-    if (dx != 0 && is_walkable(G.party_screen_x + G.viewport_x + 16 * dx, G.party_screen_y + G.viewport_y + 8 * dy, 0)) {
+    if (turn_party_to_step(dx, dy)) {
         scroll_x = int16_t(16 * dx);
         scroll_y = int16_t(8 * dy);
         pending_steps = 1;
     }
-    G.party_direction = direction_of(G.party_direction, dx, dy);  // blocked or not
     prev_party_x = int16_t(G.viewport_x + G.party_screen_x);
     prev_party_y = int16_t(G.viewport_y + G.party_screen_y);
     V.prev_viewport_x = G.viewport_x;
@@ -263,12 +261,7 @@ void world_frame() {
     if (pending_steps <= 0) {
         stand_party();
     } else {
-        G.viewport_x = int16_t(G.viewport_x + scroll_x);
-        G.viewport_y = int16_t(G.viewport_y + scroll_y);
-        clamp_viewport();
-        // A step stopped by the edge in one axis does not slide along the other.
-        if (G.viewport_x == V.prev_viewport_x) G.viewport_y = V.prev_viewport_y;
-        if (G.viewport_y == V.prev_viewport_y) G.viewport_x = V.prev_viewport_x;
+        step_viewport(scroll_x, scroll_y);
         lay_out_party();
         pending_steps--;
     }

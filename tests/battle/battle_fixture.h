@@ -15,6 +15,7 @@
 #include "game/core/archives.h"
 #include "game/core/engine.h"
 #include "game/core/view.h"
+#include "game/core/random.h"
 #include "game/shell/world.h"
 #include "game/core/state.h"
 #include "tools/blockpack.h"

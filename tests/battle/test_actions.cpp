@@ -7,6 +7,7 @@
 #include "game/battle/actions.h"
 #include "game/script/script.h"
 #include "game/core/items.h"
+#include "game/core/random.h"
 
 using namespace zg;
 using battle_test::InBattle;

@@ -6,6 +6,7 @@
 #include "game/battle/actions.h"
 #include "game/battle/enemies.h"
 #include "game/core/engine.h"
+#include "game/core/random.h"
 
 #ifdef ZEL_DEMO_GAME
 

@@ -6,6 +6,7 @@
 #include "game/battle/actions.h"
 #include "game/battle/commands.h"
 #include "game/script/script.h"
+#include "game/core/random.h"
 #include "tools/png_io.h"
 
 #ifdef ZEL_DEMO_GAME

@@ -7,6 +7,7 @@
 
 #include "game/core/battle_state.h"
 #include "game/shell/world.h"
+#include "game/core/random.h"
 
 using namespace zg;
 

@@ -4,6 +4,7 @@
 
 #include "engine/internal.h"
 #include "engine/platform/platform.h"
+#include "engine/testing.h"
 #include "engine/zel.h"
 
 class HeadlessEngine : public ::testing::Test {

@@ -107,28 +107,20 @@ int mkostemp(char* pattern, int flags) {
     return fails("create", pattern) ? -1 : next(pattern, flags);
 }
 
-int open(const char* path, int flags, ...) {
-    NEXT(open);
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = va_arg(ap, mode_t);
-        va_end(ap);
-        if (fails("create", path)) return -1;
+/* open and open64 alike: a creation may fail; the mode is passed on. */
+#define OPEN_OR_FAIL(name)                                   \
+    int name(const char* path, int flags, ...) {             \
+        NEXT(name);                                          \
+        mode_t mode = 0;                                     \
+        if (flags & (O_CREAT | O_TMPFILE)) {                 \
+            va_list ap;                                      \
+            va_start(ap, flags);                             \
+            mode = va_arg(ap, mode_t);                       \
+            va_end(ap);                                      \
+            if (fails("create", path)) return -1;            \
+        }                                                    \
+        return next(path, flags, mode);                      \
     }
-    return next(path, flags, mode);
-}
 
-int open64(const char* path, int flags, ...) {
-    NEXT(open64);
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = va_arg(ap, mode_t);
-        va_end(ap);
-        if (fails("create", path)) return -1;
-    }
-    return next(path, flags, mode);
-}
+OPEN_OR_FAIL(open)
+OPEN_OR_FAIL(open64)

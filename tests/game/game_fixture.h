@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "common/common.h"
 #include "common/mkf.h"
+#include "tests/spawn_program.h"
 
 namespace fs = std::filesystem;
 
@@ -102,13 +105,21 @@ inline RunResult run_zel(const std::vector<std::string>& args, const fs::path& w
     return r;
 }
 
-// The number after "name": in a state dump; -99999 when it is not there.
+// A state dump read as JSON; null when it is no JSON.
+inline nlohmann::json parsed_state(const std::string& s) { return nlohmann::json::parse(s, nullptr, false); }
+
+// The number `name` of a state dump, at its top level or among its
+// "globals"; -99999 when it is not there.
 inline long dumped(const std::string& s, const std::string& name) {
-    size_t at = s.find("\"" + name + "\":");
-    return at == std::string::npos ? -99999 : std::stol(s.substr(at + name.size() + 3));
+    nlohmann::json state = parsed_state(s);
+    if (!state.is_object()) return -99999;
+    for (const nlohmann::json* at : {&state, &state["globals"]})
+        if (at->is_object() && at->contains(name) && (*at)[name].is_number()) return (*at)[name].get<long>();
+    return -99999;
 }
 
-// The commands of a state dump's "media_commands" list, in order.
+// The commands of a state dump's "media_commands" list, in order, as the
+// dump writes them (a backslash doubled).
 inline std::vector<std::string> media_commands(const std::string& state) {
     std::vector<std::string> out;
     size_t at = state.find("\"media_commands\":[");

@@ -3,7 +3,6 @@
 // and a library that cannot be loaded costs its feature alone, said once.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,17 +20,8 @@ std::string maps_at_title(const std::string& disc, TempFolder& work) {
     work.write("stop.txt", "t300 stop\n");
     std::vector<std::string> args = {std::string(ZEL_BIN_DIR) + "/zel", "--headless", "--data", ZEL_DEMO_GAME,
                                      "--disc", disc, "--keys", (work.dir / "stop.txt").string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (rc != 0) return "";
+    pid_t pid = spawn_program(args);
+    if (pid < 0) return "";
     int status = 0;
     waitpid(pid, &status, WUNTRACED);
     std::string maps = WIFSTOPPED(status) ? read_text("/proc/" + std::to_string(pid) + "/maps") : "";

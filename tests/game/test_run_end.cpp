@@ -4,7 +4,6 @@
 // same keys is the same, byte for byte.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 
 #include <chrono>
 #include <thread>
@@ -12,8 +11,6 @@
 #include "game_fixture.h"
 #include "window_fixture.h"
 #include "tools/blockpack.h"
-
-extern char** environ;
 
 namespace {
 
@@ -40,15 +37,7 @@ Child spawn_zel(const std::vector<std::string>& args, const fs::path& work) {
     c.err = work / "stderr.txt";
     std::vector<std::string> all = {std::string(ZEL_BIN_DIR) + "/zel", "--disc", stub_disc()};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, c.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn(&c.pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) c.pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
+    c.pid = spawn_program(all, c.err.string());
     return c;
 }
 

@@ -16,6 +16,7 @@
 #include "common/common.h"
 #include "engine/internal.h"
 #include "engine/platform/platform.h"
+#include "engine/testing.h"
 #include "engine/zel.h"
 
 namespace fs = std::filesystem;

@@ -7,6 +7,7 @@
 
 #include "engine/platform/media_write.h"
 #include "engine/platform/platform_internal.h"
+#include "engine/platform/testing.h"
 #include "media_fixture.h"
 
 namespace {
