@@ -138,6 +138,22 @@ const FluidSynthLib* fluidsynth_lib() {
     return lib;
 }
 
+const EspeakLib* espeak_lib() {
+    static const EspeakLib* const lib = []() -> const EspeakLib* {
+        static EspeakLib table;
+        Handles handles;
+        std::string why;
+        bool ok = open_all({ZEL_SONAME_ESPEAK}, handles, why);
+        if (ok) {
+            ZEL_ESPEAK_FUNCTIONS(ZEL_BIND)
+        }
+        if (ok) return &table;
+        say_missing("espeak-ng", why, "nothing is read aloud");
+        return nullptr;
+    }();
+    return lib;
+}
+
 #undef ZEL_BIND
 
 }  // namespace zplat

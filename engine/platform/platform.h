@@ -157,6 +157,14 @@ using MixSource = void (*)(float* mix, int frames);
 void audio_add_source(MixSource source);
 void audio_remove_source(MixSource source);
 
+// ---- speech ------------------------------------------------------------------------
+// Reads a UTF-8 text aloud in Mandarin through espeak-ng (loaded on the
+// first text), into the mix: after what is still being read, or in its
+// place. Nothing happens while the sound output is closed.
+void speech_say(const std::string& utf8, bool after);
+void speech_stop();
+bool speech_busy();  // something is being read or waits
+
 // ---- MIDI sequencer --------------------------------------------------------------
 // The SoundFont in use: the configured one, else the system's General MIDI
 // SoundFont; empty when there is none (MIDI then plays silently).

@@ -21,6 +21,7 @@
 #include "common/common.h"
 #include "common/places.h"
 #include "common/textcode.h"
+#include "common/words.h"
 #include "game/script/dialogs.h"
 #include "game/shell/menus.h"
 #include "game/shell/objects.h"
@@ -48,7 +49,7 @@ void choose_save_folder() {
     // data folder under the game's name.
     save_folder = zc::save_folder(game);
     if (save_folder.empty()) {
-        std::fprintf(stderr, "zel: no folder for the saved games (%s cannot be written to, nor %s/zel)\n",
+        std::fprintf(stderr, _("zel: no folder for the saved games (%s cannot be written to, nor %s/zel)\n"),
                      game.c_str(), zc::data_home().c_str());
         save_folder = game;
     }
@@ -180,7 +181,7 @@ static const char* failure_reason(int error) {
 }
 
 static void tell_save_failed(const std::string& path, int error) {
-    std::fprintf(stderr, "zel: cannot save the game in %s: %s; the slot keeps its last save\n", path.c_str(),
+    std::fprintf(stderr, _("zel: cannot save the game in %s: %s; the slot keeps its last save\n"), path.c_str(),
                  std::strerror(error));
     show_notice(zc::encode_text(O.codepage, "存档失败"), zc::encode_text(O.codepage, failure_reason(error)));
 }
