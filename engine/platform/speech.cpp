@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/words.h"
 #include "engine/platform/media_libs.h"
 #include "engine/platform/platform_internal.h"
 
@@ -44,11 +45,11 @@ bool ready() {
     if (!lib) return false;
     int rate = lib->espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0) {
-        std::fprintf(stderr, "zel: espeak-ng cannot start; nothing is read aloud\n");
+        std::fprintf(stderr, "%s", _("zel: espeak-ng cannot start; nothing is read aloud\n"));
         return false;
     }
     if (lib->espeak_SetVoiceByName(kVoice) != EE_OK) {
-        std::fprintf(stderr, "zel: espeak-ng has no %s voice; nothing is read aloud\n", kVoice);
+        std::fprintf(stderr, _("zel: espeak-ng has no %s voice; nothing is read aloud\n"), kVoice);
         return false;
     }
     lib->espeak_SetParameter(espeakRATE, kWordsPerMinute, 0);

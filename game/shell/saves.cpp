@@ -304,7 +304,7 @@ int choose_save_slot() {
         counters[i] = slot_counter(i + 1);
         save_counter = std::max(save_counter, counters[i]);
     }
-    int selection = 0;
+    int selection = 0, spoken = -1;
     bool first_pass = true;
     for (;;) {
         for (int i = 0; i < kSaveSlots; i++) {
@@ -318,10 +318,13 @@ int choose_save_slot() {
             draw_digits(270, y + 15, std::max<int16_t>(counters[i], 0), 0);
         }
         first_pass = false;
+        if (selection != spoken) speak_word(43 + (spoken = selection), false);
         switch (wait_key()) {
         case 1:
+            stop_speaking();
             return -1;
         case 2:
+            stop_speaking();
             return selection;
         case 3:
             selection = std::max(selection - 1, 0);
