@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/words.h"
+
 namespace zc {
 
 namespace {
@@ -52,16 +54,16 @@ bool parse_command_line(std::span<const OptionSpec> table, int argc, char* const
                 if (optopt && optopt < kLongBase && o.short_name == optopt) spec = &o;
             std::string shown = spec ? dashed(*spec) : written;
             if (!spec && optopt && optopt < kLongBase) shown = std::string("-") + char(optopt);
-            if (c == ':') error = shown + " needs a value";
-            else if (spec) error = shown + " takes no value";
-            else error = "unknown option " + shown;
+            if (c == ':') error = format_text(_("%s needs a value"), shown.c_str());
+            else if (spec) error = format_text(_("%s takes no value"), shown.c_str());
+            else error = format_text(_("unknown option %s"), shown.c_str());
             return false;
         }
         const OptionSpec* spec = nullptr;
         if (c >= kLongBase) spec = &table[c - kLongBase];
         for (const OptionSpec& o : table)
             if (c < kLongBase && o.short_name == c) spec = &o;
-        if (!spec) return error = "unknown option " + std::string(written), false;
+        if (!spec) return error = format_text(_("unknown option %s"), written), false;
         out.options.push_back({spec, spec->value_name && optarg ? optarg : ""});
     }
     for (int i = optind; i < argc; i++) out.operands.push_back(args[i]);
@@ -72,8 +74,8 @@ bool read_command_line(const char* program, std::span<const OptionSpec> table, i
                        bool operands, CommandLine& out) {
     std::string error;
     if (parse_command_line(table, argc, argv, out, error) && (operands || out.operands.empty())) return true;
-    if (error.empty()) error = "unexpected argument '" + out.operands[0] + "'";
-    std::fprintf(stderr, "%s: %s (see %s --help)\n", program, error.c_str(), program);
+    if (error.empty()) error = format_text(_("unexpected argument '%s'"), out.operands[0].c_str());
+    std::fprintf(stderr, _("%s: %s (see %s --help)\n"), program, error.c_str(), program);
     return false;
 }
 
@@ -86,7 +88,7 @@ std::string options_help(std::span<const OptionSpec> table) {
         if (o.value_name) label += std::string(" ") + o.value_name;
         label += label.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - label.size(), ' ') : "  ";
         text += label;
-        for (const char* line = o.help; *line;) {
+        for (const char* line = _(o.help); *line;) {
             const char* end = std::strchr(line, '\n');
             size_t n = end ? size_t(end - line) : std::strlen(line);
             text.append(line, n);

@@ -24,9 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zel-game.org/")
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME zel)
-# FFmpeg, libcdio and FluidSynth are opened when first needed, so the
-# shared library dependencies miss them: without them the game plays on
-# without clips, a real drive's CD audio or MIDI music.
+# FFmpeg, libcdio, FluidSynth and espeak-ng are opened when first needed,
+# so the shared library dependencies miss them: without them the game plays
+# on without clips, a real drive's CD audio, MIDI music or speech.
 list(JOIN ZEL_MEDIA_PACKAGES ", " zel_media_packages)
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "fonts-wqy-zenhei, fluid-soundfont-gm, ${zel_media_packages}")
 set(CPACK_DEBIAN_GAME_PACKAGE_SUGGESTS "zel-demo")

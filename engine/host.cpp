@@ -2,6 +2,7 @@
 // boxes, and the switches of headless and scripted runs.
 #include <string>
 
+#include "common/textcode.h"
 #include "engine/internal.h"
 #include "engine/platform/platform.h"
 #include "engine/zel.h"
@@ -87,6 +88,11 @@ int32_t zel_host_keys_stalled(int32_t wait, int32_t* frame) {
 }
 
 int32_t zel_host_output_failed(void) { return zplat::output_failed() ? 1 : 0; }
+
+void zel_host_speak(const char* text, int32_t after) {
+    if (!text || !*text || !zplat::speech_wanted()) return zplat::speech_stop();
+    zplat::speech_say(zc::decode_text(zplat::config().codepage, text), after != 0);
+}
 
 int32_t zel_host_keys(const char* file) {
     g_host_error.clear();

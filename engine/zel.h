@@ -231,6 +231,9 @@ enum { ZEL_ID_OK = 1, ZEL_ID_CANCEL = 2 };
 // game's next wait (a key poll, a tick, a window pump), with status 130 or
 // 143 and nothing saved. zel_host_output_failed is 1 once a captured frame
 // or the sound capture could not be written.
+// zel_host_speak reads a text of the game's code page aloud (Mandarin),
+// after what is still being read (after non-zero) or in its place; a null
+// or empty text stops reading.
 #define ZEL_HOST_ROUTINES(X)                                                             \
     X(int32_t, zel_host_open, (const struct ZelHostConfig* config), (config))           \
     X(void, zel_host_close, (void), ())                                                  \
@@ -248,6 +251,7 @@ enum { ZEL_ID_OK = 1, ZEL_ID_CANCEL = 2 };
     X(int32_t, zel_host_keys, (const char* file), (file))                                \
     X(int32_t, zel_host_keys_stalled, (int32_t wait, int32_t* frame), (wait, frame))     \
     X(int32_t, zel_host_output_failed, (void), ())                                       \
+    X(void, zel_host_speak, (const char* text, int32_t after), (text, after))            \
     ZEL_MEDIA_HOST_ROUTINES(X)
 
 // The media command service: the string commands that drive the MIDI

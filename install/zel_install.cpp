@@ -26,6 +26,7 @@
 
 #include "common/cmdline.h"
 #include "common/common.h"
+#include "common/words.h"
 #include "install/art.h"
 #include "install/core.h"
 #include "install/forms.h"
@@ -35,25 +36,25 @@ namespace {
 enum OptionId { kUnattended, kSource, kTarget, kFull, kKeys, kCapture, kScreen, kHelp, kVersion };
 
 const zc::OptionSpec kOptions[] = {
-    {kUnattended, "unattended", 0, nullptr, "install without a window; messages go to stderr"},
-    {kSource, "source", 0, "DIR", "the game disc"},
-    {kTarget, "target", 0, "DIR", "the folder to install into"},
-    {kFull, "full", 0, nullptr, "copy the video clips as well"},
+    {kUnattended, "unattended", 0, nullptr, N_("install without a window; messages go to stderr")},
+    {kSource, "source", 0, "DIR", N_("the game disc")},
+    {kTarget, "target", 0, "DIR", N_("the folder to install into")},
+    {kFull, "full", 0, nullptr, N_("copy the video clips as well")},
     {kKeys, "keys", 0, "UDLR",
-     "the keys for up, down, left and right, each 1-9 (keypad)\nor A-Z, as in --keys 8246; without it no key file is\n"
-     "written and the game uses its own keys"},
-    {kCapture, "capture", 0, "FILE", "show the window, write it to FILE as PNG and leave"},
-    {kScreen, "screen", 0, "NAME", "the screen to capture: main, path, keys or directx"},
-    {kHelp, "help", 'h', nullptr, "show this help and leave"},
-    {kVersion, "version", 0, nullptr, "show the version and leave"},
+     N_("the keys for up, down, left and right, each 1-9 (keypad)\nor A-Z, as in --keys 8246; without it no key file is\n"
+     "written and the game uses its own keys")},
+    {kCapture, "capture", 0, "FILE", N_("show the window, write it to FILE as PNG and leave")},
+    {kScreen, "screen", 0, "NAME", N_("the screen to capture: main, path, keys or directx")},
+    {kHelp, "help", 'h', nullptr, N_("show this help and leave")},
+    {kVersion, "version", 0, nullptr, N_("show the version and leave")},
 };
 
-const char kUsage[] =
+const char kUsage[] = N_(
     "usage: zel-install [--source DIR]\n"
     "       zel-install --unattended --source DIR --target DIR [--full] [--keys UDLR]\n"
     "Installs the game from its disc (by default the folder this program is in,\n"
     "when the game's files are there, or else the current folder).\n"
-    "\n";
+    "\n");
 
 // The program's own folder, from /proc.
 std::string own_folder() {
@@ -304,7 +305,7 @@ void Setup::on_ok() {
         path_ok->activate();
         return;
     }
-    if (!out.recorded) std::fprintf(stderr, "zel-install: cannot write %s\n", places.registry.c_str());
+    if (!out.recorded) std::fprintf(stderr, _("zel-install: cannot write %s\n"), places.registry.c_str());
     just_installed = true;
     open_key_screen();
 }
@@ -332,7 +333,7 @@ void Setup::on_save_keys() {
     char choices[4];
     for (int i = 0; i < 4; i++) choices[i] = zi::kKeyChoices[key_lists[i]->value()];
     if (root.empty() || !zi::write_key_file(root, choices))
-        std::fprintf(stderr, "zel-install: cannot write the key file in %s\n", root.c_str());
+        std::fprintf(stderr, _("zel-install: cannot write the key file in %s\n"), root.c_str());
     if (!just_installed) {
         directx->show();
         show_only(main_screen);
@@ -370,7 +371,7 @@ void Setup::on_dx_skip() {
 void Setup::on_play() {
     std::string root = zi::installed_folder(places);
     if (!zi::start_program(root + "/" + zi::kGameProgram, root))
-        std::fprintf(stderr, "zel-install: cannot start %s/%s\n", root.c_str(), zi::kGameProgram);
+        std::fprintf(stderr, _("zel-install: cannot start %s/%s\n"), root.c_str(), zi::kGameProgram);
     quit_now();
 }
 
@@ -408,7 +409,7 @@ int run_window(const std::string& capture, const std::string& which) {
 int run_unattended(const std::string& source, const std::string& typed_target, bool full, const std::string& keys) {
     auto say = [](const std::string& m) { std::fprintf(stderr, "zel-install: %s\n", m.c_str()); };
     if (zi::game_running(zi::process_folder())) {
-        say("the game is running; close it and try again");
+        say(_("the game is running; close it and try again"));
         return 1;
     }
     const zi::Places places = zi::places_from_environment();
@@ -439,12 +440,13 @@ int run_unattended(const std::string& source, const std::string& typed_target, b
 int main(int argc, char** argv) {
     bool unattended = false, full = false;
     std::string source, target, keys, capture, which = "main";
+    zc::choose_language(zc::kLanguageAuto);
     zc::CommandLine line;
     if (!zc::read_command_line("zel-install", kOptions, argc, argv, false, line)) return 2;
     for (const zc::ParsedOption& o : line.options) {
         switch (o.spec->id) {
         case kHelp:
-            std::fputs(kUsage, stdout);
+            std::fputs(_(kUsage), stdout);
             std::fputs(zc::options_help(kOptions).c_str(), stdout);
             return 0;
         case kVersion: std::printf("zel-install %s\n", ZEL_VERSION); return 0;
@@ -460,7 +462,7 @@ int main(int argc, char** argv) {
             bool good = keys.size() == 4;
             for (char c : keys) good = good && zi::key_scan_code(c, code);
             if (!good) {
-                std::fprintf(stderr, "zel-install: --keys needs four keys of 1-9 and A-Z, as in 8246\n");
+                std::fprintf(stderr, _("zel-install: --keys needs four keys of 1-9 and A-Z, as in 8246\n"));
                 return 2;
             }
             break;
@@ -469,7 +471,7 @@ int main(int argc, char** argv) {
     }
     if (unattended) {
         if (source.empty() || target.empty()) {
-            std::fprintf(stderr, "zel-install: --unattended needs --source and --target\n");
+            std::fprintf(stderr, _("zel-install: --unattended needs --source and --target\n"));
             return 2;
         }
         return run_unattended(source, target, full, keys);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/cmdline.h"
+#include "common/words.h"
 #include "install/core.h"
 #include "install/forms.h"
 
@@ -19,18 +20,18 @@ namespace {
 enum OptionId { kYes, kCapture, kHelp, kVersion };
 
 const zc::OptionSpec kOptions[] = {
-    {kYes, "yes", 'y', nullptr, "remove without asking and without a window"},
-    {kCapture, "capture", 0, "FILE", "show the window, write it to FILE as PNG and leave"},
-    {kHelp, "help", 'h', nullptr, "show this help and leave"},
-    {kVersion, "version", 0, nullptr, "show the version and leave"},
+    {kYes, "yes", 'y', nullptr, N_("remove without asking and without a window")},
+    {kCapture, "capture", 0, "FILE", N_("show the window, write it to FILE as PNG and leave")},
+    {kHelp, "help", 'h', nullptr, N_("show this help and leave")},
+    {kVersion, "version", 0, nullptr, N_("show the version and leave")},
 };
 
-const char kUsage[] =
+const char kUsage[] = N_(
     "usage: zel-uninstall [--yes]\n"
     "Removes the installed game: its files, music and saved games, its menu\n"
     "entry and its registry values. The key file and files of your own stay,\n"
     "and with them the folder.\n"
-    "\n";
+    "\n");
 
 struct Form {
     zi::Places places = zi::places_from_environment();
@@ -90,12 +91,13 @@ int run_window(const std::string& capture) {
 int main(int argc, char** argv) {
     bool yes = false;
     std::string capture;
+    zc::choose_language(zc::kLanguageAuto);
     zc::CommandLine line;
     if (!zc::read_command_line("zel-uninstall", kOptions, argc, argv, false, line)) return 2;
     for (const zc::ParsedOption& o : line.options) {
         switch (o.spec->id) {
         case kHelp:
-            std::fputs(kUsage, stdout);
+            std::fputs(_(kUsage), stdout);
             std::fputs(zc::options_help(kOptions).c_str(), stdout);
             return 0;
         case kVersion: std::printf("zel-uninstall %s\n", ZEL_VERSION); return 0;
@@ -105,6 +107,6 @@ int main(int argc, char** argv) {
     }
     if (!yes) return run_window(capture);
     std::string why = zi::uninstall(F.places, nullptr);
-    if (!why.empty()) std::fprintf(stderr, "zel-uninstall: no file deleted: %s\n", why.c_str());
+    if (!why.empty()) std::fprintf(stderr, _("zel-uninstall: no file deleted: %s\n"), why.c_str());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/cmdline.h"
+#include "common/words.h"
 #include "tools/tools.h"
 
 namespace {
@@ -11,19 +12,19 @@ namespace {
 enum OptionId { kHelp, kVersion };
 
 const zc::OptionSpec kOptions[] = {
-    {kHelp, "help", 'h', nullptr, "show this help and leave (zeltool VERB --help: the verb's)"},
-    {kVersion, "version", 0, nullptr, "show the version and leave"},
+    {kHelp, "help", 'h', nullptr, N_("show this help and leave (zeltool VERB --help: the verb's)")},
+    {kVersion, "version", 0, nullptr, N_("show the version and leave")},
 };
 
 void usage(FILE* out) {
-    std::fprintf(out, "usage: zeltool VERB [ARGS...]\n       zeltool VERB --help\n\n");
+    std::fputs(_("usage: zeltool VERB [ARGS...]\n       zeltool VERB --help\n\n"), out);
     std::fputs(zc::options_help(kOptions).c_str(), out);
-    std::fprintf(out, "\nverbs:\n");
+    std::fputs(_("\nverbs:\n"), out);
     auto list = ztool::verbs();
     std::sort(list.begin(), list.end(),
               [](const ztool::Verb& a, const ztool::Verb& b) { return std::strcmp(a.name, b.name) < 0; });
     for (const auto& v : list) std::fprintf(out, "  %-10s %s\n", v.name, v.summary);
-    std::fprintf(out, "\nExit status: 0 on success, 1 when the work failed, 2 for a wrong command line.\n");
+    std::fputs(_("\nExit status: 0 on success, 1 when the work failed, 2 for a wrong command line.\n"), out);
 }
 
 // A verb's arguments with every `--name=value` before a lone "--" given as
@@ -48,6 +49,7 @@ std::vector<std::string> verb_arguments(char** first, char** last) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zc::choose_language(zc::kLanguageAuto);
     zc::CommandLine line;
     if (!zc::read_command_line("zeltool", kOptions, argc, argv, true, line)) return 2;
     for (const zc::ParsedOption& o : line.options) {
@@ -77,7 +79,7 @@ int main(int argc, char** argv) {
         }
         return v.run(args);
     }
-    std::fprintf(stderr, "zeltool: unknown verb '%s'\n", name.c_str());
+    std::fprintf(stderr, _("zeltool: unknown verb '%s'\n"), name.c_str());
     usage(stderr);
     return 2;
 }

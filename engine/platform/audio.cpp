@@ -114,6 +114,8 @@ bool valid_id(int id) { return id >= 0 && size_t(id) < g_effects.size() && g_eff
 AudioLock::AudioLock() { g_lock.lock(); }
 AudioLock::~AudioLock() { g_lock.unlock(); }
 
+bool audio_is_open() { return g_open; }
+
 bool audio_open(std::string& error) {
     if (g_open) return true;
     if (!config().headless) {

@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "common/words.h"
 #include "engine/platform/platform.h"
 
 namespace zplat {
@@ -150,7 +151,7 @@ static void place_baseline() {
 bool font_open(const std::string& file, std::string& error) {
     font_close();
     if (FT_Init_FreeType(&g_library) != 0) {
-        error = "FreeType cannot start";
+        error = _("FreeType cannot start");
         return false;
     }
     std::string path = file;
@@ -158,18 +159,18 @@ bool font_open(const std::string& file, std::string& error) {
     if (!path.empty()) {
         index = choose_face_in(path);
         if (index < 0) {
-            error = "cannot read the font " + path;
+            error = zc::format_text(_("cannot read the font %s"), path.c_str());
             font_close();
             return false;
         }
     } else if (!find_with_fontconfig(path, index)) {
-        error = "no Chinese font found (install fonts-wqy-zenhei, or set font = PATH)";
+        error = _("no Chinese font found (install fonts-wqy-zenhei, or set font = PATH)");
         font_close();
         return false;
     }
     g_face = open_face(path, index);
     if (!g_face) {
-        error = "cannot use the font " + path + " at 16 pixels";
+        error = zc::format_text(_("cannot use the font %s at 16 pixels"), path.c_str());
         font_close();
         return false;
     }

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "common/words.h"
 #include "engine/platform/media_sonames.h"
 
 namespace zplat {
@@ -69,7 +70,7 @@ void* find(const Handles& h, const char* name, std::string& why) {
 }
 
 void say_missing(const char* library, const std::string& why, const char* consequence) {
-    std::fprintf(stderr, "zel: %s cannot be loaded (%s); %s\n", library, why.c_str(), consequence);
+    std::fprintf(stderr, _("zel: %s cannot be loaded (%s); %s\n"), library, why.c_str(), _(consequence));
 }
 
 }  // namespace
@@ -95,7 +96,7 @@ const FfmpegLib* ffmpeg_lib() {
             table.av_log_set_level(AV_LOG_QUIET);
             return &table;
         }
-        say_missing("FFmpeg", why, "video clips are skipped and CD audio tracks kept as files are silent");
+        say_missing("FFmpeg", why, N_("video clips are skipped and CD audio tracks kept as files are silent"));
         return nullptr;
     }();
     return lib;
@@ -115,8 +116,8 @@ const CdioLib* cdio_lib() {
             return &table;
         }
         say_missing("libcdio", why,
-                    "the CD-ROM drive is not read: the disc is found only when it is mounted, "
-                    "and its CD audio plays only from track files");
+                    N_("the CD-ROM drive is not read: the disc is found only when it is mounted, "
+                       "and its CD audio plays only from track files"));
         return nullptr;
     }();
     return lib;
@@ -132,7 +133,23 @@ const FluidSynthLib* fluidsynth_lib() {
             ZEL_FLUIDSYNTH_FUNCTIONS(ZEL_BIND)
         }
         if (ok) return &table;
-        say_missing("FluidSynth", why, "MIDI music is silent");
+        say_missing("FluidSynth", why, N_("MIDI music is silent"));
+        return nullptr;
+    }();
+    return lib;
+}
+
+const EspeakLib* espeak_lib() {
+    static const EspeakLib* const lib = []() -> const EspeakLib* {
+        static EspeakLib table;
+        Handles handles;
+        std::string why;
+        bool ok = open_all({ZEL_SONAME_ESPEAK}, handles, why);
+        if (ok) {
+            ZEL_ESPEAK_FUNCTIONS(ZEL_BIND)
+        }
+        if (ok) return &table;
+        say_missing("espeak-ng", why, N_("nothing is read aloud"));
         return nullptr;
     }();
     return lib;

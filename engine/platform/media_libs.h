@@ -1,6 +1,7 @@
 // The heavy media libraries, opened with dlopen the first time they are
 // needed: FFmpeg when a clip or a sound file is played, libcdio when a real
-// CD drive is searched or read, FluidSynth when MIDI music is synthesised.
+// CD drive is searched or read, FluidSynth when MIDI music is synthesised,
+// espeak-ng when a text is first read aloud.
 // Linked directly they brought well over a hundred shared objects into every
 // start-up; now a game that shows no clip never loads FFmpeg. A library that
 // cannot be loaded turns off its own feature only, and says so once on
@@ -23,6 +24,7 @@ extern "C" {
 }
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
+#include <espeak-ng/speak_lib.h>
 #include <fluidsynth.h>
 
 namespace zplat {
@@ -53,6 +55,11 @@ namespace zplat {
     X(fluid_player_get_current_tick) X(new_fluid_file_renderer) X(delete_fluid_file_renderer)            \
     X(fluid_file_renderer_process_block)
 
+// espeak-ng: speech synthesis, into our own buffers.
+#define ZEL_ESPEAK_FUNCTIONS(X)                                                                             \
+    X(espeak_Initialize) X(espeak_SetSynthCallback) X(espeak_SetVoiceByName) X(espeak_SetParameter)       \
+    X(espeak_Synth)
+
 // One slot for each name: a pointer to the function (or variable) it names.
 #define ZEL_LIBRARY_SLOT(name) decltype(&::name) name;
 struct FfmpegLib {
@@ -64,6 +71,9 @@ struct CdioLib {
 struct FluidSynthLib {
     ZEL_FLUIDSYNTH_FUNCTIONS(ZEL_LIBRARY_SLOT)
 };
+struct EspeakLib {
+    ZEL_ESPEAK_FUNCTIONS(ZEL_LIBRARY_SLOT)
+};
 #undef ZEL_LIBRARY_SLOT
 
 // The library, loaded on the first call (from any thread); null when it
@@ -71,5 +81,6 @@ struct FluidSynthLib {
 const FfmpegLib* ffmpeg_lib();
 const CdioLib* cdio_lib();
 const FluidSynthLib* fluidsynth_lib();
+const EspeakLib* espeak_lib();
 
 }  // namespace zplat

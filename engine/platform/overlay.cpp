@@ -11,14 +11,12 @@
 #include <vector>
 
 #include "common/settings.h"
+#include "common/words.h"
 #include "engine/platform/platform_internal.h"
 
 namespace zplat {
 
 namespace {
-
-// The overlay's words, in one place for the translations.
-const char* _(const char* text) { return text; }
 
 enum class Kind { Heading, Music, Sound, Disc, Fullscreen, Scale, Shape, Language, Speech, Key, Close };
 
@@ -81,9 +79,9 @@ const char* label(const Row& r) {
     return "";
 }
 
-const char* kShapeNames[3] = {"Whole pixels", "4:3, as on a CRT", "Fill the window"};
+const char* kShapeNames[3] = {N_("Whole pixels"), N_("4:3, as on a CRT"), N_("Fill the window")};
 const char* kLanguages[3] = {"auto", "en", "zh_CN"};
-const char* kLanguageNames[3] = {"As the system", "English", "\xE4\xB8\xAD\xE6\x96\x87"};  // 中文
+const char* kLanguageNames[3] = {N_("As the system"), "English", "\xE4\xB8\xAD\xE6\x96\x87"};  // 中文
 
 std::string value(const Row& r) {
     char text[64];
@@ -165,11 +163,13 @@ void change(const Row& r, int delta) {
         while (i < 3 && g_language != kLanguages[i]) i++;
         g_language = kLanguages[(i + (delta < 0 ? 2 : 1)) % 3];
         save_port_setting("language", g_language);
+        zc::choose_language(g_language);
         break;
     }
     case Kind::Speech:
         g_speech = !g_speech;
         save_port_setting("speech", g_speech ? "1" : "0");
+        if (!g_speech) speech_stop();
         break;
     case Kind::Key:
         if (delta == 0) g_capture = Capture::Key, g_message = _("Press the new key (F10 cancels)");
@@ -306,6 +306,8 @@ void save_port_setting(const std::string& name, const std::string& value) {
 }
 
 bool overlay_is_open() { return g_open; }
+
+bool speech_wanted() { return g_settings_read ? g_speech : config().speech; }
 
 void overlay_open() {
     if (g_open) return;

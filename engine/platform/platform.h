@@ -163,9 +163,21 @@ using MixSource = void (*)(float* mix, int frames);
 enum class Channel { Music, Effects, Disc };  // Disc: CD audio and video clips
 void audio_add_source(MixSource source, Channel channel);
 void audio_remove_source(MixSource source);
+bool audio_is_open();
 // 0 (silent) to 100 (as made), applied from the next mix on.
 void audio_set_volume(Channel channel, int volume);
 int audio_volume(Channel channel);
+
+// ---- speech ------------------------------------------------------------------------
+// Reads a UTF-8 text aloud in Mandarin through espeak-ng (loaded on the
+// first text), into the mix: after what is still being read, or in its
+// place. Nothing happens while the sound output is closed.
+void speech_say(const std::string& utf8, bool after);
+void speech_stop();
+// Reading aloud as the player last set it (the options overlay, else the
+// settings the game started with).
+bool speech_wanted();
+bool speech_busy();  // something is being read or waits
 
 // ---- MIDI sequencer --------------------------------------------------------------
 // The SoundFont in use: the configured one, else the system's General MIDI

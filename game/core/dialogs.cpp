@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "common/common.h"
 #include "common/sprite_set.h"
@@ -146,6 +147,36 @@ void type_text(int x, int y) {
     }
 }
 
+// ---- reading aloud ------------------------------------------------------------------
+
+// The characters of a typed text, as type_text sees them: colour quotes,
+// cursor marks and the codes with their two digits are not read.
+void speak(const uint8_t* text, int length, bool after) {
+    std::string spoken;
+    for (int i = 0; i < length && text[i]; i++) {
+        uint8_t b = text[i];
+        int rest = length - 1 - i;
+        if (b == '"' || b == '(' || b == ')') continue;
+        if (b == '$' || b == '~') {
+            i += rest < 2 ? rest : 2;
+            continue;
+        }
+        spoken += char(b);
+        if (b >= 129 && rest >= 1) spoken += char(text[++i]);
+    }
+    // Blanks alone (a word's fill) say nothing and would cut off what is read.
+    if (spoken.find_first_not_of(' ') == std::string::npos) return;
+    eng::zel_host_speak(spoken.c_str(), after ? 1 : 0);
+}
+
+void speak_word(int word, bool after) {
+    if (in_range(word, kWordRecords)) speak(reinterpret_cast<const uint8_t*>(T.words[word]), kWordBytes, after);
+}
+
+void stop_speaking() {
+    eng::zel_host_speak(nullptr, 0);
+}
+
 // ---- sprites of the interface ---------------------------------------------------------
 
 const uint8_t* sprite_frame(const uint8_t* set, int32_t set_size, int n, int32_t& frame_size) {
@@ -241,12 +272,14 @@ void wait_key_with_cursor() {
         if (f) eng::putp(dialog.cursor_x, dialog.cursor_y, f, draw_target, 0, 0, size);
     }
     wait_key();
+    stop_speaking();
     dialog.page_lines = 0;
 }
 
 void end_dialog() {
     if (dialog.box_lines != 0) {
         wait_key_or_ticks(kBoxesWaitTicks);
+        stop_speaking();
         if (dialog.restore_after) restore_screen();
     } else if (dialog.page_lines != 0) {
         wait_key_with_cursor();
@@ -257,6 +290,7 @@ void end_dialog() {
 
 int ask_two_choices(int initial, int first_word) {
     int selection = initial & 1;
+    int spoken = selection;
     bool first_pass = true;
     for (;;) {
         for (int i = 0; i < 2; i++) {
@@ -267,11 +301,21 @@ int ask_two_choices(int initial, int first_word) {
             else
                 draw_word(x + kChoiceWordX, y + kChoiceWordY, first_word + i, 1, 0);
         }
+        // Both choices when the question comes up, then the one chosen.
+        if (first_pass) {
+            speak_word(first_word, false);
+            speak_word(first_word + 1, true);
+        } else if (selection != spoken) {
+            speak_word(first_word + selection, false);
+        }
+        spoken = selection;
         first_pass = false;
         switch (wait_key()) {
         case kKeyCancel:
+            stop_speaking();
             return -1;
         case kKeyConfirm:
+            stop_speaking();
             return selection;
         case kKeyLeft:
         case kKeyRight:
@@ -306,6 +350,7 @@ void show_text_line(int n, int16_t& x, int16_t& y) {
     const char* text = reinterpret_cast<const char*>(text_buffer + 1);
     if (dialog.mode < kDialogBoxes) {
         read_message(n);
+        speak(text_buffer + 1, text_buffer[0], true);
         if (dialog.mode >= 1 && dialog.page_lines == 0 && ends_in_colon(text_buffer + 1, text_buffer[0])) {
             draw_text(dialog.name_x, dialog.name_y, text, 0, kSpeakerColour);
             return;
@@ -321,6 +366,7 @@ void show_text_line(int n, int16_t& x, int16_t& y) {
         return;
     }
     read_message(n);
+    speak(text_buffer + 1, text_buffer[0], true);
     int h = text_buffer[0] / 2;
     x = int16_t(dialog.text_x - kHalfWidth * h);
     draw_box(x, y, h, 0);

@@ -85,6 +85,14 @@ void end_dialog();
 // -1 cancelled, 0 the first choice (word first_word), 1 the second.
 int ask_two_choices(int initial, int first_word);
 
+// Reading aloud (the setting `speech`; nothing happens without it): a text
+// of the game's code page, typed-text control codes left out, read after
+// what is still being read or in its place; stop_speaking when the text
+// on the screen closes.
+void speak(const uint8_t* text, int length, bool after);
+void speak_word(int word, bool after);
+void stop_speaking();
+
 // The text line of the script interpreter: shows message n as the next
 // line of the current dialog. (x, y) is the line position that the running
 // script keeps; pages hold four lines, a first line ending in a colon is

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/places.h"
+#include "common/words.h"
 #include "game/core/engine.h"
 
 // Where an installation keeps libzel.so, seen from zel's own folder, and
@@ -36,7 +37,7 @@ bool load_library() {
     // place would play on without anyone knowing.
     if (!g_override.empty()) {
         attempt(g_override);
-        if (!g_library) std::fprintf(stderr, "zel: cannot load the engine library %s:%s\n", g_override.c_str(), tried.c_str());
+        if (!g_library) std::fprintf(stderr, _("zel: cannot load the engine library %s:%s\n"), g_override.c_str(), tried.c_str());
         return g_library != nullptr;
     }
     if (const char* env = std::getenv("ZEL_ENGINE")) attempt(env);
@@ -47,7 +48,7 @@ bool load_library() {
     attempt(dir + "/" ZEL_ENGINE_RELDIR "/libzel.so");
     attempt(ZEL_ENGINE_DIR "/libzel.so");
     attempt("libzel.so");  // the system's search path (LD_LIBRARY_PATH, ld.so.conf)
-    if (!g_library) std::fprintf(stderr, "zel: cannot load the engine library libzel.so:%s\n", tried.c_str());
+    if (!g_library) std::fprintf(stderr, _("zel: cannot load the engine library libzel.so:%s\n"), tried.c_str());
     return g_library != nullptr;
 }
 
@@ -55,7 +56,7 @@ static void* bind(const char* name) {
     if (!load_library()) std::exit(1);
     void* fn = dlsym(g_library, name);
     if (!fn) {
-        std::fprintf(stderr, "zel: the engine library has no routine %s\n", name);
+        std::fprintf(stderr, _("zel: the engine library has no routine %s\n"), name);
         std::exit(1);
     }
     return fn;

@@ -64,17 +64,21 @@ int vertical_menu(int selection, int x, int y, int box_width, int count) {
     if (count > kMenuItemsMax) count = kMenuItemsMax;
     if (count <= 0) return -1;
     draw_frame_box(x, y, 0, box_width, count, 1);
+    int spoken = -1;
     for (;;) {
         if (selection < 0) selection = count - 1;
         if (selection > count - 1) selection = 0;
         for (int i = 0; i < count; i++)
             draw_word(x + kItemX, y + kItemY + kRowHeight * i, B.menu_scratch[i], 0,
                       entry_colour(i == selection, B.menu_scratch[kMenuItemsMax + i] != 0));
+        if (selection != spoken) speak_word(B.menu_scratch[spoken = selection], false);
         switch (wait_key()) {
         case kKeyCancel:
+            stop_speaking();
             return -1;
         case kKeyConfirm:
             if (B.menu_scratch[kMenuItemsMax + selection] != 0) {
+                stop_speaking();
                 draw_word(x + kItemX, y + kItemY + kRowHeight * selection, B.menu_scratch[selection], 0, kEntryChosen);
                 return selection;
             }

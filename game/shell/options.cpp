@@ -1,3 +1,4 @@
+// Command-line options and the settings file. The game needs none of them:
 // like the original it runs in the current directory. They add what a
 // modern port needs: another game folder, the window, headless and
 // scripted runs for testing.
@@ -16,7 +17,8 @@
 #include "common/cmdline.h"
 #include "common/places.h"
 #include "common/settings.h"
-#include "game/shell/options.h"// Command-line options and the settings file. The game needs none of them:
+#include "common/words.h"
+#include "game/shell/options.h"
 
 #ifndef ZEL_DEMO_RELDIR
 #define ZEL_DEMO_RELDIR "../share/zel/demo"
@@ -52,94 +54,88 @@ static std::string demo_disc(const std::string& demo) {
 }
 
 enum OptionId {
-    kData, kDemo, kDisc, kMode, kScale, kFullscreen, kCodepage, kFont, kGamepad, kSoundfont,
+    kData, kDemo, kDisc, kMode, kScale, kFullscreen, kCodepage, kFont, kGamepad, kSoundfont, kLanguage, kSpeech,
     kHeadless, kKeys, kCapture, kCaptureEvery, kCaptureMaxFrames, kCaptureMaxMb, kCaptureAudio, kFrames, kSeed, kDumpState, kEngine,
-    kTraceScripts, kHelp, kVersion, kMusicVolume, kSoundVolume, kCdVolume, kShape, kWindow, kBindings, kLanguage,
-    kSpeech,
+    kTraceScripts, kHelp, kVersion, kMusicVolume, kSoundVolume, kCdVolume, kShape, kWindow, kBindings,
 };
 
 // Every option; those marked as settings may stand in the settings file
 // as `name = value` too.
 static const zc::OptionSpec kOptions[] = {
-    {kData, "data", 0, "DIR", "the game folder", true},
-    {kDemo, "demo", 0, nullptr, "play the demo game that comes with zel"},
-    {kDisc, "disc", 0, "DIR", "the game disc (a mounted CD-ROM or a folder with its files)", true},
-    {kMode, "mode", 0, "0|1|2", "display mode: 320x200, 640x400 or 640x480 (4:3)", true},
-    {kScale, "scale", 0, "N", "window scale factor (default: as large as fits)", true},
-    {kFullscreen, "fullscreen", 0, nullptr, "start in full screen (F11 or Alt+Enter switches)", true},
-    {kCodepage, "codepage", 0, "NAME", "code page of the game's texts (GBK, BIG5)", true},
-    {kFont, "font", 0, "FILE", "the 16-pixel font (default: a Chinese font fontconfig finds)", true},
-    {kGamepad, "gamepad", 0, "MAP", "game controller buttons, e.g. \"a:Space, b:Escape\", or off", true},
-    {kSoundfont, "soundfont", 0, "FILE", "General MIDI SoundFont for the music (default: the system's)", true},
-    {kMusicVolume, "music-volume", 0, "0-100", "volume of the music (default 100)", true},
-    {kSoundVolume, "sound-volume", 0, "0-100", "volume of the sound effects (default 100)", true},
-    {kCdVolume, "cd-volume", 0, "0-100", "volume of CD audio and video clips (default 100)", true},
+    {kData, "data", 0, "DIR", N_("the game folder"), true},
+    {kDemo, "demo", 0, nullptr, N_("play the demo game that comes with zel")},
+    {kDisc, "disc", 0, "DIR", N_("the game disc (a mounted CD-ROM or a folder with its files)"), true},
+    {kMode, "mode", 0, "0|1|2", N_("display mode: 320x200, 640x400 or 640x480 (4:3)"), true},
+    {kScale, "scale", 0, "N", N_("window scale factor (default: as large as fits)"), true},
+    {kFullscreen, "fullscreen", 0, nullptr, N_("start in full screen (F11 or Alt+Enter switches)"), true},
+    {kCodepage, "codepage", 0, "NAME", N_("code page of the game's texts (GBK, BIG5)"), true},
+    {kFont, "font", 0, "FILE", N_("the 16-pixel font (default: a Chinese font fontconfig finds)"), true},
+    {kGamepad, "gamepad", 0, "MAP", N_("game controller buttons, e.g. \"a:Space, b:Escape\", or off"), true},
+    {kSoundfont, "soundfont", 0, "FILE", N_("General MIDI SoundFont for the music (default: the system's)"), true},
+    {kMusicVolume, "music-volume", 0, "0-100", N_("volume of the music (default 100)"), true},
+    {kSoundVolume, "sound-volume", 0, "0-100", N_("volume of the sound effects (default 100)"), true},
+    {kCdVolume, "cd-volume", 0, "0-100", N_("volume of CD audio and video clips (default 100)"), true},
     {kShape, "shape", 0, "integer|4:3|stretch",
-     "the picture's shape: whole multiples of its pixels (default),\nthe 4:3 of a period monitor, or the whole window", true},
-    {kWindow, "window", 0, "WxH", "the window's size (the last one is remembered)", true},
-    {kBindings, "bindings", 0, "MAP", "game keys on other keys, e.g. \"search:K, menu:Escape\"", true},
-    {kLanguage, "language", 0, "auto|en|zh_CN", "language of zel's own words (default: the locale's)", true},
-    {kSpeech, "speech", 0, "0|1", "read dialogs aloud", true},
-    {kHeadless, "headless", 0, nullptr, "no window and no sound; time passes only while the game waits"},
-    {kKeys, "keys", 0, "FILE", "scripted key presses (see below)"},
-    {kCapture, "capture", 0, "DIR", "write every frame the window shows to DIR as PNG"},
-    {kCaptureEvery, "capture-every", 0, "N", "keep only every Nth frame"},
+     N_("the picture's shape: whole multiples of its pixels (default),\nthe 4:3 of a period monitor, or the whole window"), true},
+    {kWindow, "window", 0, "WxH", N_("the window's size (the last one is remembered)"), true},
+    {kBindings, "bindings", 0, "MAP", N_("game keys on other keys, e.g. \"search:K, menu:Escape\""), true},
+    {kLanguage, "language", 0, "LANG",
+     N_("language of zel's own messages: auto (from the locale), en or\nzh_CN; the game's texts stay as they are"), true},
+    {kSpeech, "speech", 0, "0|1", N_("read dialogs, menus and questions aloud in Mandarin (default 0)"), true},
+    {kHeadless, "headless", 0, nullptr, N_("no window and no sound; time passes only while the game waits")},
+    {kKeys, "keys", 0, "FILE", N_("scripted key presses (see below)")},
+    {kCapture, "capture", 0, "DIR", N_("write every frame the window shows to DIR as PNG")},
+    {kCaptureEvery, "capture-every", 0, "N", N_("keep only every Nth frame")},
     {kCaptureMaxFrames, "capture-max-frames", 0, "N",
-     "stop capturing after N pictures (default 100000); the game goes on"},
-    {kCaptureMaxMb, "capture-max-mb", 0, "N", "stop capturing after N MB (default 2048); the game goes on"},
-    {kCaptureAudio, "capture-audio", 0, "FILE", "headless: write the sound as a WAV file"},
-    {kFrames, "frames", 0, "N", "leave after N world frames"},
-    {kSeed, "seed", 0, "N", "seed of the random numbers (default: the time of day)"},
-    {kDumpState, "dump-state", 0, "FILE", "write the game state as JSON when leaving"},
-    {kEngine, "engine", 0, "FILE", "the engine library to load instead of libzel.so beside zel"},
+     N_("stop capturing after N pictures (default 100000); the game goes on")},
+    {kCaptureMaxMb, "capture-max-mb", 0, "N", N_("stop capturing after N MB (default 2048); the game goes on")},
+    {kCaptureAudio, "capture-audio", 0, "FILE", N_("headless: write the sound as a WAV file")},
+    {kFrames, "frames", 0, "N", N_("leave after N world frames")},
+    {kSeed, "seed", 0, "N", N_("seed of the random numbers (default: the time of day)")},
+    {kDumpState, "dump-state", 0, "FILE", N_("write the game state as JSON when leaving")},
+    {kEngine, "engine", 0, "FILE", N_("the engine library to load instead of libzel.so beside zel")},
     {kTraceScripts, "trace-scripts", 0, "FILE",
-     "write every script entry run and every scene change to\nFILE (- for the error output), as zeltool disasm names them"},
-    {kHelp, "help", 'h', nullptr, "show this help and leave"},
-    {kVersion, "version", 0, nullptr, "show the version and leave"},
+     N_("write every script entry run and every scene change to\nFILE (- for the error output), as zeltool disasm names them")},
+    {kHelp, "help", 'h', nullptr, N_("show this help and leave")},
+    {kVersion, "version", 0, nullptr, N_("show the version and leave")},
 };
 
-static const char kUsage[] =
+static const char kUsage[] = N_(
     "usage: zel [OPTIONS]\n"
     "Runs the game in the current directory, or in the folder given with --data.\n"
-    "\n";
+    "\n");
 
-static const char kMoreHelp[] =
-    "\n"
-    "Settings (mode, scale, fullscreen, data, disc,\n"
-    "codepage, font, gamepad, soundfont, the volumes, shape, window, bindings,\n"
-    "language, speech) may be kept in $XDG_CONFIG_HOME/zel/zel.ini as\n"
-    "`name = value` lines; options override them for one run. What is changed\n"
-    "while playing (F10's options, F11, the window's size) is written there.\n"
-    "\n"
-    "Key scripts: one event per line, `WHEN ACTION [KEY]`.\n"
-    "  WHEN is t<N> (tick N, 10 ms each), f<N> (when world frame N starts),\n"
-    "  +<N> (N ticks after the previous event) or *<N> (from then on every N\n"
-    "  ticks, for ever; N > 10 for taps). ACTION is down, up or tap with a\n"
-    "  key name (Return, Space, Escape, Up, Q, Keypad 8...), or focus-out,\n"
-    "  focus-in, minimise, restore, close, stop (zel stops itself as Ctrl+Z stops\n"
-    "  it, for a debugger to look at it), or capture NAME (the picture on the\n"
-    "  screen as NAME.png in the --capture folder). pad-down, pad-up and pad-tap\n"
-    "  press a button of a virtual game controller (a, b, x, y, back, start,\n"
-    "  leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright...), and\n"
-    "  pad-axis AXIS N moves a stick or trigger (leftx, lefty, lefttrigger...).\n"
-    "  A headless run that waits for a key (or for its window) that nothing left\n"
-    "  in its script (or no script) can give ends at once, says where it stopped\n"
-    "  and writes the state dump.\n"
-    "\n"
-    "Exit status: 0 the game ended (quit, --frames, a scripted close); 1 an error\n"
-    "(no game or disc, no display, output that cannot be written...); 2 a bad\n"
-    "option; 3 a headless run stuck waiting for a key its script will never press;\n"
-    "130 and 143 ended by SIGINT and SIGTERM (nothing is saved then).\n"
-    "\n"
-    "F10 (or Back and Start together on a game controller) opens zel's options:\n"
-    "volumes, full screen, window scale, the picture's shape, keys and buttons.\n"
-    "\n"
-    "Game controllers: the d-pad and left stick walk, A confirms, B and Start open\n"
-    "the menu and cancel, X items, Y magic, the shoulders equipment and status,\n"
-    "Back quits; F12 writes a screenshot to the pictures folder.\n"
-    "\n"
-    "Exit status: 0 when the game ends, 1 when it cannot start or fails, 2 for a\n"
-    "wrong command line.\n";
+// The paragraphs after the options, each translated as a whole.
+static const char* const kMoreHelp[] = {
+    N_("Settings (mode, scale, fullscreen, data, disc, codepage, font, gamepad, soundfont,\n"
+       "the volumes, shape, window, bindings, language, speech) may be kept in\n"
+       "$XDG_CONFIG_HOME/zel/zel.ini as `name = value` lines; options override them\n"
+       "for one run. What is changed while playing (F10's options, F11, the window's\n"
+       "size) is written there.\n"),
+    N_("Key scripts: one event per line, `WHEN ACTION [KEY]`.\n"
+       "  WHEN is t<N> (tick N, 10 ms each), f<N> (when world frame N starts),\n"
+       "  +<N> (N ticks after the previous event) or *<N> (from then on every N\n"
+       "  ticks, for ever; N > 10 for taps). ACTION is down, up or tap with a\n"
+       "  key name (Return, Space, Escape, Up, Q, Keypad 8...), or focus-out,\n"
+       "  focus-in, minimise, restore, close, stop (zel stops itself as Ctrl+Z stops\n"
+       "  it, for a debugger to look at it), or capture NAME (the picture on the\n"
+       "  screen as NAME.png in the --capture folder). pad-down, pad-up and pad-tap\n"
+       "  press a button of a virtual game controller (a, b, x, y, back, start,\n"
+       "  leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright...), and\n"
+       "  pad-axis AXIS N moves a stick or trigger (leftx, lefty, lefttrigger...).\n"
+       "  A headless run that waits for a key (or for its window) that nothing left\n"
+       "  in its script (or no script) can give ends at once, says where it stopped\n"
+       "  and writes the state dump.\n"),
+    N_("Exit status: 0 the game ended (quit, --frames, a scripted close); 1 an error\n"
+       "(no game or disc, no display, output that cannot be written...); 2 a bad\n"
+       "option; 3 a headless run stuck waiting for a key its script will never press;\n"
+       "130 and 143 ended by SIGINT and SIGTERM (nothing is saved then).\n"),
+    N_("F10 (or Back and Start together on a game controller) opens zel's options:\n"
+       "volumes, full screen, window scale, the picture's shape, keys and buttons.\n"),
+    N_("Game controllers: the d-pad and left stick walk, A confirms, B and Start open\n"
+       "the menu and cancel, X items, Y magic, the shoulders equipment and status,\n"
+       "Back quits; F12 writes a screenshot to the pictures folder.\n"),
+};
 
 std::string settings_path() { return zc::config_home() + "/zel/zel.ini"; }
 
@@ -172,15 +168,22 @@ static bool apply_setting(int id, const std::string& value, std::string& why) {
     long n;
     switch (id) {
     case kMode:
-        if (!parse_int(value, 0, 2, n)) return why = "mode must be 0, 1 or 2", false;
+        if (!parse_int(value, 0, 2, n)) return why = _("mode must be 0, 1 or 2"), false;
         O.mode = int(n);
         break;
     case kScale:
-        if (!parse_int(value, 0, 16, n)) return why = "scale must be 0 to 16", false;
+        if (!parse_int(value, 0, 16, n)) return why = _("scale must be 0 to 16"), false;
         O.scale = int(n);
         break;
     case kFullscreen:
-        if (!parse_bool(value, O.fullscreen)) return why = "fullscreen must be yes or no", false;
+        if (!parse_bool(value, O.fullscreen)) return why = _("fullscreen must be yes or no"), false;
+        break;
+    case kLanguage:
+        if (!zc::is_language(value)) return why = _("language must be auto, en or zh_CN"), false;
+        O.language = value;
+        break;
+    case kSpeech:
+        if (!parse_bool(value, O.speech)) return why = _("speech must be 0 or 1"), false;
         break;
     case kData: O.data_dir = value; break;
     case kDisc: O.disc_dir = value; break;
@@ -191,33 +194,26 @@ static bool apply_setting(int id, const std::string& value, std::string& why) {
     case kMusicVolume:
     case kSoundVolume:
     case kCdVolume:
-        if (!parse_int(value, 0, 100, n)) return why = "a volume must be 0 to 100", false;
+        if (!parse_int(value, 0, 100, n)) return why = _("a volume must be 0 to 100"), false;
         (id == kMusicVolume ? O.music_volume : id == kSoundVolume ? O.sound_volume : O.cd_volume) = int(n);
         break;
     case kShape:
         if (value == "integer") O.shape = 0;
         else if (value == "4:3") O.shape = 1;
         else if (value == "stretch") O.shape = 2;
-        else return why = "shape must be integer, 4:3 or stretch", false;
+        else return why = _("shape must be integer, 4:3 or stretch"), false;
         break;
     case kWindow: {
         int w = 0, h = 0;
         char extra = 0;
         if (std::sscanf(value.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 1 || h < 1 || w > 32768 || h > 32768)
-            return why = "window must be WIDTHxHEIGHT", false;
+            return why = _("window must be WIDTHxHEIGHT"), false;
         O.window_width = w;
         O.window_height = h;
         break;
     }
     case kBindings: O.bindings = value; break;
-    case kLanguage:
-        if (value != "auto" && value != "en" && value != "zh_CN") return why = "language must be auto, en or zh_CN", false;
-        O.language = value;
-        break;
-    case kSpeech:
-        if (!parse_bool(value, O.speech)) return why = "speech must be 0 or 1", false;
-        break;
-    default: return why = "not a setting", false;
+    default: return why = _("not a setting"), false;
     }
     return true;
 }
@@ -231,7 +227,7 @@ static void read_settings() {
         const zc::OptionSpec* spec = zc::find_option(kOptions, e.name);
         std::string why;
         if (!spec || !spec->setting)
-            why = "unknown setting '" + e.name + "'";
+            why = zc::format_text(_("unknown setting '%s'"), e.name.c_str());
         else
             apply_setting(spec->id, e.value, why);
         if (!why.empty()) warnings.push_back({e.line, why});
@@ -242,19 +238,40 @@ static void read_settings() {
     std::stable_sort(warnings.begin(), warnings.end(),
                      [](const zc::SettingsProblem& a, const zc::SettingsProblem& b) { return a.line < b.line; });
     for (size_t i = 0; i < warnings.size() && i < kWarningsTold; i++)
-        std::fprintf(stderr, "zel: %s:%d: %s (ignored)\n", path.c_str(), warnings[i].line, warnings[i].why.c_str());
+        std::fprintf(stderr, _("zel: %s:%d: %s (ignored)\n"), path.c_str(), warnings[i].line, warnings[i].why.c_str());
     if (warnings.size() > kWarningsTold)
-        std::fprintf(stderr, "zel: %s: %zu more lines ignored\n", path.c_str(), warnings.size() - kWarningsTold);
+        std::fprintf(stderr, _("zel: %s: %zu more lines ignored\n"), path.c_str(), warnings.size() - kWarningsTold);
+}
+
+// The language asked for, before anything is said: --language on the
+// command line, else the setting, else the locale's. A wrong value is told
+// later, with the other options.
+static std::string language_asked(int argc, char** argv) {
+    std::string language = zc::kLanguageAuto;
+    zc::SettingsFile file;
+    if (zc::read_settings_file(settings_path(), file)) {
+        for (const zc::SettingsEntry& e : file.entries)
+            if (e.name == "language") language = e.value;
+    }
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; i++) {
+        if (std::strncmp(argv[i], "--language=", 11) == 0) language = argv[i] + 11;
+        else if (std::strcmp(argv[i], "--language") == 0 && i + 1 < argc) language = argv[++i];
+    }
+    return zc::is_language(language) ? language : zc::kLanguageAuto;
 }
 
 int parse_options(int argc, char** argv) {
+    zc::choose_language(language_asked(argc, argv));
     zc::CommandLine line;
     if (!zc::read_command_line("zel", kOptions, argc, argv, false, line)) return 2;
     for (const zc::ParsedOption& o : line.options) {
         if (o.spec->id == kHelp) {
-            std::fputs(kUsage, stdout);
+            std::fputs(_(kUsage), stdout);
             std::fputs(zc::options_help(kOptions).c_str(), stdout);
-            std::fputs(kMoreHelp, stdout);
+            for (const char* paragraph : kMoreHelp) {
+                std::fputs("\n", stdout);
+                std::fputs(_(paragraph), stdout);
+            }
             return 0;
         }
         if (o.spec->id == kVersion) {
@@ -276,7 +293,7 @@ int parse_options(int argc, char** argv) {
             demo = true;
             O.data_dir = demo_folder();
             if (O.data_dir.empty()) {
-                std::fprintf(stderr, "zel: the demo game is not installed (looked in %s and %s)\n",
+                std::fprintf(stderr, _("zel: the demo game is not installed (looked in %s and %s)\n"),
                              (zc::executable_dir() + "/" ZEL_DEMO_RELDIR).c_str(), ZEL_DEMO_DIR);
                 return 1;
             }
@@ -295,7 +312,7 @@ int parse_options(int argc, char** argv) {
             const bool capture = o.spec->id == kCaptureEvery || o.spec->id == kCaptureMaxFrames ||
                                  o.spec->id == kCaptureMaxMb;
             if (!parse_int(v, capture ? 1 : 0, capture ? INT_MAX : LONG_MAX, n)) {
-                std::fprintf(stderr, "zel: %s needs a number, not '%s'\n", name.c_str(), v.c_str());
+                std::fprintf(stderr, _("zel: %s needs a number, not '%s'\n"), name.c_str(), v.c_str());
                 return 2;
             }
             if (o.spec->id == kCaptureEvery) O.capture_every = int(n);
@@ -317,6 +334,7 @@ int parse_options(int argc, char** argv) {
             break;
         }
     }
+    zc::choose_language(O.language);
     // The demo plays from its own disc unless another is given here.
     if (demo && !disc_given) {
         std::string disc = demo_disc(O.data_dir);

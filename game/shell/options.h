@@ -18,6 +18,8 @@ struct Options {
     std::string soundfont;      // General MIDI SoundFont; empty: the system's
     std::string audio_capture;  // headless: the sound output as a WAV file
     std::string trace_scripts;  // script trace: a file, "-" for stderr, empty for none
+    std::string language = "auto";  // of the port's own words: auto (the locale's), en, zh_CN
+    bool speech = false;        // dialogs, menus and questions read aloud
     int capture_every = 1;
     int capture_max_frames = 0;  // 0: the engine's default limits
     int capture_max_mb = 0;
@@ -35,8 +37,6 @@ struct Options {
     int shape = 0;              // 0 whole multiples, 1 4:3, 2 the whole window
     int window_width = 0, window_height = 0;  // the window as last resized
     std::string bindings;       // game keys on other keys
-    std::string language = "auto";
-    bool speech = false;        // read dialogs aloud
 };
 extern Options O;
 

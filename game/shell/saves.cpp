@@ -21,6 +21,7 @@
 #include "common/common.h"
 #include "common/places.h"
 #include "common/textcode.h"
+#include "common/words.h"
 #include "game/core/dialogs.h"
 #include "game/core/menus.h"
 #include "game/core/objects.h"
@@ -48,7 +49,7 @@ void choose_save_folder() {
     // data folder under the game's name.
     save_folder = zc::save_folder(game);
     if (save_folder.empty()) {
-        std::fprintf(stderr, "zel: no folder for the saved games (%s cannot be written to, nor %s/zel)\n",
+        std::fprintf(stderr, _("zel: no folder for the saved games (%s cannot be written to, nor %s/zel)\n"),
                      game.c_str(), zc::data_home().c_str());
         save_folder = game;
     }
@@ -180,7 +181,7 @@ static const char* failure_reason(int error) {
 }
 
 static void tell_save_failed(const std::string& path, int error) {
-    std::fprintf(stderr, "zel: cannot save the game in %s: %s; the slot keeps its last save\n", path.c_str(),
+    std::fprintf(stderr, _("zel: cannot save the game in %s: %s; the slot keeps its last save\n"), path.c_str(),
                  std::strerror(error));
     show_notice(zc::encode_text(O.codepage, "存档失败"), zc::encode_text(O.codepage, failure_reason(error)));
 }
@@ -245,7 +246,7 @@ int choose_save_slot() {
         counters[i] = slot_counter(i + 1);
         save_counter = std::max(save_counter, counters[i]);
     }
-    int selection = 0;
+    int selection = 0, spoken = -1;
     bool first_pass = true;
     for (;;) {
         for (int i = 0; i < kSaveSlots; i++) {
@@ -259,10 +260,13 @@ int choose_save_slot() {
             draw_digits(270, y + 15, std::max<int16_t>(counters[i], 0), 0);
         }
         first_pass = false;
+        if (selection != spoken) speak_word(43 + (spoken = selection), false);
         switch (wait_key()) {
         case 1:
+            stop_speaking();
             return -1;
         case 2:
+            stop_speaking();
             return selection;
         case 3:
             selection = std::max(selection - 1, 0);

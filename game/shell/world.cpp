@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/common.h"
+#include "common/words.h"
 #include "game/core/archives.h"
 #include "game/core/dialogs.h"
 #include "game/core/engine.h"
@@ -88,16 +89,16 @@ static void start_up() {
     static const char kInsertDisc[] = "\xe8\xaf\xb7\xe6\x94\xbe\xe5\x85\xa5 Vantaro for Windows 95 CD-ROM!";
     while (eng::InitCD() != 0) {
         if (eng::zel_message_box(kInsertDisc, "Error", ZEL_MB_OKCANCEL) != ZEL_ID_OK) {
-            std::fprintf(stderr, "zel: the game disc was not found: give its folder with --disc DIR or "
-                                 "`disc = DIR` in %s, or mount the disc\n",
+            std::fprintf(stderr, _("zel: the game disc was not found: give its folder with --disc DIR or "
+                                   "`disc = DIR` in %s, or mount the disc\n"),
                          settings_path().c_str());
             end_process(1);
         }
     }
     if (!holds_game_files()) {
         std::fprintf(stderr,
-                     "zel: there is no game in %s (none of SSS.MKF, DATA.MKF, WORD.DAT, M.MSG...): give the "
-                     "game folder with --data DIR, or play the demo with --demo\n",
+                     _("zel: there is no game in %s (none of SSS.MKF, DATA.MKF, WORD.DAT, M.MSG...): give the "
+                       "game folder with --data DIR, or play the demo with --demo\n"),
                      G.game_folder);
         end_process(1);
     }
@@ -356,7 +357,7 @@ int game_main(int argc, char** argv) {
     } else if (!O.trace_scripts.empty()) {
         script_trace = std::fopen(O.trace_scripts.c_str(), "w");
         if (!script_trace) {
-            std::fprintf(stderr, "zel: cannot write the script trace %s\n", O.trace_scripts.c_str());
+            std::fprintf(stderr, _("zel: cannot write the script trace %s\n"), O.trace_scripts.c_str());
             return 1;
         }
     }
@@ -367,7 +368,7 @@ int game_main(int argc, char** argv) {
         return 1;
     }
     if (!O.data_dir.empty() && chdir(O.data_dir.c_str()) != 0) {
-        std::fprintf(stderr, "zel: cannot enter the game folder %s\n", O.data_dir.c_str());
+        std::fprintf(stderr, _("zel: cannot enter the game folder %s\n"), O.data_dir.c_str());
         return 1;
     }
     ZelHostConfig host = {};

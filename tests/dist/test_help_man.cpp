@@ -106,6 +106,18 @@ TEST(HelpAndManPages, EveryProgramKnowsVersionAndWrongCommandLines) {
     EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 
+// Every text marked for translation in the sources (the template the build
+// collects) has its Chinese translation, and the catalogue is well formed.
+TEST(Catalogues, EveryTextHasItsChineseTranslation) {
+    int status = -1;
+    std::string out = run_output("msgcmp '" ZEL_SOURCE_DIR "/po/zh_CN.po' '" ZEL_BUILD_DIR "/po/zel.pot' 2>&1", status);
+    EXPECT_EQ(status, 0) << out;
+    out = run_output("msgfmt --check -o /dev/null '" ZEL_SOURCE_DIR "/po/zh_CN.po' 2>&1", status);
+    EXPECT_EQ(status, 0) << out;
+    // Compiled into the build tree, where the programs find it.
+    EXPECT_EQ(access(ZEL_BUILD_DIR "/share/locale/zh_CN/LC_MESSAGES/zel.mo", R_OK), 0);
+}
+
 }  // namespace
 
 namespace {

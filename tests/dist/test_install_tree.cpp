@@ -74,6 +74,7 @@ TEST(InstallTree, FreshPrefixHoldsEverythingAndPlaysTheDemo) {
         "share/zel/screenshots/title.png", "share/zel/screenshots/village.png",
         "share/doc/zel/README.md", "share/doc/zel/README.demo.md", "share/doc/zel/copyright",
         "share/doc/zel/changelog.Debian.gz", "share/doc/zel-demo/copyright", "share/doc/zel-demo/changelog.Debian.gz",
+        "share/locale/zh_CN/LC_MESSAGES/zel.mo",
     };
     for (const char* f : files) EXPECT_TRUE(fs::is_regular_file(prefix / f)) << f;
     for (const char* program : {"bin", "games/libzel.so"})
@@ -140,6 +141,11 @@ TEST(InstallTree, FreshPrefixHoldsEverythingAndPlaysTheDemo) {
     state = play_demo(moved, s.dir / "work2");
     ASSERT_FALSE(state.empty()) << read_text(s.dir / "work2/out.txt");
     EXPECT_NE(state.find("\"world_frames\":5"), std::string::npos);
+    // Its own words too: the catalogue beside it, not the one in the build tree.
+    EXPECT_EQ(run("env -u LANGUAGE -u LC_ALL LANG=zh_CN.UTF-8 " + q(moved / "games/zel") + " --help > " +
+                  q(s.dir / "work2/help.txt")),
+              0);
+    EXPECT_EQ(read_text(s.dir / "work2/help.txt").rfind("用法：zel", 0), 0u);
 
     // The menu entry's launcher plays the demo through the zel beside it.
     fs::create_directories(s.dir / "work3");
