@@ -47,7 +47,9 @@ awk -v seed="$seed" -v frames="$frames" 'BEGIN {
   printf "f%d close\n", frames + 1
 }' >"$out/keys.txt"
 
-export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
+# A small quarantine: freed memory the sanitizer holds back (256 MB by
+# default) would otherwise fill slowly and read as growth in the curve.
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:quarantine_size_mb=4
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 "$build/fuzz-bin/zel" --headless --disc "$out/disc" --data "$out/game" --seed "$seed" \
   --keys "$out/keys.txt" --frames $((frames + 2)) 2>"$out/stderr.txt" >/dev/null &
