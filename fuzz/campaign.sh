@@ -4,6 +4,11 @@
 # cores, and prints each target's executions and findings.
 #
 #   fuzz/campaign.sh SECONDS [TARGET...]      (TARGET: unpak, loader, ...)
+#   fuzz/campaign.sh --folders COUNT [FIRST_SEED]
+#
+# The second form plays COUNT whole damaged copies of the demo's game folder
+# end to end with the sanitized game (fuzz/damaged_folders.cpp); its
+# findings land in BUILD/campaign/folders/findings/SEED.
 #
 # ZEL_FUZZ_JOBS sets how many run at once (default: every core), and
 # ZEL_FUZZ_BUILD the build folder (default: build-fuzz). The inputs a run
@@ -14,14 +19,33 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+build=${ZEL_FUZZ_BUILD:-build-fuzz}
+jobs=${ZEL_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 4)}
+configure() {
+  command -v clang++ >/dev/null || { echo "the campaign needs clang (apt-get install clang)" >&2; exit 2; }
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DZEL_FUZZ=ON -DZEL_BENCH=OFF -DZEL_DEMO=ON >/dev/null
+  cmake --build "$build" --target fuzz -j "$jobs"
+}
+
+if [ "${1:-}" = --folders ]; then
+  count=${2:-}
+  if ! [[ "$count" =~ ^[0-9]+$ ]] || [ "$count" -eq 0 ]; then
+    echo "usage: fuzz/campaign.sh --folders COUNT [FIRST_SEED]" >&2
+    exit 2
+  fi
+  configure
+  export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  exec "$build/fuzz-bin/zel_damaged_folders" "$build/demo/game" "$build/fuzz-bin/zel" "$build/campaign/folders" \
+    "$count" "${3:-1}" "$jobs"
+fi
+
 seconds=${1:-}
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
   echo "usage: fuzz/campaign.sh SECONDS [TARGET...]" >&2
   exit 2
 fi
 shift
-build=${ZEL_FUZZ_BUILD:-build-fuzz}
-jobs=${ZEL_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -34,9 +58,7 @@ for t in "${targets[@]}"; do
   [ -f "fuzz/fuzz_$t.cpp" ] || { echo "no fuzz target '$t' (fuzz/fuzz_$t.cpp)" >&2; exit 2; }
 done
 
-command -v clang++ >/dev/null || { echo "the campaign needs clang (apt-get install clang)" >&2; exit 2; }
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DZEL_FUZZ=ON -DZEL_BENCH=OFF -DZEL_DEMO=OFF >/dev/null
-cmake --build "$build" --target fuzz -j "$jobs"
+configure
 
 out="$build/campaign"
 mkdir -p "$out/log"

@@ -1,68 +1,58 @@
-// A battle set up from hostile records: the enemy, team, object, position,
-// battle field and role tables and the enemy and fighter sprite archives
-// come from the input, and the battle runs its set-up, the opening and a few
-// rounds of automatic fighting. Nothing may crash, read or write outside a
-// buffer, or hang.
+// Battles in a real game, commanded from hostile keys: the demo's folder is
+// loaded once per process (its enemies, teams, fighters, magic and items),
+// and each input sets up a battle against any team, with items in the bag,
+// any magic learnt, a damaged enemy record if it likes, and plays a few
+// rounds with the keys it gives: attacks, party magic, items used and
+// thrown, defence, flight, formations, repeat and automatic fighting.
+// Nothing may crash, read or write outside a table, or hang.
 //
-// Input: team number (byte 0), flee permission (byte 1), battle field
-// (byte 2), party size - 1 (byte 3), then chunks, each a 16-bit
-// little-endian length and its bytes, in this order: enemy table, team
-// table, object table, enemy positions, battle fields, roles, ABC.MKF,
-// F.MKF. Missing chunks are empty.
-#include <sys/mman.h>
-#include <unistd.h>
-
+// Input:
+//   0      team                      1      flee permission
+//   2      battle field              3      party's last slot (bits 0-1),
+//   4..9   three items (16 bits)            rounds - 1 (bits 2-3),
+//   10..15 three magic (16 bits)            an enemy record follows (bit 4)
+//   [70 bytes of enemy record for the team's first enemy]
+//   then keys, a byte each: the key (low 4 bits) and the ticks before it
+//   (high 4 bits, times 6, plus 4).
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "demo_game.h"
 #include "game/battle/battle.h"
-#include "game/battle/frames.h"
-#include "game/core/battle_state.h"
-#include "game/core/archives.h"
-#include "game/core/engine.h"
-#include "game/core/random.h"
-#include "game/shell/world.h"
-#include "game/core/state.h"
 
 namespace {
 
-struct Reader {
-    const uint8_t* data;
-    size_t size, pos = 0;
-    // The next chunk, copied into `dest` up to `capacity` (the rest zero).
-    size_t chunk(void* dest, size_t capacity) {
-        std::memset(dest, 0, capacity);
-        if (pos + 2 > size) return 0;
-        size_t n = data[pos] | size_t(data[pos + 1]) << 8;
-        pos += 2;
-        n = std::min(n, size - pos);
-        std::memcpy(dest, data + pos, std::min(n, capacity));
-        pos += n;
-        return std::min(n, capacity);
-    }
-    // The next chunk as the contents of a memory file.
-    int file(const char* name) {
-        static uint8_t bytes[65535];
-        size_t n = chunk(bytes, sizeof bytes);
-        int fd = memfd_create(name, 0);
-        if (fd < 0 || (n && write(fd, bytes, n) != ssize_t(n))) std::abort();
-        return fd;
-    }
-};
+using namespace zg;
 
-void open_display() {
-    static bool open = false;
-    if (open) return;
-    ZelHostConfig c = {};
-    c.headless = 1;
-    c.null_display = 1;  // frames are composed, never shown
-    if (eng::zel_host_open(&c) != 0) std::abort();
-    void* form = eng::zel_form_create("battle");
-    if (!form || eng::SetMode(form) != 0 || eng::InitInput(nullptr, form) != 0) std::abort();
-    eng::settimer();
-    open = true;
+constexpr size_t kHeader = 16;
+constexpr int kMaxKeys = 48;
+
+// The keys of the battle's screens: the command icons (arrows), confirm and
+// cancel, and the command keys (repeat, auto, defend, items, throw,
+// flee, status, magic) with the list's paging.
+const char* const kKeys[16] = {"Return", "Escape", "Up", "Down", "Left", "Right", "R", "A",
+                               "D", "E", "W", "Q", "S", "F", "PageUp", "PageDown"};
+
+void start() {
+    // Nothing pressed until an input gives its keys.
+    demo_game::start("battle", "*53 tap Return\n");
+}
+
+// The input's keys as a key script, with Return every 13 ticks for ever
+// and Escape every 211 after them, so that no wait runs out of keys and
+// every battle and its menus end.
+void give_keys(const uint8_t* keys, size_t n) {
+    static const std::string file = demo_game::folder() + "/battle-keys.txt";
+    static std::string text;
+    text.clear();
+    for (size_t i = 0; i < n && i < kMaxKeys; i++)
+        text += "+" + std::to_string(4 + 6 * (keys[i] >> 4)) + " tap " + kKeys[keys[i] & 15] + "\n";
+    text += "*13 tap Return\n*211 tap Escape\n";
+    if (!zc::write_whole_file(file, text.data(), text.size()) || eng::zel_host_keys(file.c_str()) != 0)
+        std::abort();
 }
 
 }  // namespace
@@ -72,37 +62,40 @@ void open_display() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return eng::load_library() ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace zg;
-    if (size < 4) return 0;
-    open_display();
-    // Each input starts its own wait for keys: a headless run that waits an
-    // hour of game time for one closes, and game time adds up over inputs.
-    eng::zel_host_keys(nullptr);
-    Reader in{data, size, 4};
-    in.chunk(T.enemy_bytes, sizeof T.enemy_bytes);
-    in.chunk(T.team_bytes, sizeof T.team_bytes);
-    in.chunk(T.objects, sizeof T.objects);
-    in.chunk(T.enemy_positions, sizeof T.enemy_positions);
-    in.chunk(T.field_bytes, sizeof T.field_bytes);
-    in.chunk(T.roles, sizeof T.roles);
-    H.abc = in.file("ABC.MKF");
-    H.f = in.file("F.MKF");
+    static const bool started = (start(), true);
+    (void)started;
+    if (size < kHeader) return 0;
+    demo_game::InGame inside;
+    demo_game::restore();
 
-    std::memset(W.party, 0, sizeof W.party);
-    std::memset(W.poison, 0, sizeof W.poison);
-    std::memset(&BT, 0, sizeof BT);
-    G.party_last = int16_t(data[3] % kPartySlots);
-    for (int m = 0; m <= G.party_last; m++) W.party[m].role = int16_t(m);
+    const int team = data[0], flee = data[1] & 1;
     G.battle_field = data[2];
-    G.battle_music = 0;
+    G.party_last = int16_t(std::min(data[3] & 3, 2));
+    const int rounds = 1 + ((data[3] >> 2) & 3);
+    for (int i = 0; i < 3; i++) {
+        W.inventory[i] = {int16_t(zc::rd16(data + 4 + 2 * i) % kObjects), 3, 0};
+        for (int m = 0; m <= G.party_last; m++) {
+            role_attr(W.party[m].role, 32 + i) = int16_t(zc::rd16(data + 10 + 2 * i) % kObjects);
+            role_attr(W.party[m].role, 10) = 999;  // magic points for any cost
+        }
+    }
+    size_t p = kHeader;
+    if ((data[3] & 16) && p + sizeof(EnemyRecord) <= size) {
+        const int16_t first = T.teams[team % (kTeamTableBytes / sizeof(EnemyTeam))].enemy[0];
+        if (first > 0 && first < kObjects) {
+            const int16_t record = object(first).w[0];
+            if (record >= 0 && size_t(record) < kEnemyTableBytes / sizeof(EnemyRecord))
+                std::memcpy(&T.enemies[record], data + p, sizeof(EnemyRecord));
+        }
+        p += sizeof(EnemyRecord);
+    }
+    give_keys(data + p, size - p);
     seed_random(size);
 
-    // The automatic fight: no command input, every member attacks.
-    BT.auto_mode = 2;
     int result = 0;
-    if (set_up_battle(data[0], data[1]) > 0) {
+    if (set_up_battle(team, flee) > 0) {
         show_battle_field();
-        for (int round = 0; round < 3 && result == 0; round++) {
+        for (int round = 0; round < rounds && result == 0; round++) {
             result = start_round();
             if (result) break;
             build_turn_list();
@@ -111,7 +104,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     end_battle(result);
-    close_game_file(H.abc);
-    close_game_file(H.f);
     return 0;
 }

@@ -1,6 +1,7 @@
 // DrawString over any bytes: a line of text in GBK or Big5 with invalid
 // sequences, lone lead bytes and any position. Nothing may be read past the
 // string's terminating zero nor written outside the frame buffer.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The text exactly as long as it is, so that a read past its zero shows.
     std::vector<char> text(data + 6, data + size);
     text.push_back('\0');
-    std::vector<uint8_t> frame(64000, 0x33);
+    // Allocated once: a fresh frame per input costs the sanitizer's
+    // allocator new pages every time.
+    static std::vector<uint8_t> frame(64000);
+    std::fill(frame.begin(), frame.end(), uint8_t(0x33));
     DrawString(text.data(), x, y, flags & 1, flags >> 1, frame.data());
     DrawString(text.data(), x, y, flags & 1, flags >> 1, nullptr);
     // Everything written lies in the 20 rows from y.

@@ -6,14 +6,22 @@
 // copy, so the sanitizer sees any step outside it), then a pattern that is
 // repeated to fill the 65536-byte map (a zero map when empty). The view and
 // the figures are taken from the map's first bytes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "common/common.h"
 #include "engine/core/core.h"
 
 static zcore::Compositor compositor;
+
+// The buffers of every input, allocated once: a fresh 64 KB allocation per
+// input costs the sanitizer's allocator new pages each time, which was most
+// of this target's time.
+static std::vector<uint8_t> map(zcore::kMapBytes), picture(zcore::kScreenBytes), marks(zcore::kCellMarkBytes),
+    list(64000), frame(zcore::kScreenBytes);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
@@ -22,16 +30,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> tiles(data + 2, data + 2 + n);
     const uint8_t* pattern = data + 2 + n;
     size_t pattern_size = size - 2 - n;
-    std::vector<uint8_t> map(zcore::kMapBytes, 0);
-    if (pattern_size)
-        for (size_t i = 0; i < map.size(); i++) map[i] = pattern[i % pattern_size];
+    // The pattern once, then doubled until the map is full.
+    if (pattern_size == 0) {
+        std::fill(map.begin(), map.end(), uint8_t(0));
+    } else {
+        size_t filled = std::min(pattern_size, map.size());
+        std::memcpy(map.data(), pattern, filled);
+        while (filled < map.size()) {
+            size_t more = std::min(filled, map.size() - filled);
+            std::memcpy(map.data() + filled, map.data(), more);
+            filled += more;
+        }
+    }
 
     // The view: anywhere over the map, on the cell lattice or not.
     int32_t vx = map[0] * 8 + map[1] % 16, vy = map[2] * 8 + map[3] % 8;
     zcore::MapCell c = zcore::pixel_to_cell(vx, vy);
     if (!zcore::cell_inside(c.x, c.y, c.h)) std::abort();
 
-    std::vector<uint8_t> picture(zcore::kScreenBytes, 0);
+    std::fill(picture.begin(), picture.end(), uint8_t(0));
     zcore::Rect clip = {int8_t(map[4]), int8_t(map[5]), 320 - map[6] % 64, 200 - map[7] % 64};
     zcore::draw_map_view(c.x, c.y, c.h, map.data(), tiles.data(), tiles.size(), picture.data(), clip);
     // Now and then a second view at any cell, at the cost of another frame.
@@ -41,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Figures around the view mark the cells that cover them, as the game
     // does, reaching past the map's edges.
-    std::vector<uint8_t> marks(zcore::kCellMarkBytes, 0);
+    std::fill(marks.begin(), marks.end(), uint8_t(0));
     for (int f = 0; f < 6; f++) {
         int32_t fx = vx + map[size_t(11 + f)] * 2 - 64, fy = vy + map[size_t(17 + f)] - 16;
         zcore::MapCell foot = zcore::pixel_to_cell(fx, fy);
@@ -50,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 for (int h = 0; h < 2; h++) zcore::mark_covering_tiles(int16_t(fy), h, j, i, map.data(), marks.data());
     }
 
-    std::vector<uint8_t> list(64000), frame(zcore::kScreenBytes);
+    std::fill(list.begin(), list.end(), uint8_t(0));
     compositor.row_limit = 200;
     zcore::span_build(compositor, uint32_t(vx) % 320, uint32_t(vy) % 200, 200, 320, 200, picture.data(), list.data(),
                       list.size());

@@ -1,57 +1,66 @@
-// The interpreter over a hostile script table, on a small scene: the input
-// is six scene object records (192 bytes: their scripts, states, trigger
-// modes, positions...), a byte for the party, and then the script table.
-// The scene runs world updates with touch triggers and auto scripts, every
-// trigger script, and the search. Every run must end within the script
-// bounds (lowered here so that each input takes little time), and nothing
-// may be read or written outside a table.
-#include <unistd.h>
-
+// The interpreter over hostile scripts in a real game: the demo's folder is
+// loaded once per process (its tables, map, sprites and its own scripts),
+// and each input puts a script of its own after the demo's and runs it from
+// one of the places the game runs scripts: entering a scene, a scene
+// object's trigger or auto script, the search, an equipment script, an item
+// used from the item screen, a magic cast from the magic screen. The state
+// the input can change is put back before the next one, and the game time of
+// an input is bounded, so that an input costs about a millisecond.
+//
+// Input: 8 header bytes, a 32-byte scene object record, then the script
+// entries (8 bytes each: op and three operands).
+//   0  where the script runs (below)        4  party: last slot (bits 0-1),
+//   1  a scene or scene object, by number       followers (bits 2-3)
+//   2  an object number, 16 bits            5  world frames after (0..7)
+//   6  equipment slot (11 + byte % 6)       7  the random seed
+// Every run must end within the script bounds, and nothing may be read or
+// written outside a table.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "common/common.h"
-#include "game/script/script.h"
-#include "game/core/engine.h"
-#include "game/shell/shell.h"
-#include "game/core/state.h"
+#include "demo_game.h"
+#include "game/core/battle_state.h"
 
 namespace {
 
-constexpr int kSceneSize = 6;
+using namespace zg;
 
-void start_engine() {
-    // A headless engine whose key script presses Return every 12 ticks and
-    // Escape every 41 for ever, so that dialogs and questions always get
-    // their key and the shop and sell screens, which only cancel ends, end.
-    static char keys[] = "/tmp/zel-fuzz-script-keys-XXXXXX";
-    int fd = mkstemp(keys);
-    if (fd < 0) std::abort();
-    static const char text[] = "*12 tap Return\n*41 tap Escape\n";
-    if (write(fd, text, sizeof text - 1) != ssize_t(sizeof text - 1)) std::abort();
-    close(fd);
-    ZelHostConfig c = {};
-    c.headless = 1;
-    c.null_display = 1;  // frames are composed, never shown
-    c.keys_file = keys;
-    if (eng::zel_host_open(&c) != 0) std::abort();
-    // The key script is read whole when the host opens.
-    unlink(keys);
-    void* form = eng::zel_form_create("fuzz");
-    if (!form || eng::SetMode(form) != 0 || eng::InitInput(nullptr, form) != 0) std::abort();
-    eng::settimer();
-    zg::script_limits.entries_without_frame = 20000;
-    zg::script_limits.frames_per_script = 200;
-    zg::script_limits.auto_jumps = 2000;
-    zg::script_limits.call_depth = 16;
-    zg::script_limits.walk_steps = 200;
-    zg::script_limits.keys_per_script = 200;
-    // One input runs some 130 scripts (the auto steps of 20 frames, every
-    // trigger script, the search), each bounded on its own: a second of game
-    // time each keeps a whole input within seconds.
-    zg::script_limits.ms_per_script = 1000;
+enum Where { kEnterScene, kTrigger, kAuto, kSearch, kEquipment, kItem, kMagic, kWhereCount };
+constexpr size_t kHeader = 8, kObjectRecord = 32;
+constexpr int kWorldFramesMax = 7;
+
+// Operation 7's battle, not fought: its set-up and drawing cost some fifty
+// times an input's scripts, and the battle has a target of its own. The
+// result, drawn from the team and the seed, sends the script down each of
+// its branches (won, lost, fled).
+int no_battle(int team, int flee_permission) {
+    static const int kResults[] = {kVictory, kDefeat, kFled, kNoBattle};
+    int result = kResults[unsigned(team + int(random_unit() * 4)) % 4];
+    return result == kFled && !flee_permission ? kVictory : result;
+}
+
+// The first script address after the demo's own scripts, where an input's
+// script goes.
+int start() {
+    // Return every 12 ticks and Escape every 151 for ever, so that dialogs
+    // and questions always get their key, menus choose, and the shop and
+    // sell screens, which only cancel ends, end; Escape comes seldom
+    // enough that a party of three gets its battle commands in between.
+    demo_game::start("script", "*12 tap Return\n*151 tap Escape\n");
+    // The bounds, lowered so that one input takes about a millisecond: a
+    // few frames and keys per script, and a tenth of a second of game time.
+    script_limits.entries_without_frame = 4000;
+    script_limits.frames_per_script = 12;
+    script_limits.auto_jumps = 200;
+    script_limits.call_depth = 8;
+    script_limits.walk_steps = 24;
+    script_limits.keys_per_script = 6;
+    script_limits.ms_per_script = 100;
+    battle_routine = no_battle;
+    if (T.last_script + 1 >= kScriptEntries - 64) std::abort();
+    return T.last_script + 1;
 }
 
 }  // namespace
@@ -61,52 +70,80 @@ void start_engine() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return eng::load_library() ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace zg;
-    static bool started = false;
-    if (!started) start_engine();
-    started = true;
-    if (size < kSceneSize * 32 + 1) return 0;
+    static const int first_free = start();
+    if (size < kHeader + kObjectRecord) return 0;
+    demo_game::InGame inside;
+    demo_game::restore();
 
-    std::memset(static_cast<void*>(&G), 0, sizeof G);
-    std::memset(static_cast<void*>(&W), 0, sizeof W);
-    std::memset(static_cast<void*>(B.scene_objects), 0, sizeof B.scene_objects);
-    std::memset(static_cast<void*>(T.scenes), 0, sizeof T.scenes);
-    std::memset(static_cast<void*>(T.store), 0, sizeof(SceneObject) * 64);
-    G.chase_factor = 1;
-    G.party_screen_x = 160;
-    G.party_screen_y = 112;
-    G.viewport_x = 240;
-    G.viewport_y = 200;
-    G.party_x = 400;
-    G.party_y = 312;
-    G.current_scene = G.next_scene = 1;
-    T.scenes[1].object_base = 20;
-    T.scenes[2].object_base = 20 + kSceneSize;
-    T.store_count = 64;
-    G.scene_object_count = kSceneSize;
-    std::memcpy(&B.scene_objects[1], data, kSceneSize * 32);
-    G.party_last = data[kSceneSize * 32] & 3;
-    G.follower_count = (data[kSceneSize * 32] >> 2) & 3;
-    for (int i = 0; i < kPartySlots; i++) W.party[i].role = int16_t(i);
+    const uint16_t base = uint16_t(first_free);
+    size_t entries = std::min<size_t>((size - kHeader - kObjectRecord) / 8, size_t(kScriptEntries - first_free));
+    std::memcpy(&T.scripts[first_free], data + kHeader + kObjectRecord, entries * 8);
+    demo_game::defuse(&T.scripts[first_free], entries);
+    T.last_script = first_free + int32_t(entries) - 1;
 
-    size_t table = size - kSceneSize * 32 - 1;
-    size_t entries = std::min<size_t>(table / 8, kScriptEntries);
-    std::memset(static_cast<void*>(T.scripts), 0, sizeof(ScriptEntry) * std::max<size_t>(entries, 1));
-    std::memcpy(T.scripts, data + kSceneSize * 32 + 1, entries * 8);
-    T.last_script = int32_t(entries) - 1;
-    // Ending the game ends the process, as it should; here it would end the
-    // fuzzer. A code without a meaning does nothing and goes on instead.
-    for (size_t i = 0; i < entries; i++)
-        if (T.scripts[i].op == 160) T.scripts[i].op = 999;
+    const Where where = Where(data[0] % kWhereCount);
+    const int16_t number = data[1];
+    const int16_t obj = int16_t(zc::rd16(data + 2) % kObjects);
+    G.party_last = int16_t(std::min(data[4] & 3, 2));
+    G.follower_count = int16_t((data[4] >> 2) & 3);
+    seed_random(data[7]);
+    // The scene object the input describes, in one of the scene's places.
+    const int16_t self = int16_t(1 + number % std::max<int16_t>(G.scene_object_count, 1));
+    std::memcpy(&B.scene_objects[self], data + kHeader, kObjectRecord);
 
-    for (int frame = 0; frame < 20 && G.next_scene == G.current_scene; frame++) {
+    switch (where) {
+    case kEnterScene: {
+        int16_t to = int16_t(1 + number % kScenes);
+        scene(to).enter_script = base;
+        G.next_scene = to;
+        G.reload_flags = kReloadSceneObjects | kReloadEnterScript | kReloadMusic;
+        enter_scene();
+        break;
+    }
+    case kTrigger:
+        B.scene_objects[self].trigger_script = base;
+        {
+            int16_t who = self;
+            run_script(who, B.scene_objects[self].trigger_script);
+        }
+        break;
+    case kAuto:
+        B.scene_objects[self].auto_script = base;
+        break;
+    case kSearch:
+        // In reach of the party, facing it.
+        B.scene_objects[self].trigger_script = base;
+        B.scene_objects[self].x = int16_t(G.party_x + 16 * ((number >> 4) % 3 - 1));
+        B.scene_objects[self].y = int16_t(G.party_y + 8 * ((number >> 6) % 3 - 1));
+        if (B.scene_objects[self].state == 0) B.scene_objects[self].state = 2;
+        B.scene_objects[self].trigger_mode = int16_t(1 + (number & 3) % 3);
+        search();
+        break;
+    case kEquipment:
+        role_attr(W.party[0].role, 11 + data[6] % 6) = obj;
+        reinterpret_cast<uint16_t&>(object(obj).w[3]) = base;
+        recompute_equipment();
+        break;
+    case kItem:
+        W.inventory[0] = {obj, int16_t(1 + data[6] % 3), 0};
+        object(obj).w[6] = int16_t(object(obj).w[6] | kItemUsable);
+        reinterpret_cast<uint16_t&>(object(obj).w[2]) = base;
+        use_item_screen();
+        break;
+    case kMagic:
+        role_attr(W.party[0].role, 32) = obj;
+        object(obj).w[6] = int16_t(object(obj).w[6] | 1);
+        reinterpret_cast<uint16_t&>(object(obj).w[2]) = base;
+        magic_screen();
+        break;
+    case kWhereCount:
+        break;
+    }
+    // A few world frames after: auto scripts step, touch triggers run.
+    const int frames = data[5] % (kWorldFramesMax + 1);
+    for (int frame = 0; frame < frames && G.reload_flags == 0; frame++) {
         update_world(true);
         draw_world_frame(1);
     }
-    for (int16_t i = 1; i <= std::min<int>(G.scene_object_count, kSceneObjectsMax); i++) {
-        int16_t self = i;
-        run_script(self, B.scene_objects[i].trigger_script);
-    }
-    search();
     return 0;
 }

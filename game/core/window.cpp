@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <source_location>
 #include <string>
 
 namespace zg {
@@ -88,14 +87,14 @@ GameStage game_stage = GameStage::StartUp;
 
 // The routine's bare name from the compiler's "int zg::vertical_menu(int, ...)",
 // and what the player sees of the routines that wait most.
-static std::string routine_name(const std::source_location& where) {
+static std::string routine_name(const char* where) {
     static const char* const kSeen[][2] = {
         {"wait_key_with_cursor", "a dialog"},    {"ask_two_choices", "a question"},
         {"vertical_menu", "a menu"},             {"choose_save_slot", "the saved-game chooser"},
         {"show_status", "the status screen"},    {"command_menu", "the battle command menu"},
         {"op_wait_key", "a script's key wait"},  {"target_loop", "the battle target choice"},
     };
-    std::string name = where.function_name();
+    std::string name = where;
     name = name.substr(0, name.find('('));
     size_t cut = name.find_last_of(" :");
     if (cut != std::string::npos) name = name.substr(cut + 1);
@@ -129,7 +128,7 @@ static std::string routine_name(const std::source_location& where) {
     end_game(kExitStuck);
 }
 
-void check_key_wait(std::source_location where) {
+void check_key_wait(const char* where) {
     int32_t frame = -1;
     if (eng::zel_host_keys_stalled(ZEL_WAIT_KEY, &frame))
         end_stuck_run(routine_name(where) + " waits for a key", frame);
@@ -159,7 +158,7 @@ int poll_key() {
     return eng::CKey(key_states);
 }
 
-int wait_key(std::source_location where) {
+int wait_key(const char* where) {
     G.last_key = 0;
     int key;
     uint32_t t0 = eng::zel_host_clock();

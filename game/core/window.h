@@ -3,7 +3,6 @@
 // headless run whose key script can give no more keys.
 #pragma once
 #include <cstdint>
-#include <source_location>
 
 namespace zg {
 
@@ -18,12 +17,14 @@ enum GameKey : int {
 };
 int poll_key();
 // Polls until a key is pressed; `where` names the waiting routine when a
-// headless run can get no more keys (see check_key_wait).
-int wait_key(std::source_location where = std::source_location::current());
+// headless run can get no more keys (see check_key_wait): the caller's
+// name, from __builtin_FUNCTION, as the fuzz build's clang 14 has no
+// std::source_location.
+int wait_key(const char* where = __builtin_FUNCTION());
 // A loop that waits for a key calls it after each poll that found none: a
 // headless run whose key script can press no more keys ends there, with a
 // message naming the routine and kExitStuck.
-void check_key_wait(std::source_location where = std::source_location::current());
+void check_key_wait(const char* where = __builtin_FUNCTION());
 void wait_key_or_ticks(int n);
 // Reads the direction keys of ZEL.INI (again: the options change them).
 void read_direction_keys();

@@ -8,7 +8,9 @@
  * (mkostemp, open with O_CREAT). The Nth such call on a file whose path
  * starts with PREFIX fails with ERRNO (EIO, ENOSPC, EROFS, EACCES); "N+"
  * fails that one and every later one. Each failure is told on stderr
- * ("zel-faults: CALL #N on PATH fails"). */
+ * ("zel-faults: CALL #N on PATH fails"). CALL full is a disk that fills
+ * up: the Nth write there writes half its bytes, and every later write
+ * there fails with ERRNO. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -23,6 +25,7 @@
 static char g_call[16], g_prefix[4096];
 static long g_nth = 0, g_count = 0;
 static int g_onward = 0, g_errno = EIO;
+static int g_full = 0; /* the disk of CALL full has filled up */
 
 __attribute__((constructor)) static void read_setting(void) {
     const char* s = getenv("ZEL_FAIL");
@@ -77,8 +80,26 @@ ssize_t pread64(int fd, void* buf, size_t n, off_t at) {
     return fd_fails("read", fd) ? -1 : next(fd, buf, n, at);
 }
 
+/* Whether the file of `fd` lies under the prefix. */
+static int fd_under_prefix(int fd) {
+    char link[64], path[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t n = readlink(link, path, sizeof path - 1);
+    if (n <= 0) return 0;
+    path[n] = 0;
+    return strncmp(path, g_prefix, strlen(g_prefix)) == 0;
+}
+
 ssize_t write(int fd, const void* buf, size_t n) {
     NEXT(write);
+    if (g_full && fd_under_prefix(fd)) {
+        errno = g_errno;
+        return -1;
+    }
+    if (fd_fails("full", fd)) {
+        g_full = 1;
+        return next(fd, buf, n / 2);
+    }
     return fd_fails("write", fd) ? -1 : next(fd, buf, n);
 }
 

@@ -66,8 +66,11 @@ TEST(Faults, ASaveThatFailsAtAnyStepKeepsTheOldSave) {
         const char* said;
     } cases[] = {
         {"create 1 EROFS", "Read-only file system"},  // a folder that cannot be written
+        {"create 1 EACCES", "Permission denied"},     // nor by this player
         {"write 1 ENOSPC", "No space left on device"},
+        {"full 1 ENOSPC", "No space left on device"},  // half written, then the disk is full
         {"fsync 1 EIO", "Input/output error"},
+        {"fsync 1 ENOSPC", "No space left on device"},  // space that runs out on the flush
         {"close 1 EIO", "Input/output error"},
         {"rename 1 EIO", "Input/output error"},
     };

@@ -1,0 +1,32 @@
+// A hostile saved game loaded into the world: the demo's folder is loaded
+// once per process, and each input is written as slot 1, loaded the way the
+// title's chooser loads it, its scene entered (map, objects and their
+// sprites, party sprites) and a few world frames played over it. Whatever
+// the file holds, loading and playing it never reads or writes outside a
+// table nor hangs.
+#include <cstdint>
+#include <cstdlib>
+
+#include "demo_game.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return eng::load_library() ? 0 : 1; }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace zg;
+    static const bool started = (demo_game::start("saved_game", "*12 tap Return\n*151 tap Escape\n"), true);
+    (void)started;
+    demo_game::InGame inside;
+    demo_game::restore();
+    if (!zc::write_whole_file(slot_path(1), data, size)) std::abort();
+    load_game(1);
+    if (loaded_counter <= 0) return 0;
+    // As the title does after a load: the scene entered again from the
+    // loaded values, its music restarted.
+    G.reload_flags = int16_t(G.reload_flags | kReloadMusic);
+    enter_scene();
+    for (int frame = 0; frame < 3 && G.reload_flags == 0; frame++) {
+        update_world(true);
+        draw_world_frame(1);
+    }
+    return 0;
+}
