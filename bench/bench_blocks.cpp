@@ -101,7 +101,7 @@ void BM_UnpakVsClassic(benchmark::State& state) {
     double fast = 0, classic = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        int32_t n = zcore::unpak_block(block.data(), block.size(), a.data(), a.size());
+        int32_t n = zel::core::unpak_block(block.data(), block.size(), a.data(), a.size());
         benchmark::DoNotOptimize(n);
         benchmark::ClobberMemory();
         double t = seconds_since(t0);
@@ -128,11 +128,11 @@ void BM_PackVsGreedy(benchmark::State& state) {
     auto greedy = zclassic::encode_greedy(data.data(), data.size());
     std::vector<uint8_t> block;
     for (auto _ : state) {
-        block = ztool::compress_block(data.data(), data.size());
+        block = zel::tools::compress_block(data.data(), data.size());
         benchmark::DoNotOptimize(block.data());
     }
     std::vector<uint8_t> a(data.size()), b(data.size());
-    int32_t n = zcore::unpak_block(block.data(), block.size(), a.data(), a.size());
+    int32_t n = zel::core::unpak_block(block.data(), block.size(), a.data(), a.size());
     size_t m = zclassic::decode(block.data(), block.size(), b.data(), b.size());
     if (size_t(n) != data.size() || m != data.size() || a != data || b != data)
         state.SkipWithError("the block does not expand to the input");
@@ -146,10 +146,10 @@ BENCHMARK(BM_PackVsGreedy)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 void BM_Unpak(benchmark::State& state) {
     const auto& data = corpus(int(state.range(0)));
-    auto block = ztool::compress_block(data.data(), data.size());
+    auto block = zel::tools::compress_block(data.data(), data.size());
     std::vector<uint8_t> out(data.size());
     for (auto _ : state) {
-        int32_t n = zcore::unpak_block(block.data(), block.size(), out.data(), out.size());
+        int32_t n = zel::core::unpak_block(block.data(), block.size(), out.data(), out.size());
         benchmark::DoNotOptimize(n);
         benchmark::ClobberMemory();
     }
@@ -163,7 +163,7 @@ void BM_Compress(benchmark::State& state) {
     const auto& data = corpus(int(state.range(0)));
     size_t packed = 0;
     for (auto _ : state) {
-        auto block = ztool::compress_block(data.data(), data.size());
+        auto block = zel::tools::compress_block(data.data(), data.size());
         packed = block.size();
         benchmark::DoNotOptimize(block.data());
     }

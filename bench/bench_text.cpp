@@ -28,7 +28,7 @@ BENCHMARK(BM_DrawStringCached);
 void BM_DrawStringUncached(benchmark::State& state) {
     std::vector<uint8_t> frame(64000, 0);
     for (auto _ : state) {
-        zeng::text_use_font("", "");
+        zel::engine::text_use_font("", "");
         DrawString(kLine, 20, 40, 0, 79, frame.data());
         benchmark::DoNotOptimize(frame.data());
     }

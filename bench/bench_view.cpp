@@ -15,7 +15,7 @@
 #include "game/core/view.h"
 #include "game/core/state.h"
 
-using namespace zg;
+using namespace zel::game;
 
 namespace {
 
@@ -25,31 +25,31 @@ bool set_up_village() {
     static bool ready = false, ok = false;
     if (ready) return ok;
     ready = true;
-    if (!eng::load_library() || chdir(ZEL_DEMO_DIR) != 0) return false;
+    if (!zel::abi::load_library() || chdir(ZEL_DEMO_DIR) != 0) return false;
     ZelHostConfig c = {};
     c.headless = 1;
-    if (eng::zel_host_open(&c) != 0) return false;
+    if (zel::abi::zel_host_open(&c) != 0) return false;
     load_tables();
-    H.mgo = open_game_file("MGO.MKF", false);
-    G.loaded_map = 0;
+    handles.mgo = open_game_file("MGO.MKF", false);
+    globals.loaded_map = 0;
     load_scene_map(1);
-    G.viewport_x = 432;
-    G.viewport_y = 380;
-    G.scene_object_count = 40;
+    globals.viewport_x = 432;
+    globals.viewport_y = 380;
+    globals.scene_object_count = 40;
     for (int i = 1; i <= 40; i++) {
-        SceneObject& o = B.scene_objects[i];
+        SceneObject& o = buffers.scene_objects[i];
         o = SceneObject{};
         o.state = 2;
         o.sprite = int16_t(1 + i % 4);
         o.frames_per_direction = 3;
         o.direction = int16_t(i % 4);
         o.frame = int16_t(i % 3);
-        o.x = int16_t(G.viewport_x + 12 + (i * 37) % 296);
-        o.y = int16_t(G.viewport_y + 40 + (i * 53) % 170);
+        o.x = int16_t(globals.viewport_x + 12 + (i * 37) % 296);
+        o.y = int16_t(globals.viewport_y + 40 + (i * 53) % 170);
     }
     load_object_sprites();
     redraw_background();
-    ok = V.tile_set_bytes > 0;
+    ok = map_view.tile_set_bytes > 0;
     return ok;
 }
 
@@ -74,21 +74,21 @@ void BM_WorldFrame(benchmark::State& state) {
         state.SkipWithError("the demo village could not be loaded");
         return;
     }
-    G.scene_object_count = int16_t(state.range(0));
+    globals.scene_object_count = int16_t(state.range(0));
     std::vector<uint8_t> frame(64000);
-    eng::nipwseg(frame.data());
+    zel::abi::nipwseg(frame.data());
     for (auto _ : state) {
-        eng::clsmen(B.work, kCellMarkBytes / 2);
-        eng::cleartre();
+        zel::abi::clsmen(buffers.work, kCellMarkBytes / 2);
+        zel::abi::cleartre();
         add_object_figures();
         queue_covering_tiles();
-        eng::clripna(V.wrap_x, V.wrap_y, 200, 320, 200, B.picture, B.work, kWorkBytes);
-        eng::ntre(V.wrap_x, B.work);
-        eng::nipwa(0, 200, B.work);
+        zel::abi::clripna(map_view.wrap_x, map_view.wrap_y, 200, 320, 200, buffers.picture, buffers.work, kWorkBytes);
+        zel::abi::ntre(map_view.wrap_x, buffers.work);
+        zel::abi::nipwa(0, 200, buffers.work);
         benchmark::DoNotOptimize(frame.data());
     }
-    eng::nipwseg(nullptr);
-    G.scene_object_count = 40;
+    zel::abi::nipwseg(nullptr);
+    globals.scene_object_count = 40;
 }
 BENCHMARK(BM_WorldFrame)->Arg(40)->Arg(6);
 
@@ -100,26 +100,26 @@ void BM_WorldFrameHugeSprite(benchmark::State& state) {
         state.SkipWithError("the demo village could not be loaded");
         return;
     }
-    G.scene_object_count = 6;
-    const SceneObject& o = B.scene_objects[1];
+    globals.scene_object_count = 6;
+    const SceneObject& o = buffers.scene_objects[1];
     static const int16_t kThreeFrameWalk[4] = {0, 1, 0, 2};
     const int set = o.sprite_offset, frame = o.direction * 3 + kThreeFrameWalk[o.frame];
-    uint8_t* header = reinterpret_cast<uint8_t*>(B.scene_sprites) + 2 * set + 2 * uint16_t(B.scene_sprites[set + frame]);
+    uint8_t* header = reinterpret_cast<uint8_t*>(buffers.scene_sprites) + 2 * set + 2 * uint16_t(buffers.scene_sprites[set + frame]);
     uint8_t kept[4];
     std::memcpy(kept, header, 4);
     std::memset(header, 0xFF, 4);
     std::vector<uint8_t> picture(64000);
-    eng::nipwseg(picture.data());
+    zel::abi::nipwseg(picture.data());
     for (auto _ : state) {
-        eng::clsmen(B.work, kCellMarkBytes / 2);
-        eng::cleartre();
+        zel::abi::clsmen(buffers.work, kCellMarkBytes / 2);
+        zel::abi::cleartre();
         add_object_figures();
         queue_covering_tiles();
-        benchmark::DoNotOptimize(B.work);
+        benchmark::DoNotOptimize(buffers.work);
     }
-    eng::nipwseg(nullptr);
+    zel::abi::nipwseg(nullptr);
     std::memcpy(header, kept, 4);
-    G.scene_object_count = 40;
+    globals.scene_object_count = 40;
 }
 BENCHMARK(BM_WorldFrameHugeSprite);
 
@@ -142,11 +142,11 @@ void BM_ScrollStep(benchmark::State& state) {
     redraw_background();
     int k = 0;
     for (auto _ : state) {
-        V.prev_viewport_x = G.viewport_x;
-        V.prev_viewport_y = G.viewport_y;
+        map_view.prev_viewport_x = globals.viewport_x;
+        map_view.prev_viewport_y = globals.viewport_y;
         int s = (k++ / 7) % 2 ? -1 : 1;
-        G.viewport_x = int16_t(G.viewport_x + 16 * s);
-        G.viewport_y = int16_t(G.viewport_y + 8 * s);
+        globals.viewport_x = int16_t(globals.viewport_x + 16 * s);
+        globals.viewport_y = int16_t(globals.viewport_y + 8 * s);
         scroll_background();
     }
 }

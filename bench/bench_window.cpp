@@ -44,7 +44,7 @@
 #include <vector>
 
 
-using namespace zg;
+using namespace zel::game;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -108,38 +108,38 @@ struct WindowedGame {
             watcher.d = XOpenDisplay(server.name.c_str());
             if (!watcher.d) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        if (!eng::load_library() || chdir(ZEL_DEMO_DIR) != 0) {
+        if (!zel::abi::load_library() || chdir(ZEL_DEMO_DIR) != 0) {
             error = "no engine library or demo game";
             return;
         }
         ZelHostConfig c = {};
         c.scale = 2;
-        if (eng::zel_host_open(&c) != 0) {
-            error = eng::zel_host_error();
+        if (zel::abi::zel_host_open(&c) != 0) {
+            error = zel::abi::zel_host_error();
             return;
         }
-        form = eng::zel_form_create("bench");
-        eng::zel_form_show(form);
-        if (!form || eng::SetMode(form) != 0 || eng::InitInput(nullptr, form) != 0) {
+        form = zel::abi::zel_form_create("bench");
+        zel::abi::zel_form_show(form);
+        if (!form || zel::abi::SetMode(form) != 0 || zel::abi::InitInput(nullptr, form) != 0) {
             error = "no window";
             return;
         }
-        eng::settimer();
+        zel::abi::settimer();
         const char* names[5] = {"M.MSG", "RNG.MKF", "MGO.MKF", "F.MKF", "ABC.MKF"};
-        int* handles[5] = {&H.msg, &H.rng, &H.mgo, &H.f, &H.abc};
-        for (int i = 0; i < 5; i++) *handles[i] = open_game_file(names[i], false);
+        int* kept[5] = {&handles.msg, &handles.rng, &handles.mgo, &handles.f, &handles.abc};
+        for (int i = 0; i < 5; i++) *kept[i] = open_game_file(names[i], false);
         load_tables();
         load_palette(0);
-        eng::intpate(current_palette());
+        zel::abi::intpate(current_palette());
         // Lin and Qiu in the village, as a new game has them.
-        G.party_last = 1;
-        W.party[0].role = 0;
-        W.party[1].role = 1;
-        G.money = 777;
-        G.current_scene = G.next_scene = 1;
-        G.loaded_map = 0;
+        globals.party_last = 1;
+        working.party[0].role = 0;
+        working.party[1].role = 1;
+        globals.money = 777;
+        globals.current_scene = globals.next_scene = 1;
+        globals.loaded_map = 0;
         load_scene_map(1);
-        G.viewport_x = 576 - 160, G.viewport_y = 608 - 112;
+        globals.viewport_x = 576 - 160, globals.viewport_y = 608 - 112;
         redraw_background();
         for (int i = 0; i < 100 && !watcher.find(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ok = watcher.win != 0;
@@ -148,21 +148,21 @@ struct WindowedGame {
 
     ~WindowedGame() {
         // The clock's thread and the window go before the display does.
-        if (form) eng::zel_host_close();
+        if (form) zel::abi::zel_host_close();
         if (watcher.d) XCloseDisplay(watcher.d);
     }
 
     // Lets the window show what was drawn, as the game does between frames.
     void settle(int ms) {
         auto end = Clock::now() + std::chrono::milliseconds(ms);
-        while (Clock::now() < end) eng::ReadKey(key_states);
+        while (Clock::now() < end) zel::abi::ReadKey(key_states);
     }
 
     // Keys from now on (a key script's lines).
     void keys(const std::string& script) {
         std::string path = "/tmp/zel-bench-window-" + std::to_string(getpid()) + ".txt";
         std::ofstream(path) << script;
-        eng::zel_host_keys(path.c_str());
+        zel::abi::zel_host_keys(path.c_str());
         std::remove(path.c_str());
     }
 };
@@ -293,7 +293,7 @@ void BM_EscapeToMainMenu(benchmark::State& state) {
     std::string error = g.error;
     std::vector<double> times;
     if (g.ok) {
-        times = time_screen([] { eng::popscr(B.picture); }, "+120 tap Escape\n", [] { main_menu(); }, kRuns,
+        times = time_screen([] { zel::abi::popscr(buffers.picture); }, "+120 tap Escape\n", [] { main_menu(); }, kRuns,
                             error);
     }
     report(state, times, error);
@@ -313,7 +313,7 @@ void BM_RoundStartToCommandScreen(benchmark::State& state) {
         // The whole battle field first, without the last run's icons and
         // status bar below it.
         auto field = [] {
-            BT.view_height = 200;
+            battle_state.view_height = 200;
             draw_battle_frames(1, 0);
         };
         times = time_screen(field, "+120 tap Return\n+30 tap Return\n+30 tap Return\n+30 tap Return\n",

@@ -7,7 +7,7 @@
 
 #include "common/words.h"
 
-namespace zc {
+namespace zel::common {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::string options_help(std::span<const OptionSpec> table) {
     return text;
 }
 
-}  // namespace zc
+}  // namespace zel::common

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace zc {
+namespace zel::common {
 
 struct OptionSpec {
     int id;                  // what the program switches on
@@ -48,4 +48,4 @@ std::string options_help(std::span<const OptionSpec> table);
 // The table entry of a name (without "--"); nullptr when there is none.
 const OptionSpec* find_option(std::span<const OptionSpec> table, const std::string& name);
 
-}  // namespace zc
+}  // namespace zel::common

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace zc {
+namespace zel::common {
 
 inline uint16_t rd16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 inline int16_t rds16(const uint8_t* p) { return int16_t(rd16(p)); }
@@ -71,4 +71,4 @@ bool make_writable_folder(const std::string& path, std::string& why);
 constexpr size_t kWaveHeaderBytes = 44;
 void wave_header(uint8_t* out, int channels, int rate, int bits, uint32_t data_bytes);
 
-}  // namespace zc
+}  // namespace zel::common

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace zc {
+namespace zel::common {
 
 // Dialog modes.
 enum { kDialogPlain = 0, kDialogUpper = 1, kDialogLower = 2, kDialogScroll = 9, kDialogBoxes = 10 };
@@ -23,4 +23,4 @@ constexpr int kDialogLineStep = 16, kPageLines = 4;
 constexpr int kBoxesCentreX = 152, kBoxesTopY = 32, kBoxLineStep = 18;
 constexpr int kScrollTextX = 72, kScrollIndentX = 28;
 
-}  // namespace zc
+}  // namespace zel::common

@@ -11,7 +11,7 @@
 #include <ctime>
 #include <filesystem>
 
-namespace zc {
+namespace zel::common {
 
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
@@ -208,4 +208,4 @@ void wave_header(uint8_t* out, int channels, int rate, int bits, uint32_t data_b
     wr32(out + 40, data_bytes);
 }
 
-}  // namespace zc
+}  // namespace zel::common

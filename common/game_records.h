@@ -9,7 +9,7 @@
 // The records are byte images of little-endian files.
 static_assert(std::endian::native == std::endian::little, "Zel's tables are little-endian byte images");
 
-namespace zc {
+namespace zel::common {
 
 
 #pragma pack(push, 1)
@@ -171,4 +171,4 @@ constexpr int kTileSetBytes = 131072;
 constexpr int kSceneSpriteWords = 32768;
 constexpr int kPartySpriteWords = 14600;
 
-}  // namespace zc
+}  // namespace zel::common

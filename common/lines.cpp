@@ -1,6 +1,6 @@
 #include "common/lines.h"
 
-namespace zc {
+namespace zel::common {
 
 std::vector<std::string> uncommented_lines(std::string_view text) {
     std::vector<std::string> lines;
@@ -15,4 +15,4 @@ std::vector<std::string> uncommented_lines(std::string_view text) {
     return lines;
 }
 
-}  // namespace zc
+}  // namespace zel::common

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-namespace zc {
+namespace zel::common {
 
 // The lines of `text` with their comments cut off, blank ones kept so that
 // line N of the file is element N-1. Line ends are '\n'; a last line without
 // one counts, an empty text has no lines.
 std::vector<std::string> uncommented_lines(std::string_view text);
 
-}  // namespace zc
+}  // namespace zel::common

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zc {
+namespace zel::common {
 
 Colour mix(Colour a, Colour b, double t) {
     t = std::clamp(t, 0.0, 1.0);
@@ -46,4 +46,4 @@ std::vector<uint8_t> draw_logo(int size) {
     return rgba;
 }
 
-}  // namespace zc
+}  // namespace zel::common

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace zc {
+namespace zel::common {
 
 // A colour in [0, 1] per channel, and the blend of two (t clamped to [0, 1]):
 // the logo and the installer's painted background share them.
@@ -16,4 +16,4 @@ Colour mix(Colour a, Colour b, double t);
 // RGBA, size x size, rows top to bottom: a lantern on a dark round tile.
 std::vector<uint8_t> draw_logo(int size);
 
-}  // namespace zc
+}  // namespace zel::common

@@ -4,7 +4,7 @@
 
 #include "common/common.h"
 
-namespace zc {
+namespace zel::common {
 
 size_t MkfView::count() const {
     if (size < 4) return 0;
@@ -45,4 +45,4 @@ std::vector<uint8_t> mkf_build(const std::vector<std::vector<uint8_t>>& entries)
     return out;
 }
 
-}  // namespace zc
+}  // namespace zel::common

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace zc {
+namespace zel::common {
 
 struct MkfView {
     const uint8_t* data = nullptr;
@@ -23,4 +23,4 @@ struct MkfView {
 // Builds an archive from the entries in order.
 std::vector<uint8_t> mkf_build(const std::vector<std::vector<uint8_t>>& entries);
 
-}  // namespace zc
+}  // namespace zel::common

@@ -11,7 +11,7 @@
 #include "common/common.h"
 #include "common/settings.h"
 
-namespace zc {
+namespace zel::common {
 
 std::string executable_dir() {
     char buf[PATH_MAX];
@@ -104,4 +104,4 @@ std::string pictures_folder() {
     return make_folders(folder) ? folder : std::string();
 }
 
-}  // namespace zc
+}  // namespace zel::common

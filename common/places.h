@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-namespace zc {
+namespace zel::common {
 
 // The folder of the running program (from /proc/self/exe), "." if unknown.
 std::string executable_dir();
@@ -38,4 +38,4 @@ bool folder_writable(const std::string& folder);
 // mkdir -p does); true when it is a folder after.
 bool make_folders(const std::string& folder);
 
-}  // namespace zc
+}  // namespace zel::common

@@ -3,7 +3,7 @@
 // data files store them in this order, so the numbers are fixed.
 #pragma once
 
-namespace zc {
+namespace zel::common {
 
 enum RoleAttribute : int {
     kAttrPortrait = 0,
@@ -40,4 +40,4 @@ enum RoleAttribute : int {
     kAttrSoundLowHp = 74,
 };
 
-}  // namespace zc
+}  // namespace zel::common

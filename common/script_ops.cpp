@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace zc {
+namespace zel::common {
 
 #define ZEL_SCRIPT_OP_ROW(code, mnemonic, family, k1, k2, k3, operands, summary) \
     {code, #mnemonic, {ArgKind::k1, ArgKind::k2, ArgKind::k3}, operands, summary, #family},
@@ -135,4 +135,4 @@ std::string format_script_entry(const ScriptEntry& e, const OperandText& operand
     return line;
 }
 
-}  // namespace zc
+}  // namespace zel::common

@@ -18,7 +18,7 @@
 
 #include "common/script_op_list.h"
 
-namespace zc {
+namespace zel::common {
 
 struct ScriptEntry {
     int16_t op = 0;
@@ -138,4 +138,4 @@ std::string default_operand_text(int16_t value, ArgKind kind);
 // something else (unknown code, values in unused operands).
 std::string format_script_entry(const ScriptEntry& e, const OperandText& operand = default_operand_text);
 
-}  // namespace zc
+}  // namespace zel::common

@@ -9,7 +9,7 @@
 
 #include "common/common.h"
 
-namespace zc {
+namespace zel::common {
 
 namespace {
 
@@ -129,4 +129,4 @@ bool save_setting(const std::string& path, const std::string& name, const std::s
     return error == 0;
 }
 
-}  // namespace zc
+}  // namespace zel::common

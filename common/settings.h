@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zc {
+namespace zel::common {
 
 struct SettingsEntry {
     int line = 0;          // 1-based line number
@@ -54,4 +54,4 @@ std::string set_setting(std::string_view text, const std::string& name, const st
 // there yet is created with its folder. False with the reason otherwise.
 bool save_setting(const std::string& path, const std::string& name, const std::string& value, std::string& why);
 
-}  // namespace zc
+}  // namespace zel::common

@@ -2,7 +2,7 @@
 
 #include "common/common.h"
 
-namespace zc {
+namespace zel::common {
 
 // Counts frames, stopping once `limit` are found.
 static int32_t count_frames(const uint8_t* set, size_t size, int32_t limit) {
@@ -24,4 +24,4 @@ const uint8_t* set_frame(const uint8_t* set, size_t size, int32_t n, size_t& fra
     return set + start;
 }
 
-}  // namespace zc
+}  // namespace zel::common

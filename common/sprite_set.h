@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace zc {
+namespace zel::common {
 
 // The number of frames of a set of `size` bytes: its leading positive
 // offsets, counted up to the terminating word, the end of the block, or the
@@ -22,4 +22,4 @@ int32_t set_frame_count(const uint8_t* set, size_t size);
 // lies outside the block.
 const uint8_t* set_frame(const uint8_t* set, size_t size, int32_t n, size_t& frame_size);
 
-}  // namespace zc
+}  // namespace zel::common

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace zc {
+namespace zel::common {
 
 static std::string convert(const char* to, const char* from, const std::string& in, const char* bad,
                            size_t bad_step, bool* ok) {
@@ -69,4 +69,4 @@ bool codepage_known(const std::string& codepage) {
     return true;
 }
 
-}  // namespace zc
+}  // namespace zel::common

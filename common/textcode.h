@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-namespace zc {
+namespace zel::common {
 
 // Converts between the code page and UTF-8 with iconv. Bytes that do not
 // convert become U+FFFD (decode) or '?' (encode); `ok` tells whether all did.
@@ -15,4 +15,4 @@ std::string canonical_codepage(const std::string& codepage);
 // True when iconv knows the code page.
 bool codepage_known(const std::string& codepage);
 
-}  // namespace zc
+}  // namespace zel::common

@@ -20,7 +20,7 @@
 
 extern "C" int _nl_msg_cat_cntr;  // glibc's count of catalogue changes
 
-namespace zc {
+namespace zel::common {
 
 namespace {
 
@@ -115,4 +115,4 @@ std::string format_text(const char* format, ...) {
 
 std::string catalogue_dir() { return g_catalogue_dir; }
 
-}  // namespace zc
+}  // namespace zel::common

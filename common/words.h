@@ -10,7 +10,7 @@
 #define _(text) ::dgettext("zel", text)
 #define N_(text) text
 
-namespace zc {
+namespace zel::common {
 
 // The languages a player may choose (setting `language`).
 inline constexpr const char* kLanguageAuto = "auto";  // the locale's (LC_ALL, LC_MESSAGES, LANG)
@@ -34,4 +34,4 @@ std::string format_text(const char* format, ...) __attribute__((format(printf, 1
 // none was found.
 std::string catalogue_dir();
 
-}  // namespace zc
+}  // namespace zel::common

@@ -14,7 +14,7 @@
 #include "engine/testing.h"
 #include "engine/zel.h"
 
-namespace zeng {
+namespace zel::engine {
 
 Display g_display;
 std::mutex g_palette_lock;
@@ -22,7 +22,7 @@ std::atomic<int32_t> g_palette_ready{0};
 std::atomic<int32_t> g_all_black{0};
 std::atomic<int32_t> g_palette_dirty{0};
 
-static zplat::Form* g_window = nullptr;
+static zel::platform::Form* g_window = nullptr;
 static uint8_t g_primary[640 * 480];
 
 
@@ -31,7 +31,7 @@ void unlock_back_surface() {}
 
 // Shows the primary surface through the palette table.
 static void show_primary() {
-    if (!g_display.surfaces || zplat::config().null_display) return;
+    if (!g_display.surfaces || zel::platform::config().null_display) return;
     uint8_t pal[256 * 4];
     {
         std::lock_guard<std::mutex> lock(g_palette_lock);
@@ -39,7 +39,7 @@ static void show_primary() {
         g_palette_dirty = 0;
     }
     int m = g_display.mode;
-    zplat::video_show(g_primary, zplat::kModeWidth[m], zplat::kModeHeight[m], pal);
+    zel::platform::video_show(g_primary, zel::platform::kModeWidth[m], zel::platform::kModeHeight[m], pal);
 }
 
 // Row r of the 320x200 picture covers primary rows [row_start(r), row_start(r+1)).
@@ -49,9 +49,9 @@ static int row_start(int mode, int r) {
     return 12 * r / 5;
 }
 
-static void stretch_rect(const zcore::Rect& r) {
+static void stretch_rect(const zel::core::Rect& r) {
     int m = g_display.mode;
-    int pw = zplat::kModeWidth[m];
+    int pw = zel::platform::kModeWidth[m];
     for (int y = r.top; y < r.bottom; y++) {
         const uint8_t* src = g_display.back + y * 320;
         int y0 = row_start(m, y), y1 = row_start(m, y + 1);
@@ -66,9 +66,9 @@ static void stretch_rect(const zcore::Rect& r) {
     }
 }
 
-void present_rect(const zcore::Rect& rect) {
-    if (!g_display.surfaces || zplat::config().null_display) return;
-    zcore::Rect r = rect;
+void present_rect(const zel::core::Rect& rect) {
+    if (!g_display.surfaces || zel::platform::config().null_display) return;
+    zel::core::Rect r = rect;
     if (r.left < 0) r.left = 0;
     if (r.top < 0) r.top = 0;
     if (r.right > 320) r.right = 320;
@@ -79,8 +79,8 @@ void present_rect(const zcore::Rect& rect) {
 }
 
 const uint8_t* primary_pixels(int* width, int* height) {
-    *width = zplat::kModeWidth[g_display.mode];
-    *height = zplat::kModeHeight[g_display.mode];
+    *width = zel::platform::kModeWidth[g_display.mode];
+    *height = zel::platform::kModeHeight[g_display.mode];
     return g_primary;
 }
 
@@ -91,7 +91,7 @@ void present_all() { present_rect({0, 0, 320, 200}); }
 // meanwhile.
 void service_display() {
     note_cycled_colours();
-    zplat::video_flush();
+    zel::platform::video_flush();
 }
 
 void note_cycled_colours() {
@@ -101,21 +101,21 @@ void note_cycled_colours() {
 int32_t create_display_objects() {
     int found = -1;
     for (int m = 0; m < 3; m++) {
-        if (zplat::video_mode_available(m)) {
+        if (zel::platform::video_mode_available(m)) {
             found = m;
             break;
         }
     }
     if (found < 0) return 1;  // no mode: the error code of the last attempt
     std::string error;
-    if (!zplat::video_open(g_window, found, error)) return 2;
+    if (!zel::platform::video_open(g_window, found, error)) return 2;
     g_display.mode = found;
     std::memset(g_primary, 0, sizeof g_primary);
     g_display.surfaces = true;
     // The palette object starts with the palette table, so the colours shown
     // before a video clip come back without a new palette load, at once.
     show_primary();
-    zplat::video_flush();
+    zel::platform::video_flush();
     return 0;
 }
 
@@ -124,7 +124,7 @@ void release_display_objects() {
     std::memset(g_display.back, 0, sizeof g_display.back);
     present_all();
     g_display.surfaces = false;
-    zplat::video_close();
+    zel::platform::video_close();
 }
 
 void cycle_palette() {
@@ -142,16 +142,16 @@ void cycle_palette() {
     g_palette_dirty = 1;
 }
 
-}  // namespace zeng
+}  // namespace zel::engine
 
-using namespace zeng;
+using namespace zel::engine;
 
 extern "C" {
 
 int32_t SetMode(void* window) {
     if (g_display.exists) return -1;
-    if (!zplat::is_open()) return 1;
-    g_window = static_cast<zplat::Form*>(window);
+    if (!zel::platform::is_open()) return 1;
+    g_window = static_cast<zel::platform::Form*>(window);
     g_display.exists = true;
     int32_t err = create_display_objects();
     if (err != 0) {
@@ -170,13 +170,13 @@ void ResetMode(void) {
 void ClrScr(void) {}
 
 void popscr(const uint8_t* frame) {
-    std::memcpy(lock_back_surface(), frame, zcore::kScreenBytes);
+    std::memcpy(lock_back_surface(), frame, zel::core::kScreenBytes);
     unlock_back_surface();
     present_all();
 }
 
 void pushscr(uint8_t* frame) {
-    std::memcpy(frame, lock_back_surface(), zcore::kScreenBytes);
+    std::memcpy(frame, lock_back_surface(), zel::core::kScreenBytes);
     unlock_back_surface();
 }
 
@@ -184,7 +184,7 @@ void popscr6a(const uint8_t* frame, int32_t offset, int32_t count) {
     uint32_t pos = uint16_t(offset);
     uint32_t left = uint16_t(count);
     uint8_t* back = lock_back_surface();
-    for (; pos < uint32_t(zcore::kScreenBytes); pos += 6) {
+    for (; pos < uint32_t(zel::core::kScreenBytes); pos += 6) {
         back[pos] = frame[pos];
         if (left != 0 && --left == 0) break;
     }
@@ -196,7 +196,7 @@ void popscr6(const uint8_t* frame, int32_t offset) { popscr6a(frame, offset, 0);
 
 void popscrb(uint8_t* frame, int32_t delta) {
     int8_t d = int8_t(delta);
-    for (int i = 0; i < zcore::kScreenBytes; i++) {
+    for (int i = 0; i < zel::core::kScreenBytes; i++) {
         uint8_t p = frame[i];
         int8_t b = int8_t(uint8_t((p & 15) + d));
         if (b < 0)

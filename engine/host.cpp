@@ -12,7 +12,7 @@ static std::string g_host_error;
 extern "C" {
 
 int32_t zel_host_open(const struct ZelHostConfig* config) {
-    zplat::Config c;
+    zel::platform::Config c;
     if (config) {
         c.headless = config->headless != 0;
         c.mode = config->mode;
@@ -44,59 +44,59 @@ int32_t zel_host_open(const struct ZelHostConfig* config) {
         }
     }
     g_host_error.clear();
-    return zplat::open(c, g_host_error) ? 0 : -1;
+    return zel::platform::open(c, g_host_error) ? 0 : -1;
 }
 
-void zel_host_close(void) { zplat::close(); }
+void zel_host_close(void) { zel::platform::close(); }
 
 const char* zel_host_error(void) { return g_host_error.c_str(); }
 
-void* zel_form_create(const char* caption) { return zplat::form_create(caption); }
+void* zel_form_create(const char* caption) { return zel::platform::form_create(caption); }
 
-void zel_form_show(void* form) { zplat::form_show(static_cast<zplat::Form*>(form)); }
+void zel_form_show(void* form) { zel::platform::form_show(static_cast<zel::platform::Form*>(form)); }
 
-void zel_form_destroy(void* form) { zplat::form_destroy(static_cast<zplat::Form*>(form)); }
+void zel_form_destroy(void* form) { zel::platform::form_destroy(static_cast<zel::platform::Form*>(form)); }
 
 int32_t zel_form_pump(void* form, int32_t wait) {
     // Only a pump that waits (the game paused) is a wait that shows what was
     // presented: every script operation pumps, and a screen drawn by a run
     // of operations comes up whole at the wait or key poll after them.
     if (wait)
-        zeng::service_display();
+        zel::engine::service_display();
     else
-        zeng::note_cycled_colours();
-    return zplat::form_pump(static_cast<zplat::Form*>(form), wait != 0);
+        zel::engine::note_cycled_colours();
+    return zel::platform::form_pump(static_cast<zel::platform::Form*>(form), wait != 0);
 }
 
-int32_t zel_form_is_active(void* form) { return zplat::form_active(static_cast<zplat::Form*>(form)) ? 1 : 0; }
+int32_t zel_form_is_active(void* form) { return zel::platform::form_active(static_cast<zel::platform::Form*>(form)) ? 1 : 0; }
 
 int32_t zel_message_box(const char* text, const char* title, int32_t buttons) {
-    return zplat::message_box(text, title, buttons);
+    return zel::platform::message_box(text, title, buttons);
 }
 
-void zel_host_mark_frame(int32_t frame) { zplat::mark_frame(frame); }
+void zel_host_mark_frame(int32_t frame) { zel::platform::mark_frame(frame); }
 
-void zel_show_cursor(int32_t show) { zplat::cursor_show(show != 0); }
+void zel_show_cursor(int32_t show) { zel::platform::cursor_show(show != 0); }
 
-uint32_t zel_host_clock(void) { return uint32_t(zplat::clock_ms()); }
+uint32_t zel_host_clock(void) { return uint32_t(zel::platform::clock_ms()); }
 
 int32_t zel_host_keys_stalled(int32_t wait, int32_t* frame) {
     int at = -1;
-    bool stalled = zplat::keyscript_stalled(wait == ZEL_WAIT_WINDOW ? zplat::ScriptWait::Window : zplat::ScriptWait::Key, &at);
+    bool stalled = zel::platform::keyscript_stalled(wait == ZEL_WAIT_WINDOW ? zel::platform::ScriptWait::Window : zel::platform::ScriptWait::Key, &at);
     if (frame) *frame = at;
     return stalled ? 1 : 0;
 }
 
-int32_t zel_host_output_failed(void) { return zplat::output_failed() ? 1 : 0; }
+int32_t zel_host_output_failed(void) { return zel::platform::output_failed() ? 1 : 0; }
 
 void zel_host_speak(const char* text, int32_t after) {
-    if (!text || !*text || !zplat::speech_wanted()) return zplat::speech_stop();
-    zplat::speech_say(zc::decode_text(zplat::config().codepage, text), after != 0);
+    if (!text || !*text || !zel::platform::speech_wanted()) return zel::platform::speech_stop();
+    zel::platform::speech_say(zel::common::decode_text(zel::platform::config().codepage, text), after != 0);
 }
 
 int32_t zel_host_keys(const char* file) {
     g_host_error.clear();
-    return zplat::keyscript_load(file ? file : "", g_host_error) ? 0 : -1;
+    return zel::platform::keyscript_load(file ? file : "", g_host_error) ? 0 : -1;
 }
 
 }  // extern "C"

@@ -7,7 +7,7 @@
 #include "engine/platform/platform.h"
 #include "engine/zel.h"
 
-namespace zeng {
+namespace zel::engine {
 
 std::atomic<uint32_t> g_ticks{0};
 
@@ -38,39 +38,39 @@ static uint32_t wait_target(int32_t ticks) {
 // passed (a frame that took longer than its length) too.
 static void wait_ticks(uint32_t target) {
     service_display();
-    while (g_ticks.load() < target && zplat::clock_running()) {
-        zplat::clock_wait();
+    while (g_ticks.load() < target && zel::platform::clock_running()) {
+        zel::platform::clock_wait();
         service_display();
     }
 }
 
-}  // namespace zeng
+}  // namespace zel::engine
 
-using namespace zeng;
+using namespace zel::engine;
 
 extern "C" {
 
 int32_t InitInput(void* instance, void* window) {
     if (g_keyboard_open) return -1;
-    if (!zplat::keyboard_open()) return 1;
+    if (!zel::platform::keyboard_open()) return 1;
     g_keyboard_open = true;
     std::memset(g_raw, 0, sizeof g_raw);
     // A game controller walks with the direction keys the player chose.
     uint8_t keys[4] = {0x48, 0x50, 0x4B, 0x4D};
     GetKeyDefine(keys);
-    zplat::gamepad_set_direction_keys(keys);
+    zel::platform::gamepad_set_direction_keys(keys);
     return 0;
 }
 
 void ShutDownInput(void) {
     if (!g_keyboard_open) return;
-    zplat::keyboard_close();
+    zel::platform::keyboard_close();
     g_keyboard_open = false;
 }
 
 void ReadKey(uint8_t* states) {
     // A failed read keeps the previous raw state.
-    if (g_keyboard_open) zplat::keyboard_read(g_raw);
+    if (g_keyboard_open) zel::platform::keyboard_read(g_raw);
     service_display();
     for (int i = 0; i < 256; i++) {
         bool down = g_raw[i] != 0;
@@ -90,7 +90,7 @@ int32_t CKey(uint8_t* states) {
 }
 
 void GetKeyDefine(uint8_t* keys) {
-    FILE* f = zc::open_file("ZEL.INI", "rb");
+    FILE* f = zel::common::open_file("ZEL.INI", "rb");
     if (!f) {
         static const uint8_t defaults[4] = {0x48, 0x50, 0x4B, 0x4D};
         std::memcpy(keys, defaults, 4);
@@ -103,11 +103,11 @@ void GetKeyDefine(uint8_t* keys) {
 }
 
 void settimer(void) {
-    if (zplat::clock_running()) return;
-    zplat::clock_start(tick);
+    if (zel::platform::clock_running()) return;
+    zel::platform::clock_start(tick);
 }
 
-void killtimer(void) { zplat::clock_stop(); }
+void killtimer(void) { zel::platform::clock_stop(); }
 
 void TimerProc(int32_t timer, int32_t message, int32_t user, int32_t reserved1, int32_t reserved2) {
     g_ticks.fetch_add(1);
@@ -133,11 +133,11 @@ void delay1(int32_t ticks) {
 
 void StopApp(int32_t flag) {
     if (int16_t(flag) != 0) {
-        zplat::clock_stop();
+        zel::platform::clock_stop();
         return;
     }
     present_all();
-    zplat::clock_start(tick);
+    zel::platform::clock_start(tick);
 }
 
 }  // extern "C"

@@ -9,7 +9,7 @@
 
 #include "engine/core/core.h"
 
-namespace zeng {
+namespace zel::engine {
 
 // ---- display (display.cpp) --------------------------------------------------
 struct PaletteEntry {
@@ -20,7 +20,7 @@ struct Display {
     bool exists = false;          // the display object
     bool surfaces = false;        // primary, back and text surfaces, palette object
     int mode = 0;                 // 0: 320x200, 1: 640x400, 2: 640x480
-    uint8_t back[zcore::kScreenBytes] = {};
+    uint8_t back[zel::core::kScreenBytes] = {};
     uint8_t text[320 * 20] = {};
     PaletteEntry palette[256] = {};
 };
@@ -33,7 +33,7 @@ extern std::atomic<int32_t> g_all_black;
 
 uint8_t* lock_back_surface();
 void unlock_back_surface();
-void present_rect(const zcore::Rect& r);
+void present_rect(const zel::core::Rect& r);
 void present_all();
 int32_t create_display_objects();
 void release_display_objects();
@@ -49,7 +49,7 @@ extern std::atomic<int32_t> g_palette_dirty;
 
 // ---- sprites (sprites.cpp) --------------------------------------------------
 // The clip window of putp in mode 0; starts as the whole screen.
-extern zcore::Rect g_clip_window;
+extern zel::core::Rect g_clip_window;
 
 // ---- text (text.cpp) ---------------------------------------------------------
 
@@ -57,7 +57,7 @@ extern zcore::Rect g_clip_window;
 
 // ---- compositor (compositor.cpp) ------------------------------------------------
 // The span list, wave and draw queue the compositor and map exports share.
-extern zcore::Compositor g_compositor;
+extern zel::core::Compositor g_compositor;
 
 // ---- media commands (media.cpp) ------------------------------------------------
 int32_t media_send(const char* command, char* reply, int32_t reply_size);
@@ -75,4 +75,4 @@ void poll_clip();
 // ---- clock (input.cpp) --------------------------------------------------------
 extern std::atomic<uint32_t> g_ticks;
 
-}  // namespace zeng
+}  // namespace zel::engine

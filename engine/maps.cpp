@@ -10,32 +10,32 @@ extern "C" {
 
 void vmap(int32_t x0, int32_t y0, int32_t h0, const uint8_t* map, const uint8_t* tiles, uint8_t* target,
           int32_t tiles_size) {
-    zcore::draw_map_view(int16_t(x0), int16_t(y0), int16_t(h0), map, tiles, tiles_size > 0 ? size_t(tiles_size) : 0,
-                         target, zeng::g_clip_window);
+    zel::core::draw_map_view(int16_t(x0), int16_t(y0), int16_t(h0), map, tiles, tiles_size > 0 ? size_t(tiles_size) : 0,
+                         target, zel::engine::g_clip_window);
 }
 
 void exbb(int32_t base, int32_t h, int32_t x, int32_t y, const uint8_t* map, uint8_t* marks) {
-    zcore::mark_covering_tiles(int16_t(base), int16_t(h), int16_t(x), int16_t(y), map, marks);
+    zel::core::mark_covering_tiles(int16_t(base), int16_t(h), int16_t(x), int16_t(y), map, marks);
 }
 
 void exmap(int32_t view_x, int32_t view_y, const uint8_t* map, const uint8_t* marks, const uint8_t* tiles,
            int32_t tiles_size) {
-    zcore::queue_marked_tiles(zeng::g_compositor, int16_t(view_x), int16_t(view_y), map, marks, tiles,
+    zel::core::queue_marked_tiles(zel::engine::g_compositor, int16_t(view_x), int16_t(view_y), map, marks, tiles,
                               tiles_size > 0 ? size_t(tiles_size) : 0);
 }
 
 void exgop(const uint8_t* map, int32_t h, int32_t x, int32_t y, int32_t* lower, int32_t* upper) {
     uint16_t lo, up;
-    zcore::map_cell(map, int16_t(x), int16_t(y), int16_t(h), lo, up);
-    *lower = zcore::tile_field(lo);
-    *upper = zcore::tile_field(up);
+    zel::core::map_cell(map, int16_t(x), int16_t(y), int16_t(h), lo, up);
+    *lower = zel::core::tile_field(lo);
+    *upper = zel::core::tile_field(up);
 }
 
 // -1 when the cell holding the point is free, 0 when it is blocked.
 void exgm1(int32_t x, int32_t y, const uint8_t* map, int16_t* result) {
-    zcore::MapCell c = zcore::pixel_to_cell(int16_t(x), int16_t(y));
+    zel::core::MapCell c = zel::core::pixel_to_cell(int16_t(x), int16_t(y));
     uint16_t lower, upper;
-    zcore::map_cell(map, c.x, c.y, c.h, lower, upper);
+    zel::core::map_cell(map, c.x, c.y, c.h, lower, upper);
     *result = (lower & 0x2000) ? 0 : -1;
 }
 
@@ -45,8 +45,8 @@ void exgm2(int32_t count, int32_t own, int32_t x, int32_t y, const uint8_t* reco
     for (int32_t i = 1; i <= n; i++) {
         if (i == self) continue;
         const uint8_t* r = records + 32 * (i - 1);
-        if (zc::rds16(r + 12) <= 1) continue;
-        if (std::abs(zc::rds16(r + 2) - px) + 2 * std::abs(zc::rds16(r + 4) - py) < 16) {
+        if (zel::common::rds16(r + 12) <= 1) continue;
+        if (std::abs(zel::common::rds16(r + 2) - px) + 2 * std::abs(zel::common::rds16(r + 4) - py) < 16) {
             *result = 0;
             return;
         }
@@ -54,7 +54,7 @@ void exgm2(int32_t count, int32_t own, int32_t x, int32_t y, const uint8_t* reco
 }
 
 void exrij(int16_t* h, int16_t* x, int16_t* y) {
-    zcore::MapCell c = zcore::pixel_to_cell(*x, *y);
+    zel::core::MapCell c = zel::core::pixel_to_cell(*x, *y);
     *x = int16_t(c.x);
     *y = int16_t(c.y);
     *h = int16_t(c.h);

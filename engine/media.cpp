@@ -18,7 +18,7 @@
 #include "engine/testing.h"
 #include "engine/zel.h"
 
-namespace zeng {
+namespace zel::engine {
 
 namespace {
 
@@ -43,7 +43,7 @@ void* g_video_window = nullptr;
 int g_clip_screen_w = 0, g_clip_screen_h = 0;
 
 // The game disc, found once for the life of the library.
-zplat::CdDrive g_drive;
+zel::platform::CdDrive g_drive;
 bool g_drive_found = false;
 int g_drive_searches = 0;
 
@@ -62,7 +62,7 @@ void forget_device(Device* d) {
 // compare equal.
 constexpr char kWindowToken[] = "game-window";
 
-void note(const char* command, const zcore::MediaCommand& parsed, bool valid) {
+void note(const char* command, const zel::core::MediaCommand& parsed, bool valid) {
     g_log.emplace_back(command);
     if (valid && parsed.verb == "window" && g_video_window &&
         parsed.handle == int64_t(reinterpret_cast<intptr_t>(g_video_window))) {
@@ -86,32 +86,32 @@ std::string local_path(const std::string& name) {
     return p;
 }
 
-int32_t open_device(const zcore::MediaCommand& c) {
-    if (c.alias.empty() && c.device.empty()) return zcore::kMediaMissingValue;
+int32_t open_device(const zel::core::MediaCommand& c) {
+    if (c.alias.empty() && c.device.empty()) return zel::core::kMediaMissingValue;
     std::string alias = c.alias.empty() ? c.device : c.alias;
-    if (find_device(alias)) return zcore::kMediaAliasInUse;
-    if (g_device_count == int(std::size(g_devices))) return zcore::kMediaUnsupported;
+    if (find_device(alias)) return zel::core::kMediaAliasInUse;
+    if (g_device_count == int(std::size(g_devices))) return zel::core::kMediaUnsupported;
     Kind kind;
     if (c.type == "sequencer") {
-        if (c.element.empty()) return zcore::kMediaMissingValue;
-        if (zplat::midi_is_open()) return zcore::kMediaAliasInUse;  // one sequencer
-        int32_t err = zplat::midi_open(local_path(c.element));
+        if (c.element.empty()) return zel::core::kMediaMissingValue;
+        if (zel::platform::midi_is_open()) return zel::core::kMediaAliasInUse;  // one sequencer
+        int32_t err = zel::platform::midi_open(local_path(c.element));
         if (err) return err;
         kind = Kind::Sequencer;
     } else if (c.type == "avivideo") {
-        if (c.element.empty()) return zcore::kMediaMissingValue;
+        if (c.element.empty()) return zel::core::kMediaMissingValue;
         std::string path;
-        if (!zc::resolve_path(local_path(c.element), path)) return zcore::kMediaFileNotFound;
-        int32_t err = zplat::clip_open(path);
+        if (!zel::common::resolve_path(local_path(c.element), path)) return zel::core::kMediaFileNotFound;
+        int32_t err = zel::platform::clip_open(path);
         if (err) return err;
         kind = Kind::Video;
     } else if (c.device == "cdaudio" && c.element.empty()) {
-        if (!g_drive_found) return zcore::kMediaNoDevice;
-        int32_t err = zplat::cd_audio_open(g_drive);
+        if (!g_drive_found) return zel::core::kMediaNoDevice;
+        int32_t err = zel::platform::cd_audio_open(g_drive);
         if (err) return err;
         kind = Kind::CdAudio;
     } else {
-        return zcore::kMediaNoDevice;
+        return zel::core::kMediaNoDevice;
     }
     g_devices[g_device_count++] = {alias, kind};
     return 0;
@@ -122,71 +122,71 @@ void reply_with(char* reply, int32_t size, const char* text) {
     std::snprintf(reply, size_t(size), "%s", text);
 }
 
-int32_t sequencer_command(Device* d, const zcore::MediaCommand& c, char* reply, int32_t reply_size) {
+int32_t sequencer_command(Device* d, const zel::core::MediaCommand& c, char* reply, int32_t reply_size) {
     if (c.verb == "play") {
-        if (c.has_from || c.has_to) return zcore::kMediaUnsupported;
-        zplat::midi_play();
+        if (c.has_from || c.has_to) return zel::core::kMediaUnsupported;
+        zel::platform::midi_play();
     } else if (c.verb == "stop") {
-        zplat::midi_stop();
+        zel::platform::midi_stop();
     } else if (c.verb == "seek") {
-        if (c.item != "start") return zcore::kMediaUnsupported;
-        zplat::midi_seek_start();
+        if (c.item != "start") return zel::core::kMediaUnsupported;
+        zel::platform::midi_seek_start();
     } else if (c.verb == "status") {
-        if (c.item != "mode") return zcore::kMediaUnsupported;
-        reply_with(reply, reply_size, zplat::midi_playing() ? "playing" : "stopped");
+        if (c.item != "mode") return zel::core::kMediaUnsupported;
+        reply_with(reply, reply_size, zel::platform::midi_playing() ? "playing" : "stopped");
     } else if (c.verb == "close") {
-        zplat::midi_close();
+        zel::platform::midi_close();
         forget_device(d);
     } else if (c.verb == "set") {
         // Time formats change nothing that is asked of a sequencer here.
     } else {
-        return zcore::kMediaUnsupported;
+        return zel::core::kMediaUnsupported;
     }
     return 0;
 }
 
-int32_t cd_command(Device* d, const zcore::MediaCommand& c, char* reply, int32_t reply_size) {
+int32_t cd_command(Device* d, const zel::core::MediaCommand& c, char* reply, int32_t reply_size) {
     if (c.verb == "play") {
         // Positions are tracks (time format tmsf, minutes, seconds and
         // frames 0); without "from" the current track starts again.
-        return zplat::cd_audio_play(c.has_from ? c.from : 1, c.has_to ? c.to : 0);
+        return zel::platform::cd_audio_play(c.has_from ? c.from : 1, c.has_to ? c.to : 0);
     } else if (c.verb == "stop") {
-        zplat::cd_audio_stop();
+        zel::platform::cd_audio_stop();
     } else if (c.verb == "status") {
-        if (c.item != "mode") return zcore::kMediaUnsupported;
-        reply_with(reply, reply_size, zplat::cd_audio_playing() ? "playing" : "stopped");
+        if (c.item != "mode") return zel::core::kMediaUnsupported;
+        reply_with(reply, reply_size, zel::platform::cd_audio_playing() ? "playing" : "stopped");
     } else if (c.verb == "close") {
-        zplat::cd_audio_close();
+        zel::platform::cd_audio_close();
         forget_device(d);
     } else if (c.verb == "set") {
-        if (c.item != "time format tmsf" && c.item != "time format milliseconds") return zcore::kMediaUnsupported;
+        if (c.item != "time format tmsf" && c.item != "time format milliseconds") return zel::core::kMediaUnsupported;
     } else {
-        return zcore::kMediaUnsupported;
+        return zel::core::kMediaUnsupported;
     }
     return 0;
 }
 
-int32_t video_command(Device* d, const zcore::MediaCommand& c, char* reply, int32_t reply_size) {
+int32_t video_command(Device* d, const zel::core::MediaCommand& c, char* reply, int32_t reply_size) {
     if (c.verb == "window") {
         if (!g_video_window || c.handle != int64_t(reinterpret_cast<intptr_t>(g_video_window)))
-            return zcore::kMediaOutOfRange;
-        return zplat::clip_set_window(static_cast<zplat::Form*>(g_video_window), g_clip_screen_w, g_clip_screen_h);
+            return zel::core::kMediaOutOfRange;
+        return zel::platform::clip_set_window(static_cast<zel::platform::Form*>(g_video_window), g_clip_screen_w, g_clip_screen_h);
     } else if (c.verb == "put") {
-        if (c.value_count != 4) return zcore::kMediaMissingValue;
-        return zplat::clip_set_rect(c.values[0], c.values[1], c.values[2], c.values[3]);
+        if (c.value_count != 4) return zel::core::kMediaMissingValue;
+        return zel::platform::clip_set_rect(c.values[0], c.values[1], c.values[2], c.values[3]);
     } else if (c.verb == "play") {
-        if (c.has_to || (c.has_from && c.from != 0)) return zcore::kMediaUnsupported;
-        return zplat::clip_play();
+        if (c.has_to || (c.has_from && c.from != 0)) return zel::core::kMediaUnsupported;
+        return zel::platform::clip_play();
     } else if (c.verb == "status") {
-        if (c.item != "mode") return zcore::kMediaUnsupported;
-        reply_with(reply, reply_size, zplat::clip_playing() ? "playing" : "stopped");
+        if (c.item != "mode") return zel::core::kMediaUnsupported;
+        reply_with(reply, reply_size, zel::platform::clip_playing() ? "playing" : "stopped");
     } else if (c.verb == "stop") {
-        zplat::clip_stop();
+        zel::platform::clip_stop();
     } else if (c.verb == "close") {
-        zplat::clip_close();
+        zel::platform::clip_close();
         forget_device(d);
     } else {
-        return zcore::kMediaUnsupported;
+        return zel::core::kMediaUnsupported;
     }
     return 0;
 }
@@ -213,10 +213,10 @@ int cd_drive_searches() { return g_drive_searches; }
 std::string cd_drive_root() {
     if (!g_drive_found) {
         g_drive_searches++;
-        g_drive_found = zplat::cd_drive_search(g_drive) != 0;
+        g_drive_found = zel::platform::cd_drive_search(g_drive) != 0;
     }
     if (!g_drive_found) return "";
-    std::string root = zplat::cd_root(g_drive);
+    std::string root = zel::platform::cd_root(g_drive);
     if (!root.empty() && root.back() != '/') root += '/';
     return root;
 }
@@ -224,38 +224,38 @@ std::string cd_drive_root() {
 int32_t media_send(const char* command, char* reply, int32_t reply_size) {
     std::lock_guard<std::recursive_mutex> lock(g_lock);
     reply_with(reply, reply_size, "");
-    zcore::MediaCommand c;
-    int32_t err = zcore::parse_media_command(command, c);
+    zel::core::MediaCommand c;
+    int32_t err = zel::core::parse_media_command(command, c);
     note(command ? command : "", c, err == 0);
     if (err) return err;
     if (c.verb == "open") return open_device(c);
     Device* d = find_device(c.device);
-    if (!d) return zcore::kMediaNoDevice;
+    if (!d) return zel::core::kMediaNoDevice;
     switch (d->kind) {
     case Kind::Sequencer: return sequencer_command(d, c, reply, reply_size);
     case Kind::CdAudio: return cd_command(d, c, reply, reply_size);
     case Kind::Video: return video_command(d, c, reply, reply_size);
     }
-    return zcore::kMediaUnsupported;
+    return zel::core::kMediaUnsupported;
 }
 
-}  // namespace zeng
+}  // namespace zel::engine
 
 extern "C" {
 
 int32_t InitCD(void) {
-    std::string root = zeng::cd_drive_root();
+    std::string root = zel::engine::cd_drive_root();
     if (root.empty()) return 1;
-    FILE* f = zc::open_file(root + "1.avi", "rb");
+    FILE* f = zel::common::open_file(root + "1.avi", "rb");
     if (!f) return 1;
     std::fclose(f);
-    zeng::media_send("open cdaudio alias cdtrack", nullptr, 0);
-    zeng::media_send("set cdtrack time format tmsf", nullptr, 0);
+    zel::engine::media_send("open cdaudio alias cdtrack", nullptr, 0);
+    zel::engine::media_send("set cdtrack time format tmsf", nullptr, 0);
     return 0;
 }
 
 void PlayAvi(void* window, int32_t clip, int32_t unskippable) {
-    using namespace zeng;
+    using namespace zel::engine;
     release_display_objects();
     ShutdownDSound();
     // The first display mode the platform accepts, and where the clip goes:
@@ -273,10 +273,10 @@ void PlayAvi(void* window, int32_t clip, int32_t unskippable) {
         for (const ClipMode& m : kModes) {
             int index = -1;
             for (int i = 0; i < 3; i++)
-                if (zplat::kModeWidth[i] == m.width && zplat::kModeHeight[i] == m.height) index = i;
+                if (zel::platform::kModeWidth[i] == m.width && zel::platform::kModeHeight[i] == m.height) index = i;
             std::string error;
-            if (index >= 0 && zplat::video_mode_available(index) &&
-                zplat::video_open(static_cast<zplat::Form*>(window), index, error)) {
+            if (index >= 0 && zel::platform::video_mode_available(index) &&
+                zel::platform::video_open(static_cast<zel::platform::Form*>(window), index, error)) {
                 mode = &m;
                 break;
             }
@@ -285,7 +285,7 @@ void PlayAvi(void* window, int32_t clip, int32_t unskippable) {
     if (mode) {
         // The clip file: in the current folder, else on the disc.
         std::string name = std::to_string(int16_t(clip)) + ".avi", path;
-        if (!zc::resolve_path(name, path)) path = cd_drive_root() + name;
+        if (!zel::common::resolve_path(name, path)) path = cd_drive_root() + name;
         g_video_window = window;
         g_clip_screen_w = mode->width;
         g_clip_screen_h = mode->height;
@@ -305,18 +305,18 @@ void PlayAvi(void* window, int32_t clip, int32_t unskippable) {
                 // The clip's own window procedure: keys and clicks end a
                 // skippable clip once the first poll has allowed it; the
                 // window's closing ends it and is kept for the game.
-                uint64_t presses = zplat::input_presses();
+                uint64_t presses = zel::platform::input_presses();
                 while (g_video_playing.load() == 1) {
-                    int bits = zplat::form_pump(static_cast<zplat::Form*>(window), true);
+                    int bits = zel::platform::form_pump(static_cast<zel::platform::Form*>(window), true);
                     if (bits & ZEL_FORM_CLOSE) {
-                        zplat::form_post_close();
+                        zel::platform::form_post_close();
                         break;
                     }
-                    if (zplat::input_presses() != presses) {
-                        presses = zplat::input_presses();
+                    if (zel::platform::input_presses() != presses) {
+                        presses = zel::platform::input_presses();
                         if (g_video_playing.load() && g_skip_allowed.load() == 1) g_video_playing = 0;
                     }
-                    zplat::clip_service();
+                    zel::platform::clip_service();
                 }
                 g_video_playing = 0;
                 media_send("stop avi wait", nullptr, 0);
@@ -330,15 +330,15 @@ void PlayAvi(void* window, int32_t clip, int32_t unskippable) {
 }
 
 int32_t zel_mci_send(const char* command, char* reply, int32_t reply_size) {
-    return zeng::media_send(command, reply, reply_size);
+    return zel::engine::media_send(command, reply, reply_size);
 }
 
 int32_t zel_mci_log(char* out, int32_t capacity, int32_t clear) {
-    std::lock_guard<std::recursive_mutex> lock(zeng::g_lock);
-    int32_t total = int32_t(zeng::g_log_bytes);
+    std::lock_guard<std::recursive_mutex> lock(zel::engine::g_lock);
+    int32_t total = int32_t(zel::engine::g_log_bytes);
     if (out && capacity > 0) {
         size_t at = 0;
-        for (const std::string& line : zeng::g_log) {
+        for (const std::string& line : zel::engine::g_log) {
             if (at + line.size() + 1 >= size_t(capacity)) break;
             std::memcpy(out + at, line.data(), line.size());
             at += line.size();
@@ -347,8 +347,8 @@ int32_t zel_mci_log(char* out, int32_t capacity, int32_t clear) {
         out[at] = '\0';
     }
     if (clear) {
-        zeng::g_log.clear();
-        zeng::g_log_bytes = 0;
+        zel::engine::g_log.clear();
+        zel::engine::g_log_bytes = 0;
     }
     return total;
 }

@@ -15,7 +15,7 @@
 #include "engine/testing.h"
 #include "engine/zel.h"
 
-namespace zeng {
+namespace zel::engine {
 
 namespace {
 
@@ -35,8 +35,8 @@ Slot g_slots[kSlots];
 
 void empty_slot(Slot& s) {
     if (s.buffer >= 0) {
-        zplat::effect_stop(s.buffer);
-        zplat::effect_free(s.buffer);
+        zel::platform::effect_stop(s.buffer);
+        zel::platform::effect_free(s.buffer);
     }
     s.buffer = -1;
 }
@@ -45,12 +45,12 @@ bool valid_number(int32_t n) { return n >= 0 && n < kSlots; }
 
 // Reads entry n of sounds.mkf. 0 with an empty `entry` for an empty entry.
 int32_t read_sound_entry(int32_t n, std::vector<uint8_t>& entry) {
-    FILE* f = zc::open_file("sounds.mkf", "rb");
+    FILE* f = zel::common::open_file("sounds.mkf", "rb");
     if (!f) return kNoArchive;
     uint8_t offsets[8];
     int32_t result = kNoArchive;
     if (std::fseek(f, long(n) * 4, SEEK_SET) == 0 && std::fread(offsets, 1, 8, f) == 8) {
-        int64_t first = zc::rd32(offsets), size = int64_t(zc::rd32(offsets + 4)) - first;
+        int64_t first = zel::common::rd32(offsets), size = int64_t(zel::common::rd32(offsets + 4)) - first;
         std::fseek(f, 0, SEEK_END);
         int64_t file_size = std::ftell(f);
         if (size == 0) {
@@ -72,9 +72,9 @@ int32_t read_sound_entry(int32_t n, std::vector<uint8_t>& entry) {
 bool sound_loaded(int n) { return valid_number(n) && g_slots[n].buffer >= 0; }
 int sound_buffer(int n) { return valid_number(n) ? g_slots[n].buffer : -1; }
 
-}  // namespace zeng
+}  // namespace zel::engine
 
-using namespace zeng;
+using namespace zel::engine;
 
 extern "C" {
 
@@ -85,7 +85,7 @@ int32_t InitDSound(void* window) {
         s.keep = 0;
     }
     std::string error;
-    if (!zplat::audio_open(error)) return kNoDevice;
+    if (!zel::platform::audio_open(error)) return kNoDevice;
     g_sound_open = true;
     return 0;
 }
@@ -105,11 +105,11 @@ int32_t LoadDSound(int32_t n, int32_t keep) {
         slot.keep = uint8_t(keep);
         return 0;
     }
-    zcore::WaveFormat format;
+    zel::core::WaveFormat format;
     size_t data = 0, bytes = 0;
-    if (!zcore::parse_wave(entry.data(), entry.size(), format, data, bytes)) return -1;
+    if (!zel::core::parse_wave(entry.data(), entry.size(), format, data, bytes)) return -1;
     if (format.tag != 1) return kBadBuffer;  // only PCM makes a playback buffer
-    int buffer = zplat::effect_create(format.channels, int(format.rate), format.bits, entry.data() + data, bytes);
+    int buffer = zel::platform::effect_create(format.channels, int(format.rate), format.bits, entry.data() + data, bytes);
     if (buffer < 0) return kBadBuffer;
     slot.buffer = buffer;
     slot.keep = uint8_t(keep);
@@ -120,7 +120,7 @@ void PlayDSound(int32_t n, int32_t keep) {
     if (!valid_number(n)) return;
     Slot& slot = g_slots[n];
     if (slot.buffer < 0) LoadDSound(n, keep);
-    if (slot.buffer >= 0) zplat::effect_play(slot.buffer);
+    if (slot.buffer >= 0) zel::platform::effect_play(slot.buffer);
     slot.keep = uint8_t(keep);
 }
 

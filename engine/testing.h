@@ -6,7 +6,7 @@
 
 #include "engine/platform/testing.h"
 
-namespace zeng {
+namespace zel::engine {
 
 // The picture of the display mode as last shown.
 const uint8_t* primary_pixels(int* width, int* height);
@@ -19,4 +19,4 @@ int sound_buffer(int n);
 // How often the drives were searched (once for the life of the library).
 int cd_drive_searches();
 
-}  // namespace zeng
+}  // namespace zel::engine

@@ -22,7 +22,7 @@
 #include "engine/testing.h"
 #include "engine/zel.h"
 
-namespace zeng {
+namespace zel::engine {
 
 namespace {
 
@@ -50,11 +50,11 @@ void replacement_cell(uint16_t cell[16], int width) {
 
 void open_font() {
     g_font_tried = true;
-    const zplat::Config& c = zplat::config();
+    const zel::platform::Config& c = zel::platform::config();
     std::string file = g_font_setting.empty() ? c.font_file : g_font_setting;
-    std::string codepage = zc::canonical_codepage(g_codepage_setting.empty() ? c.codepage : g_codepage_setting);
+    std::string codepage = zel::common::canonical_codepage(g_codepage_setting.empty() ? c.codepage : g_codepage_setting);
     std::string error;
-    g_font_ok = zplat::font_open(file, error);
+    g_font_ok = zel::platform::font_open(file, error);
     if (!g_font_ok) std::fprintf(stderr, "zel: %s; texts show as boxes\n", error.c_str());
     if (g_decoder != iconv_t(-1)) iconv_close(g_decoder);
     g_decoder = iconv_open("UTF-32LE", codepage.c_str());
@@ -100,7 +100,7 @@ const uint16_t* cell_of(int key, int width) {
         std::memset(cell, 0, 16 * sizeof(uint16_t));
         return cell;
     }
-    if (!ok || !zplat::font_glyph(cp, cell)) replacement_cell(cell, width);
+    if (!ok || !zel::platform::font_glyph(cp, cell)) replacement_cell(cell, width);
     return cell;
 }
 
@@ -149,14 +149,14 @@ void lay_out(const uint8_t* text, bool shadow, uint8_t colour) {
 
 // Copies the text surface to (x, y) of a 320x200 picture, 255 transparent.
 // Returns the rows written (clipped to the picture).
-zcore::Rect copy_surface(uint8_t* target, int x, int y) {
-    zcore::Rect r = {x < 0 ? 0 : x, y < 0 ? 0 : y, x + kSurfaceW, y + kSurfaceH};
-    if (r.right > zcore::kScreenW) r.right = zcore::kScreenW;
-    if (r.bottom > zcore::kScreenH) r.bottom = zcore::kScreenH;
+zel::core::Rect copy_surface(uint8_t* target, int x, int y) {
+    zel::core::Rect r = {x < 0 ? 0 : x, y < 0 ? 0 : y, x + kSurfaceW, y + kSurfaceH};
+    if (r.right > zel::core::kScreenW) r.right = zel::core::kScreenW;
+    if (r.bottom > zel::core::kScreenH) r.bottom = zel::core::kScreenH;
     if (r.left >= r.right || r.top >= r.bottom) return {0, 0, 0, 0};
     for (int ty = r.top; ty < r.bottom; ty++) {
         const uint8_t* src = g_display.text + (ty - y) * kSurfaceW;
-        uint8_t* dst = target + ty * zcore::kScreenW;
+        uint8_t* dst = target + ty * zel::core::kScreenW;
         for (int tx = r.left; tx < r.right; tx++) {
             uint8_t v = src[tx - x];
             if (v != 255) dst[tx] = v;
@@ -174,9 +174,9 @@ void text_use_font(const std::string& file, const std::string& codepage) {
     g_font_tried = false;
 }
 
-}  // namespace zeng
+}  // namespace zel::engine
 
-using namespace zeng;
+using namespace zel::engine;
 
 extern "C" {
 
@@ -187,7 +187,7 @@ void DrawString(const char* text, int32_t x, int32_t y, int32_t no_shadow, int32
         copy_surface(target, sx, sy);
         return;
     }
-    zcore::Rect r = copy_surface(lock_back_surface(), sx, sy);
+    zel::core::Rect r = copy_surface(lock_back_surface(), sx, sy);
     unlock_back_surface();
     if (r.left < r.right) present_rect(r);
 }

@@ -80,14 +80,14 @@ struct Settings {
 };
 
 bool write_bytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
-    return zc::write_whole_file(p.string(), bytes.data(), bytes.size());
+    return zel::common::write_whole_file(p.string(), bytes.data(), bytes.size());
 }
 
 // Runs zel over `folder` with the keys; its stderr goes to `err`. The exit
 // status, 128 + the signal that ended it, or -1 when it ran past the bound.
 int play(const Settings& s, const fs::path& folder, const char* keys, const fs::path& work) {
     fs::path keyfile = work / "keys.txt", err = work / "stderr.txt";
-    if (!zc::write_whole_file(keyfile.string(), keys, std::strlen(keys))) return -2;
+    if (!zel::common::write_whole_file(keyfile.string(), keys, std::strlen(keys))) return -2;
     std::vector<std::string> args = {s.zel.string(), "--headless", "--disc", s.disc.string(), "--data",
                                      folder.string(), "--seed", "11", "--frames", std::to_string(kWorldFrames),
                                      "--keys", keyfile.string()};
@@ -135,7 +135,7 @@ std::string damage(std::vector<uint8_t>& bytes, const fs::path& name, std::mt199
     // Half the damage inside one archive entry, so that the offset table
     // stays whole and the entry's reader meets it.
     size_t from = 0, to = bytes.size();
-    zc::MkfView view{bytes.data(), bytes.size()};
+    zel::common::MkfView view{bytes.data(), bytes.size()};
     if (is_archive(name) && view.count() > 0 && rng() % 2) {
         size_t e = pick(view.count());
         const uint8_t* begin = nullptr;
@@ -176,8 +176,8 @@ std::string damage(std::vector<uint8_t>& bytes, const fs::path& name, std::mt199
         static const uint32_t kHuge[] = {0xFFFF, 0x7FFF, 0x8000, 0xFFFFFFFF, 0x7FFFFFFF, 0x10000};
         uint32_t v = kHuge[rng() % 6];
         size_t at = from + (pick(span) & ~size_t(1));
-        if (at + 4 <= bytes.size()) zc::wr32(&bytes[at], v);
-        else if (at + 2 <= bytes.size()) zc::wr16(&bytes[at], uint16_t(v));
+        if (at + 4 <= bytes.size()) zel::common::wr32(&bytes[at], v);
+        else if (at + 2 <= bytes.size()) zel::common::wr16(&bytes[at], uint16_t(v));
         std::snprintf(what, sizeof what, "0x%X written at %zu", v, at);
         break;
     }
@@ -196,7 +196,7 @@ std::string damage(std::vector<uint8_t>& bytes, const fs::path& name, std::mt199
         }
         size_t a = pick(entries.size()), b = pick(entries.size());
         std::swap(entries[a], entries[b]);
-        bytes = zc::mkf_build(entries);
+        bytes = zel::common::mkf_build(entries);
         std::snprintf(what, sizeof what, "entries %zu and %zu swapped", a, b);
         break;
     }
@@ -231,13 +231,13 @@ void run_seed(const Settings& s, const std::vector<fs::path>& files, uint64_t se
     bool load = rng() % 6 == 0;
     fs::path victim = load ? fs::path("2.RPG") : files[rng() % files.size()];
     std::vector<uint8_t> bytes;
-    zc::read_whole_file((folder / victim).string(), bytes);
+    zel::common::read_whole_file((folder / victim).string(), bytes);
     std::string what = bytes.empty() ? "empty, left so" : damage(bytes, victim, rng);
     write_bytes(folder / victim, bytes);
     int status = play(s, folder, load ? kLoadKeys : kNewGameKeys, work);
     std::string err;
     std::vector<uint8_t> text;
-    if (zc::read_whole_file((work / "stderr.txt").string(), text)) err.assign(text.begin(), text.end());
+    if (zel::common::read_whole_file((work / "stderr.txt").string(), text)) err.assign(text.begin(), text.end());
     bool finding = status < 0 || (status != 0 && status != 1 && status != 3) || found_in(err);
     std::string outcome = std::string(load ? "saved game" : "new game") + ": " +
                           (status == -1 ? "hang" : "status " + std::to_string(status));
@@ -250,7 +250,7 @@ void run_seed(const Settings& s, const std::vector<fs::path>& files, uint64_t se
         fs::copy_file(work / "stderr.txt", keep / "stderr.txt", fs::copy_options::overwrite_existing, ec);
         fs::copy_file(work / "keys.txt", keep / "keys.txt", fs::copy_options::overwrite_existing, ec);
         std::string line = "seed " + std::to_string(seed) + ": " + victim.string() + " " + what + ", " + outcome;
-        zc::write_whole_file((keep / "what.txt").string(), line.data(), line.size());
+        zel::common::write_whole_file((keep / "what.txt").string(), line.data(), line.size());
         tally.findings.push_back(line);
         std::fprintf(stderr, "FINDING %s\n", line.c_str());
     }
@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
     fs::remove_all(s.out / "pristine", ec);
     fs::create_directories(s.out / "disc");
     s.disc = s.out / "disc";
-    zc::write_whole_file((s.disc / "1.avi").string(), "", 0);
+    zel::common::write_whole_file((s.disc / "1.avi").string(), "", 0);
     fs::copy(s.game, s.out / "pristine", fs::copy_options::recursive, ec);
     if (ec) {
         std::fprintf(stderr, "cannot copy %s: %s\n", s.game.c_str(), ec.message().c_str());

@@ -25,12 +25,12 @@
 namespace demo_game {
 
 struct Snapshot {
-    zg::Tables t;
-    zg::Working w;
-    zg::Buffers b;
-    zg::Globals g;
-    zg::Battle bt;
-    zg::MapView v;
+    zel::game::Tables t;
+    zel::game::Working w;
+    zel::game::Buffers b;
+    zel::game::Globals g;
+    zel::game::Battle bt;
+    zel::game::MapView v;
 };
 
 inline Snapshot*& snapshot() {
@@ -46,7 +46,7 @@ inline std::string& folder() {
 
 // Ending the game ends the process, as it should; in a fuzz target it would
 // end the fuzzer. A code without a meaning does nothing and goes on instead.
-inline void defuse(zg::ScriptEntry* entries, size_t n) {
+inline void defuse(zel::game::ScriptEntry* entries, size_t n) {
     constexpr int16_t kOpEndGame = 160, kOpNone = 999;
     for (size_t i = 0; i < n; i++)
         if (entries[i].op == kOpEndGame) entries[i].op = kOpNone;
@@ -54,17 +54,17 @@ inline void defuse(zg::ScriptEntry* entries, size_t n) {
 
 inline void take() {
     Snapshot& s = *snapshot();
-    s.t = zg::T, s.w = zg::W, s.b = zg::B, s.g = zg::G, s.bt = zg::BT, s.v = zg::V;
+    s.t = zel::game::tables, s.w = zel::game::working, s.b = zel::game::buffers, s.g = zel::game::globals, s.bt = zel::game::battle_state, s.v = zel::game::map_view;
 }
 
 inline void restore() {
     const Snapshot& s = *snapshot();
-    std::memcpy(static_cast<void*>(&zg::T), &s.t, sizeof zg::T);
-    std::memcpy(static_cast<void*>(&zg::W), &s.w, sizeof zg::W);
-    std::memcpy(static_cast<void*>(&zg::B), &s.b, sizeof zg::B);
-    std::memcpy(static_cast<void*>(&zg::G), &s.g, sizeof zg::G);
-    std::memcpy(static_cast<void*>(&zg::BT), &s.bt, sizeof zg::BT);
-    std::memcpy(static_cast<void*>(&zg::V), &s.v, sizeof zg::V);
+    std::memcpy(static_cast<void*>(&zel::game::tables), &s.t, sizeof zel::game::tables);
+    std::memcpy(static_cast<void*>(&zel::game::working), &s.w, sizeof zel::game::working);
+    std::memcpy(static_cast<void*>(&zel::game::buffers), &s.b, sizeof zel::game::buffers);
+    std::memcpy(static_cast<void*>(&zel::game::globals), &s.g, sizeof zel::game::globals);
+    std::memcpy(static_cast<void*>(&zel::game::battle_state), &s.bt, sizeof zel::game::battle_state);
+    std::memcpy(static_cast<void*>(&zel::game::map_view), &s.v, sizeof zel::game::map_view);
 }
 
 // The game opens its files by bare name: an input runs in the game's
@@ -98,37 +98,37 @@ inline void start(const char* name, const char* keys) {
         std::fprintf(stderr, "%s: the demo's game folder is needed (ZEL_FUZZ_GAME)\n", name);
         std::abort();
     }
-    using namespace zg;
+    using namespace zel::game;
     folder() = fuzz_scratch_folder(name);
     std::filesystem::copy(game, folder(), std::filesystem::copy_options::recursive);
     InGame inside;
     save_folder = folder();
     const std::string key_file = folder() + "/keys.txt";
-    if (!zc::write_whole_file(key_file, keys, std::strlen(keys))) std::abort();
+    if (!zel::common::write_whole_file(key_file, keys, std::strlen(keys))) std::abort();
     ZelHostConfig c = {};
     c.headless = 1;
     c.null_display = 1;  // frames are composed, never shown
     c.keys_file = key_file.c_str();
-    if (eng::zel_host_open(&c) != 0) std::abort();
-    void* form = eng::zel_form_create(name);
-    if (!form || eng::SetMode(form) != 0 || eng::InitInput(nullptr, form) != 0) std::abort();
-    eng::settimer();
-    H.msg = open_game_file("M.MSG", false);
-    H.rng = open_game_file("RNG.MKF", false);
-    H.mgo = open_game_file("MGO.MKF", false);
-    H.f = open_game_file("F.MKF", false);
-    H.abc = open_game_file("ABC.MKF", false);
+    if (zel::abi::zel_host_open(&c) != 0) std::abort();
+    void* form = zel::abi::zel_form_create(name);
+    if (!form || zel::abi::SetMode(form) != 0 || zel::abi::InitInput(nullptr, form) != 0) std::abort();
+    zel::abi::settimer();
+    handles.msg = open_game_file("M.MSG", false);
+    handles.rng = open_game_file("RNG.MKF", false);
+    handles.mgo = open_game_file("MGO.MKF", false);
+    handles.f = open_game_file("F.MKF", false);
+    handles.abc = open_game_file("ABC.MKF", false);
     load_tables();
     load_palette(0);
-    G.chase_factor = 1;
+    globals.chase_factor = 1;
     // The first scene, entered as a new game enters it but without its
     // opening script, and a party of three.
-    G.party_last = 2;
-    for (int i = 0; i < kPartySlots; i++) W.party[i].role = int16_t(i);
-    G.next_scene = 1;
-    G.reload_flags = kReloadPartySprites | kReloadSceneObjects;
+    globals.party_last = 2;
+    for (int i = 0; i < kPartySlots; i++) working.party[i].role = int16_t(i);
+    globals.next_scene = 1;
+    globals.reload_flags = kReloadPartySprites | kReloadSceneObjects;
     enter_scene();
-    defuse(T.scripts, size_t(T.last_script) + 1);
+    defuse(tables.scripts, size_t(tables.last_script) + 1);
     snapshot() = new Snapshot;
     take();
 }

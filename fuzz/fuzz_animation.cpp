@@ -28,10 +28,10 @@ void start_engine() {
     ZelHostConfig c = {};
     c.headless = 1;
     c.null_display = 1;  // frames are composed, never shown
-    if (eng::zel_host_open(&c) != 0) std::abort();
-    void* form = eng::zel_form_create("fuzz");
-    if (!form || eng::SetMode(form) != 0) std::abort();
-    eng::settimer();
+    if (zel::abi::zel_host_open(&c) != 0) std::abort();
+    void* form = zel::abi::zel_form_create("fuzz");
+    if (!form || zel::abi::SetMode(form) != 0) std::abort();
+    zel::abi::settimer();
     g_file = fuzz_scratch_folder("animation") + "/RNG.MKF";
 }
 
@@ -39,21 +39,21 @@ void start_engine() {
 
 // The engine library is loaded before fuzzing starts, so that the fuzzer
 // counts its coverage from the first input on.
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return eng::load_library() ? 0 : 1; }
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return zel::abi::load_library() ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace zg;
+    using namespace zel::game;
     static bool started = false;
     if (!started) start_engine();
     started = true;
     if (size < 2) return 0;
-    if (!zc::write_whole_file(g_file, data + 2, size - 2)) std::abort();
-    H.rng = open_game_file(g_file.c_str(), false);
-    std::memset(static_cast<void*>(&G), 0, sizeof G);
-    V = MapView{};
-    V.shake_timer = 7;
-    V.shake_amplitude = 3;
-    std::memset(B.picture, 0x55, kWorkBytes);
+    if (!zel::common::write_whole_file(g_file, data + 2, size - 2)) std::abort();
+    handles.rng = open_game_file(g_file.c_str(), false);
+    std::memset(static_cast<void*>(&globals), 0, sizeof globals);
+    map_view = MapView{};
+    map_view.shake_timer = 7;
+    map_view.shake_amplitude = 3;
+    std::memset(buffers.picture, 0x55, kWorkBytes);
 
     int16_t object = 0, a1 = int16_t(data[0] & 3), a2 = 0, a3 = 0;
     uint16_t address = 1;
@@ -62,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     a2 = 0;
     a3 = 100;  // a tick a frame
     op_routine(55)(object, address, a1, a2, a3);
-    close_game_file(H.rng);
+    close_game_file(handles.rng);
 
     // The scene image comes back as it was.
     for (int i = 0; i < kWorkBytes; i++)
-        if (B.picture[i] != 0x55) std::abort();
+        if (buffers.picture[i] != 0x55) std::abort();
     return 0;
 }

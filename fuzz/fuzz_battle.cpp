@@ -25,7 +25,7 @@
 
 namespace {
 
-using namespace zg;
+using namespace zel::game;
 
 constexpr size_t kHeader = 16;
 constexpr int kMaxKeys = 48;
@@ -51,7 +51,7 @@ void give_keys(const uint8_t* keys, size_t n) {
     for (size_t i = 0; i < n && i < kMaxKeys; i++)
         text += "+" + std::to_string(4 + 6 * (keys[i] >> 4)) + " tap " + kKeys[keys[i] & 15] + "\n";
     text += "*13 tap Return\n*211 tap Escape\n";
-    if (!zc::write_whole_file(file, text.data(), text.size()) || eng::zel_host_keys(file.c_str()) != 0)
+    if (!zel::common::write_whole_file(file, text.data(), text.size()) || zel::abi::zel_host_keys(file.c_str()) != 0)
         std::abort();
 }
 
@@ -59,7 +59,7 @@ void give_keys(const uint8_t* keys, size_t n) {
 
 // The engine library is loaded before fuzzing starts, so that the fuzzer
 // counts its coverage from the first input on.
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return eng::load_library() ? 0 : 1; }
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return zel::abi::load_library() ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool started = (start(), true);
@@ -69,23 +69,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     demo_game::restore();
 
     const int team = data[0], flee = data[1] & 1;
-    G.battle_field = data[2];
-    G.party_last = int16_t(std::min(data[3] & 3, 2));
+    globals.battle_field = data[2];
+    globals.party_last = int16_t(std::min(data[3] & 3, 2));
     const int rounds = 1 + ((data[3] >> 2) & 3);
     for (int i = 0; i < 3; i++) {
-        W.inventory[i] = {int16_t(zc::rd16(data + 4 + 2 * i) % kObjects), 3, 0};
-        for (int m = 0; m <= G.party_last; m++) {
-            role_attr(W.party[m].role, 32 + i) = int16_t(zc::rd16(data + 10 + 2 * i) % kObjects);
-            role_attr(W.party[m].role, 10) = 999;  // magic points for any cost
+        working.inventory[i] = {int16_t(zel::common::rd16(data + 4 + 2 * i) % kObjects), 3, 0};
+        for (int m = 0; m <= globals.party_last; m++) {
+            role_attr(working.party[m].role, 32 + i) = int16_t(zel::common::rd16(data + 10 + 2 * i) % kObjects);
+            role_attr(working.party[m].role, 10) = 999;  // magic points for any cost
         }
     }
     size_t p = kHeader;
     if ((data[3] & 16) && p + sizeof(EnemyRecord) <= size) {
-        const int16_t first = T.teams[team % (kTeamTableBytes / sizeof(EnemyTeam))].enemy[0];
+        const int16_t first = tables.teams[team % (kTeamTableBytes / sizeof(EnemyTeam))].enemy[0];
         if (first > 0 && first < kObjects) {
             const int16_t record = object(first).w[0];
             if (record >= 0 && size_t(record) < kEnemyTableBytes / sizeof(EnemyRecord))
-                std::memcpy(&T.enemies[record], data + p, sizeof(EnemyRecord));
+                std::memcpy(&tables.enemies[record], data + p, sizeof(EnemyRecord));
         }
         p += sizeof(EnemyRecord);
     }

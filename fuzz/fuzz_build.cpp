@@ -35,15 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t p = 0;
     while (p + 3 <= size) {
         const char* name = names[data[p] % kNames];
-        size_t len = std::min<size_t>(zc::rd16(data + p + 1), size - p - 3);
+        size_t len = std::min<size_t>(zel::common::rd16(data + p + 1), size - p - 3);
         p += 3;
-        if (!zc::write_whole_file(src + "/" + name, data + p, len)) std::abort();
+        if (!zel::common::write_whole_file(src + "/" + name, data + p, len)) std::abort();
         p += len;
     }
-    ztool::GameBuildOptions options;
+    zel::tools::GameBuildOptions options;
     std::vector<std::string> warnings, errors;
     options.warnings = &warnings;
-    bool built = ztool::build_game(src, out, options, errors);
+    bool built = zel::tools::build_game(src, out, options, errors);
     if (!built && errors.empty()) std::abort();  // a failure says why
     if (!built && std::filesystem::exists(out + "/DATA.MKF")) std::abort();
     return 0;

@@ -11,8 +11,8 @@
 // little-endian length, and that many bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* extra[] = {"WORD.DAT", "M.MSG", "MUSICS/001.MID"};
-    constexpr size_t archives = sizeof ztool::gsrc::kArchives / sizeof ztool::gsrc::kArchives[0];
-    ztool::GameFolder folder;
+    constexpr size_t archives = sizeof zel::tools::gsrc::kArchives / sizeof zel::tools::gsrc::kArchives[0];
+    zel::tools::GameFolder folder;
     size_t p = 0;
     while (p + 5 <= size) {
         size_t which = data[p] % (archives + 3);
@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        uint32_t(data[p + 4]) << 24;
         p += 5;
         len = uint32_t(std::min<size_t>(len, size - p));
-        std::string name = which < archives ? ztool::gsrc::kArchives[which] : extra[which - archives];
+        std::string name = which < archives ? zel::tools::gsrc::kArchives[which] : extra[which - archives];
         folder.files[name].assign(reinterpret_cast<const char*>(data + p), len);
         p += len;
     }
-    for (const auto& problem : ztool::check_game(folder)) {
+    for (const auto& problem : zel::tools::check_game(folder)) {
         if (problem.text.empty()) __builtin_trap();
     }
     return 0;

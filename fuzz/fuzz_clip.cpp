@@ -15,24 +15,24 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::string path;
     if (path.empty()) {
-        zplat::Config config;
+        zel::platform::Config config;
         config.headless = true;
         std::string error;
-        if (!zplat::open(config, error)) std::abort();
+        if (!zel::platform::open(config, error)) std::abort();
         path = fuzz_scratch_folder("clip") + "/clip.avi";
     }
-    if (!zc::write_whole_file(path, data, size)) return 0;
-    if (zplat::clip_open(path) == 0) {
+    if (!zel::common::write_whole_file(path, data, size)) return 0;
+    if (zel::platform::clip_open(path) == 0) {
         // Any non-null window will do: nothing is drawn without a display.
-        zplat::clip_set_window(reinterpret_cast<zplat::Form*>(&path), 320, 200);
-        zplat::clip_set_rect(16, 10, 288, 180);
-        zplat::clip_play();
-        for (int tick = 0; tick < 1000 && zplat::clip_playing(); tick++) {
-            zplat::clock_advance_virtual();
-            zplat::clip_service();
+        zel::platform::clip_set_window(reinterpret_cast<zel::platform::Form*>(&path), 320, 200);
+        zel::platform::clip_set_rect(16, 10, 288, 180);
+        zel::platform::clip_play();
+        for (int tick = 0; tick < 1000 && zel::platform::clip_playing(); tick++) {
+            zel::platform::clock_advance_virtual();
+            zel::platform::clip_service();
         }
-        zplat::clip_stop();
-        zplat::clip_close();
+        zel::platform::clip_stop();
+        zel::platform::clip_close();
     }
     return 0;
 }

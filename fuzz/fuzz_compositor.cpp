@@ -10,28 +10,28 @@
 #include "common/common.h"
 #include "engine/core/core.h"
 
-static zcore::Compositor compositor;
+static zel::core::Compositor compositor;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 6) return 0;
     // The list buffer: from nothing to room for a few hundred rows' nodes.
-    size_t list_bytes = zc::rd16(data) % 12000;
+    size_t list_bytes = zel::common::rd16(data) % 12000;
     std::vector<uint8_t> list(list_bytes ? list_bytes : 1);
     uint32_t stride = 1 + data[2] % 2 * 319 + data[3] % 8, height = 1 + data[4] % 200;
     std::vector<uint8_t> image(size_t(stride) * height);
     for (size_t i = 0; i < image.size(); i++) image[i] = uint8_t(i * 7);
-    std::vector<uint8_t> frame(zcore::kScreenBytes);
+    std::vector<uint8_t> frame(zel::core::kScreenBytes);
     std::vector<std::vector<uint8_t>> sprites;  // read until the frame is composed
     compositor.row_limit = 200;
 
     size_t p = 5;
     int composed = 0;
     auto byte = [&]() -> uint32_t { return p < size ? data[p++] : 0; };
-    zcore::span_build(compositor, byte() * 3, byte(), 200, stride, height, image.data(), list.data(), list_bytes);
+    zel::core::span_build(compositor, byte() * 3, byte(), 200, stride, height, image.data(), list.data(), list_bytes);
     while (p < size) {
         switch (byte() % 8) {
         case 0:
-            zcore::span_build(compositor, byte() * 3, byte(), byte(), stride, height, image.data(), list.data(),
+            zel::core::span_build(compositor, byte() * 3, byte(), byte(), stride, height, image.data(), list.data(),
                               list_bytes);
             break;
         case 1:
@@ -44,19 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             p += k;
             const auto& s = sprites.back();
             if (p % 2)
-                zcore::span_insert(compositor, x, y, int32_t(byte()), s.data(), s.size(), list.data());
+                zel::core::span_insert(compositor, x, y, int32_t(byte()), s.data(), s.size(), list.data());
             else
-                zcore::queue_add(compositor, int16_t(x), int16_t(y), int16_t(byte() % 16), s.data(), s.size());
+                zel::core::queue_add(compositor, int16_t(x), int16_t(y), int16_t(byte() % 16), s.data(), s.size());
             break;
         }
         case 3:
-            zcore::span_wave(compositor, byte() + byte(), byte(), list.data());
+            zel::core::span_wave(compositor, byte() + byte(), byte(), list.data());
             break;
         case 4:
-            zcore::span_wave_hold(compositor);
+            zel::core::span_wave_hold(compositor);
             break;
         case 5:
-            zcore::queue_insert_all(compositor, list.data());
+            zel::core::queue_insert_all(compositor, list.data());
             break;
         case 6: {
             // The caller writes over part of the list.
@@ -69,12 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (++composed > 3) break;
             uint32_t first = byte() % 210, rows = byte();
             const uint8_t* head = list.data() + 10 * (byte() % 8);
-            zcore::span_compose(compositor, frame.data(), first, rows, head, int8_t(byte()) % 20);
+            zel::core::span_compose(compositor, frame.data(), first, rows, head, int8_t(byte()) % 20);
             break;
         }
         }
     }
-    zcore::span_compose(compositor, frame.data(), 0, 200, list.data(), 0);
-    zcore::queue_clear(compositor);
+    zel::core::span_compose(compositor, frame.data(), 0, 200, list.data(), 0);
+    zel::core::queue_clear(compositor);
     return 0;
 }

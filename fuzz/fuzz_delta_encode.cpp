@@ -15,23 +15,23 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::vector<uint8_t> before = [] {
-        std::vector<uint8_t> s(zcore::kScreenBytes);
+        std::vector<uint8_t> s(zel::core::kScreenBytes);
         for (size_t i = 0; i < s.size(); i++) s[i] = uint8_t((i / 7) % 5);
         return s;
     }();
-    static std::vector<uint8_t> after(zcore::kScreenBytes), check(zcore::kScreenBytes);
+    static std::vector<uint8_t> after(zel::core::kScreenBytes), check(zel::core::kScreenBytes);
     std::memcpy(after.data(), before.data(), before.size());
     size_t p = 0;
     while (p + 3 <= size) {
-        size_t at = 2 * size_t(zc::rd16(data + p)) % zcore::kScreenBytes, n = data[p + 2];
+        size_t at = 2 * size_t(zel::common::rd16(data + p)) % zel::core::kScreenBytes, n = data[p + 2];
         p += 3;
-        n = std::min(n, std::min(size - p, size_t(zcore::kScreenBytes) - at));
+        n = std::min(n, std::min(size - p, size_t(zel::core::kScreenBytes) - at));
         std::memcpy(after.data() + at, data + p, n);
         p += n;
     }
-    std::vector<uint8_t> delta = ztool::encode_delta(before.data(), after.data());
+    std::vector<uint8_t> delta = zel::tools::encode_delta(before.data(), after.data());
     std::memcpy(check.data(), before.data(), before.size());
-    zcore::apply_delta(check.data(), delta.data(), delta.size());
+    zel::core::apply_delta(check.data(), delta.data(), delta.size());
     if (std::memcmp(check.data(), after.data(), after.size()) != 0) std::abort();
     return 0;
 }

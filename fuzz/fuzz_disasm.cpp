@@ -8,10 +8,10 @@
 
 #include "tools/zasm.h"
 
-using zc::ArgKind;
+using zel::common::ArgKind;
 
-static ztool::Symbols fuzz_symbols() {
-    ztool::Symbols s;
+static zel::tools::Symbols fuzz_symbols() {
+    zel::tools::Symbols s;
     s.add(ArgKind::Message, "hello", 1);
     s.add(ArgKind::Message, "hi", 1);
     s.add(ArgKind::Object, "herb", 5);
@@ -26,7 +26,7 @@ static ztool::Symbols fuzz_symbols() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const ztool::Symbols symbols = fuzz_symbols();
+    static const zel::tools::Symbols symbols = fuzz_symbols();
     uint32_t n = uint32_t(size / 8);
 
     // Entry points from the data itself, some clashing with generated names
@@ -38,15 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     entry_points[4] = "4bad";
     entry_points[5] = "start_0";
 
-    ztool::DisasmOptions o;
+    zel::tools::DisasmOptions o;
     o.symbols = &symbols;
     o.entry_points = &entry_points;
     o.addresses = size % 2 == 0;
-    o.annotate = [](uint32_t addr, const zc::ScriptEntry& e) {
+    o.annotate = [](uint32_t addr, const zel::common::ScriptEntry& e) {
         return addr % 4 ? std::string() : "op " + std::to_string(e.op) + "\njump 1\r";
     };
-    std::string text = ztool::disassemble(data, size, o);
-    ztool::AsmResult r = ztool::assemble({{"fuzz.zs", text}}, symbols);
+    std::string text = zel::tools::disassemble(data, size, o);
+    zel::tools::AsmResult r = zel::tools::assemble({{"fuzz.zs", text}}, symbols);
     std::vector<uint8_t> bytes = r.bytes();
     if (!r.ok() || bytes.size() != size || (size && std::memcmp(bytes.data(), data, size) != 0)) {
         for (const auto& e : r.errors) std::fprintf(stderr, "%s\n", e.text().c_str());

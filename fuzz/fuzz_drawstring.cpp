@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // byte 0xB5, so that most inputs keep the font that is loaded.
     int want = data[0] == 0xB5;
     if (want != codepage) {
-        zeng::text_use_font("", want ? "BIG5" : "GBK");
+        zel::engine::text_use_font("", want ? "BIG5" : "GBK");
         codepage = want;
     }
     int32_t x = int16_t(data[1] | data[2] << 8), y = int16_t(data[3] | data[4] << 8);

@@ -18,7 +18,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string scratch = fuzz_scratch_folder("dump");
     static const char* extra[] = {"WORD.DAT", "M.MSG", "MUSICS/001.MID"};
-    constexpr size_t archives = sizeof ztool::gsrc::kArchives / sizeof ztool::gsrc::kArchives[0];
+    constexpr size_t archives = sizeof zel::tools::gsrc::kArchives / sizeof zel::tools::gsrc::kArchives[0];
     const std::string game = scratch + "/game", src = scratch + "/src", out = scratch + "/out";
     std::error_code ec;
     for (const std::string& f : {game, src, out}) std::filesystem::remove_all(f, ec);
@@ -26,18 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t p = 0;
     while (p + 5 <= size) {
         size_t which = data[p] % (archives + 3);
-        size_t len = std::min<size_t>(zc::rd32(data + p + 1), size - p - 5);
+        size_t len = std::min<size_t>(zel::common::rd32(data + p + 1), size - p - 5);
         p += 5;
-        std::string name = which < archives ? ztool::gsrc::kArchives[which] : extra[which - archives];
-        if (!zc::write_whole_file(game + "/" + name, data + p, len)) std::abort();
+        std::string name = which < archives ? zel::tools::gsrc::kArchives[which] : extra[which - archives];
+        if (!zel::common::write_whole_file(game + "/" + name, data + p, len)) std::abort();
         p += len;
     }
     std::vector<std::string> notes, errors;
-    if (!ztool::dump_game(game, src, {}, notes)) std::abort();  // only an unwritable OUT fails
-    ztool::GameBuildOptions options;
+    if (!zel::tools::dump_game(game, src, {}, notes)) std::abort();  // only an unwritable OUT fails
+    zel::tools::GameBuildOptions options;
     std::vector<std::string> warnings;
     options.warnings = &warnings;
-    ztool::build_game(src, out, options, errors);
+    zel::tools::build_game(src, out, options, errors);
     for (const std::string& e : errors)
         if (e.empty()) std::abort();
     return 0;

@@ -13,21 +13,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool open = false;
     if (!open) {
         // Headless, so that no controller subsystem starts per input.
-        zplat::Config config;
+        zel::platform::Config config;
         config.headless = true;
         std::string error;
-        if (!zplat::open(config, error)) std::abort();
+        if (!zel::platform::open(config, error)) std::abort();
         open = true;
     }
     std::string setting(reinterpret_cast<const char*>(data), size);
     // One message per refused setting would fill the log.
     FILE* told = stderr;
     stderr = quiet;
-    bool enabled = zplat::gamepad_open(setting);
+    bool enabled = zel::platform::gamepad_open(setting);
     stderr = told;
     if (!enabled) std::abort();  // headless runs always take the virtual pad
     uint8_t raw[256] = {};
-    zplat::gamepad_read(raw);
-    zplat::gamepad_close();
+    zel::platform::gamepad_read(raw);
+    zel::platform::gamepad_close();
     return 0;
 }

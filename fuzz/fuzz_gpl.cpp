@@ -9,13 +9,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size), error;
-    ztool::Palette palette;
-    if (!ztool::parse_gpl(text, palette, error)) {
+    zel::tools::Palette palette;
+    if (!zel::tools::parse_gpl(text, palette, error)) {
         if (error.empty()) std::abort();
         return 0;
     }
-    ztool::Palette again;
-    if (!ztool::parse_gpl(ztool::format_gpl(palette, "fuzz"), again, error)) std::abort();
+    zel::tools::Palette again;
+    if (!zel::tools::parse_gpl(zel::tools::format_gpl(palette, "fuzz"), again, error)) std::abort();
     if (std::memcmp(palette.rgb, again.rgb, sizeof palette.rgb) != 0) std::abort();
     return 0;
 }

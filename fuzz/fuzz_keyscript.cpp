@@ -12,9 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = fuzz_scratch_folder("keys") + "/keys.txt";
-    zc::write_whole_file(path, data, size);
+    zel::common::write_whole_file(path, data, size);
     std::string error;
-    if (!zplat::keyscript_load(path, error)) {
+    if (!zel::platform::keyscript_load(path, error)) {
         if (error.empty()) std::abort();
         return 0;
     }
@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // all that can be tried.
     if (std::string(reinterpret_cast<const char*>(data), size).find("stop") != std::string::npos) return 0;
     for (int frame = 0; frame < 4; frame++) {
-        zplat::mark_frame(frame);
-        zplat::keyscript_run();
+        zel::platform::mark_frame(frame);
+        zel::platform::keyscript_run();
     }
-    const uint8_t* keys = zplat::keyscript_keys();
+    const uint8_t* keys = zel::platform::keyscript_keys();
     volatile uint8_t sum = 0;
     for (int i = 0; i < 256; i++) sum = uint8_t(sum + keys[i]);
     return 0;

@@ -23,7 +23,7 @@
 #include "scratch.h"
 
 static void write(const char* name, const std::vector<uint8_t>& bytes) {
-    if (!zc::write_whole_file(name, bytes.data(), bytes.size())) std::abort();
+    if (!zel::common::write_whole_file(name, bytes.data(), bytes.size())) std::abort();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t flags = data[0];
     size_t p = 1;
     std::vector<size_t> sizes(kEntries, 0);
-    for (size_t i = 0; i < kEntries && p + 2 <= size; i++, p += 2) sizes[i] = zc::rd16(data + p);
-    uint32_t damage = p + 4 <= size ? zc::rd32(data + p) : 0;
+    for (size_t i = 0; i < kEntries && p + 2 <= size; i++, p += 2) sizes[i] = zel::common::rd16(data + p);
+    uint32_t damage = p + 4 <= size ? zel::common::rd32(data + p) : 0;
     uint8_t where = p + 4 < size ? data[p + 4] : 0;
     std::vector<std::vector<uint8_t>> entries(kEntries);
     for (size_t i = 0; i < kEntries; i++) {
@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         p += n;
     }
     auto archive = [&](size_t first, size_t count, bool damaged) {
-        std::vector<uint8_t> a = zc::mkf_build(
+        std::vector<uint8_t> a = zel::common::mkf_build(
             std::vector<std::vector<uint8_t>>(entries.begin() + long(first), entries.begin() + long(first + count)));
-        if (damaged) zc::wr32(&a[4 * (where % (count + 1))], damage);
+        if (damaged) zel::common::wr32(&a[4 * (where % (count + 1))], damage);
         return a;
     };
     std::vector<uint8_t> raw(data, data + size);
@@ -62,17 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     write("RNG.MKF", rest);
     write("WORD.DAT", rest);
 
-    zg::load_tables();
+    zel::game::load_tables();
     for (int e = -1; e < 4; e++) {
-        zg::read_entry("PAT.MKF", e);
-        zg::read_ball_picture(e);
+        zel::game::read_entry("PAT.MKF", e);
+        zel::game::read_ball_picture(e);
     }
-    zg::H.rng = zg::open_game_file("RNG.MKF", false);
-    zg::read_animation(flags >> 4);
-    zg::close_game_file(zg::H.rng);
-    zg::load_palette(0);
-    for (int s = 0; s <= 301; s += 50) zg::load_scene_objects(s);
-    zg::store_scene_objects();
+    zel::game::handles.rng = zel::game::open_game_file("RNG.MKF", false);
+    zel::game::read_animation(flags >> 4);
+    zel::game::close_game_file(zel::game::handles.rng);
+    zel::game::load_palette(0);
+    for (int s = 0; s <= 301; s += 50) zel::game::load_scene_objects(s);
+    zel::game::store_scene_objects();
     if (chdir(back) != 0) std::abort();
     return 0;
 }

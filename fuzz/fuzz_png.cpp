@@ -12,11 +12,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = fuzz_scratch_folder("png") + "/in.png";
-    if (!zc::write_whole_file(path, data, size)) return 0;
+    if (!zel::common::write_whole_file(path, data, size)) return 0;
     std::string error;
-    ztool::IndexedImage image;
-    ztool::Palette palette;
-    if (ztool::read_indexed_png(path, image, &palette, error)) {
+    zel::tools::IndexedImage image;
+    zel::tools::Palette palette;
+    if (zel::tools::read_indexed_png(path, image, &palette, error)) {
         if (image.pixels.size() != size_t(image.width) * size_t(image.height)) std::abort();
     } else if (error.empty()) {
         std::abort();
@@ -24,15 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
     error.clear();
-    if (ztool::read_rgba_png(path, width, height, rgba, error)) {
+    if (zel::tools::read_rgba_png(path, width, height, rgba, error)) {
         if (rgba.size() != size_t(width) * size_t(height) * 4) std::abort();
     } else if (error.empty()) {
         std::abort();
     }
-    const ztool::Palette known = ztool::default_palette();
+    const zel::tools::Palette known = zel::tools::default_palette();
     error.clear();
-    if (!ztool::read_png_indices(path, &known, image, error) && error.empty()) std::abort();
+    if (!zel::tools::read_png_indices(path, &known, image, error) && error.empty()) std::abort();
     error.clear();
-    if (!ztool::read_swatch_png(path, palette, error) && error.empty()) std::abort();
+    if (!zel::tools::read_swatch_png(path, palette, error) && error.empty()) std::abort();
     return 0;
 }

@@ -10,18 +10,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string file = fuzz_scratch_folder("registry") + "/registry";
-    if (!zc::write_whole_file(file, data, size)) return 0;
+    if (!zel::common::write_whole_file(file, data, size)) return 0;
     std::string value;
-    zi::registry_read(file, zi::kGameKey, "RootDir", value);
-    zi::registry_read(file, zi::kUninstallKey, "DisplayName", value);
+    zel::install::registry_read(file, zel::install::kGameKey, "RootDir", value);
+    zel::install::registry_read(file, zel::install::kUninstallKey, "DisplayName", value);
     // A path with the characters the file's syntax gives meaning to.
     const std::string path = "/home/pl ayer/a\\b\n=c;#[x]\r";
-    if (!zi::registry_write(file, zi::kGameKey, "RootDir", path)) return 0;
+    if (!zel::install::registry_write(file, zel::install::kGameKey, "RootDir", path)) return 0;
     std::string back;
-    if (!zi::registry_read(file, zi::kGameKey, "rootdir", back) || back != path) std::abort();
-    if (!zi::registry_delete_key(file, zi::kUninstallKey)) std::abort();
-    if (!zi::registry_read(file, zi::kGameKey, "RootDir", back) || back != path) std::abort();
-    if (!zi::registry_delete_key(file, zi::kGameKey)) std::abort();
-    if (zi::registry_read(file, zi::kGameKey, "RootDir", back)) std::abort();
+    if (!zel::install::registry_read(file, zel::install::kGameKey, "rootdir", back) || back != path) std::abort();
+    if (!zel::install::registry_delete_key(file, zel::install::kUninstallKey)) std::abort();
+    if (!zel::install::registry_read(file, zel::install::kGameKey, "RootDir", back) || back != path) std::abort();
+    if (!zel::install::registry_delete_key(file, zel::install::kGameKey)) std::abort();
+    if (zel::install::registry_read(file, zel::install::kGameKey, "RootDir", back)) std::abort();
     return 0;
 }

@@ -9,12 +9,12 @@
 #include "game/shell/saves.h"
 #include "game/core/state.h"
 
-using namespace zg;
+using namespace zel::game;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The store's record count as loaded at start-up: a few records, so
     // that short inputs reach the end of the store.
-    T.store_count = size > 0 ? data[0] % 8 : 0;
+    tables.store_count = size > 0 ? data[0] % 8 : 0;
     int16_t counter = read_save_image(data, size);
     if (size < size_t(kSaveHeaderBytes)) {
         if (counter != 0) std::abort();

@@ -9,22 +9,22 @@
 
 #include "demo_game.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return eng::load_library() ? 0 : 1; }
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return zel::abi::load_library() ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace zg;
+    using namespace zel::game;
     static const bool started = (demo_game::start("saved_game", "*12 tap Return\n*151 tap Escape\n"), true);
     (void)started;
     demo_game::InGame inside;
     demo_game::restore();
-    if (!zc::write_whole_file(slot_path(1), data, size)) std::abort();
+    if (!zel::common::write_whole_file(slot_path(1), data, size)) std::abort();
     load_game(1);
     if (loaded_counter <= 0) return 0;
     // As the title does after a load: the scene entered again from the
     // loaded values, its music restarted.
-    G.reload_flags = int16_t(G.reload_flags | kReloadMusic);
+    globals.reload_flags = int16_t(globals.reload_flags | kReloadMusic);
     enter_scene();
-    for (int frame = 0; frame < 3 && G.reload_flags == 0; frame++) {
+    for (int frame = 0; frame < 3 && globals.reload_flags == 0; frame++) {
         update_world(true);
         draw_world_frame(1);
     }

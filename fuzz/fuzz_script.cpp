@@ -25,7 +25,7 @@
 
 namespace {
 
-using namespace zg;
+using namespace zel::game;
 
 enum Where { kEnterScene, kTrigger, kAuto, kSearch, kEquipment, kItem, kMagic, kWhereCount };
 constexpr size_t kHeader = 8, kObjectRecord = 32;
@@ -59,15 +59,15 @@ int start() {
     script_limits.keys_per_script = 6;
     script_limits.ms_per_script = 100;
     battle_routine = no_battle;
-    if (T.last_script + 1 >= kScriptEntries - 64) std::abort();
-    return T.last_script + 1;
+    if (tables.last_script + 1 >= kScriptEntries - 64) std::abort();
+    return tables.last_script + 1;
 }
 
 }  // namespace
 
 // The engine library is loaded before fuzzing starts, so that the fuzzer
 // counts its coverage from the first input on.
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return eng::load_library() ? 0 : 1; }
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return zel::abi::load_library() ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const int first_free = start();
@@ -77,61 +77,61 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const uint16_t base = uint16_t(first_free);
     size_t entries = std::min<size_t>((size - kHeader - kObjectRecord) / 8, size_t(kScriptEntries - first_free));
-    std::memcpy(&T.scripts[first_free], data + kHeader + kObjectRecord, entries * 8);
-    demo_game::defuse(&T.scripts[first_free], entries);
-    T.last_script = first_free + int32_t(entries) - 1;
+    std::memcpy(&tables.scripts[first_free], data + kHeader + kObjectRecord, entries * 8);
+    demo_game::defuse(&tables.scripts[first_free], entries);
+    tables.last_script = first_free + int32_t(entries) - 1;
 
     const Where where = Where(data[0] % kWhereCount);
     const int16_t number = data[1];
-    const int16_t obj = int16_t(zc::rd16(data + 2) % kObjects);
-    G.party_last = int16_t(std::min(data[4] & 3, 2));
-    G.follower_count = int16_t((data[4] >> 2) & 3);
+    const int16_t obj = int16_t(zel::common::rd16(data + 2) % kObjects);
+    globals.party_last = int16_t(std::min(data[4] & 3, 2));
+    globals.follower_count = int16_t((data[4] >> 2) & 3);
     seed_random(data[7]);
     // The scene object the input describes, in one of the scene's places.
-    const int16_t self = int16_t(1 + number % std::max<int16_t>(G.scene_object_count, 1));
-    std::memcpy(&B.scene_objects[self], data + kHeader, kObjectRecord);
+    const int16_t self = int16_t(1 + number % std::max<int16_t>(globals.scene_object_count, 1));
+    std::memcpy(&buffers.scene_objects[self], data + kHeader, kObjectRecord);
 
     switch (where) {
     case kEnterScene: {
         int16_t to = int16_t(1 + number % kScenes);
         scene(to).enter_script = base;
-        G.next_scene = to;
-        G.reload_flags = kReloadSceneObjects | kReloadEnterScript | kReloadMusic;
+        globals.next_scene = to;
+        globals.reload_flags = kReloadSceneObjects | kReloadEnterScript | kReloadMusic;
         enter_scene();
         break;
     }
     case kTrigger:
-        B.scene_objects[self].trigger_script = base;
+        buffers.scene_objects[self].trigger_script = base;
         {
             int16_t who = self;
-            run_script(who, B.scene_objects[self].trigger_script);
+            run_script(who, buffers.scene_objects[self].trigger_script);
         }
         break;
     case kAuto:
-        B.scene_objects[self].auto_script = base;
+        buffers.scene_objects[self].auto_script = base;
         break;
     case kSearch:
         // In reach of the party, facing it.
-        B.scene_objects[self].trigger_script = base;
-        B.scene_objects[self].x = int16_t(G.party_x + 16 * ((number >> 4) % 3 - 1));
-        B.scene_objects[self].y = int16_t(G.party_y + 8 * ((number >> 6) % 3 - 1));
-        if (B.scene_objects[self].state == 0) B.scene_objects[self].state = 2;
-        B.scene_objects[self].trigger_mode = int16_t(1 + (number & 3) % 3);
+        buffers.scene_objects[self].trigger_script = base;
+        buffers.scene_objects[self].x = int16_t(globals.party_x + 16 * ((number >> 4) % 3 - 1));
+        buffers.scene_objects[self].y = int16_t(globals.party_y + 8 * ((number >> 6) % 3 - 1));
+        if (buffers.scene_objects[self].state == 0) buffers.scene_objects[self].state = 2;
+        buffers.scene_objects[self].trigger_mode = int16_t(1 + (number & 3) % 3);
         search();
         break;
     case kEquipment:
-        role_attr(W.party[0].role, 11 + data[6] % 6) = obj;
+        role_attr(working.party[0].role, 11 + data[6] % 6) = obj;
         reinterpret_cast<uint16_t&>(object(obj).w[3]) = base;
         recompute_equipment();
         break;
     case kItem:
-        W.inventory[0] = {obj, int16_t(1 + data[6] % 3), 0};
+        working.inventory[0] = {obj, int16_t(1 + data[6] % 3), 0};
         object(obj).w[6] = int16_t(object(obj).w[6] | kItemUsable);
         reinterpret_cast<uint16_t&>(object(obj).w[2]) = base;
         use_item_screen();
         break;
     case kMagic:
-        role_attr(W.party[0].role, 32) = obj;
+        role_attr(working.party[0].role, 32) = obj;
         object(obj).w[6] = int16_t(object(obj).w[6] | 1);
         reinterpret_cast<uint16_t&>(object(obj).w[2]) = base;
         magic_screen();
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // A few world frames after: auto scripts step, touch triggers run.
     const int frames = data[5] % (kWorldFramesMax + 1);
-    for (int frame = 0; frame < frames && G.reload_flags == 0; frame++) {
+    for (int frame = 0; frame < frames && globals.reload_flags == 0; frame++) {
         update_world(true);
         draw_world_frame(1);
     }

@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)out;
         made = true;
     }
-    zc::write_whole_file(zg::settings_path(), data, size);
-    zg::O = zg::Options{};
+    zel::common::write_whole_file(zel::game::settings_path(), data, size);
+    zel::game::options = zel::game::Options{};
     char arg0[] = "zel";
     char* argv[] = {arg0, nullptr};
     // The warnings about bad lines go nowhere (a log line per line of each
@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // through this stream.
     FILE* told = stderr;
     stderr = quiet;
-    int result = zg::parse_options(1, argv);
+    int result = zel::game::parse_options(1, argv);
     stderr = told;
     if (result != -1) std::abort();  // a bad setting never stops the game
-    if (zg::O.mode < 0 || zg::O.mode > 2 || zg::O.scale < 0 || zg::O.scale > 16) std::abort();
+    if (zel::game::options.mode < 0 || zel::game::options.mode > 2 || zel::game::options.scale < 0 || zel::game::options.scale > 16) std::abort();
     return 0;
 }

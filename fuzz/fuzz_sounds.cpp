@@ -21,17 +21,17 @@ void FlushDSound(void);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::string folder;
     if (folder.empty()) {
-        zplat::Config config;
+        zel::platform::Config config;
         config.headless = true;
         std::string error;
-        if (!zplat::open(config, error) || InitDSound(nullptr) != 0) std::abort();
+        if (!zel::platform::open(config, error) || InitDSound(nullptr) != 0) std::abort();
         folder = fuzz_scratch_folder("sounds");
     }
     char back[4096];
     if (!getcwd(back, sizeof back) || chdir(folder.c_str()) != 0) std::abort();
-    if (zc::write_whole_file("sounds.mkf", data, size)) {
+    if (zel::common::write_whole_file("sounds.mkf", data, size)) {
         // The sounds the offset table can name, and one past them.
-        int32_t count = size >= 4 ? int32_t(zc::rd32(data) / 4) : 0;
+        int32_t count = size >= 4 ? int32_t(zel::common::rd32(data) / 4) : 0;
         for (int32_t n = 0; n <= count && n < 24; n++) {
             LoadDSound(n, n & 1);
             PlayDSound(n, 0);

@@ -7,7 +7,7 @@
 
 #include "tools/gamesrc_internal.h"
 
-using namespace ztool::gsrc;
+using namespace zel::tools::gsrc;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

@@ -11,10 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<uint8_t> map;
     std::string error;
-    if (!ztool::tmx_to_map(text, map, error)) {
+    if (!zel::tools::tmx_to_map(text, map, error)) {
         if (error.empty()) std::abort();  // a refusal always says why
         return 0;
     }
-    if (map.size() != ztool::kMapBytes) std::abort();
+    if (map.size() != zel::tools::kMapBytes) std::abort();
     return 0;
 }

@@ -20,13 +20,13 @@ namespace fs = std::filesystem;
 static fs::path scratch;
 
 static void picture(const char* name, int w, int h, int clear_from) {
-    ztool::IndexedImage img;
+    zel::tools::IndexedImage img;
     img.width = w;
     img.height = h;
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) img.pixels.push_back(y >= clear_from ? 255 : uint8_t(x * 3 + y));
     std::string error;
-    if (!ztool::write_indexed_png((scratch / name).string(), img, ztool::default_palette(), error)) std::abort();
+    if (!zel::tools::write_indexed_png((scratch / name).string(), img, zel::tools::default_palette(), error)) std::abort();
 }
 
 static void set_up() {
@@ -44,21 +44,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         text.find("/sys") != std::string::npos)
         return 0;
     std::string path = (scratch / "t.tsx").string();
-    if (!zc::write_whole_file(path, text.data(), text.size())) std::abort();
+    if (!zel::common::write_whole_file(path, text.data(), text.size())) std::abort();
 
     std::vector<uint8_t> set;
     std::string error;
-    ztool::Palette palette = ztool::default_palette();
-    if (!ztool::tiled_to_tileset(path, &palette, set, error)) {
+    zel::tools::Palette palette = zel::tools::default_palette();
+    if (!zel::tools::tiled_to_tileset(path, &palette, set, error)) {
         if (error.empty()) std::abort();
         return 0;
     }
     std::vector<std::vector<uint8_t>> parts;
-    if (!ztool::split_sprite_set(set.data(), set.size(), parts, error)) std::abort();
+    if (!zel::tools::split_sprite_set(set.data(), set.size(), parts, error)) std::abort();
     for (const auto& p : parts) {
         if (p.empty()) continue;  // a kept table terminator
-        ztool::IndexedImage img;
-        if (!ztool::decode_sprite(p.data(), p.size(), img, error)) std::abort();
+        zel::tools::IndexedImage img;
+        if (!zel::tools::decode_sprite(p.data(), p.size(), img, error)) std::abort();
     }
     return 0;
 }

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<uint8_t> smf;
     std::vector<std::string> errors;
-    bool ok = ztool::compile_tune(text, "fuzz", smf, errors);
+    bool ok = zel::tools::compile_tune(text, "fuzz", smf, errors);
     if (ok != errors.empty()) std::abort();
-    if (ok && zcore::midi_length_ms(smf.data(), smf.size()) < 0) std::abort();
+    if (ok && zel::core::midi_length_ms(smf.data(), smf.size()) < 0) std::abort();
     return 0;
 }

@@ -17,14 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::vector<uint8_t> out(cap), classic(cap);
     // An exact-size copy, so the sanitizer sees any step outside it.
     std::vector<uint8_t> block(data, data + size);
-    int32_t n = zcore::unpak_block(block.data(), block.size(), out.data(), out.size());
+    int32_t n = zel::core::unpak_block(block.data(), block.size(), out.data(), out.size());
     if (n < 0 || size_t(n) > cap) std::abort();
     size_t small = size % 97;
     std::vector<uint8_t> head(small);
-    int32_t m = zcore::unpak_block(block.data(), block.size(), head.data(), head.size());
+    int32_t m = zel::core::unpak_block(block.data(), block.size(), head.data(), head.size());
     if (m != (n < int32_t(small) ? n : int32_t(small))) std::abort();
     if (m > 0 && std::memcmp(head.data(), out.data(), size_t(m)) != 0) std::abort();
-    zcore::pak_size(block.data(), block.size());
+    zel::core::pak_size(block.data(), block.size());
     size_t c = zclassic::decode(block.data(), block.size(), classic.data(), classic.size());
     if (c != size_t(n) || (n > 0 && std::memcmp(classic.data(), out.data(), size_t(n)) != 0)) std::abort();
     return 0;

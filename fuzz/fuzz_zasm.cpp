@@ -6,10 +6,10 @@
 
 #include "tools/zasm.h"
 
-using zc::ArgKind;
+using zel::common::ArgKind;
 
-static ztool::Symbols fuzz_symbols() {
-    ztool::Symbols s;
+static zel::tools::Symbols fuzz_symbols() {
+    zel::tools::Symbols s;
     s.add(ArgKind::Message, "hello", 1);
     s.add(ArgKind::Message, "hi", 1);
     s.add(ArgKind::Object, "herb", 5);
@@ -23,18 +23,18 @@ static ztool::Symbols fuzz_symbols() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const ztool::Symbols symbols = fuzz_symbols();
+    static const zel::tools::Symbols symbols = fuzz_symbols();
     std::string text(reinterpret_cast<const char*>(data), size);
-    ztool::AsmResult r = ztool::assemble({{"fuzz.zs", text}}, symbols);
+    zel::tools::AsmResult r = zel::tools::assemble({{"fuzz.zs", text}}, symbols);
     for (const auto& e : r.errors)
         if (e.message.empty()) std::abort();
     if (!r.ok()) return 0;
 
     std::vector<uint8_t> bytes = r.bytes();
-    ztool::DisasmOptions o;
+    zel::tools::DisasmOptions o;
     o.symbols = &symbols;
-    std::string back = ztool::disassemble(bytes.data(), bytes.size(), o);
-    ztool::AsmResult again = ztool::assemble({{"back.zs", back}}, symbols);
+    std::string back = zel::tools::disassemble(bytes.data(), bytes.size(), o);
+    zel::tools::AsmResult again = zel::tools::assemble({{"back.zs", back}}, symbols);
     if (!again.ok() || again.bytes() != bytes) {
         std::fprintf(stderr, "round trip changed the table:\n%s\n", back.c_str());
         std::abort();

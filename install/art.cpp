@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zi {
+namespace zel::install {
 
 namespace {
 
-using zc::Colour;
-using zc::mix;
+using zel::common::Colour;
+using zel::common::mix;
 
 // A repeatable noise value in [0, 1) for a pixel.
 double hash01(int x, int y, int seed) {
@@ -97,4 +97,4 @@ std::vector<uint8_t> ico_file(const std::vector<uint8_t>& rgba, int size) {
     return out;
 }
 
-}  // namespace zi
+}  // namespace zel::install

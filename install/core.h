@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace zi {
+namespace zel::install {
 
 // ---- texts shown to the player -------------------------------------------------------------
 inline constexpr const char kFullSpaceMessage[] = "Your HD does not have enought space, please try other!";
@@ -161,4 +161,4 @@ std::string unsafe_root_reason(const std::string& root, const std::string& home)
 // was deleted (no install folder, or one that is unsafe), empty otherwise.
 std::string uninstall(const Places& places, const std::function<void(const std::string& path)>& progress);
 
-}  // namespace zi
+}  // namespace zel::install

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-namespace zi {
+namespace zel::install {
 
 static std::string cjk_family() {
     std::string family = "WenQuanYi Zen Hei";
@@ -79,4 +79,4 @@ bool capture_window(Fl_Window* window, const std::string& png) {
     return ok;
 }
 
-}  // namespace zi
+}  // namespace zel::install

@@ -9,7 +9,7 @@
 class Fl_Window;
 class Fl_Widget;
 
-namespace zi {
+namespace zel::install {
 
 // A font that has the Chinese texts (found through fontconfig), regular and
 // bold. Call before the first window opens.
@@ -23,4 +23,4 @@ void repaint_under(Fl_Widget* w);
 // Once the window is on screen: writes what it shows to a PNG file.
 bool capture_window(Fl_Window* window, const std::string& png);
 
-}  // namespace zi
+}  // namespace zel::install

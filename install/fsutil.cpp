@@ -1,6 +1,6 @@
 #include "install/fsutil.h"
 
-namespace zi {
+namespace zel::install {
 
 std::string parent_of(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -9,4 +9,4 @@ std::string parent_of(const std::string& path) {
     return path.substr(0, slash);
 }
 
-}  // namespace zi
+}  // namespace zel::install

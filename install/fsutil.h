@@ -2,9 +2,9 @@
 #pragma once
 #include <string>
 
-namespace zi {
+namespace zel::install {
 
 // The folder part of a path ("." when there is none).
 std::string parent_of(const std::string& path);
 
-}  // namespace zi
+}  // namespace zel::install

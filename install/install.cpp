@@ -14,7 +14,7 @@
 #include "install/core.h"
 #include "install/fsutil.h"
 
-namespace zi {
+namespace zel::install {
 
 uint64_t megabytes(uint64_t blocks, uint64_t block_size) {
     unsigned __int128 bytes = static_cast<unsigned __int128>(blocks) * block_size;
@@ -106,14 +106,14 @@ bool copy_file(const std::string& source, const std::string& dest, const std::st
 
 static std::string source_path(const std::string& folder, const std::string& name) {
     std::string path;
-    zc::resolve_path(folder + "/" + name, path);
+    zel::common::resolve_path(folder + "/" + name, path);
     return path;
 }
 
 int copy_game(const std::string& source_dir, const std::string& install_dir, bool full, InstallHooks& hooks) {
     const int total = files_to_copy(full);
     int failed = 0, done = 0;
-    zc::make_folders(install_dir);  // a failure shows as each copy failing
+    zel::common::make_folders(install_dir);  // a failure shows as each copy failing
     auto copy_list = [&](const std::vector<std::string>& list, const std::string& from, const std::string& to,
                          bool numbered) {
         for (const std::string& name : list) {
@@ -133,7 +133,7 @@ int copy_game(const std::string& source_dir, const std::string& install_dir, boo
 }
 
 std::string absolute_target(const std::string& typed, const std::string& home) {
-    std::string t = zc::trim(typed);
+    std::string t = zel::common::trim(typed);
     if (t == "~" || t.rfind("~/", 0) == 0) t = home + t.substr(1);
     if (t.empty() || t[0] != '/') {
         char cwd[PATH_MAX];
@@ -195,4 +195,4 @@ std::string installed_folder(const Places& places) {
     return root;
 }
 
-}  // namespace zi
+}  // namespace zel::install

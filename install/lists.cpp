@@ -10,7 +10,7 @@
 
 #include "install/core.h"
 
-namespace zi {
+namespace zel::install {
 
 const std::vector<std::string>& game_files() {
     static const std::vector<std::string> list = {
@@ -75,9 +75,9 @@ bool write_key_file(const std::string& folder, const char choices[4]) {
         if (!key_scan_code(choices[i], codes[i])) return false;
     // The game finds ZEL.INI whatever its case, so an old file of another
     // case is the one to replace.
-    std::string name = zc::find_entry(folder, kKeyFile);
+    std::string name = zel::common::find_entry(folder, kKeyFile);
     if (name.empty()) name = kKeyFile;
-    return zc::replace_file(folder + "/" + name, codes, sizeof codes) == 0;
+    return zel::common::replace_file(folder + "/" + name, codes, sizeof codes) == 0;
 }
 
-}  // namespace zi
+}  // namespace zel::install

@@ -38,13 +38,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string file = argv[1];
-    std::vector<uint8_t> rgba = zc::draw_logo(size);
+    std::vector<uint8_t> rgba = zel::common::draw_logo(size);
     bool ok;
     if (file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0) {
         ok = write_png(argv[1], rgba, size);
     } else {
-        std::vector<uint8_t> ico = zi::ico_file(rgba, size);
-        ok = zc::write_whole_file(argv[1], ico.data(), ico.size());
+        std::vector<uint8_t> ico = zel::install::ico_file(rgba, size);
+        ok = zel::common::write_whole_file(argv[1], ico.data(), ico.size());
     }
     if (!ok) {
         std::fprintf(stderr, "zel_make_icon: cannot write %s\n", argv[1]);

@@ -14,12 +14,12 @@
 #include "common/places.h"
 #include "install/core.h"
 
-namespace zi {
+namespace zel::install {
 
 Places places_from_environment() {
     Places p;
-    p.home = zc::home_folder();
-    const std::string config = zc::config_home(), data = zc::data_home();
+    p.home = zel::common::home_folder();
+    const std::string config = zel::common::config_home(), data = zel::common::data_home();
     p.registry = config + "/zel/registry";
     p.applications = data + "/applications";
     p.directories = data + "/desktop-directories";
@@ -71,16 +71,16 @@ std::string desktop_entry(const std::string& install_dir) {
 }
 
 static bool write_text(const std::string& path, const std::string& text) {
-    return zc::replace_file(path, text.data(), text.size()) == 0;
+    return zel::common::replace_file(path, text.data(), text.size()) == 0;
 }
 
 std::vector<std::string> register_menu_item(const Places& places, const std::string& install_dir) {
     std::vector<std::string> failed;
     // Every step is tried even after one failed, as with Program Manager.
-    if (!zc::make_folders(places.applications)) failed.push_back(kNoLinkMessage);
+    if (!zel::common::make_folders(places.applications)) failed.push_back(kNoLinkMessage);
 
     std::string group = places.applications + "/" + kGroupName;
-    bool ok = zc::make_folders(group) && zc::make_folders(places.directories) && zc::make_folders(places.merged_menus);
+    bool ok = zel::common::make_folders(group) && zel::common::make_folders(places.directories) && zel::common::make_folders(places.merged_menus);
     ok = ok && write_text(places.directories + "/" + kGroupName + ".directory",
                           std::string("[Desktop Entry]\nType=Directory\nName=") + kGroupName + "\nIcon=folder\n");
     ok = ok && write_text(places.merged_menus + "/" + kGroupName + ".menu",
@@ -106,4 +106,4 @@ void remove_menu_item(const Places& places) {
     }
 }
 
-}  // namespace zi
+}  // namespace zel::install

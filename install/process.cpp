@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace zi {
+namespace zel::install {
 
 bool game_running(const std::string& proc_root) {
     DIR* d = opendir(proc_root.c_str());
@@ -68,4 +68,4 @@ bool start_program(const std::string& program, const std::string& cwd) {
     return ok;
 }
 
-}  // namespace zi
+}  // namespace zel::install

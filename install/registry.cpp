@@ -18,7 +18,7 @@
 #include "install/core.h"
 #include "install/fsutil.h"
 
-namespace zi {
+namespace zel::install {
 
 namespace {
 
@@ -64,9 +64,9 @@ std::string unescape(const std::string& v) {
 // any key and lines of no form are passed over.
 std::vector<Key> load(const std::string& file) {
     std::vector<Key> keys;
-    zc::SettingsFile parsed;
-    if (!zc::read_settings_file(file, parsed, {.raw_values = true})) return keys;
-    for (const zc::SettingsEntry& e : parsed.entries) {
+    zel::common::SettingsFile parsed;
+    if (!zel::common::read_settings_file(file, parsed, {.raw_values = true})) return keys;
+    for (const zel::common::SettingsEntry& e : parsed.entries) {
         if (e.section.empty()) continue;
         if (keys.empty() || keys.back().name != e.section) keys.push_back({e.section, {}});
         keys.back().values.emplace_back(e.name, unescape(e.value));
@@ -83,8 +83,8 @@ bool save(const std::string& file, const std::vector<Key>& keys) {
         for (const auto& [name, value] : k.values) out << name << "=" << escape(value) << "\n";
     }
     std::string text = out.str();
-    zc::make_folders(parent_of(file));
-    return zc::replace_file(file, text.data(), text.size()) == 0;
+    zel::common::make_folders(parent_of(file));
+    return zel::common::replace_file(file, text.data(), text.size()) == 0;
 }
 
 }  // namespace
@@ -123,4 +123,4 @@ bool registry_delete_key(const std::string& file, const std::string& key) {
     return save(file, kept);
 }
 
-}  // namespace zi
+}  // namespace zel::install

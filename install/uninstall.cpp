@@ -13,7 +13,7 @@
 
 #include "install/core.h"
 
-namespace zi {
+namespace zel::install {
 
 static std::string without_trailing_slashes(std::string s) {
     while (s.size() > 1 && s.back() == '/') s.pop_back();
@@ -51,14 +51,14 @@ std::string unsafe_root_reason(const std::string& root, const std::string& home)
 
 // Deletes every entry of the folder that matches `name` and is no folder.
 static void delete_name(int dirfd, const std::string& name) {
-    for (const std::string& n : zc::matching_entries(dirfd, name)) unlinkat(dirfd, n.c_str(), 0);
+    for (const std::string& n : zel::common::matching_entries(dirfd, name)) unlinkat(dirfd, n.c_str(), 0);
 }
 
 static void delete_installed_files(const std::string& root,
                                    const std::function<void(const std::string& path)>& progress) {
     int dirfd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dirfd < 0) return;
-    std::vector<std::string> music_dirs = zc::matching_entries(dirfd, kMusicFolder);
+    std::vector<std::string> music_dirs = zel::common::matching_entries(dirfd, kMusicFolder);
     for (const std::string& name : music_files()) {
         if (progress) progress(root + "/" + kMusicFolder + "/" + name);
         for (const std::string& m : music_dirs) {
@@ -87,4 +87,4 @@ std::string uninstall(const Places& places, const std::function<void(const std::
     return why;
 }
 
-}  // namespace zi
+}  // namespace zel::install

@@ -35,7 +35,7 @@ namespace {
 
 enum OptionId { kUnattended, kSource, kTarget, kFull, kKeys, kCapture, kScreen, kHelp, kVersion };
 
-const zc::OptionSpec kOptions[] = {
+const zel::common::OptionSpec kOptions[] = {
     {kUnattended, "unattended", 0, nullptr, N_("install without a window; messages go to stderr")},
     {kSource, "source", 0, "DIR", N_("the game disc")},
     {kTarget, "target", 0, "DIR", N_("the folder to install into")},
@@ -75,7 +75,7 @@ std::string current_folder() {
 // was started from; otherwise, as on Windows, the current folder.
 std::string default_source() {
     std::string own = own_folder(), found;
-    if (zc::resolve_path(own + "/SSS.MKF", found)) return own;
+    if (zel::common::resolve_path(own + "/SSS.MKF", found)) return own;
     return current_folder();
 }
 
@@ -87,13 +87,13 @@ class HoverRadio : public Fl_Round_Button {
     HoverRadio(int x, int y, int w, int h, const char* l) : Fl_Round_Button(x, y, w, h, l) {
         type(FL_RADIO_BUTTON);
         labelcolor(FL_WHITE);
-        labelfont(zi::kTextFont);
+        labelfont(zel::install::kTextFont);
         labelsize(20);
     }
     int handle(int event) override {
         if (event == FL_ENTER || event == FL_LEAVE) {
             labelcolor(event == FL_ENTER ? FL_RED : FL_WHITE);
-            zi::repaint_under(this);
+            zel::install::repaint_under(this);
         }
         return Fl_Round_Button::handle(event) || event == FL_ENTER || event == FL_LEAVE;
     }
@@ -103,9 +103,9 @@ class HoverRadio : public Fl_Round_Button {
 class SetupWindow : public Fl_Double_Window {
   public:
     SetupWindow(int x, int y, int w, int h) : Fl_Double_Window(x, y, w, h) {
-        picture_ = zi::draw_background();
+        picture_ = zel::install::draw_background();
         Fl_RGB_Image::RGB_scaling(FL_RGB_SCALING_BILINEAR);
-        Fl_RGB_Image full(picture_.data(), zi::kBackgroundWidth, zi::kBackgroundHeight, 3);
+        Fl_RGB_Image full(picture_.data(), zel::install::kBackgroundWidth, zel::install::kBackgroundHeight, 3);
         scaled_ = full.copy(w, h);
     }
     ~SetupWindow() override { delete scaled_; }
@@ -121,7 +121,7 @@ class SetupWindow : public Fl_Double_Window {
 };
 
 struct Setup {
-    zi::Places places = zi::places_from_environment();
+    zel::install::Places places = zel::install::places_from_environment();
     std::string source_dir;      // the disc
     std::string uninstall_base;  // the disc, once copying has started
     bool just_installed = false;
@@ -159,7 +159,7 @@ constexpr int kButtonW = 140, kButtonH = 44, kEdge = 160;
 
 Fl_Button* button(int x, int y, const char* label, void (*cb)()) {
     Fl_Button* b = new Fl_Button(x, y, kButtonW, kButtonH, label);
-    b->labelfont(zi::kTextFont);
+    b->labelfont(zel::install::kTextFont);
     b->labelsize(18);
     b->callback([](Fl_Widget*, void* f) { reinterpret_cast<void (*)()>(f)(); }, reinterpret_cast<void*>(cb));
     return b;
@@ -168,7 +168,7 @@ Fl_Button* button(int x, int y, const char* label, void (*cb)()) {
 Fl_Box* text(int x, int y, int w, int h, const char* label, Fl_Color colour, int size, Fl_Align align) {
     Fl_Box* b = new Fl_Box(x, y, w, h, label);
     b->box(FL_NO_BOX);
-    b->labelfont(zi::kTextFont);
+    b->labelfont(zel::install::kTextFont);
     b->labelcolor(colour);
     b->labelsize(size);
     b->align(align | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
@@ -201,12 +201,12 @@ void Setup::build(int W, int H) {
     main_screen->end();
 
     path_screen = screen(W, H);
-    text(0, H / 8, W, 60, "Vantaro for Windows 95", FL_WHITE, 40, FL_ALIGN_CENTER)->labelfont(zi::kBoldFont);
+    text(0, H / 8, W, 60, "Vantaro for Windows 95", FL_WHITE, 40, FL_ALIGN_CENTER)->labelfont(zel::install::kBoldFont);
     int y = H / 8 + 110;
     text(cl, y, col, 30, "Install Path", FL_WHITE, 20, FL_ALIGN_LEFT);
     path = new Fl_Input(cl, y + 34, col, 34);
     path->textcolor(FL_RED);
-    path->textfont(zi::kTextFont);
+    path->textfont(zel::install::kTextFont);
     path->textsize(18);
     path->value((places.home + "/Taverlin").c_str());
     Fl_Group* radios = new Fl_Group(cl, y + 84, col, 40);
@@ -227,15 +227,15 @@ void Setup::build(int W, int H) {
     path_screen->end();
 
     key_screen = screen(W, H);
-    text(0, H / 8, W, 60, "键盘设定", FL_WHITE, 40, FL_ALIGN_CENTER)->labelfont(zi::kBoldFont);
+    text(0, H / 8, W, 60, "键盘设定", FL_WHITE, 40, FL_ALIGN_CENTER)->labelfont(zel::install::kBoldFont);
     static const char* rows[4] = {"上", "下", "左", "右"};
     for (int i = 0; i < 4; i++) {
         int ry = H / 8 + 110 + i * 56;
         text(cx - 120, ry, 80, 40, rows[i], FL_WHITE, 24, FL_ALIGN_RIGHT);
         Fl_Choice* c = new Fl_Choice(cx - 20, ry, 90, 40);
-        c->textfont(zi::kTextFont);
+        c->textfont(zel::install::kTextFont);
         c->textsize(20);
-        for (const char* k = zi::kKeyChoices; *k; k++) {
+        for (const char* k = zel::install::kKeyChoices; *k; k++) {
             char item[2] = {*k, 0};
             c->add(item);
         }
@@ -246,7 +246,7 @@ void Setup::build(int W, int H) {
     key_screen->end();
 
     dx_screen = screen(W, H);
-    text(0, H / 8, W, 60, "安装MS DirectX Ver 3.0A", FL_WHITE, 40, FL_ALIGN_CENTER)->labelfont(zi::kBoldFont);
+    text(0, H / 8, W, 60, "安装MS DirectX Ver 3.0A", FL_WHITE, 40, FL_ALIGN_CENTER)->labelfont(zel::install::kBoldFont);
     button(left, by, "放弃", [] { S.on_dx_skip(); });
     button(right, by, "安装", [] { S.on_dx_install(); });
     dx_screen->end();
@@ -265,17 +265,17 @@ void Setup::show_only(Fl_Group* s) {
 }
 
 void Setup::start_check() {
-    if (zi::game_running(zi::process_folder())) std::exit(0);
+    if (zel::install::game_running(zel::install::process_folder())) std::exit(0);
 }
 
 void Setup::on_ok() {
-    const std::string target = zi::absolute_target(path->value(), places.home);
+    const std::string target = zel::install::absolute_target(path->value(), places.home);
     const bool full_install = full->value() != 0;
     uninstall_base = source_dir;
     path_ok->deactivate();
     path_cancel->deactivate();
     win->closing_allowed = false;
-    zi::InstallHooks hooks;
+    zel::install::InstallHooks hooks;
     hooks.overall = [this](int v, int m) {
         if (!overall->visible()) {
             percent->show(), overall->show(), file_name->show(), file_gauge->show();
@@ -288,7 +288,7 @@ void Setup::on_ok() {
     hooks.file = [this](const std::string& name, uint64_t size) {
         file_label = name;
         file_name->label(file_label.c_str());
-        zi::repaint_under(file_name);
+        zel::install::repaint_under(file_name);
         file_gauge->maximum(float(size));
         file_gauge->value(0);
         Fl::check();
@@ -297,8 +297,8 @@ void Setup::on_ok() {
         file_gauge->value(float(copied));
         Fl::check();
     };
-    hooks.error = [](const std::string& m) { zi::error_box(m); };
-    zi::InstallOutcome out = zi::install_game(places, source_dir, target, full_install, zi::free_megabytes, hooks);
+    hooks.error = [](const std::string& m) { zel::install::error_box(m); };
+    zel::install::InstallOutcome out = zel::install::install_game(places, source_dir, target, full_install, zel::install::free_megabytes, hooks);
     win->closing_allowed = true;
     path_cancel->activate();
     if (out.refused) {
@@ -318,8 +318,8 @@ void Setup::open_key_screen() {
 }
 
 void Setup::register_item() {
-    for (const std::string& m : zi::register_menu_item(places, zi::installed_folder(places))) {
-        zi::error_box(m);
+    for (const std::string& m : zel::install::register_menu_item(places, zel::install::installed_folder(places))) {
+        zel::install::error_box(m);
         end_after = true;
     }
 }
@@ -329,10 +329,10 @@ void Setup::on_save_keys() {
         show_only(dx_screen);
         register_item();
     }
-    std::string root = zi::installed_folder(places);
+    std::string root = zel::install::installed_folder(places);
     char choices[4];
-    for (int i = 0; i < 4; i++) choices[i] = zi::kKeyChoices[key_lists[i]->value()];
-    if (root.empty() || !zi::write_key_file(root, choices))
+    for (int i = 0; i < 4; i++) choices[i] = zel::install::kKeyChoices[key_lists[i]->value()];
+    if (root.empty() || !zel::install::write_key_file(root, choices))
         std::fprintf(stderr, _("zel-install: cannot write the key file in %s\n"), root.c_str());
     if (!just_installed) {
         directx->show();
@@ -358,8 +358,8 @@ void Setup::on_directx() {
 void Setup::on_dx_install() {
     // The disc's DirectX set-up, when it has one that runs here.
     std::string base = uninstall_base.empty() ? source_dir : uninstall_base, program;
-    if (zc::resolve_path(base + "/Directx/Dxsetup", program) && access(program.c_str(), X_OK) == 0)
-        zi::start_program(program, program.substr(0, program.find_last_of('/')));
+    if (zel::common::resolve_path(base + "/Directx/Dxsetup", program) && access(program.c_str(), X_OK) == 0)
+        zel::install::start_program(program, program.substr(0, program.find_last_of('/')));
     quit_now();
 }
 
@@ -369,9 +369,9 @@ void Setup::on_dx_skip() {
 }
 
 void Setup::on_play() {
-    std::string root = zi::installed_folder(places);
-    if (!zi::start_program(root + "/" + zi::kGameProgram, root))
-        std::fprintf(stderr, _("zel-install: cannot start %s/%s\n"), root.c_str(), zi::kGameProgram);
+    std::string root = zel::install::installed_folder(places);
+    if (!zel::install::start_program(root + "/" + zel::install::kGameProgram, root))
+        std::fprintf(stderr, _("zel-install: cannot start %s/%s\n"), root.c_str(), zel::install::kGameProgram);
     quit_now();
 }
 
@@ -385,12 +385,12 @@ int on_system_event(void* event, void*) {
 int run_window(const std::string& capture, const std::string& which) {
     S.start_check();
     fl_open_display();
-    zi::set_up_fonts();
+    zel::install::set_up_fonts();
     int X, Y, W, H;
     Fl::screen_work_area(X, Y, W, H);
     S.build(W, H);
     S.win->position(X, Y);
-    if (!zi::installed_folder(S.places).empty()) {
+    if (!zel::install::installed_folder(S.places).empty()) {
         S.install->hide();
         S.install->deactivate();
         S.play->show(), S.keys->show(), S.directx->show();
@@ -400,7 +400,7 @@ int run_window(const std::string& capture, const std::string& which) {
     else if (which == "directx") S.on_directx();
     Fl::add_system_handler(on_system_event, nullptr);
     S.win->show();
-    if (!capture.empty()) return zi::capture_window(S.win, capture) ? 0 : 1;
+    if (!capture.empty()) return zel::install::capture_window(S.win, capture) ? 0 : 1;
     return Fl::run();
 }
 
@@ -408,28 +408,28 @@ int run_window(const std::string& capture, const std::string& which) {
 
 int run_unattended(const std::string& source, const std::string& typed_target, bool full, const std::string& keys) {
     auto say = [](const std::string& m) { std::fprintf(stderr, "zel-install: %s\n", m.c_str()); };
-    if (zi::game_running(zi::process_folder())) {
+    if (zel::install::game_running(zel::install::process_folder())) {
         say(_("the game is running; close it and try again"));
         return 1;
     }
-    const zi::Places places = zi::places_from_environment();
-    const std::string target = zi::absolute_target(typed_target, places.home);
-    zi::InstallHooks hooks;
+    const zel::install::Places places = zel::install::places_from_environment();
+    const std::string target = zel::install::absolute_target(typed_target, places.home);
+    zel::install::InstallHooks hooks;
     hooks.error = say;
-    zi::InstallOutcome out = zi::install_game(places, zi::absolute_target(source, places.home), target, full,
-                                              zi::free_megabytes, hooks);
+    zel::install::InstallOutcome out = zel::install::install_game(places, zel::install::absolute_target(source, places.home), target, full,
+                                              zel::install::free_megabytes, hooks);
     if (out.refused) return 1;
     bool ok = out.failed == 0;
     if (!out.recorded) say("cannot write " + places.registry), ok = false;
     // As the window does: the key settings saved or skipped, then the
     // DirectX screen skipped, each adding the menu item.
     auto add_item = [&] {
-        for (const std::string& m : zi::register_menu_item(places, zi::installed_folder(places))) say(m), ok = false;
+        for (const std::string& m : zel::install::register_menu_item(places, zel::install::installed_folder(places))) say(m), ok = false;
     };
     if (!keys.empty()) {
         add_item();
-        if (!zi::write_key_file(zi::installed_folder(places), keys.c_str()))
-            say("cannot write the key file in " + zi::installed_folder(places)), ok = false;
+        if (!zel::install::write_key_file(zel::install::installed_folder(places), keys.c_str()))
+            say("cannot write the key file in " + zel::install::installed_folder(places)), ok = false;
     }
     add_item();
     return ok ? 0 : 1;
@@ -440,14 +440,14 @@ int run_unattended(const std::string& source, const std::string& typed_target, b
 int main(int argc, char** argv) {
     bool unattended = false, full = false;
     std::string source, target, keys, capture, which = "main";
-    zc::choose_language(zc::kLanguageAuto);
-    zc::CommandLine line;
-    if (!zc::read_command_line("zel-install", kOptions, argc, argv, false, line)) return 2;
-    for (const zc::ParsedOption& o : line.options) {
+    zel::common::choose_language(zel::common::kLanguageAuto);
+    zel::common::CommandLine line;
+    if (!zel::common::read_command_line("zel-install", kOptions, argc, argv, false, line)) return 2;
+    for (const zel::common::ParsedOption& o : line.options) {
         switch (o.spec->id) {
         case kHelp:
             std::fputs(_(kUsage), stdout);
-            std::fputs(zc::options_help(kOptions).c_str(), stdout);
+            std::fputs(zel::common::options_help(kOptions).c_str(), stdout);
             return 0;
         case kVersion: std::printf("zel-install %s\n", ZEL_VERSION); return 0;
         case kUnattended: unattended = true; break;
@@ -460,7 +460,7 @@ int main(int argc, char** argv) {
             keys = o.value;
             uint8_t code;
             bool good = keys.size() == 4;
-            for (char c : keys) good = good && zi::key_scan_code(c, code);
+            for (char c : keys) good = good && zel::install::key_scan_code(c, code);
             if (!good) {
                 std::fprintf(stderr, _("zel-install: --keys needs four keys of 1-9 and A-Z, as in 8246\n"));
                 return 2;
@@ -476,6 +476,6 @@ int main(int argc, char** argv) {
         }
         return run_unattended(source, target, full, keys);
     }
-    S.source_dir = source.empty() ? default_source() : zi::absolute_target(source, S.places.home);
+    S.source_dir = source.empty() ? default_source() : zel::install::absolute_target(source, S.places.home);
     return run_window(capture, which);
 }

@@ -19,7 +19,7 @@ namespace {
 
 enum OptionId { kYes, kCapture, kHelp, kVersion };
 
-const zc::OptionSpec kOptions[] = {
+const zel::common::OptionSpec kOptions[] = {
     {kYes, "yes", 'y', nullptr, N_("remove without asking and without a window")},
     {kCapture, "capture", 0, "FILE", N_("show the window, write it to FILE as PNG and leave")},
     {kHelp, "help", 'h', nullptr, N_("show this help and leave")},
@@ -34,7 +34,7 @@ const char kUsage[] = N_(
     "\n");
 
 struct Form {
-    zi::Places places = zi::places_from_environment();
+    zel::install::Places places = zel::install::places_from_environment();
     Fl_Double_Window* win = nullptr;
     Fl_Box *deleting = nullptr, *path = nullptr;
     Fl_Button *no = nullptr, *yes = nullptr;
@@ -46,7 +46,7 @@ Form F;
 void on_yes(Fl_Widget*, void*) {
     F.yes->deactivate();
     F.deleting->show();
-    zi::uninstall(F.places, [](const std::string& p) {
+    zel::install::uninstall(F.places, [](const std::string& p) {
         F.shown = p;
         F.path->label(F.shown.c_str());
         F.win->redraw();
@@ -57,32 +57,32 @@ void on_yes(Fl_Widget*, void*) {
 
 int run_window(const std::string& capture) {
     fl_open_display();
-    zi::set_up_fonts();
+    zel::install::set_up_fonts();
     F.win = new Fl_Double_Window(372, 200, "Uninstall");
     Fl_Box* title = new Fl_Box(16, 24, 340, 40, "反安装VantaroWindoiws 95");
-    title->labelfont(zi::kBoldFont);
+    title->labelfont(zel::install::kBoldFont);
     title->labelsize(22);
     title->labelcolor(FL_RED);
     F.deleting = new Fl_Box(16, 80, 90, 24, "Deleteing..");
-    F.deleting->labelfont(zi::kTextFont);
+    F.deleting->labelfont(zel::install::kTextFont);
     F.deleting->labelcolor(FL_RED);
     F.deleting->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
     F.deleting->hide();
     F.path = new Fl_Box(106, 80, 250, 24);
-    F.path->labelfont(zi::kTextFont);
+    F.path->labelfont(zel::install::kTextFont);
     F.path->labelsize(12);
     F.path->labelcolor(FL_BLUE);
     F.path->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
     F.no = new Fl_Button(40, 140, 110, 36, "&No");
     F.yes = new Fl_Button(222, 140, 110, 36, "&Yes");
-    for (Fl_Button* b : {F.no, F.yes}) b->labelfont(zi::kTextFont), b->labelsize(16);
+    for (Fl_Button* b : {F.no, F.yes}) b->labelfont(zel::install::kTextFont), b->labelsize(16);
     F.no->callback([](Fl_Widget*, void*) { std::exit(0); });
     F.yes->callback(on_yes);
     F.win->end();
     F.win->size_range(372, 200, 372, 200);
     F.win->position((Fl::w() - F.win->w()) / 2, (Fl::h() - F.win->h()) / 2);
     F.win->show();
-    if (!capture.empty()) return zi::capture_window(F.win, capture) ? 0 : 1;
+    if (!capture.empty()) return zel::install::capture_window(F.win, capture) ? 0 : 1;
     return Fl::run();
 }
 
@@ -91,14 +91,14 @@ int run_window(const std::string& capture) {
 int main(int argc, char** argv) {
     bool yes = false;
     std::string capture;
-    zc::choose_language(zc::kLanguageAuto);
-    zc::CommandLine line;
-    if (!zc::read_command_line("zel-uninstall", kOptions, argc, argv, false, line)) return 2;
-    for (const zc::ParsedOption& o : line.options) {
+    zel::common::choose_language(zel::common::kLanguageAuto);
+    zel::common::CommandLine line;
+    if (!zel::common::read_command_line("zel-uninstall", kOptions, argc, argv, false, line)) return 2;
+    for (const zel::common::ParsedOption& o : line.options) {
         switch (o.spec->id) {
         case kHelp:
             std::fputs(_(kUsage), stdout);
-            std::fputs(zc::options_help(kOptions).c_str(), stdout);
+            std::fputs(zel::common::options_help(kOptions).c_str(), stdout);
             return 0;
         case kVersion: std::printf("zel-uninstall %s\n", ZEL_VERSION); return 0;
         case kYes: yes = true; break;
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!yes) return run_window(capture);
-    std::string why = zi::uninstall(F.places, nullptr);
+    std::string why = zel::install::uninstall(F.places, nullptr);
     if (!why.empty()) std::fprintf(stderr, _("zel-uninstall: no file deleted: %s\n"), why.c_str());
     return 0;
 }

@@ -15,11 +15,11 @@
 #include "common/common.h"
 #include "engine/core/block_model.h"
 
-namespace ztool {
+namespace zel::tools {
 
 namespace {
 
-using namespace zcore::block;
+using namespace zel::core::block;
 
 constexpr int kMinMatch = 3;
 constexpr int kMaxMatch = 67;
@@ -222,7 +222,7 @@ struct Step {
 
 std::vector<uint8_t> compress_block(const uint8_t* data, size_t size, BlockPackStats* stats) {
     std::vector<uint8_t> out(4);
-    zc::wr32(out.data(), uint32_t(size));
+    zel::common::wr32(out.data(), uint32_t(size));
     out.reserve(size / 2 + 64);
 
     Encoder enc(out);
@@ -303,4 +303,4 @@ std::vector<uint8_t> compress_block(const uint8_t* data, size_t size, BlockPackS
     return out;
 }
 
-}  // namespace ztool
+}  // namespace zel::tools

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace ztool {
+namespace zel::tools {
 
 struct BlockPackStats {
     size_t literals = 0;
@@ -19,4 +19,4 @@ struct BlockPackStats {
 // size field holds the low 32 bits of it (blocks of the game stay far below).
 std::vector<uint8_t> compress_block(const uint8_t* data, size_t size, BlockPackStats* stats = nullptr);
 
-}  // namespace ztool
+}  // namespace zel::tools

@@ -23,7 +23,7 @@
 #include "tools/png_io.h"
 #include "tools/sprite_codec.h"
 
-namespace ztool {
+namespace zel::tools {
 
 std::string grouped(long long n) {
     std::string digits = std::to_string(n < 0 ? -n : n), out;
@@ -79,7 +79,7 @@ static bool load_dir(const std::string& dir, const std::string& rel, GameFolder&
             for (const char* a : gsrc::kArchives) read = read || u == upper(a);
         }
         std::vector<uint8_t> bytes;
-        if (!read || zc::read_whole_file(path, bytes)) folder.files[rel + name].assign(bytes.begin(), bytes.end());
+        if (!read || zel::common::read_whole_file(path, bytes)) folder.files[rel + name].assign(bytes.begin(), bytes.end());
     }
     closedir(d);
     return true;
@@ -96,12 +96,12 @@ bool load_game_folder(const std::string& dir, GameFolder& folder, std::string& e
 
 namespace {
 
-using zc::ArgKind;
+using zel::common::ArgKind;
 
 // An archive of the folder; an absent one has no entries.
 struct Archive {
     const std::string* bytes = nullptr;
-    zc::MkfView view;
+    zel::common::MkfView view;
     size_t count() const { return bytes ? view.count() : 0; }
     // The entry's bytes; an entry outside the table or with broken offsets
     // reads as empty, as in the game.
@@ -131,26 +131,26 @@ struct TableLimit {
     const char* table;
 };
 const TableLimit kTableLimits[] = {
-    {"SSS.MKF", 0, zc::kStoreBytes, 32, 1, "scene object", "the scene object store"},
-    {"SSS.MKF", 1, zc::kScenes * long(sizeof(zc::SceneRecord)), 8, 1, "scene", "the scene table"},
-    {"SSS.MKF", 2, zc::kObjects * long(sizeof(zc::ObjectRecord)), 14, 0, "object", "the object table"},
-    {"SSS.MKF", 3, zc::kMessageOffsetBytes, 4, 0, "message", "the message offset table"},
-    {"SSS.MKF", 4, zc::kScriptEntries * long(sizeof(zc::ScriptEntry)), 8, 0, "script entry", "the script table"},
-    {"DATA.MKF", 0, zc::kStores * zc::kStorePlaces * 2L, 0, 0, "", "the store table"},
-    {"DATA.MKF", 1, zc::kEnemyTableBytes, 70, 0, "enemy", "the enemy table"},
-    {"DATA.MKF", 2, zc::kTeamTableBytes, 10, 0, "team", "the enemy team table"},
-    {"DATA.MKF", 3, zc::kRoleAttributes * zc::kRoles * 2L, zc::kRoleAttributes * 2, 0, "role", "the role table"},
-    {"DATA.MKF", 4, zc::kMagicTableBytes, 32, 0, "magic", "the magic table"},
-    {"DATA.MKF", 5, zc::kFieldTableBytes, 12, 0, "field", "the battle field table"},
-    {"DATA.MKF", 6, zc::kLearnEntries * zc::kLearnRoles * long(sizeof(zc::LevelMagicEntry)),
-     zc::kLearnEntries * int(sizeof(zc::LevelMagicEntry)), 0, "role", "the magic learning table"},
-    {"DATA.MKF", 9, zc::kUiSpriteBytes, 0, 0, "", "the interface sprite set"},
-    {"DATA.MKF", 10, zc::kHitSpriteBytes, 0, 0, "", "the hit effect sprite set"},
-    {"DATA.MKF", 11, zc::kFighterEffects * long(sizeof(zc::FighterEffectRecord)), 4, 0, "fighter effect",
+    {"SSS.MKF", 0, zel::common::kStoreBytes, 32, 1, "scene object", "the scene object store"},
+    {"SSS.MKF", 1, zel::common::kScenes * long(sizeof(zel::common::SceneRecord)), 8, 1, "scene", "the scene table"},
+    {"SSS.MKF", 2, zel::common::kObjects * long(sizeof(zel::common::ObjectRecord)), 14, 0, "object", "the object table"},
+    {"SSS.MKF", 3, zel::common::kMessageOffsetBytes, 4, 0, "message", "the message offset table"},
+    {"SSS.MKF", 4, zel::common::kScriptEntries * long(sizeof(zel::common::ScriptEntry)), 8, 0, "script entry", "the script table"},
+    {"DATA.MKF", 0, zel::common::kStores * zel::common::kStorePlaces * 2L, 0, 0, "", "the store table"},
+    {"DATA.MKF", 1, zel::common::kEnemyTableBytes, 70, 0, "enemy", "the enemy table"},
+    {"DATA.MKF", 2, zel::common::kTeamTableBytes, 10, 0, "team", "the enemy team table"},
+    {"DATA.MKF", 3, zel::common::kRoleAttributes * zel::common::kRoles * 2L, zel::common::kRoleAttributes * 2, 0, "role", "the role table"},
+    {"DATA.MKF", 4, zel::common::kMagicTableBytes, 32, 0, "magic", "the magic table"},
+    {"DATA.MKF", 5, zel::common::kFieldTableBytes, 12, 0, "field", "the battle field table"},
+    {"DATA.MKF", 6, zel::common::kLearnEntries * zel::common::kLearnRoles * long(sizeof(zel::common::LevelMagicEntry)),
+     zel::common::kLearnEntries * int(sizeof(zel::common::LevelMagicEntry)), 0, "role", "the magic learning table"},
+    {"DATA.MKF", 9, zel::common::kUiSpriteBytes, 0, 0, "", "the interface sprite set"},
+    {"DATA.MKF", 10, zel::common::kHitSpriteBytes, 0, 0, "", "the hit effect sprite set"},
+    {"DATA.MKF", 11, zel::common::kFighterEffects * long(sizeof(zel::common::FighterEffectRecord)), 4, 0, "fighter effect",
      "the fighter effect table"},
-    {"DATA.MKF", 12, zc::kDialogCursorBytes, 0, 0, "", "the dialog cursor sprite set"},
-    {"DATA.MKF", 13, zc::kEnemyPositions * long(sizeof(zc::Point16)), 20, 1, "formation", "the enemy position table"},
-    {"DATA.MKF", 14, zc::kLevelTableBytes, 2, 0, "level", "the level table"},
+    {"DATA.MKF", 12, zel::common::kDialogCursorBytes, 0, 0, "", "the dialog cursor sprite set"},
+    {"DATA.MKF", 13, zel::common::kEnemyPositions * long(sizeof(zel::common::Point16)), 20, 1, "formation", "the enemy position table"},
+    {"DATA.MKF", 14, zel::common::kLevelTableBytes, 2, 0, "level", "the level table"},
 };
 
 // Archives whose entries the game reads into a buffer of fixed size, and
@@ -163,16 +163,16 @@ struct EntryLimit {
     const char* expanded_in;
 };
 const EntryLimit kEntryLimits[] = {
-    {"FBP.MKF", zc::kWorkBytes, "work buffer", zc::kPictureBytes, "picture buffer"},
-    {"MGO.MKF", zc::kWorkBytes, "work buffer", zc::kSceneSpriteWords * 2L, "scene sprite pool"},
-    {"F.MKF", zc::kWorkBytes, "work buffer", zc::kTileSetBytes, "fighter sprite pool"},
-    {"ABC.MKF", zc::kWorkBytes, "work buffer", zc::kMapBytes, "enemy sprite pool"},
-    {"FIRE.MKF", zc::kWorkBytes, "work buffer", zc::kSceneSpriteWords * 2L, "effect sprite pool"},
-    {"MAP.MKF", zc::kWorkBytes, "work buffer", zc::kMapBytes, "map buffer"},
-    {"GOP.MKF", zc::kTileSetBytes, "tile set buffer", 0, ""},
-    {"PAT.MKF", zc::kWorkBytes, "work buffer", 0, ""},
-    {"RGM.MKF", zc::kWorkBytes, "work buffer", 0, ""},
-    {"BALL.MKF", zc::kWorkBytes, "work buffer", 0, ""},
+    {"FBP.MKF", zel::common::kWorkBytes, "work buffer", zel::common::kPictureBytes, "picture buffer"},
+    {"MGO.MKF", zel::common::kWorkBytes, "work buffer", zel::common::kSceneSpriteWords * 2L, "scene sprite pool"},
+    {"F.MKF", zel::common::kWorkBytes, "work buffer", zel::common::kTileSetBytes, "fighter sprite pool"},
+    {"ABC.MKF", zel::common::kWorkBytes, "work buffer", zel::common::kMapBytes, "enemy sprite pool"},
+    {"FIRE.MKF", zel::common::kWorkBytes, "work buffer", zel::common::kSceneSpriteWords * 2L, "effect sprite pool"},
+    {"MAP.MKF", zel::common::kWorkBytes, "work buffer", zel::common::kMapBytes, "map buffer"},
+    {"GOP.MKF", zel::common::kTileSetBytes, "tile set buffer", 0, ""},
+    {"PAT.MKF", zel::common::kWorkBytes, "work buffer", 0, ""},
+    {"RGM.MKF", zel::common::kWorkBytes, "work buffer", 0, ""},
+    {"BALL.MKF", zel::common::kWorkBytes, "work buffer", 0, ""},
 };
 
 // The loader reads the first offsets of these archives in one go.
@@ -217,7 +217,7 @@ struct Checker {
     std::map<std::string, Archive> archives;
     std::string msg;
     std::vector<uint32_t> message_offsets;  // offsets up to the last one in use
-    std::vector<zc::ScriptEntry> scripts;
+    std::vector<zel::common::ScriptEntry> scripts;
     bool battles = false;  // some script starts a battle
     std::set<int> items, magic_objects, enemy_objects;
     std::set<int> maps;     // maps whose tiles are checked
@@ -245,12 +245,12 @@ struct Checker {
         const uint8_t* p;
         size_t len;
         if (!arc(file).get(entry, p, len) || size_t(2 * index + 2) > len || index < 0) return 0;
-        return zc::rds16(p + 2 * index);
+        return zel::common::rds16(p + 2 * index);
     }
     long records(const std::string& file, int entry, int record_bytes) {
         return long(arc(file).size(entry)) / record_bytes;
     }
-    int16_t role(int r, int attribute) { return word("DATA.MKF", 3, long(attribute) + zc::kRoleAttributes * r); }
+    int16_t role(int r, int attribute) { return word("DATA.MKF", 3, long(attribute) + zel::common::kRoleAttributes * r); }
     int16_t object_word(int n, int w) { return word("SSS.MKF", 2, 7L * n + w); }
 
     // The decompressed size of a stored block, as the game sizes its pools.
@@ -258,28 +258,28 @@ struct Checker {
         const uint8_t* p;
         size_t len;
         if (!arc(file).get(n, p, len) || len < 4) return 0;
-        return std::max<long>(zcore::pak_size(p, len), 0) * 2;
+        return std::max<long>(zel::core::pak_size(p, len), 0) * 2;
     }
 
     void load() {
         for (const char* name : gsrc::kArchives) {
             Archive& a = archives[name];
             a.bytes = folder.find(name);
-            if (a.bytes) a.view = zc::MkfView{reinterpret_cast<const uint8_t*>(a.bytes->data()), a.bytes->size()};
+            if (a.bytes) a.view = zel::common::MkfView{reinterpret_cast<const uint8_t*>(a.bytes->data()), a.bytes->size()};
         }
         if (const std::string* m = folder.find("M.MSG")) msg = *m;
         const uint8_t* p;
         size_t len;
         if (arc("SSS.MKF").get(3, p, len)) {
-            for (size_t i = 0; i + 4 <= len; i += 4) message_offsets.push_back(zc::rd32(p + i));
+            for (size_t i = 0; i + 4 <= len; i += 4) message_offsets.push_back(zel::common::rd32(p + i));
             // Zero words after the last offset pad the table.
             while (message_offsets.size() > 1 && message_offsets.back() == 0) message_offsets.pop_back();
         }
         if (arc("SSS.MKF").get(4, p, len)) {
             for (size_t i = 0; i + 8 <= len; i += 8) {
-                zc::ScriptEntry e;
-                e.op = zc::rds16(p + i);
-                for (int k = 0; k < 3; k++) e.arg[k] = zc::rds16(p + i + 2 + 2 * size_t(k));
+                zel::common::ScriptEntry e;
+                e.op = zel::common::rds16(p + i);
+                for (int k = 0; k < 3; k++) e.arg[k] = zel::common::rds16(p + i + 2 + 2 * size_t(k));
                 scripts.push_back(e);
                 if (e.op == 7) battles = true;
             }
@@ -348,7 +348,7 @@ struct Checker {
                 }
                 if (!l.expanded) continue;
                 // A block says what it expands to; one too large is not expanded.
-                long claimed = len >= 4 ? long(zc::rd32(p)) : 0;
+                long claimed = len >= 4 ? long(zel::common::rd32(p)) : 0;
                 if (claimed > l.expanded) {
                     add(true, l.file, int(n), -1, "",
                         "expands to " + grouped(claimed) + " bytes; the " + l.expanded_in + " holds " +
@@ -365,27 +365,27 @@ struct Checker {
         }
         // BALL.MKF is read whole into a table.
         const Archive& ball = arc("BALL.MKF");
-        if (ball.bytes && long(ball.bytes->size()) > zc::kBallBytes) {
+        if (ball.bytes && long(ball.bytes->size()) > zel::common::kBallBytes) {
             long size = long(ball.bytes->size());
             int first_lost = int(ball.count());
             for (size_t n = 0; n < ball.count(); n++) {
                 const uint8_t* p;
                 size_t len;
                 if (ball.get(long(n), p, len) && p + len > reinterpret_cast<const uint8_t*>(ball.bytes->data()) +
-                                                               zc::kBallBytes) {
+                                                               zel::common::kBallBytes) {
                     first_lost = int(n);
                     break;
                 }
             }
             add(true, "BALL.MKF", first_lost, -1, "",
                 "the file takes " + grouped(size) + " bytes; the game reads it whole into its " +
-                    grouped(zc::kBallBytes) + "-byte table (" + grouped(size - zc::kBallBytes) +
+                    grouped(zel::common::kBallBytes) + "-byte table (" + grouped(size - zel::common::kBallBytes) +
                     " bytes too many), so the item pictures from entry " + std::to_string(first_lost) + " on are lost");
         }
         for (size_t n = 0; n < ball.count(); n++) {
             const uint8_t* p;
             size_t len;
-            if (!ball.get(long(n), p, len) || len == 0 || long(len) > zc::kWorkBytes) continue;
+            if (!ball.get(long(n), p, len) || len == 0 || long(len) > zel::common::kWorkBytes) continue;
             IndexedImage image;
             std::string why;
             if (!decode_sprite(p, len, image, why)) add(false, "BALL.MKF", int(n), -1, "", "is not a sprite: " + why);
@@ -394,18 +394,18 @@ struct Checker {
         const Archive& pat = arc("PAT.MKF");
         for (size_t n = 0; n < pat.count(); n++) {
             size_t len = pat.size(long(n));
-            if (len > 0 && len < 2 * zc::kPaletteBytes)
+            if (len > 0 && len < 2 * zel::common::kPaletteBytes)
                 add(false, "PAT.MKF", int(n), -1, "",
                     "holds " + grouped(long(len)) + " bytes; a palette entry is " +
-                        grouped(2 * zc::kPaletteBytes) + " (a day and a night palette)");
+                        grouped(2 * zel::common::kPaletteBytes) + " (a day and a night palette)");
         }
         const Archive& sounds = arc("sounds.mkf");
         for (size_t n = 0; n < sounds.count(); n++) {
             const uint8_t* p;
             size_t len, data, bytes;
-            zcore::WaveFormat format;
+            zel::core::WaveFormat format;
             if (!sounds.get(long(n), p, len) || len == 0) continue;
-            if (!zcore::parse_wave(p, len, format, data, bytes) || format.tag != 1)
+            if (!zel::core::parse_wave(p, len, format, data, bytes) || format.tag != 1)
                 add(false, "sounds.mkf", int(n), -1, "", "is not a PCM wave, which is all the engine plays");
         }
     }
@@ -423,9 +423,9 @@ struct Checker {
             // The empty frame must be one of the table: past it the game
             // takes frame data for offsets.
             bool ended = false;
-            size_t frames = len >= 4 ? zc::rd32(p) / 4 : 0;
+            size_t frames = len >= 4 ? zel::common::rd32(p) / 4 : 0;
             for (size_t k = 0; k + 1 < frames && 4 * k + 8 <= len; k++) {
-                int64_t a = zc::rd32(p + 4 * k), b = zc::rd32(p + 4 * k + 4);
+                int64_t a = zel::common::rd32(p + 4 * k), b = zel::common::rd32(p + 4 * k + 4);
                 if (b - a < 1) {
                     ended = true;
                     break;
@@ -439,11 +439,11 @@ struct Checker {
                 }
                 std::vector<uint8_t> delta;
                 std::string why;
-                long claimed = b - a >= 4 ? long(zc::rd32(p + a)) : 0;
-                if (claimed > zc::kPictureBytes)
+                long claimed = b - a >= 4 ? long(zel::common::rd32(p + a)) : 0;
+                if (claimed > zel::common::kPictureBytes)
                     add(true, "RNG.MKF", int(n), int(k), frame,
                         "expands to " + grouped(claimed) + " bytes; the picture buffer holds " +
-                            grouped(zc::kPictureBytes));
+                            grouped(zel::common::kPictureBytes));
                 else if (!gsrc::expand_block(p + a, size_t(b - a), delta, why))
                     add(true, "RNG.MKF", int(n), int(k), frame, "is not a compressed frame delta: " + why);
             }
@@ -467,10 +467,10 @@ struct Checker {
                 continue;
             }
             long len = long(b - a);
-            if (len > zc::kMessageMax)
+            if (len > zel::common::kMessageMax)
                 add(true, "M.MSG", -1, int(n), name,
-                    "takes " + grouped(len) + " bytes; a message holds at most " + std::to_string(zc::kMessageMax) +
-                        " (" + grouped(len - zc::kMessageMax) + " too many), and the dialog cuts it");
+                    "takes " + grouped(len) + " bytes; a message holds at most " + std::to_string(zel::common::kMessageMax) +
+                        " (" + grouped(len - zel::common::kMessageMax) + " too many), and the dialog cuts it");
             // Control codes: $ and ~ take two decimal digits; a byte from 129
             // up takes the next one as the second half of its character.
             const unsigned char* t = reinterpret_cast<const unsigned char*>(msg.data()) + a;
@@ -490,12 +490,12 @@ struct Checker {
             }
         }
         if (const std::string* words = folder.find("WORD.DAT")) {
-            size_t count = words->size() / zc::kWordBytes;
-            for (size_t n = zc::kWordsInFile; n < count; n++) {
-                std::string w = words->substr(n * zc::kWordBytes, zc::kWordBytes);
+            size_t count = words->size() / zel::common::kWordBytes;
+            for (size_t n = zel::common::kWordsInFile; n < count; n++) {
+                std::string w = words->substr(n * zel::common::kWordBytes, zel::common::kWordBytes);
                 if (w.find_first_not_of(std::string(" \0", 2)) == std::string::npos) continue;
                 add(true, "WORD.DAT", -1, int(n), "word " + std::to_string(n),
-                    "the game reads words 0 to " + std::to_string(zc::kWordsInFile - 1) + "; this one is never read");
+                    "the game reads words 0 to " + std::to_string(zel::common::kWordsInFile - 1) + "; this one is never read");
                 break;
             }
         }
@@ -570,8 +570,8 @@ struct Checker {
         long message_count = message_offsets.empty() ? 0 : long(message_offsets.size()) - 1;
         long teams = records("DATA.MKF", 2, 10), fields = records("DATA.MKF", 5, 12);
         for (size_t a = 0; a < scripts.size(); a++) {
-            const zc::ScriptEntry& e = scripts[a];
-            const zc::ScriptOp* op = zc::find_script_op(e.op);
+            const zel::common::ScriptEntry& e = scripts[a];
+            const zel::common::ScriptOp* op = zel::common::find_script_op(e.op);
             if (!op) continue;
             Use use = script_use(a);
             for (int k = 0; k < 3; k++) {
@@ -621,14 +621,14 @@ struct Checker {
                         need_entry("FBP.MKF", "battle background picture", v, use);
                     break;
                 case ArgKind::Scene:
-                    if (v > zc::kScenes)
-                        miss(false, "scene " + std::to_string(v) + " lies beyond the " + std::to_string(zc::kScenes) +
+                    if (v > zel::common::kScenes)
+                        miss(false, "scene " + std::to_string(v) + " lies beyond the " + std::to_string(zel::common::kScenes) +
                                         " scenes", use);
                     break;
                 case ArgKind::Object:
-                    if (v >= zc::kObjects)
+                    if (v >= zel::common::kObjects)
                         miss(false, "object " + std::to_string(v) + " lies beyond the " +
-                                        std::to_string(zc::kObjects) + " objects", use);
+                                        std::to_string(zel::common::kObjects) + " objects", use);
                     break;
                 default: break;
                 }
@@ -646,16 +646,16 @@ struct Checker {
             }
             return;
         }
-        for (long i = 0; i < zc::kStores * zc::kStorePlaces; i++)
+        for (long i = 0; i < zel::common::kStores * zel::common::kStorePlaces; i++)
             if (word("DATA.MKF", 0, i) > 0) items.insert(word("DATA.MKF", 0, i));
-        for (int r = 0; r < zc::kRoles; r++) {
+        for (int r = 0; r < zel::common::kRoles; r++) {
             for (int a = 11; a <= 16; a++)
                 if (role(r, a) > 0) items.insert(role(r, a));
             for (int a = 32; a <= 63; a++)
                 if (role(r, a) > 0) magic_objects.insert(role(r, a));
             if (role(r, 65) > 0) magic_objects.insert(role(r, 65));
         }
-        for (long i = 0; i < zc::kLearnEntries * zc::kLearnRoles; i++)
+        for (long i = 0; i < zel::common::kLearnEntries * zel::common::kLearnRoles; i++)
             if (word("DATA.MKF", 6, 2 * i + 1) > 0) magic_objects.insert(word("DATA.MKF", 6, 2 * i + 1));
         long enemies = records("DATA.MKF", 1, 70);
         for (long e = 0; e < enemies; e++) {
@@ -676,7 +676,7 @@ struct Checker {
         }
         for (auto* s : {&items, &magic_objects, &enemy_objects}) {
             s->erase(0);
-            for (auto it = s->begin(); it != s->end();) it = (*it < 0 || *it >= zc::kObjects) ? s->erase(it) : ++it;
+            for (auto it = s->begin(); it != s->end();) it = (*it < 0 || *it >= zel::common::kObjects) ? s->erase(it) : ++it;
         }
     }
 
@@ -686,7 +686,7 @@ struct Checker {
     SceneRange scene_range(int s) {
         SceneRange r;
         int base = word("SSS.MKF", 1, 4L * (s - 1) + 3);
-        int next = s < zc::kScenes ? word("SSS.MKF", 1, 4L * s + 3) : 0;
+        int next = s < zel::common::kScenes ? word("SSS.MKF", 1, 4L * s + 3) : 0;
         r.first = base;
         r.count = next - base;
         return r;
@@ -698,7 +698,7 @@ struct Checker {
     }
 
     void scenes() {
-        long scenes = std::min<long>(records("SSS.MKF", 1, 8), zc::kScenes);
+        long scenes = std::min<long>(records("SSS.MKF", 1, 8), zel::common::kScenes);
         long store = records("SSS.MKF", 0, 32);
         for (int s = 1; s <= scenes; s++) {
             if (!scene_used(s)) continue;
@@ -707,10 +707,10 @@ struct Checker {
             int map = word("SSS.MKF", 1, 4L * (s - 1));
             need_map(map, {"SSS.MKF", 1, s, 0, name});
             if (r.count <= 0) continue;
-            if (r.count > zc::kSceneObjectsMax)
+            if (r.count > zel::common::kSceneObjectsMax)
                 add(true, "SSS.MKF", 1, s, name,
-                    "has " + grouped(r.count) + " scene objects; a scene holds " + std::to_string(zc::kSceneObjectsMax) +
-                        " (" + grouped(r.count - zc::kSceneObjectsMax) + " too many are never loaded)");
+                    "has " + grouped(r.count) + " scene objects; a scene holds " + std::to_string(zel::common::kSceneObjectsMax) +
+                        " (" + grouped(r.count - zel::common::kSceneObjectsMax) + " too many are never loaded)");
             if (r.first < 0 || r.first + r.count > store) {
                 add(true, "SSS.MKF", 1, s, name,
                     "its scene objects " + grouped(r.first + 1) + " to " + grouped(r.first + r.count) +
@@ -720,14 +720,14 @@ struct Checker {
             // Each sprite is unpacked once into the scene sprite pool.
             std::set<int> sprites;
             long words = 0;
-            for (int j = 0; j < std::min(r.count, zc::kSceneObjectsMax); j++) {
+            for (int j = 0; j < std::min(r.count, zel::common::kSceneObjectsMax); j++) {
                 int sprite = word("SSS.MKF", 0, 16L * (r.first + j) + 8);
                 if (sprite > 0 && sprites.insert(sprite).second) words += unpacked_bytes("MGO.MKF", sprite) / 2;
             }
-            if (words > zc::kSceneSpriteWords)
+            if (words > zel::common::kSceneSpriteWords)
                 add(true, "SSS.MKF", 1, s, name,
                     "the sprites of its objects take " + grouped(words) + " words; the scene sprite pool holds " +
-                        grouped(zc::kSceneSpriteWords) + " (" + grouped(words - zc::kSceneSpriteWords) + " too many)");
+                        grouped(zel::common::kSceneSpriteWords) + " (" + grouped(words - zel::common::kSceneSpriteWords) + " too many)");
         }
         for (long n = 1; n <= store; n++) {
             int sprite = word("SSS.MKF", 0, 16 * (n - 1) + 8);
@@ -748,9 +748,9 @@ struct Checker {
         std::vector<uint8_t> set;
         std::string why;
         int32_t n = 0;
-        if (arc("MGO.MKF").get(s, p, len) && len >= 4 && long(zc::rd32(p)) <= zc::kSceneSpriteWords * 2L &&
+        if (arc("MGO.MKF").get(s, p, len) && len >= 4 && long(zel::common::rd32(p)) <= zel::common::kSceneSpriteWords * 2L &&
             gsrc::expand_block(p, len, set, why))
-            n = zc::set_frame_count(set.data(), set.size());
+            n = zel::common::set_frame_count(set.data(), set.size());
         return sprite_frames[s] = n;
     }
 
@@ -791,9 +791,9 @@ struct Checker {
     // the table and point at a sprite inside the set.
     long tile_count(const uint8_t* p, size_t len) {
         if (len < 2) return 0;
-        long table = zc::rd16(p), n = 0;
-        while (n < table && size_t(2 * n + 2) <= len && size_t(2 * zc::rd16(p + 2 * n)) + 4 <= len &&
-               zc::rd16(p + 2 * n) >= table)
+        long table = zel::common::rd16(p), n = 0;
+        while (n < table && size_t(2 * n + 2) <= len && size_t(2 * zel::common::rd16(p + 2 * n)) + 4 <= len &&
+               zel::common::rd16(p + 2 * n) >= table)
             n++;
         return n;
     }
@@ -804,17 +804,17 @@ struct Checker {
             size_t mlen, tlen;
             if (!arc("MAP.MKF").get(m, mp, mlen) || mlen == 0 || !arc("GOP.MKF").get(m, tp, tlen) || tlen == 0)
                 continue;
-            if (long(mlen) > zc::kWorkBytes || long(tlen) > zc::kTileSetBytes || mlen < 4 ||
-                long(zc::rd32(mp)) > zc::kMapBytes)
+            if (long(mlen) > zel::common::kWorkBytes || long(tlen) > zel::common::kTileSetBytes || mlen < 4 ||
+                long(zel::common::rd32(mp)) > zel::common::kMapBytes)
                 continue;
             std::vector<uint8_t> cells;
             std::string why;
             if (!gsrc::expand_block(mp, mlen, cells, why)) continue;
-            cells.resize(std::min<size_t>(cells.size(), zc::kMapBytes));
+            cells.resize(std::min<size_t>(cells.size(), zel::common::kMapBytes));
             long count = tile_count(tp, tlen), bad = 0;
             std::string first;
             for (size_t o = 0; o + 4 <= cells.size(); o += 4) {
-                uint16_t lower = zc::rd16(&cells[o]), upper = zc::rd16(&cells[o + 2]);
+                uint16_t lower = zel::common::rd16(&cells[o]), upper = zel::common::rd16(&cells[o + 2]);
                 long lt = (lower & 0xFF) | ((lower >> 4) & 0x100), uf = (upper & 0xFF) | ((upper >> 4) & 0x100);
                 long worst = lt >= count ? lt : (uf > 0 && uf - 1 >= count) ? uf - 1 : -1;
                 if (worst < 0) continue;
@@ -884,7 +884,7 @@ struct Checker {
             if (e.op != 117) continue;
             std::vector<int> members;
             for (int k = 0; k < 3; k++)
-                if (e.arg[k] > 0 && e.arg[k] <= zc::kRoles) members.push_back(e.arg[k] - 1);
+                if (e.arg[k] > 0 && e.arg[k] <= zel::common::kRoles) members.push_back(e.arg[k] - 1);
             all.push_back(members);
         }
         return all;
@@ -892,7 +892,7 @@ struct Checker {
 
     void roles() {
         std::set<int> used;
-        for (int r = 0; r < zc::kRoles; r++)
+        for (int r = 0; r < zel::common::kRoles; r++)
             if (role(r, 3) != 0 || role(r, 2) != 0) used.insert(r);
         for (const auto& p : parties()) used.insert(p.begin(), p.end());
         if (!arc("DATA.MKF").has(3)) used.clear();
@@ -926,14 +926,14 @@ struct Checker {
                 if (s > 0 && sprites.insert(s).second) words += unpacked_bytes("MGO.MKF", s) / 2;
                 fighters += unpacked_bytes("F.MKF", role(r, 1));
             }
-            if (words > zc::kPartySpriteWords)
+            if (words > zel::common::kPartySpriteWords)
                 add(true, "SSS.MKF", 4, int(a), "script entry " + std::to_string(a),
                     "the party's sprites take " + grouped(words) + " words; the party sprite pool holds " +
-                        grouped(zc::kPartySpriteWords) + " (" + grouped(words - zc::kPartySpriteWords) + " too many)");
-            if (battles && fighters > zc::kTileSetBytes)
+                        grouped(zel::common::kPartySpriteWords) + " (" + grouped(words - zel::common::kPartySpriteWords) + " too many)");
+            if (battles && fighters > zel::common::kTileSetBytes)
                 add(true, "SSS.MKF", 4, int(a), "script entry " + std::to_string(a),
                     "the party's fighter sprites take " + grouped(fighters) + " bytes; the fighter sprite pool holds " +
-                        grouped(zc::kTileSetBytes) + " (" + grouped(fighters - zc::kTileSetBytes) + " too many)");
+                        grouped(zel::common::kTileSetBytes) + " (" + grouped(fighters - zel::common::kTileSetBytes) + " too many)");
         }
     }
 
@@ -976,14 +976,14 @@ struct Checker {
             long bytes = 0;
             for (int k = 0; k < 5; k++) {
                 int n = word("DATA.MKF", 2, 5L * t + k);
-                if (n <= 0 || n >= zc::kObjects) continue;
+                if (n <= 0 || n >= zel::common::kObjects) continue;
                 int e = object_word(n, 0);
                 if (sprites.insert(e).second) bytes += unpacked_bytes("ABC.MKF", e);
             }
-            if (bytes > zc::kMapBytes)
+            if (bytes > zel::common::kMapBytes)
                 add(true, "DATA.MKF", 2, t, "team " + std::to_string(t),
                     "its enemies' sprites take " + grouped(bytes) + " bytes; the enemy sprite pool holds " +
-                        grouped(zc::kMapBytes) + " (" + grouped(bytes - zc::kMapBytes) + " too many)");
+                        grouped(zel::common::kMapBytes) + " (" + grouped(bytes - zel::common::kMapBytes) + " too many)");
         }
     }
 
@@ -996,21 +996,21 @@ struct Checker {
         size_t len;
         std::vector<uint8_t> cells;
         std::string why;
-        if (!arc("MAP.MKF").get(m, p, len) || len < 4 || long(len) > zc::kWorkBytes ||
-            long(zc::rd32(p)) > zc::kMapBytes || !gsrc::expand_block(p, len, cells, why))
+        if (!arc("MAP.MKF").get(m, p, len) || len < 4 || long(len) > zel::common::kWorkBytes ||
+            long(zel::common::rd32(p)) > zel::common::kMapBytes || !gsrc::expand_block(p, len, cells, why))
             return {};
-        cells.resize(zc::kMapBytes);
+        cells.resize(zel::common::kMapBytes);
         return cells;
     }
 
     struct PlacedObject {
         int x, y, state, mode, script;
     };
-    static zcore::MapCell cell_of(int x, int y) { return zcore::pixel_to_cell(x, y); }
-    static bool same_cell(const zcore::MapCell& a, const zcore::MapCell& b) {
+    static zel::core::MapCell cell_of(int x, int y) { return zel::core::pixel_to_cell(x, y); }
+    static bool same_cell(const zel::core::MapCell& a, const zel::core::MapCell& b) {
         return a.x == b.x && a.y == b.y && a.h == b.h;
     }
-    static void centre_of(const zcore::MapCell& c, int& x, int& y) {
+    static void centre_of(const zel::core::MapCell& c, int& x, int& y) {
         x = 32 * c.x + 16 * c.h;
         y = 16 * c.y + 8 * c.h;
     }
@@ -1019,7 +1019,7 @@ struct Checker {
     // the party's own cell, then up to four steps ahead and the cells beside
     // them, as far as each object's trigger mode lets the search reach.
     static int search_finds(const std::vector<PlacedObject>& objects, int target, int x, int y, int d) {
-        zcore::MapCell cells[13];
+        zel::core::MapCell cells[13];
         cells[0] = cell_of(x, y);
         for (int k = 0; k < 4; k++) {
             cells[3 * k + 2] = cell_of(x, y + 2 * kStepY[d]);
@@ -1042,9 +1042,9 @@ struct Checker {
     // stands within the game's reach of its centre.
     static bool party_can_stand(const std::vector<uint8_t>& map, const std::vector<PlacedObject>& objects, int x,
                                 int y) {
-        zcore::MapCell c = cell_of(x, y);
+        zel::core::MapCell c = cell_of(x, y);
         uint16_t lower, upper;
-        if (!zcore::map_cell(map.data(), c.x, c.y, c.h, lower, upper) || (lower & 0x2000)) return false;
+        if (!zel::core::map_cell(map.data(), c.x, c.y, c.h, lower, upper) || (lower & 0x2000)) return false;
         for (const PlacedObject& o : objects)
             if (o.state > 1 && std::abs(o.x - x) + 2 * std::abs(o.y - y) < 16) return false;
         return true;
@@ -1054,12 +1054,12 @@ struct Checker {
     // found from each side the party can reach: a player walks up to what
     // he sees and expects the search to find it from there.
     void searched_objects() {
-        long scenes = std::min<long>(records("SSS.MKF", 1, 8), zc::kScenes);
+        long scenes = std::min<long>(records("SSS.MKF", 1, 8), zel::common::kScenes);
         long store = records("SSS.MKF", 0, 32);
         for (int s = 1; s <= scenes; s++) {
             if (!scene_used(s)) continue;
             SceneRange r = scene_range(s);
-            int count = std::min(r.count, zc::kSceneObjectsMax);
+            int count = std::min(r.count, zel::common::kSceneObjectsMax);
             if (count <= 0 || r.first < 0 || r.first + count > store) continue;
             std::vector<uint8_t> map = map_cells(word("SSS.MKF", 1, 4L * (s - 1)));
             if (map.empty()) continue;
@@ -1134,9 +1134,9 @@ struct Checker {
     }
 
     struct Layout {
-        int mode = zc::kDialogUpper;
-        int name_x = zc::kUpperPlace.name_x, name_y = zc::kUpperPlace.name_y;
-        int text_x = zc::kUpperPlace.text_x, text_y = zc::kUpperPlace.text_y;
+        int mode = zel::common::kDialogUpper;
+        int name_x = zel::common::kUpperPlace.name_x, name_y = zel::common::kUpperPlace.name_y;
+        int text_x = zel::common::kUpperPlace.text_x, text_y = zel::common::kUpperPlace.text_y;
         int portrait = 0;
         int face_x = 0, face_y = 0;
         int page_lines = 0, box_lines = 0, y = 0;
@@ -1154,9 +1154,9 @@ struct Checker {
         const uint8_t* p;
         size_t len, size = 0;
         if (l.portrait <= 0 || !arc("RGM.MKF").get(l.portrait, p, len)) return false;
-        const uint8_t* f = zc::set_frame(p, len, 0, size);
+        const uint8_t* f = zel::common::set_frame(p, len, 0, size);
         if (!f || size < 4) return false;
-        int w = zc::rd16(f), h = zc::rd16(f + 2);
+        int w = zel::common::rd16(f), h = zel::common::rd16(f + 2);
         box = {l.face_x - w / 2, l.face_y - h / 2, l.face_x - w / 2 + w, l.face_y - h / 2 + h};
         return true;
     }
@@ -1164,8 +1164,8 @@ struct Checker {
         const uint8_t* p;
         size_t len, size = 0;
         if (!arc("DATA.MKF").get(9, p, len)) return 0;
-        const uint8_t* f = zc::set_frame(p, len, n, size);
-        return f && size >= 2 ? zc::rd16(f) : 0;
+        const uint8_t* f = zel::common::set_frame(p, len, n, size);
+        return f && size >= 2 ? zel::common::rd16(f) : 0;
     }
 
     void measure_line(size_t address, int n, const char* where, const Layout& l, const Box& line) {
@@ -1189,7 +1189,7 @@ struct Checker {
         long message_count = message_offsets.empty() ? 0 : long(message_offsets.size()) - 1;
         Layout l;
         for (size_t a = 0; a < scripts.size(); a++) {
-            const zc::ScriptEntry& e = scripts[a];
+            const zel::common::ScriptEntry& e = scripts[a];
             switch (e.op) {
             case kOpText: break;
             case kOpStop: case kOpStopAdvance: l = Layout{}; continue;
@@ -1197,11 +1197,11 @@ struct Checker {
                 if (e.arg[1] == 0) l = Layout{};
                 continue;
             case kOpDialogPlain:
-                l.mode = zc::kDialogPlain, l.text_x = zc::kPlainTextX, l.text_y = zc::kPlainTextY, l.portrait = 0;
+                l.mode = zel::common::kDialogPlain, l.text_x = zel::common::kPlainTextX, l.text_y = zel::common::kPlainTextY, l.portrait = 0;
                 continue;
             case kOpDialogUpper: case kOpDialogLower: {
-                const zc::DialogPlace& place = e.op == kOpDialogUpper ? zc::kUpperPlace : zc::kLowerPlace;
-                l.mode = e.op == kOpDialogUpper ? zc::kDialogUpper : zc::kDialogLower;
+                const zel::common::DialogPlace& place = e.op == kOpDialogUpper ? zel::common::kUpperPlace : zel::common::kLowerPlace;
+                l.mode = e.op == kOpDialogUpper ? zel::common::kDialogUpper : zel::common::kDialogLower;
                 l.portrait = e.arg[0] > 0 ? e.arg[0] : 0;
                 l.name_x = l.portrait ? place.name_x_face : place.name_x, l.name_y = place.name_y;
                 l.text_x = l.portrait ? place.text_x_face : place.text_x, l.text_y = place.text_y;
@@ -1209,10 +1209,10 @@ struct Checker {
                 continue;
             }
             case kOpDialogBoxes:
-                l.mode = zc::kDialogBoxes, l.text_x = zc::kBoxesCentreX, l.text_y = zc::kBoxesTopY, l.portrait = 0;
+                l.mode = zel::common::kDialogBoxes, l.text_x = zel::common::kBoxesCentreX, l.text_y = zel::common::kBoxesTopY, l.portrait = 0;
                 continue;
             case kOpDialogDescription:
-                l.mode = zc::kDialogScroll, l.text_x = zc::kScrollTextX, l.portrait = 0;
+                l.mode = zel::common::kDialogScroll, l.text_x = zel::common::kScrollTextX, l.portrait = 0;
                 continue;
             default:
                 // Other operations end the page the dialog was typing.
@@ -1223,39 +1223,39 @@ struct Checker {
             if (n >= message_count) continue;
             uint32_t from = message_offsets[size_t(n)], to = message_offsets[size_t(n) + 1];
             if (to < from || to > msg.size()) continue;
-            size_t len = std::min<size_t>(to - from, zc::kMessageMax);
+            size_t len = std::min<size_t>(to - from, zel::common::kMessageMax);
             const unsigned char* t = reinterpret_cast<const unsigned char*>(msg.data()) + from;
-            if (l.mode == zc::kDialogBoxes) {
+            if (l.mode == zel::common::kDialogBoxes) {
                 int h = int(len) / 2, x = l.text_x - 8 * h;
                 if (l.box_lines == 0) l.y = l.text_y;
                 int right = std::max(x + ui_width(44) + h * ui_width(45) + ui_width(46),
                                      x + 6 + text_width(t, len, false));
                 measure_line(a, n, "in a centred box", l, {x, l.y, right, l.y + 16});
-                l.y += zc::kBoxLineStep;
+                l.y += zel::common::kBoxLineStep;
                 l.box_lines++;
                 continue;
             }
-            if (l.page_lines >= zc::kPageLines) l.page_lines = 0;
+            if (l.page_lines >= zel::common::kPageLines) l.page_lines = 0;
             if (l.page_lines == 0) l.y = l.text_y;
-            const char* where = l.mode == zc::kDialogPlain ? "in the plain dialog"
-                                : l.mode == zc::kDialogLower ? "in the lower dialog"
-                                : l.mode == zc::kDialogScroll ? "as a description"
+            const char* where = l.mode == zel::common::kDialogPlain ? "in the plain dialog"
+                                : l.mode == zel::common::kDialogLower ? "in the lower dialog"
+                                : l.mode == zel::common::kDialogScroll ? "as a description"
                                                                : "in the upper dialog";
             std::string place = std::string(where) + portrait_name(l);
             bool speaker = len > 0 && l.page_lines == 0 &&
                            (t[len - 1] == ':' ||
                             (len >= 2 && ((t[len - 2] == 0xA1 && t[len - 1] == 0x47) ||
                                           (t[len - 2] == 0xA3 && t[len - 1] == 0xBA))));
-            if (l.mode != zc::kDialogPlain && speaker) {
+            if (l.mode != zel::common::kDialogPlain && speaker) {
                 int w = text_width(t, len, false);
                 measure_line(a, n, (place + " as the speaker's name").c_str(), l,
                              {l.name_x, l.name_y, l.name_x + w, l.name_y + 16});
                 continue;
             }
-            bool typed = l.mode != zc::kDialogScroll;
+            bool typed = l.mode != zel::common::kDialogScroll;
             int w = text_width(t, len, typed);
             measure_line(a, n, place.c_str(), l, {l.text_x, l.y, l.text_x + w, l.y + 16});
-            l.y += l.mode == zc::kDialogPlain ? zc::kPlainLineStep : zc::kDialogLineStep;
+            l.y += l.mode == zel::common::kDialogPlain ? zel::common::kPlainLineStep : zel::common::kDialogLineStep;
             if (typed) l.page_lines++;
         }
     }
@@ -1297,4 +1297,4 @@ std::vector<GameProblem> check_game(const GameFolder& folder, const CheckHints& 
     return c.out;
 }
 
-}  // namespace ztool
+}  // namespace zel::tools

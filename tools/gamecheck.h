@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace ztool {
+namespace zel::tools {
 
 struct GameProblem {
     // An error loses data or makes the game read outside an entry (a table
@@ -63,4 +63,4 @@ int loader_entries(const std::string& file);
 // "12,288"
 std::string grouped(long long n);
 
-}  // namespace ztool
+}  // namespace zel::tools

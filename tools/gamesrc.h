@@ -57,7 +57,7 @@
 #include <string>
 #include <vector>
 
-namespace ztool {
+namespace zel::tools {
 
 struct GameBuildOptions {
     std::string codepage;   // overrides game.txt
@@ -88,4 +88,4 @@ struct GameDumpOptions {
 bool dump_game(const std::string& game, const std::string& out, const GameDumpOptions& options,
                std::vector<std::string>& notes);
 
-}  // namespace ztool
+}  // namespace zel::tools

@@ -18,7 +18,7 @@
 #include "tools/gamesrc_media.h"
 #include "tools/zasm.h"
 
-namespace ztool {
+namespace zel::tools {
 
 using namespace gsrc;
 
@@ -73,7 +73,7 @@ struct Builder {
     void read_manifest() {
         std::string text;
         if (read_file(src + "/game.txt", text)) {
-            std::vector<std::string> lines = zc::uncommented_lines(text);
+            std::vector<std::string> lines = zel::common::uncommented_lines(text);
             for (int number = 1; number <= int(lines.size()); number++) {
                 std::istringstream ls(lines[size_t(number - 1)]);
                 std::string a, b, c;
@@ -93,7 +93,7 @@ struct Builder {
             }
         }
         if (!options.codepage.empty()) codepage = options.codepage;
-        if (!zc::codepage_known(codepage)) error("unknown code page " + codepage);
+        if (!zel::common::codepage_known(codepage)) error("unknown code page " + codepage);
         std::string pal = src + "/palettes/000-day.gpl";
         if (read_file(pal, text)) {
             std::string why;
@@ -109,7 +109,7 @@ struct Builder {
         parse_symbols(text, src + "/symbols.txt", s, errs);
         for (const auto& e : errs) error(e.text());
         for (const auto& [kind, map] : s.names)
-            for (const auto& [name, value] : map) names[zc::arg_kind_prefix(kind)][name] = value;
+            for (const auto& [name, value] : map) names[zel::common::arg_kind_prefix(kind)][name] = value;
     }
 
     void read_tables() {
@@ -173,8 +173,8 @@ struct Builder {
         }
         Symbols symbols;
         for (const auto& [prefix, map] : names) {
-            zc::ArgKind kind = zc::arg_kind_from_prefix(prefix);
-            if (kind == zc::ArgKind::None) continue;
+            zel::common::ArgKind kind = zel::common::arg_kind_from_prefix(prefix);
+            if (kind == zel::common::ArgKind::None) continue;
             for (const auto& [name, value] : map) symbols.add(kind, name, value);
         }
         AsmResult r = assemble(sources, symbols);
@@ -184,9 +184,9 @@ struct Builder {
         script_lines = r.origins;
         origins[{"SSS.MKF", 4}] = {Origin::Scripts, paths[0]};
         auto bytes = r.bytes();
-        if (bytes.size() > size_t(zc::kScriptEntries) * 8)
+        if (bytes.size() > size_t(zel::common::kScriptEntries) * 8)
             error(src + "/scripts: the scripts take " + grouped(long(bytes.size() / 8)) + " entries; the game holds " +
-                  grouped(zc::kScriptEntries) + " (" + grouped(long(bytes.size() / 8) - zc::kScriptEntries) +
+                  grouped(zel::common::kScriptEntries) + " (" + grouped(long(bytes.size() / 8) - zel::common::kScriptEntries) +
                   " too many)");
         archives["SSS.MKF"][4] = bytes;
     }
@@ -216,8 +216,8 @@ struct Builder {
         if (!read_file(base + ".hash", hash)) return false;
         char want[24];
         std::snprintf(want, sizeof want, "%016llx", (unsigned long long)source_hash);
-        if (zc::trim(hash) != want) return false;
-        return zc::read_whole_file(base + ".bin", out);
+        if (zel::common::trim(hash) != want) return false;
+        return zel::common::read_whole_file(base + ".bin", out);
     }
 
     void build_media() {
@@ -275,7 +275,7 @@ struct Builder {
             }
             for (const auto& [n, file] : numbered(path, ".bin", false)) {
                 std::vector<uint8_t> bytes;
-                if (!zc::read_whole_file(file, bytes)) error(file + ": cannot be read");
+                if (!zel::common::read_whole_file(file, bytes)) error(file + ": cannot be read");
                 archives[name][n] = bytes;
                 origins[{name, n}] = {Origin::Given, file};
             }
@@ -304,7 +304,7 @@ struct Builder {
         std::vector<std::vector<uint8_t>> list(static_cast<size_t>(count));
         for (const auto& [n, bytes] : entries)
             if (n < count) list[size_t(n)] = bytes;
-        return zc::mkf_build(list);
+        return zel::common::mkf_build(list);
     }
 
     // The source that made the entry a problem lies in, and whether the
@@ -440,4 +440,4 @@ bool build_game(const std::string& src, const std::string& out, const GameBuildO
     return errors.size() == before;
 }
 
-}  // namespace ztool
+}  // namespace zel::tools

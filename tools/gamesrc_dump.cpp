@@ -21,7 +21,7 @@
 #include "tools/gamesrc_media.h"
 #include "tools/zasm.h"
 
-namespace ztool {
+namespace zel::tools {
 
 using namespace gsrc;
 
@@ -29,7 +29,7 @@ namespace {
 
 struct Archive {
     std::vector<uint8_t> bytes;
-    zc::MkfView view;
+    zel::common::MkfView view;
     bool present = false;
 };
 
@@ -70,9 +70,9 @@ struct Dumper {
         for (const char* name : kArchives) {
             Archive& a = archives[name];
             std::string path;
-            if (!zc::resolve_path(game + "/" + name, path) || !zc::read_whole_file(path, a.bytes)) continue;
+            if (!zel::common::resolve_path(game + "/" + name, path) || !zel::common::read_whole_file(path, a.bytes)) continue;
             a.present = true;
-            a.view = zc::MkfView{a.bytes.data(), a.bytes.size()};
+            a.view = zel::common::MkfView{a.bytes.data(), a.bytes.size()};
             // An archive that its entries do not rebuild exactly (gaps, an
             // odd table) travels whole; its entries are still written out
             // for reading.
@@ -83,7 +83,7 @@ struct Dumper {
                 a.view.entry(n, p, len);
                 entries.emplace_back(p, p + len);
             }
-            if (zc::mkf_build(entries) != a.bytes) {
+            if (zel::common::mkf_build(entries) != a.bytes) {
                 note(std::string(name) + ": not a plain archive; copied whole as files/" + name);
                 write(std::string("files/") + name, a.bytes.data(), a.bytes.size());
             }
@@ -127,19 +127,19 @@ struct Dumper {
         if (entry("SSS.MKF", 1, p, len))
             for (size_t r = 0; r + 8 <= len; r += 8) {
                 std::string s = "scene" + std::to_string(r / 8 + 1);
-                add(zc::rd16(p + r + 2), s + "_enter");
-                add(zc::rd16(p + r + 4), s + "_teleport");
+                add(zel::common::rd16(p + r + 2), s + "_enter");
+                add(zel::common::rd16(p + r + 4), s + "_teleport");
             }
         if (entry("SSS.MKF", 0, p, len))
             for (size_t r = 0; r + 32 <= len; r += 32) {
                 std::string s = "sobj" + std::to_string(r / 32 + 1);
-                add(zc::rd16(p + r + 8), s + "_trigger");
-                add(zc::rd16(p + r + 10), s + "_auto");
+                add(zel::common::rd16(p + r + 8), s + "_trigger");
+                add(zel::common::rd16(p + r + 10), s + "_auto");
             }
         if (entry("SSS.MKF", 2, p, len))
             for (size_t r = 0; r + 14 <= len; r += 14)
                 for (int w = 2; w <= 5; w++)
-                    add(zc::rd16(p + r + 2 * size_t(w)), "object" + std::to_string(r / 14) + "_w" + std::to_string(w));
+                    add(zel::common::rd16(p + r + 2 * size_t(w)), "object" + std::to_string(r / 14) + "_w" + std::to_string(w));
     }
 
     void scripts() {
@@ -201,7 +201,7 @@ struct Dumper {
     void words() {
         std::string path;
         std::vector<uint8_t> bytes;
-        if (!zc::resolve_path(game + "/WORD.DAT", path) || !zc::read_whole_file(path, bytes)) return;
+        if (!zel::common::resolve_path(game + "/WORD.DAT", path) || !zel::common::read_whole_file(path, bytes)) return;
         if (bytes.size() % kWordBytes != 0) {
             note("WORD.DAT: not a whole number of records; copied as raw/WORD.DAT");
             write("raw/WORD.DAT", bytes.data(), bytes.size());
@@ -240,11 +240,11 @@ struct Dumper {
         std::vector<uint8_t> msg;
         const uint8_t* p;
         size_t len;
-        bool have_msg = zc::resolve_path(game + "/M.MSG", path) && zc::read_whole_file(path, msg);
+        bool have_msg = zel::common::resolve_path(game + "/M.MSG", path) && zel::common::read_whole_file(path, msg);
         bool have_offsets = entry("SSS.MKF", 3, p, len);
         if (!have_msg && !have_offsets) return;
         std::vector<uint32_t> off;
-        for (size_t i = 0; i + 4 <= len && have_offsets; i += 4) off.push_back(zc::rd32(p + i));
+        for (size_t i = 0; i + 4 <= len && have_offsets; i += 4) off.push_back(zel::common::rd32(p + i));
         // Zero words after the last offset pad the table.
         size_t used = off.size();
         while (used > 1 && off[used - 1] == 0) used--;
@@ -369,7 +369,7 @@ struct Dumper {
                 }
             }
             std::vector<uint8_t> bytes;
-            if (zc::read_whole_file(path, bytes)) write("files/" + rel + name, bytes.data(), bytes.size());
+            if (zel::common::read_whole_file(path, bytes)) write("files/" + rel + name, bytes.data(), bytes.size());
         }
         closedir(d);
     }
@@ -389,7 +389,7 @@ bool dump_game(const std::string& game, const std::string& out, const GameDumpOp
         return false;
     }
     std::string codepage = options.codepage.empty() ? "GBK" : options.codepage;
-    if (!zc::codepage_known(codepage)) {
+    if (!zel::common::codepage_known(codepage)) {
         notes.push_back("unknown code page " + codepage);
         return false;
     }
@@ -406,4 +406,4 @@ bool dump_game(const std::string& game, const std::string& out, const GameDumpOp
     return d.ok;
 }
 
-}  // namespace ztool
+}  // namespace zel::tools

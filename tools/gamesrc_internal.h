@@ -8,7 +8,7 @@
 
 #include "common/script_ops.h"
 
-namespace ztool::gsrc {
+namespace zel::tools::gsrc {
 
 // ---- names -------------------------------------------------------------------------
 // Every name of a source folder by prefix: "obj" -> {"herb" -> 12}. Script
@@ -152,4 +152,4 @@ uint64_t fnv1a(const std::string& bytes, uint64_t h = 0xcbf29ce484222325ull);
 // Hash of a file, or of a folder's files and their names.
 uint64_t hash_path(const std::string& path);
 
-}  // namespace ztool::gsrc
+}  // namespace zel::tools::gsrc

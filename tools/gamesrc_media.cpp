@@ -13,7 +13,7 @@
 #include "tools/sprite_codec.h"
 #include "tools/tiled.h"
 
-namespace ztool::gsrc {
+namespace zel::tools::gsrc {
 
 const std::vector<MediaSpec>& media_specs() {
     static const std::vector<MediaSpec> specs = {
@@ -69,17 +69,17 @@ std::vector<uint8_t> compress_cached(const std::vector<uint8_t>& data) {
                       (unsigned long long)fnv1a(std::string(data.begin(), data.end())), data.size());
         key = g_cache_dir + name;
         std::vector<uint8_t> cached;
-        if (zc::read_whole_file(key, cached)) {
+        if (zel::common::read_whole_file(key, cached)) {
             // A cache entry is trusted only when it expands to the same bytes.
             std::vector<uint8_t> check(data.size());
-            if (zcore::unpak_block(cached.data(), cached.size(), check.data(), check.size()) ==
+            if (zel::core::unpak_block(cached.data(), cached.size(), check.data(), check.size()) ==
                     int32_t(data.size()) &&
                 check == data)
                 return cached;
         }
     }
     std::vector<uint8_t> block = compress_block(data.data(), data.size());
-    if (!key.empty()) zc::write_whole_file(key, block.data(), block.size());
+    if (!key.empty()) zel::common::write_whole_file(key, block.data(), block.size());
     return block;
 }
 
@@ -88,13 +88,13 @@ bool expand_block(const uint8_t* data, size_t size, std::vector<uint8_t>& out, s
         error = "shorter than a compressed block";
         return false;
     }
-    uint32_t expected = zc::rd32(data);
+    uint32_t expected = zel::common::rd32(data);
     if (expected > 16u * 1024 * 1024) {
         error = "claims " + std::to_string(expected) + " bytes expanded";
         return false;
     }
     out.assign(expected, 0);
-    int32_t got = zcore::unpak_block(data, size, out.data(), out.size());
+    int32_t got = zel::core::unpak_block(data, size, out.data(), out.size());
     if (got != int32_t(expected)) {
         error = "expands to " + std::to_string(got) + " bytes, not " + std::to_string(expected);
         return false;
@@ -168,7 +168,7 @@ bool animation_deltas(const std::string& folder, const Palette& palette, std::ve
         expect++;
         if (!from_screens) {
             std::vector<uint8_t> delta;
-            if (!zc::read_whole_file(file, delta)) {
+            if (!zel::common::read_whole_file(file, delta)) {
                 error = file + ": cannot be read";
                 return false;
             }
@@ -177,7 +177,7 @@ bool animation_deltas(const std::string& folder, const Palette& palette, std::ve
         }
         IndexedImage screen;
         if (!read_png_indices(file, &palette, screen, error)) return false;
-        if (screen.width != zcore::kScreenW || screen.height != zcore::kScreenH) {
+        if (screen.width != zel::core::kScreenW || screen.height != zel::core::kScreenH) {
             error = file + ": an animation frame is a 320x200 screen, not " + std::to_string(screen.width) + "x" +
                     std::to_string(screen.height);
             return false;
@@ -241,7 +241,7 @@ bool encode_media(const std::string& src, const MediaSpec& spec, int n, const Pa
         break;
     }
     case Form::Wave: {
-        if (!zc::read_whole_file(path, plain)) {
+        if (!zel::common::read_whole_file(path, plain)) {
             error = path + ": cannot be read";
             return false;
         }
@@ -254,7 +254,7 @@ bool encode_media(const std::string& src, const MediaSpec& spec, int n, const Pa
         for (const auto& d : deltas) blocks.push_back(compress_cached(d));
         // The game plays frames until one whose size is below 1.
         blocks.emplace_back();
-        out = zc::mkf_build(blocks);
+        out = zel::common::mkf_build(blocks);
         return true;
     }
     case Form::Map: {
@@ -319,7 +319,7 @@ bool decode_media(const std::string& dir, const MediaSpec& spec, int n, const ui
     case Form::Wave:
         return write_file_if_changed(path, std::string(plain.begin(), plain.end()));
     case Form::Animation: {
-        zc::MkfView inner{plain.data(), plain.size()};
+        zel::common::MkfView inner{plain.data(), plain.size()};
         size_t count = inner.count();
         if (count == 0) {
             error = "is not an archive of frames";
@@ -347,7 +347,7 @@ bool decode_media(const std::string& dir, const MediaSpec& spec, int n, const ui
         }
         make_dirs(path);
         for (size_t m = 0; m < deltas.size(); m++)
-            if (!zc::write_whole_file(path + "/" + entry_name(int(m)) + ".delta", deltas[m].data(), deltas[m].size()))
+            if (!zel::common::write_whole_file(path + "/" + entry_name(int(m)) + ".delta", deltas[m].data(), deltas[m].size()))
                 return false;
         return true;
     }
@@ -372,4 +372,4 @@ uint64_t media_hash(const std::string& src, const MediaSpec& spec, int n) {
     return h;
 }
 
-}  // namespace ztool::gsrc
+}  // namespace zel::tools::gsrc

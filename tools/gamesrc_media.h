@@ -8,7 +8,7 @@
 
 #include "tools/png_io.h"
 
-namespace ztool::gsrc {
+namespace zel::tools::gsrc {
 
 enum class Form {
     Picture,    // NNN.png, 320x200
@@ -68,4 +68,4 @@ void set_block_cache(const std::string& dir);
 std::vector<uint8_t> compress_cached(const std::vector<uint8_t>& data);
 bool expand_block(const uint8_t* data, size_t size, std::vector<uint8_t>& out, std::string& error);
 
-}  // namespace ztool::gsrc
+}  // namespace zel::tools::gsrc

@@ -12,7 +12,7 @@
 #include "tools/gamecheck.h"
 #include "tools/gamesrc_internal.h"
 
-namespace ztool::gsrc {
+namespace zel::tools::gsrc {
 
 namespace {
 
@@ -66,19 +66,19 @@ std::vector<TableSpec> make_specs() {
     t.push_back({"levels", "DATA.MKF", 14, "levels", 0, 0, 0, {L("points", 0, 0)}});
     // The game's tables, which the entries must fit.
     const std::map<std::string, long> capacity = {
-        {"scene_objects", zc::kStoreBytes},
-        {"scenes", zc::kScenes * long(sizeof(zc::SceneRecord))},
-        {"objects", zc::kObjects * long(sizeof(zc::ObjectRecord))},
-        {"stores", zc::kStores * zc::kStorePlaces * long(sizeof(int16_t))},
-        {"enemies", zc::kEnemyTableBytes},
-        {"teams", zc::kTeamTableBytes},
-        {"roles", zc::kRoleAttributes * zc::kRoles * long(sizeof(int16_t))},
-        {"magic", zc::kMagicTableBytes},
-        {"fields", zc::kFieldTableBytes},
-        {"learning", zc::kLearnEntries * zc::kLearnRoles * long(sizeof(zc::LevelMagicEntry))},
-        {"fighter_effects", zc::kFighterEffects * long(sizeof(zc::FighterEffectRecord))},
-        {"formations", zc::kEnemyPositions * long(sizeof(zc::Point16))},
-        {"levels", zc::kLevelTableBytes},
+        {"scene_objects", zel::common::kStoreBytes},
+        {"scenes", zel::common::kScenes * long(sizeof(zel::common::SceneRecord))},
+        {"objects", zel::common::kObjects * long(sizeof(zel::common::ObjectRecord))},
+        {"stores", zel::common::kStores * zel::common::kStorePlaces * long(sizeof(int16_t))},
+        {"enemies", zel::common::kEnemyTableBytes},
+        {"teams", zel::common::kTeamTableBytes},
+        {"roles", zel::common::kRoleAttributes * zel::common::kRoles * long(sizeof(int16_t))},
+        {"magic", zel::common::kMagicTableBytes},
+        {"fields", zel::common::kFieldTableBytes},
+        {"learning", zel::common::kLearnEntries * zel::common::kLearnRoles * long(sizeof(zel::common::LevelMagicEntry))},
+        {"fighter_effects", zel::common::kFighterEffects * long(sizeof(zel::common::FighterEffectRecord))},
+        {"formations", zel::common::kEnemyPositions * long(sizeof(zel::common::Point16))},
+        {"levels", zel::common::kLevelTableBytes},
     };
     for (auto& spec : t) spec.capacity = capacity.at(spec.file);
     return t;
@@ -162,9 +162,9 @@ bool parse_table(const std::string& path, const std::string& text, const TableSp
     out = RawTable{};
     out.path = path;
     out.spec = &spec;
-    std::vector<std::string> lines = zc::uncommented_lines(text);
+    std::vector<std::string> lines = zel::common::uncommented_lines(text);
     for (int number = 1; number <= int(lines.size()); number++) {
-        std::string line = zc::trim(lines[size_t(number - 1)]);
+        std::string line = zel::common::trim(lines[size_t(number - 1)]);
         if (line.empty()) continue;
         if (line[0] == '[') {
             if (line.back() != ']') {
@@ -209,7 +209,7 @@ bool parse_table(const std::string& path, const std::string& text, const TableSp
             errors.push_back(where(path, number) + "expected 'field = value'");
             continue;
         }
-        std::string key = zc::trim(line.substr(0, eq)), value = zc::trim(line.substr(eq + 1));
+        std::string key = zel::common::trim(line.substr(0, eq)), value = zel::common::trim(line.substr(eq + 1));
         if (out.records.empty()) {
             long v;
             if (key == "count" || key == "size") {
@@ -246,7 +246,7 @@ bool parse_table(const std::string& path, const std::string& text, const TableSp
         RawField f{key, {}, number};
         std::string item;
         std::istringstream vs(value);
-        while (std::getline(vs, item, ',')) f.items.push_back(zc::trim(item));
+        while (std::getline(vs, item, ',')) f.items.push_back(zel::common::trim(item));
         if (f.items.empty() || (f.items.size() == 1 && f.items[0].empty())) {
             errors.push_back(where(path, number) + "'" + key + "' has no value");
             continue;
@@ -289,7 +289,7 @@ struct Resolver {
             std::string part;
             while (std::getline(ps, part, '|')) {
                 long v;
-                if (!one(zc::trim(part), kind, v, why)) return false;
+                if (!one(zel::common::trim(part), kind, v, why)) return false;
                 out |= v;
             }
             return true;
@@ -311,9 +311,9 @@ struct Resolver {
                 auto it = space->second.find(name);
                 if (it != space->second.end()) return out = it->second, true;
             }
-            const zc::ArgKind k = zc::arg_kind_from_prefix(prefix);
-            if (k != zc::ArgKind::None) {
-                if (const zc::BuiltinName* b = zc::builtin_names(k))
+            const zel::common::ArgKind k = zel::common::arg_kind_from_prefix(prefix);
+            if (k != zel::common::ArgKind::None) {
+                if (const zel::common::BuiltinName* b = zel::common::builtin_names(k))
                     for (; b->name; b++)
                         if (name == b->name) return out = b->value, true;
             }
@@ -418,7 +418,7 @@ bool encode_table(const RawTable& table, const Names& names, const std::map<std:
         }
     }
     out.assign(w.size() * 2, 0);
-    for (size_t i = 0; i < w.size(); i++) zc::wr16(&out[2 * i], uint16_t(w[i]));
+    for (size_t i = 0; i < w.size(); i++) zel::common::wr16(&out[2 * i], uint16_t(w[i]));
     out.insert(out.end(), table.tail.begin(), table.tail.end());
     if (table.size >= 0) out.resize(size_t(table.size), 0);
     if (long(out.size()) > spec.capacity) {
@@ -474,7 +474,7 @@ std::string format_table(const TableSpec& spec, const uint8_t* data, size_t size
     }
     // A table cut short may end in the low half of a word.
     auto word = [&](long pos) -> int16_t {
-        if (2 * pos + 2 <= long(size)) return zc::rds16(data + 2 * pos);
+        if (2 * pos + 2 <= long(size)) return zel::common::rds16(data + 2 * pos);
         return 2 * pos + 1 == long(size) ? int16_t(data[2 * pos]) : int16_t(0);
     };
     if (spec.record_words != 0 && !spec.strided_records) out += "count = " + std::to_string(records) + "\n";
@@ -520,4 +520,4 @@ std::string format_table(const TableSpec& spec, const uint8_t* data, size_t size
     return out;
 }
 
-}  // namespace ztool::gsrc
+}  // namespace zel::tools::gsrc

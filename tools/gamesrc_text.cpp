@@ -12,7 +12,7 @@
 #include "common/textcode.h"
 #include "tools/gamesrc_internal.h"
 
-namespace ztool::gsrc {
+namespace zel::tools::gsrc {
 
 namespace {
 
@@ -52,10 +52,10 @@ bool plain_letters(const std::string& utf8, size_t& letters) {
 // same bytes (0 letters: any number).
 bool as_letters(const std::string& codepage, const std::string& bytes, size_t letters, std::string& utf8) {
     bool ok = false;
-    utf8 = zc::decode_text(codepage, bytes, &ok);
+    utf8 = zel::common::decode_text(codepage, bytes, &ok);
     size_t n = 0;
     return ok && plain_letters(utf8, n) && (letters == 0 || n == letters) &&
-           zc::encode_text(codepage, utf8) == bytes;
+           zel::common::encode_text(codepage, utf8) == bytes;
 }
 
 // A run of bytes from 0x80 up, each with the byte after it. Written as
@@ -133,7 +133,7 @@ bool unescape_text(const std::string& codepage, const std::string& text, std::st
     auto flush = [&]() {
         if (plain.empty()) return true;
         bool ok = true;
-        std::string enc = zc::encode_text(codepage, plain, &ok);
+        std::string enc = zel::common::encode_text(codepage, plain, &ok);
         if (!ok) {
             why = "'" + plain + "' cannot be written in " + codepage;
             return false;
@@ -208,10 +208,10 @@ Directives take_directives(std::string& text) {
     int number = 0;
     while (std::getline(in, line)) {
         number++;
-        std::string t = zc::trim(line);
+        std::string t = zel::common::trim(line);
         if (!t.empty() && std::isalpha(static_cast<unsigned char>(t[0])) && t.find('=') != std::string::npos) {
             size_t eq = t.find('=');
-            out[zc::trim(t.substr(0, eq))] = {zc::trim(t.substr(eq + 1)), number};
+            out[zel::common::trim(t.substr(0, eq))] = {zel::common::trim(t.substr(eq + 1)), number};
             kept += "\n";
         } else {
             kept += line + "\n";
@@ -308,10 +308,10 @@ bool messages_from_text(const std::string& path, std::string text, const std::st
     msg.clear();
     offsets.assign(4 * (size_t(count) + 1), 0);
     for (long i = 0; i < count; i++) {
-        zc::wr32(&offsets[4 * size_t(i)], uint32_t(msg.size()));
+        zel::common::wr32(&offsets[4 * size_t(i)], uint32_t(msg.size()));
         msg += texts[size_t(i)];
     }
-    zc::wr32(&offsets[4 * size_t(count)], uint32_t(msg.size()));
+    zel::common::wr32(&offsets[4 * size_t(count)], uint32_t(msg.size()));
     long pad = setting(dir, "offsets_size", path, long(offsets.size()), errors);
     if (pad < long(offsets.size()))
         errors.push_back(path + ": offsets_size is smaller than the " + std::to_string(offsets.size()) +
@@ -327,7 +327,7 @@ bool messages_from_text(const std::string& path, std::string text, const std::st
 
 bool read_file(const std::string& path, std::string& out) {
     std::vector<uint8_t> bytes;
-    if (!zc::read_whole_file(path, bytes)) return false;
+    if (!zel::common::read_whole_file(path, bytes)) return false;
     out.assign(bytes.begin(), bytes.end());
     return true;
 }
@@ -335,7 +335,7 @@ bool read_file(const std::string& path, std::string& out) {
 bool write_file_if_changed(const std::string& path, const std::string& bytes) {
     std::string old;
     if (read_file(path, old) && old == bytes) return true;
-    return zc::write_whole_file(path, bytes.data(), bytes.size());
+    return zel::common::write_whole_file(path, bytes.data(), bytes.size());
 }
 
 bool make_dirs(const std::string& path) {
@@ -411,4 +411,4 @@ uint64_t hash_path(const std::string& path) {
     return h;
 }
 
-}  // namespace ztool::gsrc
+}  // namespace zel::tools::gsrc

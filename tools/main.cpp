@@ -11,18 +11,18 @@ namespace {
 
 enum OptionId { kHelp, kVersion };
 
-const zc::OptionSpec kOptions[] = {
+const zel::common::OptionSpec kOptions[] = {
     {kHelp, "help", 'h', nullptr, N_("show this help and leave (zeltool VERB --help: the verb's)")},
     {kVersion, "version", 0, nullptr, N_("show the version and leave")},
 };
 
 void usage(FILE* out) {
     std::fputs(_("usage: zeltool VERB [ARGS...]\n       zeltool VERB --help\n\n"), out);
-    std::fputs(zc::options_help(kOptions).c_str(), out);
+    std::fputs(zel::common::options_help(kOptions).c_str(), out);
     std::fputs(_("\nverbs:\n"), out);
-    auto list = ztool::verbs();
+    auto list = zel::tools::verbs();
     std::sort(list.begin(), list.end(),
-              [](const ztool::Verb& a, const ztool::Verb& b) { return std::strcmp(a.name, b.name) < 0; });
+              [](const zel::tools::Verb& a, const zel::tools::Verb& b) { return std::strcmp(a.name, b.name) < 0; });
     for (const auto& v : list) std::fprintf(out, "  %-10s %s\n", v.name, v.summary);
     std::fputs(_("\nExit status: 0 on success, 1 when the work failed, 2 for a wrong command line.\n"), out);
 }
@@ -49,10 +49,10 @@ std::vector<std::string> verb_arguments(char** first, char** last) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    zc::choose_language(zc::kLanguageAuto);
-    zc::CommandLine line;
-    if (!zc::read_command_line("zeltool", kOptions, argc, argv, true, line)) return 2;
-    for (const zc::ParsedOption& o : line.options) {
+    zel::common::choose_language(zel::common::kLanguageAuto);
+    zel::common::CommandLine line;
+    if (!zel::common::read_command_line("zeltool", kOptions, argc, argv, true, line)) return 2;
+    for (const zel::common::ParsedOption& o : line.options) {
         if (o.spec->id == kHelp) {
             usage(stdout);
             return 0;
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         usage(stdout);
         return 0;
     }
-    for (const auto& v : ztool::verbs()) {
+    for (const auto& v : zel::tools::verbs()) {
         if (name != v.name) continue;
         char** verb_args = argv + (argc - int(line.operands.size())) + 1;
         std::vector<std::string> args = verb_arguments(verb_args, argv + argc);

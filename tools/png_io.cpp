@@ -13,7 +13,7 @@
 #include "common/common.h"
 #include "common/mkf.h"
 
-namespace ztool {
+namespace zel::tools {
 
 // Pictures larger than this are refused before any pixel memory is taken.
 static const uint32_t kMaxSide = 16384;
@@ -183,7 +183,7 @@ bool parse_gpl(const std::string& text, Palette& palette, std::string& error) {
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
         if (nl == std::string::npos) nl = text.size();
-        std::string line = zc::trim(text.substr(pos, nl - pos));
+        std::string line = zel::common::trim(text.substr(pos, nl - pos));
         pos = nl + 1;
         line_no++;
         if (!header) {
@@ -277,7 +277,7 @@ bool load_palette(const std::string& path, int entry, bool night, Palette& palet
     if (ext == ".png") return read_swatch_png(path, palette, error);
 
     std::vector<uint8_t> data;
-    if (!zc::read_whole_file(path, data)) {
+    if (!zel::common::read_whole_file(path, data)) {
         error = path + ": cannot read the file";
         return false;
     }
@@ -293,7 +293,7 @@ bool load_palette(const std::string& path, int entry, bool night, Palette& palet
     size_t size = data.size();
     std::string what = path;
     if (ext == ".mkf") {
-        zc::MkfView mkf{data.data(), data.size()};
+        zel::common::MkfView mkf{data.data(), data.size()};
         std::string why;
         if (entry < 0 || !mkf.entry(size_t(entry), bytes, size, &why)) {
             if (entry < 0) why = "negative entry number";
@@ -325,4 +325,4 @@ Palette default_palette() {
     return p;
 }
 
-}  // namespace ztool
+}  // namespace zel::tools

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace ztool {
+namespace zel::tools {
 
 // 256 colours of 8-bit red, green, blue.
 struct Palette {
@@ -80,4 +80,4 @@ Palette default_palette();
 // Lower-case extension with its dot (".png"), or "" when there is none.
 std::string file_extension(const std::string& path);
 
-}  // namespace ztool
+}  // namespace zel::tools

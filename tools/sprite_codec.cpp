@@ -4,7 +4,7 @@
 
 #include "common/common.h"
 
-namespace ztool {
+namespace zel::tools {
 
 bool encode_sprite(const IndexedImage& img, std::vector<uint8_t>& out, std::string& error) {
     if (img.width < 1 || img.width > kSpriteMaxWidth) {
@@ -24,8 +24,8 @@ bool encode_sprite(const IndexedImage& img, std::vector<uint8_t>& out, std::stri
     }
     out.clear();
     out.resize(4);
-    zc::wr16(&out[0], uint32_t(img.width));
-    zc::wr16(&out[2], uint32_t(img.height));
+    zel::common::wr16(&out[0], uint32_t(img.width));
+    zel::common::wr16(&out[2], uint32_t(img.height));
     for (int y = 0; y < img.height; y++) {
         const uint8_t* row = &img.pixels[size_t(y) * size_t(img.width)];
         int x = 0;
@@ -51,7 +51,7 @@ bool decode_sprite(const uint8_t* data, size_t size, IndexedImage& img, std::str
         error = "sprite of " + std::to_string(size) + " bytes is shorter than its 4-byte header";
         return false;
     }
-    int w = zc::rd16(data), h = zc::rd16(data + 2);
+    int w = zel::common::rd16(data), h = zel::common::rd16(data + 2);
     if (w < 1 || w > kSpriteMaxWidth) {
         error = "sprite width " + std::to_string(w) + " is outside 1.." + std::to_string(kSpriteMaxWidth);
         return false;
@@ -127,7 +127,7 @@ bool build_sprite_set(const std::vector<std::vector<uint8_t>>& sprites, std::vec
                     ", past the reach of 16-bit word offsets (131070)";
             return false;
         }
-        zc::wr16(&out[2 * i], uint32_t(out.size() / 2));
+        zel::common::wr16(&out[2 * i], uint32_t(out.size() / 2));
         out.insert(out.end(), sprites[i].begin(), sprites[i].end());
         if (out.size() % 2) out.push_back(0);
     }
@@ -136,7 +136,7 @@ bool build_sprite_set(const std::vector<std::vector<uint8_t>>& sprites, std::vec
                 ", past the reach of 16-bit word offsets (131070)";
         return false;
     }
-    for (size_t i = sprites.size(); i < entries; i++) zc::wr16(&out[2 * i], uint32_t(out.size() / 2));
+    for (size_t i = sprites.size(); i < entries; i++) zel::common::wr16(&out[2 * i], uint32_t(out.size() / 2));
     return true;
 }
 
@@ -146,7 +146,7 @@ bool split_sprite_set(const uint8_t* data, size_t size, std::vector<std::vector<
         error = "sprite set of " + std::to_string(size) + " bytes has no offset table";
         return false;
     }
-    size_t table = zc::rd16(data);
+    size_t table = zel::common::rd16(data);
     if (table == 0) {
         error = "the first offset is 0, so the set has no sprites";
         return false;
@@ -158,10 +158,10 @@ bool split_sprite_set(const uint8_t* data, size_t size, std::vector<std::vector<
     }
     auto ends_table = [&](size_t off) { return off == 0 || (off >= 0x8000 && 2 * off > size); };
     size_t count = 0;
-    while (count < table && !ends_table(zc::rd16(data + 2 * count))) count++;
+    while (count < table && !ends_table(zel::common::rd16(data + 2 * count))) count++;
     std::vector<size_t> starts(count);
     for (size_t i = 0; i < count; i++) {
-        size_t off = zc::rd16(data + 2 * i);
+        size_t off = zel::common::rd16(data + 2 * i);
         if (off < table || 2 * off > size) {
             error = "entry " + std::to_string(i) + " has word offset " + std::to_string(off) +
                     ", outside the sprite data (words " + std::to_string(table) + ".." +
@@ -181,9 +181,9 @@ bool split_sprite_set(const uint8_t* data, size_t size, std::vector<std::vector<
     return true;
 }
 
-}  // namespace ztool
+}  // namespace zel::tools
 
-namespace ztool {
+namespace zel::tools {
 
 static const size_t kDeltaWords = 32000;
 
@@ -250,4 +250,4 @@ std::vector<uint8_t> encode_delta(const uint8_t* a, const uint8_t* b) {
     return out;
 }
 
-}  // namespace ztool
+}  // namespace zel::tools

@@ -19,7 +19,7 @@
 
 #include "tools/png_io.h"
 
-namespace ztool {
+namespace zel::tools {
 
 constexpr int kSpriteMaxWidth = 320;
 constexpr int kSpriteMaxHeight = 65535;
@@ -59,4 +59,4 @@ bool split_sprite_set(const uint8_t* data, size_t size, std::vector<std::vector<
 // rest literal copies; it ends with code 0 after the last change.
 std::vector<uint8_t> encode_delta(const uint8_t* a, const uint8_t* b);
 
-}  // namespace ztool
+}  // namespace zel::tools

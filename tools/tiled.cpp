@@ -19,7 +19,7 @@
 
 namespace fs = std::filesystem;
 
-namespace ztool {
+namespace zel::tools {
 namespace {
 
 const int kCells = kTiledColumns * kTiledRows;  // per layer
@@ -332,7 +332,7 @@ bool read_base64(const XmlNode& data, LayerData& out, std::string& error) {
     }
     out.gids.resize(size_t(kCells));
     out.lines.assign(size_t(kCells), data.line);
-    for (int i = 0; i < kCells; i++) out.gids[size_t(i)] = zc::rd32(&bytes[size_t(4 * i)]);
+    for (int i = 0; i < kCells; i++) out.gids[size_t(i)] = zel::common::rd32(&bytes[size_t(4 * i)]);
     return true;
 }
 
@@ -619,7 +619,7 @@ bool map_to_tmx(const uint8_t* map, size_t size, const std::string& tileset_tsx,
              ">\n  <data encoding=\"csv\">\n";
         for (int i = 0; i < kCells; i++) {
             size_t off = cell_offset(i);
-            uint32_t word = zc::rd16(map + off + (layer & 1) * 2);
+            uint32_t word = zel::common::rd16(map + off + (layer & 1) * 2);
             uint32_t gid;
             if (layer == 0) gid = kTilesFirstGid + tile_of(word);
             else if (layer == 1) gid = tile_of(word) ? kTilesFirstGid + tile_of(word) - 1 : 0;
@@ -731,7 +731,7 @@ bool tmx_to_map(const std::string& tmx_text, std::vector<uint8_t>& map, std::str
                 return false;
             uint32_t bits = kind == 2 ? flags_bits(v) : tile_bits(v);
             uint8_t* word = &out[cell_offset(i) + (layer & 1) * 2];
-            zc::wr16(word, zc::rd16(word) | bits);
+            zel::common::wr16(word, zel::common::rd16(word) | bits);
         }
     }
     map.swap(out);
@@ -758,7 +758,7 @@ bool write_flags_tileset(const std::string& dir, std::string& error) {
                     " <image source=\"flags.png\" width=\"" + std::to_string(img.width) + "\" height=\"" +
                     std::to_string(img.height) + "\"/>\n</tileset>\n";
     std::string path = (fs::path(dir) / "flags.tsx").string();
-    if (!zc::write_whole_file(path, s.data(), s.size())) {
+    if (!zel::common::write_whole_file(path, s.data(), s.size())) {
         error = path + ": cannot write the file";
         return false;
     }
@@ -830,7 +830,7 @@ bool tileset_to_tiled(const uint8_t* data, size_t size, const Palette& palette, 
     }
     s += "</tileset>\n";
     std::string path = (fs::path(dir) / (name + ".tsx")).string();
-    if (!zc::write_whole_file(path, s.data(), s.size())) {
+    if (!zel::common::write_whole_file(path, s.data(), s.size())) {
         error = path + ": cannot write the file";
         return false;
     }
@@ -840,7 +840,7 @@ bool tileset_to_tiled(const uint8_t* data, size_t size, const Palette& palette, 
 bool tiled_to_tileset(const std::string& tsx_path, const Palette* palette, std::vector<uint8_t>& data,
                       std::string& error) {
     std::vector<uint8_t> bytes;
-    if (!zc::read_whole_file(tsx_path, bytes)) {
+    if (!zel::common::read_whole_file(tsx_path, bytes)) {
         error = tsx_path + ": cannot read the file";
         return false;
     }
@@ -935,4 +935,4 @@ bool tiled_to_tileset(const std::string& tsx_path, const Palette* palette, std::
     return true;
 }
 
-}  // namespace ztool
+}  // namespace zel::tools

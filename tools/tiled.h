@@ -47,7 +47,7 @@
 
 #include "tools/png_io.h"
 
-namespace ztool {
+namespace zel::tools {
 
 constexpr size_t kMapBytes = 65536;
 constexpr int kTiledColumns = 64;
@@ -87,4 +87,4 @@ bool tiled_to_tileset(const std::string& tsx_path, const Palette* palette, std::
 // Writes dir/flags.tsx and dir/flags.png, the tile set of the flags layers.
 bool write_flags_tileset(const std::string& dir, std::string& error);
 
-}  // namespace ztool
+}  // namespace zel::tools

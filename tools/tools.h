@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace ztool {
+namespace zel::tools {
 
 struct Verb {
     const char* name;
@@ -22,7 +22,7 @@ struct VerbRegistrar {
 const std::vector<Verb>& verbs();
 
 #define ZEL_VERB(id, name, summary, help, fn) \
-    static ::ztool::VerbRegistrar zel_verb_registrar_##id({name, summary, help, fn})
+    static ::zel::tools::VerbRegistrar zel_verb_registrar_##id({name, summary, help, fn})
 
 // Prints "zeltool: <message>" on stderr and returns 1, for `return fail(...)`.
 int fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -41,4 +41,4 @@ bool parse_count(const std::string& text, long max, T& out) {
 // True when args hold --help or -h.
 bool wants_help(const std::vector<std::string>& args);
 
-}  // namespace ztool
+}  // namespace zel::tools

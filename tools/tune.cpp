@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <map>
 
-namespace ztool {
+namespace zel::tools {
 
 namespace {
 
@@ -454,4 +454,4 @@ bool compile_tune(const std::string& text, const std::string& name, std::vector<
     return ok && mine.empty();
 }
 
-}  // namespace ztool
+}  // namespace zel::tools

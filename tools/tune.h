@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace ztool {
+namespace zel::tools {
 
 // Compiles `text` (named `name` in errors, which read "name:line: why").
 // False with at least one error when the tune cannot be compiled.
@@ -40,4 +40,4 @@ struct TuneInstrument {
 };
 const std::vector<TuneInstrument>& tune_instruments();
 
-}  // namespace ztool
+}  // namespace zel::tools

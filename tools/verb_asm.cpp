@@ -8,7 +8,7 @@
 #include "tools/tools.h"
 #include "tools/zasm.h"
 
-namespace ztool {
+namespace zel::tools {
 
 static const size_t kScriptEntry = 4;
 
@@ -21,7 +21,7 @@ static bool load_symbols(const std::vector<std::string>& files, Symbols& symbols
     bool ok = true;
     for (const std::string& f : files) {
         std::vector<uint8_t> data;
-        if (!zc::read_whole_file(f, data)) {
+        if (!zel::common::read_whole_file(f, data)) {
             fail("cannot read symbol file %s", f.c_str());
             ok = false;
             continue;
@@ -72,7 +72,7 @@ static int run_asm(const std::vector<std::string>& args) {
     std::vector<AsmSource> sources;
     for (const std::string& f : inputs) {
         std::vector<uint8_t> data;
-        if (!zc::read_whole_file(f, data)) return fail("asm: cannot read %s", f.c_str());
+        if (!zel::common::read_whole_file(f, data)) return fail("asm: cannot read %s", f.c_str());
         sources.push_back({f, std::string(data.begin(), data.end())});
     }
     AsmResult r = assemble(sources, symbols);
@@ -81,12 +81,12 @@ static int run_asm(const std::vector<std::string>& args) {
         return fail("asm: %zu error%s, nothing written", r.errors.size(), r.errors.size() == 1 ? "" : "s");
     }
     std::vector<uint8_t> bytes = r.bytes();
-    if (!zc::write_whole_file(output, bytes.data(), bytes.size()))
+    if (!zel::common::write_whole_file(output, bytes.data(), bytes.size()))
         return fail("asm: cannot write %s", output.c_str());
     if (!label_file.empty()) {
         std::string text;
         for (const auto& [name, addr] : r.labels) text += name + " " + std::to_string(addr) + "\n";
-        if (!zc::write_whole_file(label_file, text.data(), text.size()))
+        if (!zel::common::write_whole_file(label_file, text.data(), text.size()))
             return fail("asm: cannot write %s", label_file.c_str());
     }
     return 0;
@@ -122,11 +122,11 @@ static int run_disasm(const std::vector<std::string>& args) {
     if (!load_symbols(symbol_files, symbols)) return 1;
 
     std::vector<uint8_t> file;
-    if (!zc::read_whole_file(inputs[0], file)) return fail("disasm: cannot read %s", inputs[0].c_str());
+    if (!zel::common::read_whole_file(inputs[0], file)) return fail("disasm: cannot read %s", inputs[0].c_str());
     const uint8_t* table = file.data();
     size_t size = file.size();
     if (!raw) {
-        zc::MkfView mkf{file.data(), file.size()};
+        zel::common::MkfView mkf{file.data(), file.size()};
         std::string why;
         if (mkf.count() <= kScriptEntry)
             return fail("disasm: %s is not an archive with a script entry %zu (use --raw for a bare table)",
@@ -143,7 +143,7 @@ static int run_disasm(const std::vector<std::string>& args) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
-    if (!zc::write_whole_file(output, text.data(), text.size())) return fail("disasm: cannot write %s", output.c_str());
+    if (!zel::common::write_whole_file(output, text.data(), text.size())) return fail("disasm: cannot write %s", output.c_str());
     return 0;
 }
 
@@ -183,4 +183,4 @@ ZEL_VERB(disassemble, "disasm", "print a script table as assembly",
          "  --ops           list every operation: code, mnemonic, operands, effect\n",
          run_disasm);
 
-}  // namespace ztool
+}  // namespace zel::tools

@@ -8,7 +8,7 @@
 #include "tools/blockpack.h"
 #include "tools/tools.h"
 
-namespace ztool {
+namespace zel::tools {
 
 namespace {
 
@@ -31,10 +31,10 @@ constexpr size_t kLargestBlock = size_t(1) << 30;
 int block_compress(const std::vector<std::string>& args) {
     if (args.size() != 3) return usage_error("block compress takes IN OUT (see zeltool block --help)");
     std::vector<uint8_t> data;
-    if (!zc::read_whole_file(args[1], data)) return fail("cannot read %s: %s", args[1].c_str(), std::strerror(errno));
+    if (!zel::common::read_whole_file(args[1], data)) return fail("cannot read %s: %s", args[1].c_str(), std::strerror(errno));
     if (data.size() > 0xffffffffu) return fail("%s is too large for one block", args[1].c_str());
     auto block = compress_block(data.data(), data.size());
-    if (!zc::write_whole_file(args[2], block.data(), block.size()))
+    if (!zel::common::write_whole_file(args[2], block.data(), block.size()))
         return fail("cannot write %s: %s", args[2].c_str(), std::strerror(errno));
     return 0;
 }
@@ -42,23 +42,23 @@ int block_compress(const std::vector<std::string>& args) {
 int block_expand(const std::vector<std::string>& args) {
     if (args.size() != 3) return usage_error("block expand takes IN OUT (see zeltool block --help)");
     std::vector<uint8_t> block;
-    if (!zc::read_whole_file(args[1], block)) return fail("cannot read %s: %s", args[1].c_str(), std::strerror(errno));
+    if (!zel::common::read_whole_file(args[1], block)) return fail("cannot read %s: %s", args[1].c_str(), std::strerror(errno));
     if (block.size() < 4) return fail("%s is too short for a block (%zu bytes)", args[1].c_str(), block.size());
-    size_t declared = zc::rd32(block.data());
+    size_t declared = zel::common::rd32(block.data());
     size_t cap = declared;
     size_t bound = expansion_bound(block.size() - 4);
     if (cap > bound) cap = bound;
     if (cap > kLargestBlock) cap = kLargestBlock;
     std::vector<uint8_t> out(cap);
-    int32_t got = zcore::unpak_block(block.data(), block.size(), out.data(), out.size());
+    int32_t got = zel::core::unpak_block(block.data(), block.size(), out.data(), out.size());
     size_t n = got > 0 ? size_t(got) : 0;
-    if (!zc::write_whole_file(args[2], out.data(), n)) return fail("cannot write %s: %s", args[2].c_str(), std::strerror(errno));
+    if (!zel::common::write_whole_file(args[2], out.data(), n)) return fail("cannot write %s: %s", args[2].c_str(), std::strerror(errno));
     if (n < declared) return fail("%s: stream ended after %zu of %zu bytes", args[1].c_str(), n, declared);
     // The size field may also understate the stream; the output stopped
     // there, so see whether the stream goes on.
     if (n == declared) {
         std::vector<uint8_t> probe(declared + 1);
-        if (size_t(zcore::unpak_block(block.data(), block.size(), probe.data(), probe.size())) > declared)
+        if (size_t(zel::core::unpak_block(block.data(), block.size(), probe.data(), probe.size())) > declared)
             return fail("%s: stream holds more than the %zu bytes of its size field", args[1].c_str(), declared);
     }
     return 0;
@@ -79,4 +79,4 @@ int run_block(const std::vector<std::string>& args) {
 
 ZEL_VERB(block, "block", "compress and expand compressed blocks", kBlockHelp, run_block);
 
-}  // namespace ztool
+}  // namespace zel::tools

@@ -8,11 +8,11 @@
 #include "tools/sprite_codec.h"
 #include "tools/tools.h"
 
-namespace ztool {
+namespace zel::tools {
 namespace {
 
 const char kHelp[] =
-    "usage: zeltool delta encode A.png B.png OUT [PALETTE OPTIONS]\n"
+    "usage: zeltool delta encode A.png buffers.png OUT [PALETTE OPTIONS]\n"
     "       zeltool delta apply DELTA A.png OUT.png [PALETTE OPTIONS]\n"
     "\n"
     "encode   writes the frame delta that turns screen A into screen B: unchanged\n"
@@ -70,7 +70,7 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
 bool read_screen(const std::string& path, const Palette* map_palette, IndexedImage& img,
                  Palette* own_palette, std::string& error) {
     if (!read_png_indices(path, map_palette, img, error)) return false;
-    if (img.width != zcore::kScreenW || img.height != zcore::kScreenH) {
+    if (img.width != zel::core::kScreenW || img.height != zel::core::kScreenH) {
         error = path + ": a screen is 320x200, this picture is " + std::to_string(img.width) + "x" +
                 std::to_string(img.height);
         return false;
@@ -88,7 +88,7 @@ int run(const std::vector<std::string>& args) {
     std::string error;
     if (!parse(args, o, error)) return usage_error("delta: %s", error.c_str());
     if (o.positional.size() != 4 || (o.positional[0] != "encode" && o.positional[0] != "apply"))
-        return usage_error("delta: expected 'encode A.png B.png OUT' or 'apply DELTA A.png OUT.png' "
+        return usage_error("delta: expected 'encode A.png buffers.png OUT' or 'apply DELTA A.png OUT.png' "
                     "(see zeltool delta --help)");
     Palette palette;
     const Palette* map = nullptr;
@@ -103,19 +103,19 @@ int run(const std::vector<std::string>& args) {
             !read_screen(o.positional[2], map, b, nullptr, error))
             return fail("%s", error.c_str());
         std::vector<uint8_t> delta = encode_delta(a.pixels.data(), b.pixels.data());
-        if (!zc::write_whole_file(o.positional[3], delta.data(), delta.size()))
+        if (!zel::common::write_whole_file(o.positional[3], delta.data(), delta.size()))
             return fail("%s: cannot write the file", o.positional[3].c_str());
         std::printf("%zu bytes\n", delta.size());
         return 0;
     }
 
     std::vector<uint8_t> delta;
-    if (!zc::read_whole_file(o.positional[1], delta))
+    if (!zel::common::read_whole_file(o.positional[1], delta))
         return fail("%s: cannot read the file", o.positional[1].c_str());
     IndexedImage screen;
     Palette own = map ? palette : default_palette();
     if (!read_screen(o.positional[2], map, screen, &own, error)) return fail("%s", error.c_str());
-    zcore::apply_delta(screen.pixels.data(), delta.data(), delta.size());
+    zel::core::apply_delta(screen.pixels.data(), delta.data(), delta.size());
     // A screen has no transparent colour: index 255 is shown like any other.
     if (!write_indexed_png(o.positional[3], screen, own, error, false)) return fail("%s", error.c_str());
     return 0;
@@ -125,4 +125,4 @@ int run(const std::vector<std::string>& args) {
 
 ZEL_VERB(delta, "delta", "animation frame deltas between 320x200 screens", kHelp, run);
 
-}  // namespace ztool
+}  // namespace zel::tools

@@ -5,7 +5,7 @@
 #include "tools/gamesrc.h"
 #include "tools/tools.h"
 
-namespace ztool {
+namespace zel::tools {
 namespace {
 
 const char kBuildHelp[] =
@@ -137,4 +137,4 @@ ZEL_VERB(check, "check", "check a game folder as the game would read it", kCheck
 ZEL_VERB(build, "build", "build a game folder from its sources", kBuildHelp, run_build);
 ZEL_VERB(dump, "dump", "turn a game folder back into sources", kDumpHelp, run_dump);
 
-}  // namespace ztool
+}  // namespace zel::tools

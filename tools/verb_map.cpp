@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace ztool {
+namespace zel::tools {
 namespace {
 
 const char kMapHelp[] =
@@ -108,11 +108,11 @@ bool parse(const std::vector<std::string>& args, const char* verb, Options& o) {
 // Reads entry n of an archive into `out`.
 bool archive_entry(const std::string& path, size_t n, std::vector<uint8_t>& out) {
     std::vector<uint8_t> file;
-    if (!zc::read_whole_file(path, file)) {
+    if (!zel::common::read_whole_file(path, file)) {
         fail("cannot read %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    zc::MkfView view{file.data(), file.size()};
+    zel::common::MkfView view{file.data(), file.size()};
     const uint8_t* p = nullptr;
     size_t len = 0;
     std::string why;
@@ -164,12 +164,12 @@ bool expand_map(const std::vector<uint8_t>& entry, const std::string& where, std
         map = entry;
         return true;
     }
-    if (entry.size() < 4 || zc::rd32(entry.data()) != kMapBytes) {
+    if (entry.size() < 4 || zel::common::rd32(entry.data()) != kMapBytes) {
         fail("%s: not a %zu-byte map, nor a compressed block of one", where.c_str(), kMapBytes);
         return false;
     }
     map.assign(kMapBytes, 0);
-    if (zcore::unpak_block(entry.data(), entry.size(), map.data(), map.size()) != int32_t(kMapBytes)) {
+    if (zel::core::unpak_block(entry.data(), entry.size(), map.data(), map.size()) != int32_t(kMapBytes)) {
         fail("%s: the block ends before the map does", where.c_str());
         return false;
     }
@@ -194,7 +194,7 @@ int map_export(const Options& o) {
     if (ec) return fail("%s: cannot create the folder: %s", out.c_str(), ec.message().c_str());
     if (!map_to_tmx(map.data(), map.size(), name + ".tsx", tmx, error)) return fail("%s", error.c_str());
     std::string tmx_path = (fs::path(out) / (name + ".tmx")).string();
-    if (!zc::write_whole_file(tmx_path, tmx.data(), tmx.size())) return fail("%s: cannot write the file", tmx_path.c_str());
+    if (!zel::common::write_whole_file(tmx_path, tmx.data(), tmx.size())) return fail("%s: cannot write the file", tmx_path.c_str());
     if (!write_flags_tileset(out, error)) return fail("%s", error.c_str());
     return export_tiles(gop, gop_mkf + " entry " + std::to_string(n), palette, out, name);
 }
@@ -203,11 +203,11 @@ int map_import(const Options& o) {
     if (o.positional.size() != 3) return usage_error("map import takes IN.tmx OUT (see zeltool map --help)");
     const std::string &in = o.positional[1], &out = o.positional[2];
     std::vector<uint8_t> text, map;
-    if (!zc::read_whole_file(in, text)) return fail("cannot read %s: %s", in.c_str(), std::strerror(errno));
+    if (!zel::common::read_whole_file(in, text)) return fail("cannot read %s: %s", in.c_str(), std::strerror(errno));
     std::string error;
     if (!tmx_to_map(std::string(text.begin(), text.end()), map, error)) return fail("%s: %s", in.c_str(), error.c_str());
     std::vector<uint8_t> bytes = o.compress ? compress_block(map.data(), map.size()) : map;
-    if (!zc::write_whole_file(out, bytes.data(), bytes.size())) return fail("%s: cannot write the file", out.c_str());
+    if (!zel::common::write_whole_file(out, bytes.data(), bytes.size())) return fail("%s: cannot write the file", out.c_str());
     return 0;
 }
 
@@ -219,12 +219,12 @@ int render_png(const std::vector<uint8_t>& map, const std::vector<uint8_t>& tile
     IndexedImage img;
     img.width = img.height = kSide;
     img.pixels.assign(size_t(kSide) * kSide, 0);
-    std::vector<uint8_t> frame(zcore::kScreenBytes);
+    std::vector<uint8_t> frame(zel::core::kScreenBytes);
     for (int wy = 0; wy < kSide; wy += 192)
         for (int wx = 0; wx < kSide; wx += 320) {
             std::fill(frame.begin(), frame.end(), 0);
-            zcore::draw_map_view(wx / 32, wy / 16, 0, map.data(), tiles.data(), tiles.size(), frame.data(),
-                                 zcore::Rect{0, 0, zcore::kScreenW, zcore::kScreenH});
+            zel::core::draw_map_view(wx / 32, wy / 16, 0, map.data(), tiles.data(), tiles.size(), frame.data(),
+                                 zel::core::Rect{0, 0, zel::core::kScreenW, zel::core::kScreenH});
             for (int y = 0; y < 192 && wy + y < kSide; y++)
                 for (int x = 0; x < 320 && wx + x < kSide; x++)
                     img.pixels[size_t(wy + y) * kSide + size_t(wx + x)] = frame[size_t(y * 320 + x)];
@@ -241,27 +241,27 @@ int map_render(const Options& o) {
         if (o.positional.size() != 3) return usage_error("map render --scene takes GAME OUT.png (see zeltool map --help)");
         const fs::path game = o.positional[1];
         std::string sss, map_mkf, gop_mkf, pat;
-        if (!zc::resolve_path((game / "SSS.MKF").string(), sss) || !zc::resolve_path((game / "MAP.MKF").string(), map_mkf) ||
-            !zc::resolve_path((game / "GOP.MKF").string(), gop_mkf))
+        if (!zel::common::resolve_path((game / "SSS.MKF").string(), sss) || !zel::common::resolve_path((game / "MAP.MKF").string(), map_mkf) ||
+            !zel::common::resolve_path((game / "GOP.MKF").string(), gop_mkf))
             return fail("%s: no SSS.MKF, MAP.MKF and GOP.MKF there", game.c_str());
         std::vector<uint8_t> scenes, block;
         if (!archive_entry(sss, 1, scenes)) return 1;
         size_t at = 8 * size_t(o.scene - 1);
         if (at + 2 > scenes.size()) return fail("%s: the scene table has no scene %ld", sss.c_str(), o.scene);
-        int n = zc::rds16(scenes.data() + at);
+        int n = zel::common::rds16(scenes.data() + at);
         if (n < 0) return fail("scene %ld names map %d", o.scene, n);
         if (!archive_entry(map_mkf, size_t(n), block) || !archive_entry(gop_mkf, size_t(n), tiles)) return 1;
         if (!expand_map(block, map_mkf + " entry " + std::to_string(n), map)) return 1;
         palette = default_palette();
         std::string error;
-        if (zc::resolve_path((game / "PAT.MKF").string(), pat) && !load_palette(pat, 0, o.night, palette, error))
+        if (zel::common::resolve_path((game / "PAT.MKF").string(), pat) && !load_palette(pat, 0, o.night, palette, error))
             return fail("%s", error.c_str());
     } else {
         if (o.positional.size() != 4) return usage_error("map render takes MAP TILES OUT.png (see zeltool map --help)");
         std::vector<uint8_t> entry;
-        if (!zc::read_whole_file(o.positional[1], entry))
+        if (!zel::common::read_whole_file(o.positional[1], entry))
             return fail("cannot read %s: %s", o.positional[1].c_str(), std::strerror(errno));
-        if (!zc::read_whole_file(o.positional[2], tiles))
+        if (!zel::common::read_whole_file(o.positional[2], tiles))
             return fail("cannot read %s: %s", o.positional[2].c_str(), std::strerror(errno));
         if (!expand_map(entry, o.positional[1], map)) return 1;
         if (!get_palette(o, palette)) return 1;
@@ -309,7 +309,7 @@ int run_tiles(const std::vector<std::string>& args) {
         std::string error;
         if (!tiled_to_tileset(o.positional[1], o.have_palette ? &palette : nullptr, data, error))
             return fail("%s", error.c_str());
-        if (!zc::write_whole_file(o.positional[2], data.data(), data.size()))
+        if (!zel::common::write_whole_file(o.positional[2], data.data(), data.size()))
             return fail("%s: cannot write the file", o.positional[2].c_str());
         return 0;
     }
@@ -321,4 +321,4 @@ int run_tiles(const std::vector<std::string>& args) {
 ZEL_VERB(map, "map", "maps to and from Tiled (TMX), with their tile sets", kMapHelp, run_map);
 ZEL_VERB(tiles, "tiles", "tile sets to and from Tiled (TSX and PNG tiles)", kTilesHelp, run_tiles);
 
-}  // namespace ztool
+}  // namespace zel::tools

@@ -10,7 +10,7 @@
 #include "tools/png_io.h"
 #include "tools/tools.h"
 
-namespace ztool {
+namespace zel::tools {
 namespace {
 
 const char kHelp[] =
@@ -53,7 +53,7 @@ int do_export(const std::vector<std::string>& pos, bool night) {
     std::string name = std::filesystem::path(pos[1]).filename().string() + " " +
                        std::to_string(entry) + (night ? " night" : " day");
     std::string text = format_gpl(palette, name);
-    if (!zc::write_whole_file(out, text.data(), text.size()))
+    if (!zel::common::write_whole_file(out, text.data(), text.size()))
         return fail("%s: cannot write the file", out.c_str());
     return 0;
 }
@@ -77,8 +77,8 @@ int do_import(const std::vector<std::string>& pos, int entry) {
         std::vector<uint8_t> old;
         std::error_code ec;
         if (std::filesystem::exists(out, ec)) {
-            if (!zc::read_whole_file(out, old)) return fail("%s: cannot read the archive", out.c_str());
-            zc::MkfView mkf{old.data(), old.size()};
+            if (!zel::common::read_whole_file(out, old)) return fail("%s: cannot read the archive", out.c_str());
+            zel::common::MkfView mkf{old.data(), old.size()};
             if (mkf.count() == 0 && !old.empty())
                 return fail("%s: not an archive (its offset table is not valid)", out.c_str());
             for (size_t i = 0; i < mkf.count(); i++) {
@@ -91,9 +91,9 @@ int do_import(const std::vector<std::string>& pos, int entry) {
         }
         if (entries.size() <= size_t(entry)) entries.resize(size_t(entry) + 1);
         entries[size_t(entry)] = bytes;
-        bytes = zc::mkf_build(entries);
+        bytes = zel::common::mkf_build(entries);
     }
-    if (!zc::write_whole_file(out, bytes.data(), bytes.size()))
+    if (!zel::common::write_whole_file(out, bytes.data(), bytes.size()))
         return fail("%s: cannot write the file", out.c_str());
     return 0;
 }
@@ -131,4 +131,4 @@ int run(const std::vector<std::string>& args) {
 
 ZEL_VERB(palette, "palette", "game palettes to and from swatch PNGs and GIMP palettes", kHelp, run);
 
-}  // namespace ztool
+}  // namespace zel::tools

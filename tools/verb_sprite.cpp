@@ -11,7 +11,7 @@
 
 namespace fs = std::filesystem;
 
-namespace ztool {
+namespace zel::tools {
 namespace {
 
 const char kHelp[] =
@@ -98,7 +98,7 @@ int decode(const Options& o, const Palette& palette) {
     const std::string& in = o.positional[1];
     const std::string& out = o.positional[2];
     std::vector<uint8_t> data;
-    if (!zc::read_whole_file(in, data)) return fail("%s: cannot read the file", in.c_str());
+    if (!zel::common::read_whole_file(in, data)) return fail("%s: cannot read the file", in.c_str());
     std::string error;
 
     if (!o.set && !o.strip) {
@@ -220,7 +220,7 @@ int encode(const Options& o, const Palette& palette) {
                 return fail("%s: sprite %zu: %s", in.c_str(), i, error.c_str());
         if (!build_sprite_set(sprites, bytes, error)) return fail("%s: %s", in.c_str(), error.c_str());
     }
-    if (!zc::write_whole_file(out, bytes.data(), bytes.size()))
+    if (!zel::common::write_whole_file(out, bytes.data(), bytes.size()))
         return fail("%s: cannot write the file", out.c_str());
     return 0;
 }
@@ -241,4 +241,4 @@ int run(const std::vector<std::string>& args) {
 
 ZEL_VERB(sprite, "sprite", "run-length sprites and sprite sets to and from indexed PNG", kHelp, run);
 
-}  // namespace ztool
+}  // namespace zel::tools

@@ -5,7 +5,7 @@
 #include "tools/tools.h"
 #include "tools/tune.h"
 
-namespace ztool {
+namespace zel::tools {
 namespace {
 
 const char kHelp[] =
@@ -35,14 +35,14 @@ int run(const std::vector<std::string>& args) {
     }
     if (args.size() != 2) return usage_error("tune: expected SRC.txt OUT.mid (see zeltool tune --help)");
     std::vector<uint8_t> text;
-    if (!zc::read_whole_file(args[0], text)) return fail("%s: cannot be read", args[0].c_str());
+    if (!zel::common::read_whole_file(args[0], text)) return fail("%s: cannot be read", args[0].c_str());
     std::vector<uint8_t> smf;
     std::vector<std::string> errors;
     if (!compile_tune(std::string(text.begin(), text.end()), args[0], smf, errors)) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         return 1;
     }
-    if (!zc::write_whole_file(args[1], smf.data(), smf.size())) return fail("%s: cannot be written", args[1].c_str());
+    if (!zel::common::write_whole_file(args[1], smf.data(), smf.size())) return fail("%s: cannot be written", args[1].c_str());
     return 0;
 }
 
@@ -50,4 +50,4 @@ int run(const std::vector<std::string>& args) {
 
 ZEL_VERB(tune, "tune", "compile a tune written as text into a MIDI file", kHelp, run);
 
-}  // namespace ztool
+}  // namespace zel::tools

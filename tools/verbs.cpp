@@ -3,7 +3,7 @@
 
 #include "tools/tools.h"
 
-namespace ztool {
+namespace zel::tools {
 
 static std::vector<Verb>& verb_list() {
     static std::vector<Verb> list;
@@ -52,4 +52,4 @@ bool wants_help(const std::vector<std::string>& args) {
     return false;
 }
 
-}  // namespace ztool
+}  // namespace zel::tools

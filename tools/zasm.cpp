@@ -7,11 +7,11 @@
 
 #include "common/common.h"
 
-namespace ztool {
+namespace zel::tools {
 
-using zc::ArgKind;
-using zc::ScriptEntry;
-using zc::ScriptOp;
+using zel::common::ArgKind;
+using zel::common::ScriptEntry;
+using zel::common::ScriptOp;
 
 static const size_t kMaxErrors = 1000;
 static const int kKinds = int(ArgKind::Count);
@@ -27,8 +27,8 @@ std::vector<uint8_t> AsmResult::bytes() const {
     std::vector<uint8_t> out(entries.size() * 8 + tail.size());
     for (size_t i = 0; i < entries.size(); i++) {
         uint8_t* p = &out[i * 8];
-        zc::wr16(p, uint16_t(entries[i].op));
-        for (int k = 0; k < 3; k++) zc::wr16(p + 2 + 2 * k, uint16_t(entries[i].arg[k]));
+        zel::common::wr16(p, uint16_t(entries[i].op));
+        for (int k = 0; k < 3; k++) zel::common::wr16(p + 2 + 2 * k, uint16_t(entries[i].arg[k]));
     }
     for (size_t i = 0; i < tail.size(); i++) out[entries.size() * 8 + i] = tail[i];
     return out;
@@ -85,12 +85,12 @@ struct NameTables {
 
 static void build_names(const Symbols* symbols, NameTables& t) {
     for (int k = 0; k < kKinds; k++) {
-        const zc::BuiltinName* b = zc::builtin_names(ArgKind(k));
+        const zel::common::BuiltinName* b = zel::common::builtin_names(ArgKind(k));
         for (; b && b->name; b++) t.forward[k][b->name] = b->value;
     }
     if (symbols) {
         for (const auto& [kind, names] : symbols->names) {
-            if (kind >= ArgKind::Count || !zc::arg_kind_prefix(kind) || kind == ArgKind::RolePlus1) continue;
+            if (kind >= ArgKind::Count || !zel::common::arg_kind_prefix(kind) || kind == ArgKind::RolePlus1) continue;
             for (const auto& [name, value] : names) t.forward[int(kind)][name] = value;
         }
     }
@@ -164,11 +164,11 @@ struct Assembler {
             }
             return true;
         }
-        ArgKind ns = zc::arg_kind_namespace(kind);
+        ArgKind ns = zel::common::arg_kind_namespace(kind);
         size_t dot = tok.find('.');
         if (dot != std::string::npos) {
             std::string prefix = tok.substr(0, dot), name = tok.substr(dot + 1);
-            ArgKind k = zc::arg_kind_from_prefix(prefix);
+            ArgKind k = zel::common::arg_kind_from_prefix(prefix);
             if (k == ArgKind::None) {
                 error(s.file, s.line, "unknown kind '" + prefix + "' in '" + tok + "'");
                 return false;
@@ -178,7 +178,7 @@ struct Assembler {
                 error(s.file, s.line, "no " + prefix + " named '" + name + "'");
                 return false;
             }
-            out = it->second + (k == ns ? zc::arg_kind_bias(kind) : 0);
+            out = it->second + (k == ns ? zel::common::arg_kind_bias(kind) : 0);
             return true;
         }
         if (!is_identifier(tok)) {
@@ -196,10 +196,10 @@ struct Assembler {
                 out = it->second;
                 return true;
             }
-        } else if (zc::arg_kind_prefix(ns)) {
+        } else if (zel::common::arg_kind_prefix(ns)) {
             auto it = names.forward[int(ns)].find(tok);
             if (it != names.forward[int(ns)].end()) {
-                out = it->second + zc::arg_kind_bias(kind);
+                out = it->second + zel::common::arg_kind_bias(kind);
                 return true;
             }
         }
@@ -327,11 +327,11 @@ struct Assembler {
                 if (args.empty() || args.size() > 4) error(file, line, ".entry takes an operation and up to 3 operands");
             } else {
                 s.kind = StmtKind::Entry;
-                s.op = zc::find_script_op(word);
+                s.op = zel::common::find_script_op(word);
                 if (!s.op) {
                     error(file, line, "unknown mnemonic '" + word + "'");
                 } else {
-                    int n = zc::script_op_arity(*s.op);
+                    int n = zel::common::script_op_arity(*s.op);
                     if (int(args.size()) > n)
                         error(file, line, "too many operands for " + word + " (takes " + std::to_string(n) + ")");
                 }
@@ -366,12 +366,12 @@ struct Assembler {
                 result->origins.push_back({s.file, s.line});
                 return;
             }
-            op = zc::find_script_op(s.args[0]);
+            op = zel::common::find_script_op(s.args[0]);
             if (op) {
                 e.op = int16_t(op->code);
             } else {
                 e.op = operand(s, 0, s.args[0], ArgKind::Int);
-                op = zc::find_script_op(e.op);
+                op = zel::common::find_script_op(e.op);
             }
             first = 1;
         } else if (op) {
@@ -379,7 +379,7 @@ struct Assembler {
         }
         if (op || s.kind == StmtKind::Raw) {
             size_t n = s.args.size() - first;
-            if (s.kind == StmtKind::Entry && op && int(n) > zc::script_op_arity(*op)) n = 0;  // reported
+            if (s.kind == StmtKind::Entry && op && int(n) > zel::common::script_op_arity(*op)) n = 0;  // reported
             for (size_t k = 0; k < n && k < 3; k++) {
                 ArgKind kind = op ? op->arg[k] : ArgKind::Int;
                 if (kind == ArgKind::None) kind = ArgKind::Int;
@@ -430,11 +430,11 @@ static std::string format_operand(int16_t v, ArgKind kind, const NameTables& nam
         }
         return std::to_string(u);
     }
-    ArgKind ns = zc::arg_kind_namespace(kind);
-    if (zc::arg_kind_prefix(ns)) {
+    ArgKind ns = zel::common::arg_kind_namespace(kind);
+    if (zel::common::arg_kind_prefix(ns)) {
         const auto& rev = names.reverse[int(ns)];
-        auto it = rev.find(int(v) - zc::arg_kind_bias(kind));
-        if (it != rev.end()) return std::string(zc::arg_kind_prefix(ns)) + "." + it->second;
+        auto it = rev.find(int(v) - zel::common::arg_kind_bias(kind));
+        if (it != rev.end()) return std::string(zel::common::arg_kind_prefix(ns)) + "." + it->second;
     }
     return std::to_string(v);
 }
@@ -447,8 +447,8 @@ std::string disassemble(const uint8_t* data, size_t size, const DisasmOptions& o
     std::vector<ScriptEntry> entries(n);
     for (uint32_t i = 0; i < n; i++) {
         const uint8_t* p = data + 8 * size_t(i);
-        entries[i].op = zc::rds16(p);
-        for (int k = 0; k < 3; k++) entries[i].arg[k] = zc::rds16(p + 2 + 2 * k);
+        entries[i].op = zel::common::rds16(p);
+        for (int k = 0; k < 3; k++) entries[i].arg[k] = zel::common::rds16(p + 2 + 2 * k);
     }
 
     // Labels: entry points first, then every address an operand refers to.
@@ -463,7 +463,7 @@ std::string disassemble(const uint8_t* data, size_t size, const DisasmOptions& o
     }
     std::set<uint32_t> targets;
     for (const ScriptEntry& e : entries) {
-        const ScriptOp* op = zc::find_script_op(e.op);
+        const ScriptOp* op = zel::common::find_script_op(e.op);
         if (!op) continue;
         for (int k = 0; k < 3; k++) {
             uint16_t u = uint16_t(e.arg[k]);
@@ -488,7 +488,7 @@ std::string disassemble(const uint8_t* data, size_t size, const DisasmOptions& o
         if (lab != labels.end()) out += lab->second + ":\n";
 
         const ScriptEntry& e = entries[i];
-        std::string line = "    " + zc::format_script_entry(e, [&](int16_t v, ArgKind kind) {
+        std::string line = "    " + zel::common::format_script_entry(e, [&](int16_t v, ArgKind kind) {
             return format_operand(v, kind, names, labels);
         });
 
@@ -552,7 +552,7 @@ bool parse_symbols(const std::string& text, const std::string& file, Symbols& ou
             errors.push_back({file, at, "expected 'kind name number'"});
             continue;
         }
-        ArgKind kind = zc::arg_kind_from_prefix(words[0]);
+        ArgKind kind = zel::common::arg_kind_from_prefix(words[0]);
         int64_t v;
         if (kind == ArgKind::None) {
             errors.push_back({file, at, "unknown kind '" + words[0] + "'"});
@@ -575,17 +575,17 @@ bool parse_symbols(const std::string& text, const std::string& file, Symbols& ou
 std::string op_listing() {
     std::string out;
     char buf[256];
-    for (int i = 0; i < zc::kScriptOpCount; i++) {
-        const ScriptOp& op = zc::script_ops()[i];
+    for (int i = 0; i < zel::common::kScriptOpCount; i++) {
+        const ScriptOp& op = zel::common::script_ops()[i];
         std::string args;
         const char* names = op.operands;
-        int n = zc::script_op_arity(op);
+        int n = zel::common::script_op_arity(op);
         for (int k = 0; k < n; k++) {
             const char* comma = std::strchr(names, ',');
             std::string name = comma ? std::string(names, comma - names) : std::string(names);
             names = comma ? comma + 2 : names + std::strlen(names);
             if (k) args += ", ";
-            args += name + ":" + zc::arg_kind_name(op.arg[k] == ArgKind::None ? ArgKind::Int : op.arg[k]);
+            args += name + ":" + zel::common::arg_kind_name(op.arg[k] == ArgKind::None ? ArgKind::Int : op.arg[k]);
         }
         std::snprintf(buf, sizeof buf, "%4d  %-26s %-40s %s\n", op.code, op.mnemonic, args.c_str(), op.summary);
         out += buf;
@@ -593,4 +593,4 @@ std::string op_listing() {
     return out;
 }
 
-}  // namespace ztool
+}  // namespace zel::tools

@@ -75,14 +75,14 @@
 
 #include "common/script_ops.h"
 
-namespace ztool {
+namespace zel::tools {
 
 // Names of symbolic values per kind: ArgKind::Message, ArgKind::Object...
 // (the kinds with a prefix; RolePlus1 uses Role). Entries under other kinds
 // are ignored. A name here replaces a built-in name of the same spelling.
 struct Symbols {
-    std::map<zc::ArgKind, std::map<std::string, int>> names;
-    void add(zc::ArgKind kind, const std::string& name, int value) { names[kind][name] = value; }
+    std::map<zel::common::ArgKind, std::map<std::string, int>> names;
+    void add(zel::common::ArgKind kind, const std::string& name, int value) { names[kind][name] = value; }
 };
 
 struct AsmSource {
@@ -98,7 +98,7 @@ struct AsmError {
 };
 
 struct AsmResult {
-    std::vector<zc::ScriptEntry> entries;
+    std::vector<zel::common::ScriptEntry> entries;
     std::vector<uint8_t> tail;               // .bytes after the last entry
     std::map<std::string, uint32_t> labels;  // label -> address (entry index)
     std::vector<AsmError> errors;
@@ -126,7 +126,7 @@ struct DisasmOptions {
     bool addresses = false;  // end every entry line with "; address"
     // Optional comment for an entry (a message's text, say); line breaks in
     // it become spaces.
-    std::function<std::string(uint32_t address, const zc::ScriptEntry& entry)> annotate;
+    std::function<std::string(uint32_t address, const zel::common::ScriptEntry& entry)> annotate;
 };
 
 std::string disassemble(const uint8_t* data, size_t size, const DisasmOptions& options = {});
@@ -144,4 +144,4 @@ std::string op_listing();
 // True for a label, constant or symbol name the language accepts.
 bool is_identifier(const std::string& s);
 
-}  // namespace ztool
+}  // namespace zel::tools

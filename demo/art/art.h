@@ -16,8 +16,8 @@
 namespace art {
 
 namespace fs = std::filesystem;
-using ztool::IndexedImage;
-using ztool::Palette;
+using zel::tools::IndexedImage;
+using zel::tools::Palette;
 
 // ============================================================================
 // Colours
@@ -211,7 +211,7 @@ struct Output {
         fs::path p = root / rel;
         fs::create_directories(p.parent_path());
         std::string error;
-        if (!ztool::write_indexed_png(p.string(), c.image(), palette, error, transparent)) errors.push_back(error);
+        if (!zel::tools::write_indexed_png(p.string(), c.image(), palette, error, transparent)) errors.push_back(error);
     }
     void text(const fs::path& rel, const std::string& body) {
         fs::path p = root / rel;

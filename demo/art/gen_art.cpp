@@ -22,8 +22,8 @@
 #include "tools/sprite_codec.h"
 
 namespace fs = std::filesystem;
-using ztool::IndexedImage;
-using ztool::Palette;
+using zel::tools::IndexedImage;
+using zel::tools::Palette;
 
 namespace {
 
@@ -1397,11 +1397,11 @@ long encoded_set_size(const std::vector<Canvas>& frames, std::string& error) {
     std::vector<std::vector<uint8_t>> sprites;
     for (const Canvas& c : frames) {
         std::vector<uint8_t> bytes;
-        if (!ztool::encode_sprite(c.image(), bytes, error)) return -1;
+        if (!zel::tools::encode_sprite(c.image(), bytes, error)) return -1;
         sprites.push_back(std::move(bytes));
     }
     std::vector<uint8_t> set;
-    if (!ztool::build_sprite_set(sprites, set, error)) return -1;
+    if (!zel::tools::build_sprite_set(sprites, set, error)) return -1;
     return long(set.size());
 }
 
@@ -1442,8 +1442,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    out.text("palettes/000-day.gpl", ztool::format_gpl(out.palette, "Zel demo day"));
-    out.text("palettes/000-night.gpl", ztool::format_gpl(night, "Zel demo night"));
+    out.text("palettes/000-day.gpl", zel::tools::format_gpl(out.palette, "Zel demo day"));
+    out.text("palettes/000-night.gpl", zel::tools::format_gpl(night, "Zel demo night"));
 
     out.png("pictures/000.png", dark_picture(kWater), false);
     out.png("pictures/001.png", dark_picture(kSlate), false);

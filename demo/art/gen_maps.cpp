@@ -59,7 +59,7 @@ bool in_box(int X, int Y, const Cell& c) {
 // The cell whose tile draws world pixel (X, Y).
 bool owner_cell(int X, int Y, Cell& out) {
     if (X < 0 || Y < 0 || X >= kWorld || Y >= kWorld) return false;
-    zcore::MapCell m = zcore::pixel_to_cell(X, Y);
+    zel::core::MapCell m = zel::core::pixel_to_cell(X, Y);
     Cell c{m.x, m.y, m.h};
     if (in_box(X, Y, c)) return out = c, true;
     Cell other = m.h == 0 ? Cell{X / 32, Y / 16, 1} : Cell{(X + 16) / 32, (Y + 8) / 16, 0};
@@ -649,7 +649,7 @@ bool cut_map(const MapBuild& m, std::vector<uint8_t>& map, TileSet& set, std::st
             }
     }
 
-    map.assign(zcore::kMapBytes, 0);
+    map.assign(zel::core::kMapBytes, 0);
     for (int i = 0; i < kCells; i++) {
         Cell c = m.cell_of(i);
         int g = m.ground[size_t(i)], cx = centre_x(c), cy = centre_y(c);
@@ -706,9 +706,9 @@ bool check_coverage(const std::vector<uint8_t>& map, const std::vector<uint8_t>&
     const uint8_t kHole = 255;
     for (int wy = 0; wy < kWorld; wy += 192)
         for (int wx = 0; wx < kWorld; wx += 320) {
-            std::vector<uint8_t> frame(zcore::kScreenBytes, kHole);
-            zcore::draw_map_view(wx / 32, wy / 16, 0, map.data(), set.data(), set.size(), frame.data(),
-                                 zcore::Rect{0, 0, 320, 200});
+            std::vector<uint8_t> frame(zel::core::kScreenBytes, kHole);
+            zel::core::draw_map_view(wx / 32, wy / 16, 0, map.data(), set.data(), set.size(), frame.data(),
+                                 zel::core::Rect{0, 0, 320, 200});
             for (int y = 0; y < 192; y++)
                 for (int x = 0; x < 320; x++) {
                     int X = wx + x, Y = wy + y;
@@ -733,14 +733,14 @@ bool write_map(Output& out, int number, const MapBuild& m, long& set_bytes, int&
     std::vector<std::vector<uint8_t>> sprites;
     for (const Canvas& c : ts.tiles) {
         std::vector<uint8_t> bytes;
-        if (!ztool::encode_sprite(c.image(), bytes, error)) {
+        if (!zel::tools::encode_sprite(c.image(), bytes, error)) {
             out.errors.push_back(error);
             return false;
         }
         sprites.push_back(std::move(bytes));
     }
     std::vector<uint8_t> set;
-    if (!ztool::build_sprite_set(sprites, set, error)) {
+    if (!zel::tools::build_sprite_set(sprites, set, error)) {
         out.errors.push_back("tile set " + std::to_string(number) + ": " + error);
         return false;
     }
@@ -757,9 +757,9 @@ bool write_map(Output& out, int number, const MapBuild& m, long& set_bytes, int&
     fs::path tiles_dir = out.root / "tiles";
     out.clear_pngs(fs::path("tiles") / name);
     std::string tmx;
-    if (!ztool::tileset_to_tiled(set.data(), set.size(), out.palette, tiles_dir.string(), name, error) ||
-        !ztool::write_flags_tileset(tiles_dir.string(), error) ||
-        !ztool::map_to_tmx(map.data(), map.size(), "../tiles/" + name + ".tsx", tmx, error)) {
+    if (!zel::tools::tileset_to_tiled(set.data(), set.size(), out.palette, tiles_dir.string(), name, error) ||
+        !zel::tools::write_flags_tileset(tiles_dir.string(), error) ||
+        !zel::tools::map_to_tmx(map.data(), map.size(), "../tiles/" + name + ".tsx", tmx, error)) {
         out.errors.push_back(error);
         return false;
     }

@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int kRate = zplat::kAudioRate;
+constexpr int kRate = zel::platform::kAudioRate;
 constexpr int kClipW = 288, kClipH = 180, kFps = 15;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -73,12 +73,12 @@ std::vector<std::string> list_dir(const std::string& dir, const std::string& suf
 
 bool compile(const std::string& path, std::vector<uint8_t>& smf) {
     std::vector<uint8_t> text;
-    if (!zc::read_whole_file(path, text)) {
+    if (!zel::common::read_whole_file(path, text)) {
         complain(path + ": cannot be read");
         return false;
     }
     std::vector<std::string> errors;
-    if (!ztool::compile_tune(std::string(text.begin(), text.end()), path, smf, errors)) {
+    if (!zel::tools::compile_tune(std::string(text.begin(), text.end()), path, smf, errors)) {
         for (const auto& e : errors) complain(e);
         return false;
     }
@@ -89,7 +89,7 @@ bool compile(const std::string& path, std::vector<uint8_t>& smf) {
 // word on stderr) when there is no SoundFont to play it with.
 std::vector<int16_t> render(const std::vector<uint8_t>& smf, double seconds, const std::string& scratch) {
     std::vector<int16_t> pcm;
-    if (zplat::soundfont_path().empty() || !zplat::midi_render(smf, seconds, pcm, scratch)) {
+    if (zel::platform::soundfont_path().empty() || !zel::platform::midi_render(smf, seconds, pcm, scratch)) {
         std::fprintf(stderr, "demo_media: no General MIDI SoundFont: the clips and CD tracks are silent\n");
         pcm.clear();
     }
@@ -100,11 +100,11 @@ std::vector<int16_t> render(const std::vector<uint8_t>& smf, double seconds, con
 
 // A mono sound at 22050 Hz as a 16-bit wave file.
 std::vector<uint8_t> wave_file(const std::vector<float>& s) {
-    std::vector<uint8_t> w(zc::kWaveHeaderBytes + 2 * s.size());
-    zc::wave_header(w.data(), 1, 22050, 16, uint32_t(2 * s.size()));
+    std::vector<uint8_t> w(zel::common::kWaveHeaderBytes + 2 * s.size());
+    zel::common::wave_header(w.data(), 1, 22050, 16, uint32_t(2 * s.size()));
     for (size_t i = 0; i < s.size(); i++) {
         float v = std::max(-1.0f, std::min(1.0f, s[i]));
-        zc::wr16(w.data() + 44 + 2 * i, uint16_t(int16_t(v * 32000)));
+        zel::common::wr16(w.data() + 44 + 2 * i, uint16_t(int16_t(v * 32000)));
     }
     return w;
 }
@@ -177,38 +177,38 @@ void make_sounds(const std::string& gen) {
         auto bytes = wave_file(synth(voices));
         char name[32];
         std::snprintf(name, sizeof name, "/sounds/%03d.wav", n);
-        if (!zc::write_whole_file(gen + name, bytes.data(), bytes.size())) complain(gen + name + ": cannot be written");
+        if (!zel::common::write_whole_file(gen + name, bytes.data(), bytes.size())) complain(gen + name + ": cannot be written");
     }
 }
 
 // ---- pictures ---------------------------------------------------------------------
 
 struct Art {
-    ztool::Palette day, night;
-    ztool::IndexedImage title, lantern, walker[12], scholar[12], dawn, shore;
+    zel::tools::Palette day, night;
+    zel::tools::IndexedImage title, lantern, walker[12], scholar[12], dawn, shore;
 };
 
 bool load_art(const std::string& demo, Art& art) {
     std::string error;
     std::vector<uint8_t> text;
-    auto palette = [&](const std::string& file, ztool::Palette& p) {
-        return zc::read_whole_file(demo + "/palettes/" + file, text) &&
-               ztool::parse_gpl(std::string(text.begin(), text.end()), p, error);
+    auto palette = [&](const std::string& file, zel::tools::Palette& p) {
+        return zel::common::read_whole_file(demo + "/palettes/" + file, text) &&
+               zel::tools::parse_gpl(std::string(text.begin(), text.end()), p, error);
     };
     if (!palette("000-day.gpl", art.day) || !palette("000-night.gpl", art.night)) {
         complain("the demo's palettes: " + error);
         return false;
     }
-    bool ok = ztool::read_indexed_png(demo + "/pictures/002.png", art.title, nullptr, error) &&
-              ztool::read_indexed_png(demo + "/pictures/022.png", art.dawn, nullptr, error) &&
-              ztool::read_indexed_png(demo + "/pictures/021.png", art.shore, nullptr, error) &&
-              ztool::read_indexed_png(demo + "/sprites/006/000.png", art.lantern, nullptr, error);
+    bool ok = zel::tools::read_indexed_png(demo + "/pictures/002.png", art.title, nullptr, error) &&
+              zel::tools::read_indexed_png(demo + "/pictures/022.png", art.dawn, nullptr, error) &&
+              zel::tools::read_indexed_png(demo + "/pictures/021.png", art.shore, nullptr, error) &&
+              zel::tools::read_indexed_png(demo + "/sprites/006/000.png", art.lantern, nullptr, error);
     for (int f = 0; f < 12 && ok; f++) {
         char name[64];
         std::snprintf(name, sizeof name, "/sprites/001/%03d.png", f);
-        ok = ztool::read_indexed_png(demo + name, art.walker[f], nullptr, error);
+        ok = zel::tools::read_indexed_png(demo + name, art.walker[f], nullptr, error);
         std::snprintf(name, sizeof name, "/sprites/002/%03d.png", f);
-        ok = ok && ztool::read_indexed_png(demo + name, art.scholar[f], nullptr, error);
+        ok = ok && zel::tools::read_indexed_png(demo + name, art.scholar[f], nullptr, error);
     }
     if (!ok) complain("the demo's art: " + error);
     return ok;
@@ -225,13 +225,13 @@ uint32_t rgb(double r, double g, double b) {
     return 0xFF000000u | c(r) << 16 | c(g) << 8 | c(b);
 }
 
-uint32_t shade(const ztool::Palette& p, uint8_t index, double light) {
+uint32_t shade(const zel::tools::Palette& p, uint8_t index, double light) {
     return rgb(p.rgb[index][0] * light, p.rgb[index][1] * light, p.rgb[index][2] * light);
 }
 
 // A window of the picture (left, top, width, height in picture pixels)
 // stretched over the whole frame.
-void draw_picture(Frame& f, const ztool::IndexedImage& pic, const ztool::Palette& p, double left, double top,
+void draw_picture(Frame& f, const zel::tools::IndexedImage& pic, const zel::tools::Palette& p, double left, double top,
                   double width, double height, double light) {
     for (int y = 0; y < kClipH; y++) {
         int sy = std::clamp(int(top + (y + 0.5) * height / kClipH), 0, pic.height - 1);
@@ -244,7 +244,7 @@ void draw_picture(Frame& f, const ztool::IndexedImage& pic, const ztool::Palette
 
 // A sprite scaled by `scale` with its bottom centre at (x, y); index 255 is
 // transparent.
-void draw_sprite(Frame& f, const ztool::IndexedImage& s, const ztool::Palette& p, int x, int y, int scale,
+void draw_sprite(Frame& f, const zel::tools::IndexedImage& s, const zel::tools::Palette& p, int x, int y, int scale,
                  double light) {
     int left = x - s.width * scale / 2, top = y - s.height * scale;
     for (int sy = 0; sy < s.height * scale; sy++) {
@@ -372,7 +372,7 @@ void make_clip(const std::string& path, double length, const Painter& paint, con
             for (int c = 0; c < 2; c++) pcm[2 * i + size_t(c)] = int16_t(pcm[2 * i + size_t(c)] * left / 0.5);
     }
     std::string error;
-    zplat::ClipWriter* w = zplat::clip_writer_open(path, kClipW, kClipH, kFps, true, error);
+    zel::platform::ClipWriter* w = zel::platform::clip_writer_open(path, kClipW, kClipH, kFps, true, error);
     if (!w) {
         complain(path + ": " + error);
         return;
@@ -383,10 +383,10 @@ void make_clip(const std::string& path, double length, const Painter& paint, con
     bool ok = true;
     for (int p = 0; p < pictures && ok; p++) {
         paint(f, double(p) / kFps, length);
-        ok = zplat::clip_writer_picture(w, f.px.data()) &&
-             zplat::clip_writer_sound(w, pcm.data() + 2 * per_picture * size_t(p), per_picture);
+        ok = zel::platform::clip_writer_picture(w, f.px.data()) &&
+             zel::platform::clip_writer_sound(w, pcm.data() + 2 * per_picture * size_t(p), per_picture);
     }
-    if (!zplat::clip_writer_finish(w, error) || !ok) complain(path + ": " + error);
+    if (!zel::platform::clip_writer_finish(w, error) || !ok) complain(path + ": " + error);
 }
 
 }  // namespace
@@ -413,7 +413,7 @@ int main(int argc, char** argv) {
         }
         char file[64];
         std::snprintf(file, sizeof file, "/files/MUSICS/%03d.MID", n);
-        if (!zc::write_whole_file(gen + file, smf.data(), smf.size())) complain(gen + file + ": cannot be written");
+        if (!zel::common::write_whole_file(gen + file, smf.data(), smf.size())) complain(gen + file + ": cannot be written");
         music[n] = smf;
     }
 
@@ -443,7 +443,7 @@ int main(int argc, char** argv) {
         if (pcm.empty()) pcm.assign(2 * kRate, 0);  // no SoundFont: a second of silence keeps the disc whole
         char name[32];
         std::snprintf(name, sizeof name, "/track%02d.flac", track);
-        if (!zplat::sound_file_write(disc + name, pcm.data(), pcm.size() / 2, error)) complain(disc + name + ": " + error);
+        if (!zel::platform::sound_file_write(disc + name, pcm.data(), pcm.size() / 2, error)) complain(disc + name + ": " + error);
     }
     std::remove(scratch.c_str());
     return g_failed ? 1 : 0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace zcore::block {
+namespace zel::core::block {
 
 constexpr int kSymbols = 321;             // 256 literals, copy lengths 3..67
 constexpr int kNodes = 2 * kSymbols - 1;  // 641; the root is node 640
@@ -120,4 +120,4 @@ inline void update(Tree& t, unsigned s) {
     count_symbol(t, s);
 }
 
-}  // namespace zcore::block
+}  // namespace zel::core::block

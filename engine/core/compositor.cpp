@@ -18,7 +18,7 @@
 // and written whole.
 static_assert(std::endian::native == std::endian::little, "span nodes are stored little-endian");
 
-namespace zcore {
+namespace zel::core {
 
 namespace {
 
@@ -261,7 +261,7 @@ void span_build(Compositor& c, uint32_t sx, uint32_t sy, uint32_t rows, uint32_t
 bool span_insert(Compositor& c, int32_t x, int32_t y, int32_t row_limit, const uint8_t* sprite,
                  size_t sprite_size, const uint8_t* list) {
     if (!sprite || sprite_size < 4 || !list || list != c.list || c.used == 0) return true;
-    int32_t w = zc::rds16(sprite), h = zc::rds16(sprite + 2);
+    int32_t w = zel::common::rds16(sprite), h = zel::common::rds16(sprite + 2);
     if (w <= 0 || h <= 0) return true;
     const uint8_t* p = sprite + 4;
     const uint8_t* end = sprite + sprite_size;
@@ -407,7 +407,7 @@ void queue_insert_all(Compositor& c, const uint8_t* list) {
     for (int i = 0; i < n; i++) {
         const QueueEntry& q = c.queue[i];
         if (!q.sprite || q.size < 4) continue;
-        int16_t top = int16_t(q.y - q.lift - zc::rds16(q.sprite + 2));
+        int16_t top = int16_t(q.y - q.lift - zel::common::rds16(q.sprite + 2));
         span_insert(c, q.x, top, int16_t(c.row_limit), q.sprite, q.size, list);
     }
     c.queued = 0;
@@ -415,4 +415,4 @@ void queue_insert_all(Compositor& c, const uint8_t* list) {
 
 void queue_clear(Compositor& c) { c.queued = 0; }
 
-}  // namespace zcore
+}  // namespace zel::core

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace zcore {
+namespace zel::core {
 
 constexpr int kScreenW = 320;
 constexpr int kScreenH = 200;
@@ -247,4 +247,4 @@ enum : int32_t {
 // Parses one command; 0 or one of the errors above.
 int32_t parse_media_command(const char* text, MediaCommand& out);
 
-}  // namespace zcore
+}  // namespace zel::core

@@ -11,14 +11,14 @@
 #include "common/common.h"
 #include "engine/core/core.h"
 
-namespace zcore {
+namespace zel::core {
 
 bool map_cell(const uint8_t* map, int32_t x, int32_t y, int32_t h, uint16_t& lower, uint16_t& upper) {
     lower = upper = 0;
     if (!map || !cell_inside(x, y, h)) return false;
     const uint8_t* p = map + 512 * y + 8 * x + 4 * h;
-    lower = zc::rd16(p);
-    upper = zc::rd16(p + 2);
+    lower = zel::common::rd16(p);
+    upper = zel::common::rd16(p + 2);
     return true;
 }
 
@@ -26,7 +26,7 @@ bool set_sprite(const uint8_t* set, size_t set_size, int32_t n, const uint8_t*& 
     sprite = nullptr;
     sprite_size = 0;
     if (!set || n < 0 || size_t(n) * 2 + 2 > set_size) return false;
-    size_t offset = size_t(zc::rd16(set + 2 * size_t(n))) * 2;
+    size_t offset = size_t(zel::common::rd16(set + 2 * size_t(n))) * 2;
     if (offset >= set_size) return false;
     sprite = set + offset;
     sprite_size = set_size - offset;
@@ -125,4 +125,4 @@ void queue_marked_tiles(Compositor& c, int16_t vx, int16_t vy, const uint8_t* ma
     }
 }
 
-}  // namespace zcore
+}  // namespace zel::core

@@ -7,7 +7,7 @@
 
 #include "engine/core/core.h"
 
-namespace zcore {
+namespace zel::core {
 
 namespace {
 
@@ -167,4 +167,4 @@ int32_t parse_media_command(const char* text, MediaCommand& out) {
     return 0;
 }
 
-}  // namespace zcore
+}  // namespace zel::core

@@ -7,7 +7,7 @@
 
 #include "engine/core/core.h"
 
-namespace zcore {
+namespace zel::core {
 
 namespace {
 
@@ -120,4 +120,4 @@ int64_t midi_length_ms(const uint8_t* smf, size_t size) {
     return int64_t(us / 1000);
 }
 
-}  // namespace zcore
+}  // namespace zel::core

@@ -10,7 +10,7 @@
 #include "common/common.h"
 #include "engine/core/core.h"
 
-namespace zcore {
+namespace zel::core {
 
 static const Rect kNothing = {0, 0, 0, 0};
 
@@ -110,8 +110,8 @@ Rect draw_sprite(uint8_t* target, int32_t x, int32_t y, const uint8_t* sprite,
     }
     if (left >= right || top >= bottom) return kNothing;
 
-    const int w = zc::rd16(sprite);
-    int64_t h = zc::rd16(sprite + 2);
+    const int w = zel::common::rd16(sprite);
+    int64_t h = zel::common::rd16(sprite + 2);
     if (w == 0 || h == 0 || w > kScreenW) return kNothing;
 
     // Everything that can be decided without reading rows comes first.
@@ -183,7 +183,7 @@ void apply_delta(uint8_t* screen, const uint8_t* delta, size_t delta_size) {
             break;
         case 4:
             if (end - p < 2) return;
-            n = size_t(zc::rd16(p)) + 1;
+            n = size_t(zel::common::rd16(p)) + 1;
             p += 2;
             break;
         case 6: case 7: case 8: case 9: case 10:
@@ -198,7 +198,7 @@ void apply_delta(uint8_t* screen, const uint8_t* delta, size_t delta_size) {
             break;
         case 12:
             if (end - p < 2) return;
-            n = size_t(zc::rd16(p)) + 1;
+            n = size_t(zel::common::rd16(p)) + 1;
             p += 2;
             copy = true;
             break;
@@ -214,7 +214,7 @@ void apply_delta(uint8_t* screen, const uint8_t* delta, size_t delta_size) {
             break;
         case 18:
             if (end - p < 2) return;
-            n = size_t(zc::rd16(p)) + 1;
+            n = size_t(zel::common::rd16(p)) + 1;
             p += 2;
             fill = true;
             break;
@@ -283,4 +283,4 @@ void dissolve_step(uint8_t* dst, const uint8_t* src, uint32_t count, uint32_t of
     }
 }
 
-}  // namespace zcore
+}  // namespace zel::core

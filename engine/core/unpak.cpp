@@ -10,7 +10,7 @@
 #include "engine/core/block_model.h"
 #include "engine/core/core.h"
 
-namespace zcore {
+namespace zel::core {
 
 namespace {
 
@@ -138,4 +138,4 @@ int32_t pak_size(const uint8_t* block, size_t block_size) {
     return v >> 1;
 }
 
-}  // namespace zcore
+}  // namespace zel::core

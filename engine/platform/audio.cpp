@@ -22,7 +22,7 @@
 #include "engine/platform/platform_internal.h"
 #include "engine/platform/testing.h"
 
-namespace zplat {
+namespace zel::platform {
 
 namespace {
 
@@ -100,8 +100,8 @@ void SDLCALL device_callback(void*, Uint8* stream, int len) {
 }
 
 void write_wave_header(FILE* f, uint64_t frames) {
-    uint8_t h[zc::kWaveHeaderBytes];
-    zc::wave_header(h, 2, kAudioRate, 16, uint32_t(std::min<uint64_t>(frames * 4, 0xFFFFFFF0u)));
+    uint8_t h[zel::common::kWaveHeaderBytes];
+    zel::common::wave_header(h, 2, kAudioRate, 16, uint32_t(std::min<uint64_t>(frames * 4, 0xFFFFFFF0u)));
     std::fseek(f, 0, SEEK_SET);
     std::fwrite(h, 1, sizeof h, f);
     std::fseek(f, 0, SEEK_END);
@@ -285,4 +285,4 @@ int audio_volume(Channel channel) {
     return g_volume[int(channel)];
 }
 
-}  // namespace zplat
+}  // namespace zel::platform

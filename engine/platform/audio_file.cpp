@@ -6,7 +6,7 @@
 #include "engine/platform/media_libs.h"
 #include "engine/platform/platform_internal.h"
 
-namespace zplat {
+namespace zel::platform {
 
 struct AudioFile {
     AVFormatContext* format = nullptr;
@@ -142,4 +142,4 @@ void audio_file_close(AudioFile* f) {
     delete f;
 }
 
-}  // namespace zplat
+}  // namespace zel::platform

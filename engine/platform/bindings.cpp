@@ -12,7 +12,7 @@
 #include "common/common.h"
 #include "engine/platform/platform_internal.h"
 
-namespace zplat {
+namespace zel::platform {
 
 namespace {
 
@@ -90,8 +90,8 @@ int taken_by(int row, uint8_t code) {
 
 bool write_walk_keys(const uint8_t keys[4], std::string& why) {
     std::string path;
-    zc::resolve_path("ZEL.INI", path);
-    int error = zc::replace_file(path, keys, 4, {.sync = ::fsync});
+    zel::common::resolve_path("ZEL.INI", path);
+    int error = zel::common::replace_file(path, keys, 4, {.sync = ::fsync});
     if (error == 0) return true;
     why = "cannot write " + path + ": " + std::strerror(error);
     return false;
@@ -185,7 +185,7 @@ void bindings_open(const std::string& setting) {
     std::memcpy(g_walk, kDefaultWalk, 4);
     std::vector<uint8_t> file;
     // As the game reads it: a short file keeps the defaults for the rest.
-    if (zc::read_whole_file("ZEL.INI", file))
+    if (zel::common::read_whole_file("ZEL.INI", file))
         for (size_t i = 0; i < 4 && i < file.size(); i++) g_walk[i] = file[i];
     std::memset(g_bound, 0, sizeof g_bound);
     g_walk_changed = false;
@@ -193,10 +193,10 @@ void bindings_open(const std::string& setting) {
     std::string item;
     g_reading = true;
     while (std::getline(list, item, ',')) {
-        item = zc::trim(item);
+        item = zel::common::trim(item);
         if (item.empty()) continue;
         size_t colon = item.find(':');
-        std::string name = zc::trim(item.substr(0, colon)), key = colon == std::string::npos ? "" : zc::trim(item.substr(colon + 1));
+        std::string name = zel::common::trim(item.substr(0, colon)), key = colon == std::string::npos ? "" : zel::common::trim(item.substr(colon + 1));
         int row = -1;
         for (int r = 0; r < kGameKeys; r++)
             if (!is_walk(r) && name == kRows[r].setting) row = r;
@@ -233,4 +233,4 @@ bool take_walk_keys_changed() {
     return changed;
 }
 
-}  // namespace zplat
+}  // namespace zel::platform

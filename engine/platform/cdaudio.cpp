@@ -19,7 +19,7 @@
 #include "engine/platform/media_libs.h"
 #include "engine/platform/platform_internal.h"
 
-namespace zplat {
+namespace zel::platform {
 
 namespace {
 
@@ -96,7 +96,7 @@ int read_sectors(float* out, int n) {
     }
     int take = int(std::min(size_t(n), g_cd.sector_frames - g_cd.sector_at));
     const uint8_t* b = reinterpret_cast<const uint8_t*>(g_cd.sectors) + 4 * g_cd.sector_at;
-    for (int i = 0; i < 2 * take; i++) out[i] = float(int16_t(zc::rd16(b + 2 * i))) * (1.0f / 32768.0f);
+    for (int i = 0; i < 2 * take; i++) out[i] = float(int16_t(zel::common::rd16(b + 2 * i))) * (1.0f / 32768.0f);
     g_cd.sector_at += size_t(take);
     return take;
 }
@@ -181,15 +181,15 @@ std::string cd_track_file(const std::string& root, int track) {
         std::snprintf(name, sizeof name, "/track%02d.%s", track, kind);
         std::string path;
         struct stat st;
-        if (zc::resolve_path(root + name, path) && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
+        if (zel::common::resolve_path(root + name, path) && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
     }
     return "";
 }
 
 int32_t cd_audio_open(const CdDrive& drive) {
-    if (g_cd.open) return zcore::kMediaAliasInUse;
+    if (g_cd.open) return zel::core::kMediaAliasInUse;
     std::string error;
-    if (!audio_open(error)) return zcore::kMediaNoDevice;
+    if (!audio_open(error)) return zel::core::kMediaNoDevice;
     g_cd.root = cd_root(drive);
     g_cd.device = drive.device;
     g_cd.open = true;
@@ -205,10 +205,10 @@ int32_t cd_audio_play(int from, int to) {
             cdio_lib();
     }
     AudioLock lock;
-    if (!g_cd.open) return zcore::kMediaNoDevice;
+    if (!g_cd.open) return zel::core::kMediaNoDevice;
     stop_locked();
     int last = to > from ? to - 1 : to <= 0 ? last_track() : from;
-    if (!open_track(from)) return zcore::kMediaOutOfRange;
+    if (!open_track(from)) return zel::core::kMediaOutOfRange;
     g_cd.last = last;
     g_cd.playing = true;
     audio_add_source(mix_cd, Channel::Disc);
@@ -236,4 +236,4 @@ void cd_audio_close() {
     g_cd.open = false;
 }
 
-}  // namespace zplat
+}  // namespace zel::platform

@@ -14,7 +14,7 @@
 #include "engine/platform/media_libs.h"
 #include "engine/platform/platform_internal.h"
 
-namespace zplat {
+namespace zel::platform {
 
 namespace {
 
@@ -191,9 +191,9 @@ int32_t clip_open(const std::string& path) {
     // An empty file is no clip (a disc may carry an empty 1.avi): it needs no
     // decoder to say so.
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) return zcore::kMediaBadFile;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) return zel::core::kMediaBadFile;
     const FfmpegLib* ff = ffmpeg_lib();
-    if (!ff) return zcore::kMediaCannotLoadDriver;
+    if (!ff) return zel::core::kMediaCannotLoadDriver;
     Clip* c = new Clip;
     bool ok = ff->avformat_open_input(&c->format, path.c_str(), nullptr, nullptr) == 0 &&
               ff->avformat_find_stream_info(c->format, nullptr) >= 0;
@@ -228,16 +228,16 @@ int32_t clip_open(const std::string& path) {
     g_clip = c;
     if (!ok) {
         clip_close();
-        return zcore::kMediaBadFile;
+        return zel::core::kMediaBadFile;
     }
     g_finished = false;
     return 0;
 }
 
 int32_t clip_set_window(Form* form, int screen_w, int screen_h) {
-    if (!g_clip) return zcore::kMediaNoDevice;
+    if (!g_clip) return zel::core::kMediaNoDevice;
     if (!form || screen_w <= 0 || screen_h <= 0 || screen_w > kMaxSide || screen_h > kMaxSide)
-        return zcore::kMediaOutOfRange;
+        return zel::core::kMediaOutOfRange;
     g_clip->form = form;
     g_clip->screen_w = screen_w;
     g_clip->screen_h = screen_h;
@@ -246,8 +246,8 @@ int32_t clip_set_window(Form* form, int screen_w, int screen_h) {
 }
 
 int32_t clip_set_rect(int x, int y, int w, int h) {
-    if (!g_clip) return zcore::kMediaNoDevice;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return zcore::kMediaOutOfRange;
+    if (!g_clip) return zel::core::kMediaNoDevice;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return zel::core::kMediaOutOfRange;
     g_clip->x = x, g_clip->y = y, g_clip->w = w, g_clip->h = h;
     g_clip->scaled.assign(size_t(w) * size_t(h), 0);
     return 0;
@@ -255,8 +255,8 @@ int32_t clip_set_rect(int x, int y, int w, int h) {
 
 int32_t clip_play() {
     Clip* c = g_clip;
-    if (!c) return zcore::kMediaNoDevice;
-    if (c->screen.empty() || c->scaled.empty()) return zcore::kMediaMissingValue;
+    if (!c) return zel::core::kMediaNoDevice;
+    if (c->screen.empty() || c->scaled.empty()) return zel::core::kMediaMissingValue;
     c->playing = true;
     c->start_ms = clock_ms();
     if (c->audio) {
@@ -336,4 +336,4 @@ void clip_close() {
     g_finished = true;
 }
 
-}  // namespace zplat
+}  // namespace zel::platform

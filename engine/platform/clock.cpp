@@ -7,7 +7,7 @@
 
 #include "engine/platform/platform_internal.h"
 
-namespace zplat {
+namespace zel::platform {
 
 static std::thread g_thread;
 static std::atomic<bool> g_running{false};
@@ -76,4 +76,4 @@ void clock_wait() {
     std::this_thread::sleep_for(std::chrono::microseconds(500));
 }
 
-}  // namespace zplat
+}  // namespace zel::platform

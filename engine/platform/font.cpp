@@ -13,7 +13,7 @@
 #include "common/words.h"
 #include "engine/platform/platform.h"
 
-namespace zplat {
+namespace zel::platform {
 
 static FT_Library g_library = nullptr;
 static FT_Face g_face = nullptr;
@@ -159,7 +159,7 @@ bool font_open(const std::string& file, std::string& error) {
     if (!path.empty()) {
         index = choose_face_in(path);
         if (index < 0) {
-            error = zc::format_text(_("cannot read the font %s"), path.c_str());
+            error = zel::common::format_text(_("cannot read the font %s"), path.c_str());
             font_close();
             return false;
         }
@@ -170,7 +170,7 @@ bool font_open(const std::string& file, std::string& error) {
     }
     g_face = open_face(path, index);
     if (!g_face) {
-        error = zc::format_text(_("cannot use the font %s at 16 pixels"), path.c_str());
+        error = zel::common::format_text(_("cannot use the font %s at 16 pixels"), path.c_str());
         font_close();
         return false;
     }
@@ -202,4 +202,4 @@ std::string font_file(int* index) {
     return g_file;
 }
 
-}  // namespace zplat
+}  // namespace zel::platform

@@ -26,7 +26,7 @@
 
 #include "engine/platform/platform_internal.h"
 
-namespace zplat {
+namespace zel::platform {
 
 namespace {
 
@@ -370,4 +370,4 @@ void vpad_set(int index, bool axis, int value) {
         SDL_JoystickSetVirtualButton(g_virtual, index, Uint8(value != 0));
 }
 
-}  // namespace zplat
+}  // namespace zel::platform

@@ -11,7 +11,7 @@
 #include "engine/platform/testing.h"
 #include "engine/zel.h"
 
-namespace zplat {
+namespace zel::platform {
 
 // ---- scan codes -------------------------------------------------------------
 struct ScanMap {
@@ -226,4 +226,4 @@ bool parse_key(const std::string& name, uint8_t& code) {
     return code != 0;
 }
 
-}  // namespace zplat
+}  // namespace zel::platform

@@ -28,7 +28,7 @@
 #include "common/lines.h"
 #include "engine/platform/platform_internal.h"
 
-namespace zplat {
+namespace zel::platform {
 
 enum class When { Tick, Frame, After, Every };
 enum class Action { Down, Up, Tap, FocusOut, FocusIn, Minimise, Restore, Close, Capture, Stop, PadDown, PadUp, PadTap, PadAxis };
@@ -84,7 +84,7 @@ bool keyscript_load(const std::string& path, std::string& error) {
         error = "cannot read the key script " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::vector<std::string> lines = zc::uncommented_lines(text);
+    std::vector<std::string> lines = zel::common::uncommented_lines(text);
     for (int number = 1; number <= int(lines.size()); number++) {
         std::istringstream ls(lines[size_t(number - 1)]);
         std::string when, action;
@@ -284,4 +284,4 @@ void mark_frame(int frame) {
     keyscript_run();
 }
 
-}  // namespace zplat
+}  // namespace zel::platform

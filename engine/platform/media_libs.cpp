@@ -13,7 +13,7 @@
 #include "common/words.h"
 #include "engine/platform/media_sonames.h"
 
-namespace zplat {
+namespace zel::platform {
 
 namespace {
 
@@ -157,4 +157,4 @@ const EspeakLib* espeak_lib() {
 
 #undef ZEL_BIND
 
-}  // namespace zplat
+}  // namespace zel::platform

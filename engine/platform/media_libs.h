@@ -27,7 +27,7 @@ extern "C" {
 #include <espeak-ng/speak_lib.h>
 #include <fluidsynth.h>
 
-namespace zplat {
+namespace zel::platform {
 
 // The decoding side of FFmpeg: clips and sound files.
 #define ZEL_FFMPEG_FUNCTIONS(X)                                                                             \
@@ -83,4 +83,4 @@ const CdioLib* cdio_lib();
 const FluidSynthLib* fluidsynth_lib();
 const EspeakLib* espeak_lib();
 
-}  // namespace zplat
+}  // namespace zel::platform

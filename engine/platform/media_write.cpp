@@ -17,7 +17,7 @@ extern "C" {
 
 #include "engine/platform/media_write.h"
 
-namespace zplat {
+namespace zel::platform {
 
 struct ClipWriter {
     AVFormatContext* format = nullptr;
@@ -288,4 +288,4 @@ bool sound_file_write(const std::string& path, const int16_t* stereo, size_t fra
     return ok;
 }
 
-}  // namespace zplat
+}  // namespace zel::platform

@@ -7,7 +7,7 @@
 
 #include "engine/platform/platform.h"
 
-namespace zplat {
+namespace zel::platform {
 
 // A clip file (AVI: MPEG-4 pictures, 16-bit PCM sound at kAudioRate) made
 // picture by picture; sizes must be even. Pictures are 0xAARRGGBB.
@@ -22,4 +22,4 @@ bool clip_writer_finish(ClipWriter* writer, std::string& error);
 // name asks for (.flac, .ogg, .wav).
 bool sound_file_write(const std::string& path, const int16_t* stereo, size_t frames, std::string& error);
 
-}  // namespace zplat
+}  // namespace zel::platform

@@ -15,7 +15,7 @@
 #include "engine/platform/media_libs.h"
 #include "engine/platform/platform_internal.h"
 
-namespace zplat {
+namespace zel::platform {
 
 namespace {
 
@@ -174,22 +174,22 @@ std::string soundfont_path() {
 int32_t midi_open(const std::string& path) {
     std::string found;
     std::vector<uint8_t> bytes;
-    if (!zc::resolve_path(path, found) || !zc::read_whole_file(found, bytes)) return zcore::kMediaFileNotFound;
+    if (!zel::common::resolve_path(path, found) || !zel::common::read_whole_file(found, bytes)) return zel::core::kMediaFileNotFound;
     // A Standard MIDI File starts with its header chunk.
-    if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) return zcore::kMediaBadFile;
+    if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) return zel::core::kMediaBadFile;
     std::string error;
-    if (!audio_open(error)) return zcore::kMediaNoDevice;
+    if (!audio_open(error)) return zel::core::kMediaNoDevice;
     // Without FluidSynth too the piece keeps its place by the clock alone.
     g_silent = (config().headless && config().audio_capture.empty()) || !load_fluidsynth();
-    if (!g_silent && !ensure_synth()) return zcore::kMediaNoDevice;
+    if (!g_silent && !ensure_synth()) return zel::core::kMediaNoDevice;
     AudioLock lock;
     midi_close();
     // A file that cannot be read to its end plays nothing.
-    g_length_ms = std::max<int64_t>(0, zcore::midi_length_ms(bytes.data(), bytes.size()));
+    g_length_ms = std::max<int64_t>(0, zel::core::midi_length_ms(bytes.data(), bytes.size()));
     g_file = std::move(bytes);
     if (!rewind_player()) {
         g_file.clear();
-        return zcore::kMediaBadFile;
+        return zel::core::kMediaBadFile;
     }
     g_open = true;
     audio_add_source(mix_midi, Channel::Music);
@@ -295,12 +295,12 @@ bool midi_render(const std::vector<uint8_t>& smf, double max_seconds, std::vecto
     if (synth) fs->delete_fluid_synth(synth);
     fs->delete_fluid_settings(s);
     std::vector<uint8_t> raw;
-    if (ok && zc::read_whole_file(scratch_file, raw)) {
+    if (ok && zel::common::read_whole_file(scratch_file, raw)) {
         out.resize(raw.size() / 2);
-        for (size_t i = 0; i < out.size(); i++) out[i] = int16_t(zc::rd16(raw.data() + 2 * i));
+        for (size_t i = 0; i < out.size(); i++) out[i] = int16_t(zel::common::rd16(raw.data() + 2 * i));
     }
     std::remove(scratch_file.c_str());
     return ok;
 }
 
-}  // namespace zplat
+}  // namespace zel::platform

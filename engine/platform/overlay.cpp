@@ -14,7 +14,7 @@
 #include "common/words.h"
 #include "engine/platform/platform_internal.h"
 
-namespace zplat {
+namespace zel::platform {
 
 namespace {
 
@@ -163,7 +163,7 @@ void change(const Row& r, int delta) {
         while (i < 3 && g_language != kLanguages[i]) i++;
         g_language = kLanguages[(i + (delta < 0 ? 2 : 1)) % 3];
         save_port_setting("language", g_language);
-        zc::choose_language(g_language);
+        zel::common::choose_language(g_language);
         break;
     }
     case Kind::Speech:
@@ -301,7 +301,7 @@ void save_port_setting(const std::string& name, const std::string& value) {
     const std::string& path = config().settings_file;
     if (path.empty()) return;
     std::string why;
-    if (!zc::save_setting(path, name, value, why))
+    if (!zel::common::save_setting(path, name, value, why))
         std::fprintf(stderr, "zel: cannot write the setting %s to %s: %s\n", name.c_str(), path.c_str(), why.c_str());
 }
 
@@ -474,4 +474,4 @@ void overlay_release() {
     g_texture = nullptr;
 }
 
-}  // namespace zplat
+}  // namespace zel::platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zplat {
+namespace zel::platform {
 
 struct Config {
     bool headless = false;
@@ -255,4 +255,4 @@ uint64_t clock_ms();
 // The game reports each world frame; scripted input can be timed by them.
 void mark_frame(int frame);
 
-}  // namespace zplat
+}  // namespace zel::platform

@@ -4,7 +4,7 @@
 
 #include "engine/platform/platform.h"
 
-namespace zplat {
+namespace zel::platform {
 
 SDL_Window* form_window(Form* form);
 void form_set_focus(bool focused);
@@ -136,4 +136,4 @@ void video_note_resized(int w, int h);
 // The pointer shows over the overlay whatever the game asked for.
 void cursor_show_for_overlay(bool open);
 
-}  // namespace zplat
+}  // namespace zel::platform

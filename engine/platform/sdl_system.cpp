@@ -17,7 +17,7 @@
 #include "engine/platform/platform_internal.h"
 #include "engine/zel.h"
 
-namespace zplat {
+namespace zel::platform {
 
 static Config g_config;
 static bool g_open = false;
@@ -100,11 +100,11 @@ bool open(const Config& c, std::string& error) {
     // The game's own handlers end it on SIGINT and SIGTERM (SDL's would
     // only post a quit event, which a headless run never reads).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!c.capture_dir.empty() && !zc::make_writable_folder(c.capture_dir, error)) {
+    if (!c.capture_dir.empty() && !zel::common::make_writable_folder(c.capture_dir, error)) {
         error = "cannot write frames to " + c.capture_dir + ": " + error;
         return false;
     }
-    if (c.headless && !c.audio_capture.empty() && !zc::can_write_file(c.audio_capture, error)) {
+    if (c.headless && !c.audio_capture.empty() && !zel::common::can_write_file(c.audio_capture, error)) {
         error = "cannot write the sound to " + c.audio_capture + ": " + error;
         return false;
     }
@@ -154,7 +154,7 @@ void close() {
 // icon rather than the menu entry's.
 static void set_window_icon(SDL_Window* window) {
     constexpr int kIconSize = 64;
-    std::vector<uint8_t> rgba = zc::draw_logo(kIconSize);
+    std::vector<uint8_t> rgba = zel::common::draw_logo(kIconSize);
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kIconSize, kIconSize, 32, kIconSize * 4,
                                                            SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
@@ -385,4 +385,4 @@ int message_box(const char* text, const char* title, int buttons) {
     return pressed == ZEL_ID_OK ? ZEL_ID_OK : ZEL_ID_CANCEL;
 }
 
-}  // namespace zplat
+}  // namespace zel::platform

@@ -24,7 +24,7 @@
 #include "engine/platform/platform_internal.h"
 #include "engine/platform/testing.h"
 
-namespace zplat {
+namespace zel::platform {
 
 static bool g_video = false;
 static SDL_Renderer* g_renderer = nullptr;
@@ -333,7 +333,7 @@ std::string video_screenshot() {
         std::fprintf(stderr, "zel: no screenshot: nothing is shown yet\n");
         return "";
     }
-    std::string folder = zc::pictures_folder();
+    std::string folder = zel::common::pictures_folder();
     if (folder.empty()) {
         std::fprintf(stderr, "zel: no screenshot: no pictures folder and no data folder to put it in\n");
         return "";
@@ -454,4 +454,4 @@ void video_show_rgb(const uint32_t* argb, int width, int height) {
     render_window();
 }
 
-}  // namespace zplat
+}  // namespace zel::platform

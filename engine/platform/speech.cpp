@@ -12,7 +12,7 @@
 #include "engine/platform/media_libs.h"
 #include "engine/platform/platform_internal.h"
 
-namespace zplat {
+namespace zel::platform {
 
 namespace {
 
@@ -108,4 +108,4 @@ bool speech_busy() {
     return !g_queue.empty();
 }
 
-}  // namespace zplat
+}  // namespace zel::platform

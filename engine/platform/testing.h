@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace zplat {
+namespace zel::platform {
 
 // The mode search's setting: names the first mode it finds (0 finds
 // 320x200, 2 finds only 640x480).
@@ -16,4 +16,4 @@ void keyboard_inject(const uint8_t* raw);
 bool effect_playing(int id);
 int effects_playing();
 
-}  // namespace zplat
+}  // namespace zel::platform

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace zg {
+namespace zel::game {
 
 // Heights above an enemy's or a member's bottom line where rising numbers
 // start.
@@ -90,7 +90,7 @@ void move_enemy(int enemy_slot, int dx, int dy) {
 }
 
 static const FighterEffectRecord& fighter_effects_of(int member) {
-    return T.fighter_effects[std::clamp<int>(fighter(member).sprite, 0, kFighterEffects - 1)];
+    return tables.fighter_effects[std::clamp<int>(fighter(member).sprite, 0, kFighterEffects - 1)];
 }
 
 // What an enemy's armour stops, and what its body divides the rest by.
@@ -110,21 +110,21 @@ static void member_number(int member, int number, int colour) {
 static Point16 hit_point(const EnemyInstance& e) { return Point16{e.x, int16_t(e.y - e.height / 3 + 10)}; }
 
 static void set_effect_place(int place, int x, int y, int lift) {
-    if (place >= 1 && place <= kEffectPlaces) BT.effect_places[place] = EffectPlace{int16_t(x), int16_t(y), int16_t(lift)};
+    if (place >= 1 && place <= kEffectPlaces) battle_state.effect_places[place] = EffectPlace{int16_t(x), int16_t(y), int16_t(lift)};
 }
 
 static void clear_scratch(int last_place) {
-    for (int i = 0; i <= last_place; i++) B.menu_scratch[i] = 0;
+    for (int i = 0; i <= last_place; i++) buffers.menu_scratch[i] = 0;
 }
-static bool flagged(int place) { return B.menu_scratch[place] != 0; }
+static bool flagged(int place) { return buffers.menu_scratch[place] != 0; }
 
 void apply_enemy_damage() {
-    for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) {
+    for (int s = 0; s <= battle_state.last_enemy && s < kEnemySlots; s++) {
         if (!flagged(s)) continue;
         EnemyInstance& e = enemy(s);
-        e.hp = sat16(e.hp - B.menu_scratch[kScratchDamage + s]);
+        e.hp = sat16(e.hp - buffers.menu_scratch[kScratchDamage + s]);
         if (e.hp < 1) {
-            BT.fall_sound_pending = enemy_record(s).fall_sound;
+            battle_state.fall_sound_pending = enemy_record(s).fall_sound;
         } else {
             e.x = e.base_x;
             e.y = e.base_y;
@@ -135,13 +135,13 @@ void apply_enemy_damage() {
 bool show_enemy_changes() {
     bool changed = false;
     for (int s = 0; s < kEnemySlots; s++) {
-        int before = BT.enemy_hp_before[s], now = enemy(s).hp;
+        int before = battle_state.enemy_hp_before[s], now = enemy(s).hp;
         if (before <= 0 || now == before) continue;
         if (now < before)
             enemy_loss(s, before - now);
         else
             add_floating_number(enemy(s).x, enemy(s).y - kEnemyNumberRise, now - before, kNumberGain);
-        BT.enemy_flash[s] = 1;
+        battle_state.enemy_flash[s] = 1;
         changed = true;
     }
     return changed;
@@ -149,24 +149,24 @@ bool show_enemy_changes() {
 
 void remember_members() {
     for (int m = 0; m < kPartySlots; m++) {
-        BT.member_hp_before[m] = member_hp(m);
-        BT.member_mp_before[m] = member_mp(m);
+        battle_state.member_hp_before[m] = member_hp(m);
+        battle_state.member_mp_before[m] = member_mp(m);
     }
 }
 
 bool show_member_changes() {
     bool changed = false;
-    for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) {
+    for (int m = 0; m <= battle_state.last_member && m < kPartySlots; m++) {
         int hp = member_hp(m), mp = member_mp(m);
-        if (hp != BT.member_hp_before[m]) {
-            if (hp < BT.member_hp_before[m])
-                member_number(m, BT.member_hp_before[m] - hp, kNumberLoss);
+        if (hp != battle_state.member_hp_before[m]) {
+            if (hp < battle_state.member_hp_before[m])
+                member_number(m, battle_state.member_hp_before[m] - hp, kNumberLoss);
             else
-                member_number(m, hp - BT.member_hp_before[m], kNumberGain);
+                member_number(m, hp - battle_state.member_hp_before[m], kNumberGain);
             changed = true;
         }
-        if (mp > BT.member_mp_before[m]) {
-            member_number(m, mp - BT.member_mp_before[m], kNumberMp);
+        if (mp > battle_state.member_mp_before[m]) {
+            member_number(m, mp - battle_state.member_mp_before[m], kNumberMp);
             changed = true;
         }
         member_hp(m) = int16_t(std::max(hp, 0));
@@ -210,7 +210,7 @@ static void strike(int member, int enemy_slot, int& damage, bool quick) {
     FighterState& f = fighter(member);
     EnemyInstance& target = enemy(enemy_slot);
     int role = member_role(member);
-    BT.effect_count = 0;
+    battle_state.effect_count = 0;
     load_hit_effects();
     int o = enemy_slot > 2 ? (enemy_slot - member) * kStrikeSlotShift : 0;
     if (!quick) {
@@ -238,21 +238,21 @@ static void strike(int member, int enemy_slot, int& damage, bool quick) {
     f.pose = kPoseStrike;
     move_member(member, kStrikeLunge[1].x, kStrikeLunge[1].y);
 
-    BT.effect_count = int16_t(places);
-    BT.effect_frame = int16_t(kFramesPerStrikeSet * fighter_effects_of(member).strike_set);
+    battle_state.effect_count = int16_t(places);
+    battle_state.effect_frame = int16_t(kFramesPerStrikeSet * fighter_effects_of(member).strike_set);
     Point16 hit = hit_point(target);
     set_effect_place(1, hit.x, hit.y, kStrikeEffectLift);
     set_effect_place(2, hit.x + kSecondPlaceShift.x, hit.y + kSecondPlaceShift.y, kStrikeEffectLift);
     play_sound(role_attr(role, kAttrSoundSwing), 1);
     draw_battle_frames(1, 0);
-    BT.effect_frame++;
+    battle_state.effect_frame++;
     enemy_loss(enemy_slot, damage);
-    BT.enemy_flash[enemy_slot] = 1;
+    battle_state.enemy_flash[enemy_slot] = 1;
     draw_battle_frames(1, 0);
-    BT.effect_frame++;
+    battle_state.effect_frame++;
     move_member(member, 2, 1);
     draw_battle_frames(1, 0);
-    BT.effect_count = 0;
+    battle_state.effect_count = 0;
     for (int recoil : kRecoil) {
         move_enemy(enemy_slot, -recoil, -recoil / 2);
         draw_battle_frames(1, 0);
@@ -277,7 +277,7 @@ void member_attack(int member, int enemy_slot) {
     EnemyInstance& target = enemy(enemy_slot);
     target.hp = sat16(target.hp - total);
     if (target.hp <= 0) {
-        BT.fall_sound_pending = enemy_record(enemy_slot).fall_sound;
+        battle_state.fall_sound_pending = enemy_record(enemy_slot).fall_sound;
     } else {
         target.x = target.base_x;
         target.y = target.base_y;
@@ -302,7 +302,7 @@ void sweep_attack(int member) {
             sound = role_attr(role, kAttrSoundCritical);
             c = kCriticalTimes;
         }
-        BT.effect_count = 0;
+        battle_state.effect_count = 0;
         load_hit_effects();
         if (!quick) {
             fighter(member).pose = kPoseWindUp;
@@ -317,34 +317,34 @@ void sweep_attack(int member) {
         draw_battle_frames(1, 0);
         move_member(member, -2, -1);
 
-        BT.effect_frame = int16_t(kFramesPerStrikeSet * fighter_effects_of(member).strike_set);
+        battle_state.effect_frame = int16_t(kFramesPerStrikeSet * fighter_effects_of(member).strike_set);
         int places = 0;
-        for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) {
+        for (int s = 0; s <= battle_state.last_enemy && s < kEnemySlots; s++) {
             if (!enemy_alive(s)) continue;
             places++;
             Point16 hit = hit_point(enemy(s));
             set_effect_place(places, hit.x, hit.y, kSweepEffectLift);
         }
-        BT.effect_count = int16_t(std::min(places, int(kEffectPlaces)));
+        battle_state.effect_count = int16_t(std::min(places, int(kEffectPlaces)));
         play_sound(role_attr(role, kAttrSoundSwing), 1);
         draw_battle_frames(1, 0);
-        BT.effect_frame++;
+        battle_state.effect_frame++;
         // The nearest enemies take the blow first, the others less and less.
-        for (int s : F.sweep_order) {
+        for (int s : fixed.sweep_order) {
             if (!in_range(s, kEnemySlots) || !enemy_alive(s)) continue;
-            B.menu_scratch[s] = -1;
+            buffers.menu_scratch[s] = -1;
             int x = damage_formula(attack, enemy_defence(s));
             int d = round_even((x * 2 / physical_divisor(s)) * c);
-            B.menu_scratch[kScratchDamage + s] = sat16(B.menu_scratch[kScratchDamage + s] + d);
+            buffers.menu_scratch[kScratchDamage + s] = sat16(buffers.menu_scratch[kScratchDamage + s] + d);
             enemy_loss(s, d);
-            BT.enemy_flash[s] = 1;
+            battle_state.enemy_flash[s] = 1;
             c /= 2;
         }
         draw_battle_frames(1, 0);
-        BT.effect_frame++;
+        battle_state.effect_frame++;
         move_member(member, 2, 1);
         draw_battle_frames(1, 0);
-        BT.effect_count = 0;
+        battle_state.effect_count = 0;
         shake_enemies(kSweepShakes);
     }
     restore_member(member);
@@ -365,7 +365,7 @@ void confused_attack(int member) {
     FighterState& f = fighter(member);
     FighterState& target = fighter(t);
     int defence = effective_attribute(member_role(t), kAttrDefence) * (target.pose == kPoseDefend ? 2 : 1);
-    BT.effect_count = 0;
+    battle_state.effect_count = 0;
     load_hit_effects();
     f.pose = kPoseWindUp;
     draw_battle_frames(kConfusedWindUpFrames, 0);
@@ -381,20 +381,20 @@ void confused_attack(int member) {
     draw_battle_frames(2, 0);
     f.pose = kPoseStrike;
 
-    BT.effect_count = 1;
+    battle_state.effect_count = 1;
     set_effect_place(1, target.x, target.y - kConfusedHitHeight, kSweepEffectLift);
-    BT.effect_frame = int16_t(kFramesPerStrikeSet * member_role(member));
+    battle_state.effect_frame = int16_t(kFramesPerStrikeSet * member_role(member));
     const int steps[] = {21, 5, 1};
     for (int i = 0; i < int(std::size(steps)); i++) {
         if (i > 0) {
-            BT.member_flash[t] = 1;
+            battle_state.member_flash[t] = 1;
             if (target.pose == kPoseStand) target.pose = kPoseHurt;
         }
         move_member(t, -steps[i], -steps[i] / 2);
         draw_battle_frames(1, 0);
-        BT.effect_frame++;
+        battle_state.effect_frame++;
     }
-    BT.effect_count = 0;
+    battle_state.effect_count = 0;
     int d = std::min<int>(damage_formula(effective_attribute(member_role(member), kAttrAttack), defence), member_hp(t));
     member_hp(t) = sat16(member_hp(t) - d);
     member_number(t, d, kNumberLoss);
@@ -441,7 +441,7 @@ static int glow_level(int step) { return kGlowPeak - std::abs(step - kGlowPeak);
 
 static_assert(kCasterParty >= kPartySlots, "the cooperative magic's caster names no member");
 
-static bool party_slot_of_battle(int slot) { return slot >= 0 && slot <= BT.last_member && slot < kPartySlots; }
+static bool party_slot_of_battle(int slot) { return slot >= 0 && slot <= battle_state.last_member && slot < kPartySlots; }
 
 // Where the party's magic shows, by type, before the record's offsets.
 constexpr Point16 kEnemiesSpreadPlaces[3] = {{70, 140}, {100, 110}, {160, 100}};
@@ -449,7 +449,7 @@ constexpr Point16 kEnemiesCentrePlace{120, 100}, kLowPlace{160, 200}, kRightPlac
 
 // The effect's places for a magic cast by the party.
 static void place_party_effect(int target) {
-    const MagicRecord& r = BT.magic;
+    const MagicRecord& r = battle_state.magic;
     int n = 0;
     auto place = [&](Point16 p) {
         n++;
@@ -457,7 +457,7 @@ static void place_party_effect(int target) {
     };
     switch (r.type) {
     case kMagicAtOneEnemy:
-        if (in_range(target, kEnemySlots)) B.menu_scratch[target] = -1;
+        if (in_range(target, kEnemySlots)) buffers.menu_scratch[target] = -1;
         place({enemy(target).x, enemy(target).y});
         break;
     case kMagicAtEnemiesSpread:
@@ -466,12 +466,12 @@ static void place_party_effect(int target) {
     case kMagicAtEnemiesCentre: place(kEnemiesCentrePlace); break;
     case kMagicAtEnemiesLow: place(kLowPlace); break;
     case kMagicAtOneMember:
-        if (in_range(target, kPartySlots)) B.menu_scratch[target] = -1;
+        if (in_range(target, kPartySlots)) buffers.menu_scratch[target] = -1;
         place({fighter(target).x, fighter(target).y});
         break;
     case kMagicAtMembers:
-        for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) {
-            B.menu_scratch[m] = -1;
+        for (int m = 0; m <= battle_state.last_member && m < kPartySlots; m++) {
+            buffers.menu_scratch[m] = -1;
             place({fighter(m).x, fighter(m).y});
         }
         break;
@@ -479,7 +479,7 @@ static void place_party_effect(int target) {
     case kMagicAtLow: place(kLowPlace); break;
     default: break;
     }
-    BT.effect_count = int16_t(n);
+    battle_state.effect_count = int16_t(n);
 }
 
 // The record the cast shows: the magic's own, or for a summon the record
@@ -487,17 +487,17 @@ static void place_party_effect(int target) {
 // False for a magic that shows nothing and deals nothing.
 static bool cast_record(int caster, int magic, int& n, int& base) {
     n = object(magic).w[0];
-    BT.magic = magic_record(n);
-    base = BT.magic.power;
-    if (BT.magic.effect < 0) return false;
+    battle_state.magic = magic_record(n);
+    base = battle_state.magic.power;
+    if (battle_state.magic.effect < 0) return false;
     if (party_slot_of_battle(caster)) {
         load_effect_sprites(n);
-        if (BT.magic.lead_in == 0) fighter(caster).pose = kPoseRelease;
+        if (battle_state.magic.lead_in == 0) fighter(caster).pose = kPoseRelease;
     }
     if (caster == kCasterSummon) {
         // The summon strikes with a record of its own; its power stays.
-        n = BT.magic.effect;
-        BT.magic = magic_record(n);
+        n = battle_state.magic.effect;
+        battle_state.magic = magic_record(n);
     }
     return true;
 }
@@ -505,15 +505,15 @@ static bool cast_record(int caster, int magic, int& n, int& base) {
 // The effect's lead-in frames; the caster then releases. Returns the sound
 // control of the effect.
 static int party_lead_in(int caster) {
-    BT.effect_frame = 0;
-    int lead_in = frame_run(BT.magic.lead_in);
+    battle_state.effect_frame = 0;
+    int lead_in = frame_run(battle_state.magic.lead_in);
     if (lead_in <= 0) return caster;
-    if (caster < kCasterSummon) play_sound(BT.magic.sound, 0);
+    if (caster < kCasterSummon) play_sound(battle_state.magic.sound, 0);
     for (int f = 0; f < lead_in; f++) {
-        BT.effect_frame = int16_t(f);
-        draw_battle_frames(1, BT.magic.frame_delay);
+        battle_state.effect_frame = int16_t(f);
+        draw_battle_frames(1, battle_state.magic.frame_delay);
     }
-    BT.effect_frame = int16_t(lead_in);
+    battle_state.effect_frame = int16_t(lead_in);
     // Casters 5, 8 and 9 are no member: their record shows nothing.
     fighter(caster).pose = kPoseRelease;
     return kEffectSoundPlayed;
@@ -522,16 +522,16 @@ static int party_lead_in(int caster) {
 // The members a helping magic reached glow.
 static void glow_flagged_members() {
     for (int j = kGlowFirstStep; j <= kGlowLastStep; j++) {
-        eng::wtime(kMagicGlowTicks);
-        for (int m = 0; m <= BT.last_member && m < kPartySlots; m++)
+        zel::abi::wtime(kMagicGlowTicks);
+        for (int m = 0; m <= battle_state.last_member && m < kPartySlots; m++)
             if (flagged(m)) draw_member_directly(m, glow_level(j));
     }
 }
 
 // The magic formula's damage to each flagged enemy, into the scratch.
 static void magic_damage_to_enemies(int power, int base) {
-    int element = BT.magic.element;
-    for (int i = 0; i <= BT.last_enemy && i < kEnemySlots; i++) {
+    int element = battle_state.magic.element;
+    for (int i = 0; i <= battle_state.last_enemy && i < kEnemySlots; i++) {
         // The power grows by up to a tenth.
         int s = power + round_even(power * random_unit()) / 10;
         if (!flagged(i)) continue;
@@ -540,7 +540,7 @@ static void magic_damage_to_enemies(int power, int base) {
         if (element >= kFirstElement && element <= kPoisonElement)
             d = round_even(d * (10.0 - enemy_resistance(i, element)) / 5);
         d = apply_field_modifier(sat16(d), element);
-        B.menu_scratch[kScratchDamage + i] = sat16(std::max(d, 0));
+        buffers.menu_scratch[kScratchDamage + i] = sat16(std::max(d, 0));
     }
 }
 
@@ -548,41 +548,41 @@ void cast_party_magic(int caster, int target, int magic, int power) {
     clear_scratch(kScratchDamageEnd);
     int n, base;
     if (!cast_record(caster, magic, n, base)) return;
-    BT.idle_animation = 0;
-    int type = BT.magic.type;
+    battle_state.idle_animation = 0;
+    int type = battle_state.magic.type;
     if (type > kMagicAtOneEnemy && hurts_enemies(type))
-        for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++)
-            if (enemy_alive(s)) B.menu_scratch[s] = -1;
+        for (int s = 0; s <= battle_state.last_enemy && s < kEnemySlots; s++)
+            if (enemy_alive(s)) buffers.menu_scratch[s] = -1;
     place_party_effect(target);
     int sound_control = party_lead_in(caster);
-    play_effect(n, BT.effect_frame, sound_control);
-    BT.effect_count = 0;
-    BT.sway_step = 0;
+    play_effect(n, battle_state.effect_frame, sound_control);
+    battle_state.effect_count = 0;
+    battle_state.sway_step = 0;
     if (hurts_enemies(type)) {
         magic_damage_to_enemies(power, base);
     } else {
         draw_battle_frames(1, kShortDelay);
         if (type <= kMagicAtLow) glow_flagged_members();
     }
-    BT.idle_animation = 1;
-    BT.sway = 0;
+    battle_state.idle_animation = 1;
+    battle_state.sway = 0;
 }
 
 void magic_on_allies(int member) {
     const BattleAction& a = action(member);
     int g = a.object, t = a.target;
-    BT.magic = magic_record(object(g).w[0]);
+    battle_state.magic = magic_record(object(g).w[0]);
     int power = effective_attribute(member_role(member), kAttrMagicPower);
-    bool transform = BT.magic.type == kMagicTransform;
+    bool transform = battle_state.magic.type == kMagicTransform;
     caster_preparation(member, !transform);
     run_slot_script(member, object_script(g, kObjUseScript));
     if (!script_succeeded) return;
     if (transform) {
-        play_sound(BT.magic.sound, 0);
+        play_sound(battle_state.magic.sound, 0);
         brighten_members_away(member, member);
     }
-    if (BT.magic.effect >= 0) cast_party_magic(member, t, g, power);
-    member_mp(member) = sat16(member_mp(member) - BT.magic.cost);
+    if (battle_state.magic.effect >= 0) cast_party_magic(member, t, g, power);
+    member_mp(member) = sat16(member_mp(member) - battle_state.magic.cost);
     remember_members();
     run_slot_script(t, object_script(g, kObjEffectScript));
     if (show_member_changes()) {
@@ -594,7 +594,7 @@ void magic_on_allies(int member) {
         fighter(member).y = fighter(member).base_y;
         // The effect script may have given the member another figure.
         load_fighter_sprites();
-        BT.death_pending = 1;
+        battle_state.death_pending = 1;
     }
     count_experience_random(member, kExpMp);
     count_experience(member, kExpMagicPower, 1);
@@ -602,18 +602,18 @@ void magic_on_allies(int member) {
 
 void magic_on_enemies(int member, int enemy_slot) {
     int g = action(member).object;
-    BT.magic = magic_record(object(g).w[0]);
+    battle_state.magic = magic_record(object(g).w[0]);
     // A summon puts its strike record in place of this one later.
-    int cost = BT.magic.cost;
-    bool summon = BT.magic.type == kMagicSummon;
+    int cost = battle_state.magic.cost;
+    bool summon = battle_state.magic.type == kMagicSummon;
     caster_preparation(member, !summon);
     run_slot_script(member, object_script(g, kObjUseScript));
     if (!script_succeeded) return;
     int caster = member;
-    BT.summon_shown = 0;
+    battle_state.summon_shown = 0;
     int power = effective_attribute(member_role(member), kAttrMagicPower);
     if (summon) {
-        BT.summon_shown = 1;
+        battle_state.summon_shown = 1;
         show_summon(object(g).w[0], g);
         restore_member(member);
         caster = kCasterSummon;
@@ -633,13 +633,13 @@ static void set_formation(int member) {
     static const Point16 kThree[3] = {{274, 186}, {244, 172}, {216, 158}};
     // Parties of four and five continue the line behind.
     static const Point16 kFive[5] = {{300, 198}, {274, 186}, {244, 172}, {216, 158}, {188, 144}};
-    int count = std::clamp<int>(BT.last_member + 1, 1, kPartySlots);
+    int count = std::clamp<int>(battle_state.last_member + 1, 1, kPartySlots);
     for (int i = 0; i < count; i++) {
-        BT.walk_target[i] = count <= int(std::size(kTwo))     ? kTwo[i]
+        battle_state.walk_target[i] = count <= int(std::size(kTwo))     ? kTwo[i]
                             : count == int(std::size(kThree)) ? kThree[i]
                                                               : kFive[i + kPartySlots - count];
     }
-    std::swap(BT.walk_target[std::clamp(member, 0, count - 1)], BT.walk_target[count - 1]);
+    std::swap(battle_state.walk_target[std::clamp(member, 0, count - 1)], battle_state.walk_target[count - 1]);
 }
 
 // The cooperative magic's power is a quarter of what the able members
@@ -649,9 +649,9 @@ constexpr int kCooperativeShares = 4, kCasterChargeDelay = 8, kHelperChargeFrame
 // Every able member who can pay the HP cost pays it; returns the sum of
 // their attack and magic power.
 static int pay_cooperative_cost() {
-    int cost = BT.magic.cost;
+    int cost = battle_state.magic.cost;
     int sum = 0;
-    for (int i = 0; i <= BT.last_member && i < kPartySlots; i++) {
+    for (int i = 0; i <= battle_state.last_member && i < kPartySlots; i++) {
         if (able(i) != kActsFully || member_hp(i) < cost) continue;
         member_hp(i) = sat16(member_hp(i) - cost);
         sum += member_attr(i, kAttrAttack) + member_attr(i, kAttrMagicPower);
@@ -665,7 +665,7 @@ static void charge_in_turn(int member, const int* order, int last) {
         int i = order[k];
         if (able(i) != kActsFully) continue;
         if (i == member) {
-            BT.member_flash[i] = 1;
+            battle_state.member_flash[i] = 1;
             fighter(i).pose = kPoseCharge;
             draw_battle_frames(1, kCasterChargeDelay);
         } else {
@@ -689,16 +689,16 @@ static void cooperation_fails(int last) {
 void cooperative_magic(int member, int enemy_slot) {
     int g = fighter(member).coop_magic;
     int n = object(g).w[0];
-    BT.magic = magic_record(n);
+    battle_state.magic = magic_record(n);
     int sum = pay_cooperative_cost();
-    int type = BT.magic.type;
+    int type = battle_state.magic.type;
     if (type < kMagicSummon) {
         set_formation(member);
         play_sound(kSoundFormation, 0);
         walk_to_places();
-        BT.formation_moved = 1;
+        battle_state.formation_moved = 1;
     }
-    int last = std::min<int>(BT.last_member, kPartySlots - 1);
+    int last = std::min<int>(battle_state.last_member, kPartySlots - 1);
     int able_count = 0;
     int order[kPartySlots];
     for (int i = 0; i <= last; i++) {
@@ -717,9 +717,9 @@ void cooperative_magic(int member, int enemy_slot) {
     load_effect_sprites(n);
     if (type < kMagicSummon && fighter(member).pose == kPoseCharge) fighter(member).pose = kPoseRelease;
     int caster = kCasterParty;
-    BT.summon_shown = 0;
+    battle_state.summon_shown = 0;
     if (type == kMagicSummon) {
-        BT.summon_shown = 1;
+        battle_state.summon_shown = 1;
         show_summon(n, g);
         caster = kCasterSummon;
     }
@@ -739,12 +739,12 @@ void use_item(int member) {
     int first = a.target, last = a.target;
     if (a.target == -1) {
         first = 0;
-        last = BT.last_member;
+        last = battle_state.last_member;
         a.target = int16_t(member);
     }
     for (int l = kGlowFirstStep; l <= kGlowLastStep; l++) {
         for (int t = std::max(first, 0); t <= last && t < kPartySlots; t++) draw_member_directly(t, glow_level(l));
-        eng::wtime(kItemGlowTicks);
+        zel::abi::wtime(kItemGlowTicks);
     }
     remember_members();
     run_slot_script(a.target, object_script(g, kObjEffectScript));
@@ -765,12 +765,12 @@ void throw_item(int member, int enemy_slot) {
     int g = action(member).object;
     caster_preparation(member, false);
     draw_word(kItemNamePlace.x, kItemNamePlace.y, g, 0, kItemNameColour);
-    eng::delay1(kThrowPause);
+    zel::abi::delay1(kThrowPause);
     fighter(member).pose = kPoseRelease;
     for (int i = 0; i < kPartySlots; i++) {
         if (member_role(i) >= kFightingRoles) continue;
-        BT.member_hp_before[i] = member_hp(i);
-        BT.member_mp_before[i] = member_mp(i);
+        battle_state.member_hp_before[i] = member_hp(i);
+        battle_state.member_mp_before[i] = member_mp(i);
     }
     play_sound(kSoundThrow, 0);
     run_slot_script(enemy_slot, object_script(g, kObjThrowScript));
@@ -782,9 +782,9 @@ void throw_item(int member, int enemy_slot) {
         draw_battle_frames(kThrowShownFrames[1], 0);
     }
     for (int s = 0; s < kEnemySlots; s++) {
-        if (BT.enemy_hp_before[s] > 0 && enemy(s).hp < 1) {
-            BT.death_pending = 1;
-            BT.fall_sound_pending = enemy_record(s).fall_sound;
+        if (battle_state.enemy_hp_before[s] > 0 && enemy(s).hp < 1) {
+            battle_state.death_pending = 1;
+            battle_state.fall_sound_pending = enemy_record(s).fall_sound;
         }
     }
 }
@@ -800,14 +800,14 @@ void flee_party() {
     play_sound(kSoundFlee, 1);
     for (int k = 0; k < kFleeSteps; k++) {
         draw_battle_frames(1, 0);
-        for (int i = 0; i <= BT.last_member && i < kPartySlots; i++) {
+        for (int i = 0; i <= battle_state.last_member && i < kPartySlots; i++) {
             if (!member_alive(i)) continue;
             fighter(i).pose = kPoseStand;
             run_step(i);
         }
     }
-    BT.hidden_rounds = -1;
-    BT.flight_result = kFled;
+    battle_state.hidden_rounds = -1;
+    battle_state.flight_result = kFled;
 }
 
 // An enemy's level weighs four times in its dexterity against a flight.
@@ -815,10 +815,10 @@ constexpr int kLevelDexterity = 4;
 
 void flight_attempt(int member) {
     int sum = 0;
-    for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++)
+    for (int s = 0; s <= battle_state.last_enemy && s < kEnemySlots; s++)
         if (enemy_alive(s)) sum += kLevelDexterity * level_factor(s) + enemy_record(s).dexterity;
     bool success = effective_attribute(member_role(member), kAttrFlee) >= sum * random_unit();
-    if (BT.flee_permission == 0) success = false;
+    if (battle_state.flee_permission == 0) success = false;
     if (success) {
         flee_party();
     } else {
@@ -833,7 +833,7 @@ void flight_attempt(int member) {
         f.pose = kPoseWeak;
         draw_battle_frames(1, 0);
         draw_word(kFleeFailedPlace.x, kFleeFailedPlace.y, kWordFleeFailed, 0, kItemNameColour);
-        eng::delay1(kFailedFleePause);
+        zel::abi::delay1(kFailedFleePause);
         f.pose = f.resting_pose;
         draw_battle_frames(1, 0);
         f.x = f.base_x;
@@ -841,7 +841,7 @@ void flight_attempt(int member) {
         count_experience(member, kExpFlee, 2);
     }
     draw_battle_frames(1, kShortDelay);
-    BT.flight_result = success ? kFled : 0;
+    battle_state.flight_result = success ? kFled : 0;
 }
 
-}  // namespace zg
+}  // namespace zel::game

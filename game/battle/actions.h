@@ -12,7 +12,7 @@
 
 #include "game/battle/battle.h"
 
-namespace zg {
+namespace zel::game {
 
 // The physical damage formula (at most 16,383, 0 for attack <= 0).
 int16_t damage_formula(int attack, int defence);
@@ -76,4 +76,4 @@ enum BattleObjectWord : int {
 // the interpreter's holder: run_script writes its resume address there.
 uint16_t& object_script(int object, int word);
 
-}  // namespace zg
+}  // namespace zel::game

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-namespace zg {
+namespace zel::game {
 
 // Fights enemy team `team`; a non-zero flee permission lets the party
 // flee. Returns 0 when the team has no enemy place, 1 when the party was
@@ -95,4 +95,4 @@ inline int16_t sat16(int v) { return int16_t(v < -32768 ? -32768 : v > 32767 ? 3
 // run_script with a slot (or any number) as the object argument.
 void run_slot_script(int slot, uint16_t& address);
 
-}  // namespace zg
+}  // namespace zel::game

@@ -15,7 +15,7 @@
 
 #include <cstring>
 
-namespace zg {
+namespace zel::game {
 
 // ---- the command screen ----------------------------------------------------------------------
 
@@ -27,18 +27,18 @@ constexpr int kIconShade = 4, kIconDimmed = 20, kIconPlain = 2;
 constexpr int kMagicAimsAtEnemies = 8;
 
 // The menu scratch's places 0 to 3 hold -1 for a disabled icon.
-static bool icon_disabled(int icon) { return B.menu_scratch[icon] == -1; }
+static bool icon_disabled(int icon) { return buffers.menu_scratch[icon] == -1; }
 
 static void draw_icon(int icon, int level, int mode) {
     int32_t size;
     const uint8_t* f = ui_frame(kUiCommandIcons + icon, size);
-    if (f) eng::putp(F.command_icon_x[icon], F.command_icon_y[icon], f, nullptr, level, mode, size);
+    if (f) zel::abi::putp(fixed.command_icon_x[icon], fixed.command_icon_y[icon], f, nullptr, level, mode, size);
 }
 
 void show_command_screen() {
-    BT.view_height = kFullViewHeight;
+    battle_state.view_height = kFullViewHeight;
     draw_battle_frames(1, kShortDelay);
-    BT.view_height = kMenuViewHeight;
+    battle_state.view_height = kMenuViewHeight;
     for (int i = 0; i < kCommandIcons; i++) draw_icon(i, kIconShade, kIconPlain);
     draw_party_status_bar();
 }
@@ -68,8 +68,8 @@ int command_menu() {
     for (;;) {
         int code = poll_key();
         if (code == 0) check_key_wait();
-        int16_t s = icon_after_key(code, BT.command_cursor);
-        BT.command_cursor = s;
+        int16_t s = icon_after_key(code, battle_state.command_cursor);
+        battle_state.command_cursor = s;
         if (code == kCodeConfirm) return s;
         if (code == kCodeCancel) return -1;
         if (code >= kCodeRepeat) return -code;
@@ -110,26 +110,26 @@ static int target_loop(int16_t& shown, int last, Settle settle) {
 
 int enemy_target_choice() {
     if (living_enemies() <= 1) {
-        for (int s = BT.last_enemy; s >= 0; s--)
+        for (int s = battle_state.last_enemy; s >= 0; s--)
             if (enemy_alive(s)) return s;
         return 0;
     }
-    int count = BT.enemy_count;
-    return target_loop(BT.enemy_cursor, BT.last_enemy, [count](int& cursor, int direction) {
+    int count = battle_state.enemy_count;
+    return target_loop(battle_state.enemy_cursor, battle_state.last_enemy, [count](int& cursor, int direction) {
         while (!enemy_alive(cursor)) cursor = ((cursor + direction) % count + count) % count;
     });
 }
 
 int ally_target_choice() {
-    if (BT.party_count == 1) return 0;
-    return target_loop(BT.ally_cursor, BT.last_member, [](int&, int) {});
+    if (battle_state.party_count == 1) return 0;
+    return target_loop(battle_state.ally_cursor, battle_state.last_member, [](int&, int) {});
 }
 
 // ---- items ---------------------------------------------------------------------------------------
 
 static InventoryItem& inventory_slot(int slot) {
     if (!in_range(slot, kInventory)) return sink<InventoryItem>();
-    return W.inventory[slot];
+    return working.inventory[slot];
 }
 
 // Using or throwing an item: the action of member m, and one of the item
@@ -158,7 +158,7 @@ static int choose_battle_item(int member, bool throwing) {
 
 // Items reserved by members from `first` on are given back.
 static void release_reservations(int first) {
-    for (int m = first; m <= BT.last_member && m < kPartySlots; m++) {
+    for (int m = first; m <= battle_state.last_member && m < kPartySlots; m++) {
         BattleAction& a = action(m);
         if (a.type != kActUseItem && a.type != kActThrowItem) continue;
         InventoryItem& item = inventory_slot(a.slot);
@@ -194,9 +194,9 @@ static void repeat_item(BattleAction& a) {
 }
 
 static void repeat_actions(int first) {
-    BT.repeat_used = 1;
-    for (int member = first; member <= BT.last_member && member < kPartySlots; member++) {
-        BattleAction a = BT.previous_actions[member];
+    battle_state.repeat_used = 1;
+    for (int member = first; member <= battle_state.last_member && member < kPartySlots; member++) {
+        BattleAction a = battle_state.previous_actions[member];
         bool sweep = member_attr(member, kAttrSweep) != 0;
         if (a.type == kActSweep && !sweep) a.type = kActAttack;
         else if (a.type == kActAttack && sweep) a.type = kActSweep;
@@ -211,7 +211,7 @@ static void repeat_actions(int first) {
 constexpr int kScoreSpread = 60;
 
 static void automatic_magic(int first) {
-    for (int member = first; member <= BT.last_member && member < kPartySlots; member++) {
+    for (int member = first; member <= battle_state.last_member && member < kPartySlots; member++) {
         BattleAction& a = action(member);
         a.target = int16_t(first_or_random_living_enemy());
         int best = 0, best_score = 0;
@@ -234,17 +234,17 @@ static void automatic_magic(int first) {
 }
 
 static void automatic_attack(int first) {
-    BT.auto_target = int16_t(first_or_random_living_enemy());
-    for (int m = first; m <= BT.last_member && m < kPartySlots; m++) {
+    battle_state.auto_target = int16_t(first_or_random_living_enemy());
+    for (int m = first; m <= battle_state.last_member && m < kPartySlots; m++) {
         action(m).type = kActAutoAttack;
-        action(m).target = BT.auto_target;
+        action(m).target = battle_state.auto_target;
     }
-    BT.auto_mode = 1;
-    BT.menu_active = 0;
+    battle_state.auto_mode = 1;
+    battle_state.menu_active = 0;
 }
 
 static void flee_all(int first) {
-    for (int m = first; m <= BT.last_member && m < kPartySlots; m++) action(m).type = kActFlee;
+    for (int m = first; m <= battle_state.last_member && m < kPartySlots; m++) action(m).type = kActFlee;
 }
 
 // ---- the phase ------------------------------------------------------------------------------------
@@ -254,8 +254,8 @@ static void flee_all(int first) {
 constexpr int kSkippedFrames = 4;
 
 static bool reach_chooser() {
-    while (BT.current_member <= BT.last_member) {
-        int m = BT.current_member;
+    while (battle_state.current_member <= battle_state.last_member) {
+        int m = battle_state.current_member;
         if (member_has(m, kStatusFightsOn)) {
             action(m).type = kActAttack;
             action(m).target = int16_t(first_or_random_living_enemy());
@@ -265,7 +265,7 @@ static bool reach_chooser() {
         } else if (member_hp(m) > 0) {
             return true;
         }
-        BT.current_member++;
+        battle_state.current_member++;
     }
     return false;
 }
@@ -284,10 +284,10 @@ static Next more_menu(int member) {
     // The word menus fill the menu scratch; the icons' flags come back
     // for the command menu.
     int16_t disabled[kCommandIcons];
-    std::memcpy(disabled, B.menu_scratch, sizeof disabled);
+    std::memcpy(disabled, buffers.menu_scratch, sizeof disabled);
     struct Restore {
         int16_t* flags;
-        ~Restore() { std::memcpy(B.menu_scratch, flags, kCommandIcons * sizeof(int16_t)); }
+        ~Restore() { std::memcpy(buffers.menu_scratch, flags, kCommandIcons * sizeof(int16_t)); }
     } restore{disabled};
     for (;;) {
         int choice = word_menu(0, kMoreMenuPlace.x, kMoreMenuPlace.y, kMoreFirstWord, kMoreBoxWidth, kMoreChoices);
@@ -336,11 +336,11 @@ static Next attack_command(int member) {
 static Next magic_command(int member) {
     BattleAction& a = action(member);
     for (;;) {
-        int magic = choose_magic(member_role(member), BT.magic_cursor, member_has(member, kStatusSilenced) ? 0 : 2);
+        int magic = choose_magic(member_role(member), battle_state.magic_cursor, member_has(member, kStatusSilenced) ? 0 : 2);
         if (magic < 0) return Next::SameMember;
         int flags = object(magic).w[kObjFlags];
         a.object = int16_t(magic);
-        a.slot = BT.magic_cursor;
+        a.slot = battle_state.magic_cursor;
         int t = (flags & kItemWholeParty)       ? member
                 : (flags & kMagicAimsAtEnemies) ? enemy_target_choice()
                                                 : ally_target_choice();
@@ -366,7 +366,7 @@ static Next cooperative_command(int member) {
 static Next back_to_previous(int member) {
     for (int k = member - 1; k >= 0; k--) {
         if (able(k) > kCannotAct) {
-            BT.current_member = int16_t(k);
+            battle_state.current_member = int16_t(k);
             break;
         }
     }
@@ -415,28 +415,28 @@ static Next run_command(int member, int command) {
 }
 
 void choose_commands() {
-    BT.idle_animation = 1;
-    BT.effect_count = 0;
+    battle_state.idle_animation = 1;
+    battle_state.effect_count = 0;
     for (;;) {
         if (!reach_chooser()) return;
-        int m = BT.current_member;
+        int m = battle_state.current_member;
         release_reservations(m);
-        if (BT.auto_mode != 0) return;
-        BT.ally_cursor = BT.enemy_cursor = -1;
-        BT.menu_active = 1;
-        for (int i = 0; i < kCommandIcons; i++) B.menu_scratch[i] = 0;
-        if (fighter(m).pose != kPoseStand || BT.party_count == 1) B.menu_scratch[kIconCooperative] = -1;
-        if (member_has(m, kStatusSilenced)) B.menu_scratch[kIconMagic] = -1;
+        if (battle_state.auto_mode != 0) return;
+        battle_state.ally_cursor = battle_state.enemy_cursor = -1;
+        battle_state.menu_active = 1;
+        for (int i = 0; i < kCommandIcons; i++) buffers.menu_scratch[i] = 0;
+        if (fighter(m).pose != kPoseStand || battle_state.party_count == 1) buffers.menu_scratch[kIconCooperative] = -1;
+        if (member_has(m, kStatusSilenced)) buffers.menu_scratch[kIconMagic] = -1;
         Next next;
         do next = run_command(m, command_menu());
         while (next == Next::Menu);
         if (next == Next::Over) return;
         if (next == Next::SameMember) continue;
         if (action(m).type == kActFlee) return;
-        BT.current_member++;
-        BT.command_cursor = BT.magic_cursor = 0;
+        battle_state.current_member++;
+        battle_state.command_cursor = battle_state.magic_cursor = 0;
         if (next == Next::NextMemberRedrawn) show_command_screen();
     }
 }
 
-}  // namespace zg
+}  // namespace zel::game

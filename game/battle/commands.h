@@ -4,7 +4,7 @@
 // choices and item reservations, and may go back to the member before.
 #pragma once
 
-namespace zg {
+namespace zel::game {
 
 // Command codes of poll_key that the command phase reads.
 enum {
@@ -28,4 +28,4 @@ int ally_target_choice();
 // The icon chosen (0..3), -1 on cancel, or minus a hot key's code.
 int command_menu();
 
-}  // namespace zg
+}  // namespace zel::game

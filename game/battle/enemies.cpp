@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace zg {
+namespace zel::game {
 
 // Heights above the bottom line where rising numbers start.
 constexpr int kMemberNumberRise = 70, kEnemyNumberRise = 110;
@@ -48,35 +48,35 @@ constexpr int kHalvingSteps = 3, kEnemyHitFrames = 9, kEnemyHitLift = 99;
 void confused_enemy_attack(int slot, int target) {
     EnemyInstance& a = enemy(slot);
     EnemyInstance& victim = enemy(target);
-    BT.effect_count = 0;
+    battle_state.effect_count = 0;
     load_hit_effects();
     for (int i = 0; i < kHalvingSteps; i++) {
         a.x = int16_t((a.x + victim.x) / 2);
         a.y = int16_t((a.y + victim.y) / 2);
         draw_battle_frames(1, 0);
     }
-    BT.effect_count = 1;
-    BT.effect_places[1] = EffectPlace{int16_t((a.x + victim.x) / 2), int16_t(victim.y - victim.height / 3 + 10),
+    battle_state.effect_count = 1;
+    battle_state.effect_places[1] = EffectPlace{int16_t((a.x + victim.x) / 2), int16_t(victim.y - victim.height / 3 + 10),
                                       kEnemyHitLift};
     const int steps[] = {16, -8, 4};
     for (int i = 0; i < int(std::size(steps)); i++) {
         move_enemy(target, -steps[i], 0);
-        BT.effect_frame = int16_t(kEnemyHitFrames + i);
+        battle_state.effect_frame = int16_t(kEnemyHitFrames + i);
         draw_battle_frames(1, 0);
     }
-    BT.effect_count = 0;
+    battle_state.effect_count = 0;
     int x = damage_formula(enemy_record(slot).attack + kLevelAttack * level_factor(slot),
                            kLevelDefence * level_factor(target) + enemy_record(target).defence);
     int d = x * 2 / std::max<int>(enemy_record(target).physical_divisor, 1);
     add_floating_number(victim.x, victim.y - kEnemyNumberRise, d, kNumberLoss);
-    BT.enemy_flash[target] = 1;
+    battle_state.enemy_flash[target] = 1;
     draw_battle_frames(1, 0);
     a.x = a.base_x;
     a.y = a.base_y;
     draw_battle_frames(2, 0);
     victim.hp = sat16(victim.hp - d);
     if (victim.hp <= 0) {
-        BT.death_pending = 1;
+        battle_state.death_pending = 1;
     } else {
         victim.x = victim.base_x;
         victim.y = victim.base_y;
@@ -100,7 +100,7 @@ static int choose_block(int target, int& protector) {
     protector = -1;
     if (able(target) > kActsWeakly) return block;
     if (block == kBlocks) {
-        for (int j = 0; j <= BT.last_member && j < kPartySlots; j++)
+        for (int j = 0; j <= battle_state.last_member && j < kPartySlots; j++)
             if (member_role(j) == protector_of(target)) protector = j;
         return protector < 0 || able(protector) < kActsFully ? kBlockHitStill : kBlockCovered - protector;
     }
@@ -121,7 +121,7 @@ static void approach_member(int slot, int target, int action_index) {
     if (r.magic == 0 && action_index != 0) sound = r.cast_sound;
     play_sound(sound, 0);
     if (r.cast_frames > 0) {
-        BT.idle_animation = 0;
+        battle_state.idle_animation = 0;
         for (int i = 1; i <= frame_run(r.cast_frames); i++) {
             a.frame = int16_t(r.idle_frames + i - 1);
             draw_battle_frames(kCastFrameLength, 0);
@@ -133,7 +133,7 @@ static void approach_member(int slot, int target, int action_index) {
     }
     play_sound(r.leap_sound, 0);
     draw_battle_frames(1, 0);
-    BT.idle_animation = 0;
+    battle_state.idle_animation = 0;
     a.x = int16_t(fighter(target).x + kAttackerPlace.x);
     a.y = int16_t(fighter(target).y + kAttackerPlace.y);
 }
@@ -172,7 +172,7 @@ static void show_attack_frames(int slot) {
 // The blow's damage to a member who did not block it: up to an eighth
 // more, halved by a guard, never more than the member's HP.
 static void strike_member(int target, int strength, int defence) {
-    BT.member_flash[std::clamp(target, 0, kPartySlots - 1)] = 1;
+    battle_state.member_flash[std::clamp(target, 0, kPartySlots - 1)] = 1;
     int s = round_even(strength + random_unit());
     int d = damage_formula(s, defence);
     double r1 = random_unit();
@@ -207,7 +207,7 @@ static void recoil_from_blow(int slot, int target, int block, int protector) {
     draw_battle_frames(1, 0);
     f.pose = f.resting_pose;
     draw_battle_frames(1, 0);
-    BT.idle_animation = 1;
+    battle_state.idle_animation = 1;
 }
 
 // The strike status of the enemy's record: its rate in tenths, against
@@ -221,13 +221,13 @@ static void strike_status(int slot, int target, int block) {
 }
 
 void enemy_attack(int slot, int target, int strength, int action_index) {
-    for (int i = 0; i <= kScratchPartyEnd; i++) B.menu_scratch[i] = 0;
+    for (int i = 0; i <= kScratchPartyEnd; i++) buffers.menu_scratch[i] = 0;
     FighterState& f = fighter(target);
     int defence = effective_attribute(member_role(target), kAttrDefence) * (f.pose == kPoseDefend ? 2 : 1);
-    if (in_range(target, kPartySlots)) B.menu_scratch[target] = -1;
+    if (in_range(target, kPartySlots)) buffers.menu_scratch[target] = -1;
     int protector;
     int block = choose_block(target, protector);
-    if (in_range(target, kPartySlots)) B.menu_scratch[kScratchMemberCodes + target] = int16_t(block);
+    if (in_range(target, kPartySlots)) buffers.menu_scratch[kScratchMemberCodes + target] = int16_t(block);
 
     approach_member(slot, target, action_index);
     int hit_sound = take_guard(slot, target, block, protector);
@@ -247,11 +247,11 @@ constexpr Point16 kPartyCentrePlace{240, 150}, kPartyLowPlace{160, 200};
 
 // The effect's places for a magic cast by an enemy at member `target`.
 static void place_enemy_effect(int target) {
-    const MagicRecord& m = BT.magic;
+    const MagicRecord& m = battle_state.magic;
     int n = 0;
     auto place = [&](Point16 p) {
         n++;
-        BT.effect_places[n] = EffectPlace{int16_t(p.x + m.x_offset), int16_t(p.y + m.y_offset), m.lift};
+        battle_state.effect_places[n] = EffectPlace{int16_t(p.x + m.x_offset), int16_t(p.y + m.y_offset), m.lift};
     };
     switch (m.type) {
     case kMagicAtEnemiesLow: place(kPartyLowPlace); break;
@@ -262,7 +262,7 @@ static void place_enemy_effect(int target) {
     case kMagicAtOneEnemy: place({fighter(target).x, fighter(target).y}); break;
     default: break;
     }
-    BT.effect_count = int16_t(n);
+    battle_state.effect_count = int16_t(n);
 }
 
 // Frames first..last of the enemy's set, each for its action frame length.
@@ -279,7 +279,7 @@ constexpr Point16 kCastSteps[2] = {{12, 6}, {4, 2}};
 
 static int cast_wind_up(int slot) {
     const EnemyRecord& r = enemy_record(slot);
-    BT.idle_animation = 0;
+    battle_state.idle_animation = 0;
     move_enemy(slot, kCastSteps[0].x, kCastSteps[0].y);
     draw_battle_frames(1, 0);
     move_enemy(slot, kCastSteps[1].x, kCastSteps[1].y);
@@ -301,16 +301,16 @@ static int cast_wind_up(int slot) {
 // The magic's lead-in frames with the caster's attack frames after them.
 // Returns the sound control of the effect.
 static int enemy_lead_in(int slot, int first, int last, int sound_control) {
-    BT.effect_frame = 0;
-    int lead_in = frame_run(BT.magic.lead_in);
+    battle_state.effect_frame = 0;
+    int lead_in = frame_run(battle_state.magic.lead_in);
     if (lead_in <= 0) return sound_control;
-    play_sound(BT.magic.sound, 0);
+    play_sound(battle_state.magic.sound, 0);
     enemy(slot).frame = int16_t(first);
     for (int f = 0; f < lead_in; f++) {
-        BT.effect_frame = int16_t(f);
-        draw_battle_frames(1, BT.magic.frame_delay);
+        battle_state.effect_frame = int16_t(f);
+        draw_battle_frames(1, battle_state.magic.frame_delay);
     }
-    BT.effect_frame = int16_t(lead_in);
+    battle_state.effect_frame = int16_t(lead_in);
     show_enemy_frames(slot, first + 1, last);
     return kEffectSoundPlayed;
 }
@@ -319,7 +319,7 @@ static int enemy_lead_in(int slot, int first, int last, int sound_control) {
 // and a member who braces in time takes a share less. Flags the members
 // the magic reaches.
 static void set_magic_divisors(int target, int16_t* divisor, int16_t* flag) {
-    if (BT.magic.type <= kMagicAtOneEnemy) {
+    if (battle_state.magic.type <= kMagicAtOneEnemy) {
         if (!in_range(target, kPartySlots)) return;
         divisor[target] = 1;
         flag[target] = -1;
@@ -333,7 +333,7 @@ static void set_magic_divisors(int target, int16_t* divisor, int16_t* flag) {
         }
         return;
     }
-    for (int i = 0; i <= BT.last_member && i < kPartySlots; i++) {
+    for (int i = 0; i <= battle_state.last_member && i < kPartySlots; i++) {
         divisor[i] = 1;
         flag[i] = 0;
         if (member_hp(i) <= 0) continue;
@@ -352,12 +352,12 @@ static void set_magic_divisors(int target, int16_t* divisor, int16_t* flag) {
 constexpr int kStrengthSpread = 4;
 
 static void hurt_members(int strength, const int16_t* divisor, const int16_t* flag) {
-    int element = BT.magic.element;
-    for (int i = 0; i <= BT.last_member && i < kPartySlots; i++) {
+    int element = battle_state.magic.element;
+    for (int i = 0; i <= battle_state.last_member && i < kPartySlots; i++) {
         int s = round_even(strength + kStrengthSpread * random_unit());
         if (!flag[i]) continue;
         int x = damage_formula(s, effective_attribute(member_role(i), kAttrDefence));
-        int d = (x / 2 + BT.magic.power) / std::max<int>(divisor[i], 1);
+        int d = (x / 2 + battle_state.magic.power) / std::max<int>(divisor[i], 1);
         if (element >= kFirstElement && element <= kPoisonElement)
             d = round_even(d * (100.0 - member_resistance(i, element)) / 100);
         d = apply_field_modifier(sat16(d), element);
@@ -375,11 +375,11 @@ constexpr int kFirmDivisor = 4, kReelFlashSteps = 3;
 
 static void reel_back(const int16_t* divisor, const int16_t* flag) {
     for (int k = 0; k < int(std::size(kKnock)); k++) {
-        for (int i = 0; i <= BT.last_member && i < kPartySlots; i++) {
+        for (int i = 0; i <= battle_state.last_member && i < kPartySlots; i++) {
             if (!flag[i] || divisor[i] >= kFirmDivisor) continue;
             fighter(i).pose = kPoseHurt;
             if (k > 0) move_member(i, kKnock[k], kKnock[k] / 2);
-            if (k < kReelFlashSteps) BT.member_flash[i] = 1;
+            if (k < kReelFlashSteps) battle_state.member_flash[i] = 1;
         }
         draw_battle_frames(1, 0);
     }
@@ -392,32 +392,32 @@ void enemy_cast(int slot, int target, int magic, int strength) {
     EnemyInstance& a = enemy(slot);
     const EnemyRecord& r = enemy_record(slot);
     int n = object(magic).w[0];
-    BT.magic = magic_record(n);
+    battle_state.magic = magic_record(n);
     int sound_control = cast_wind_up(slot);
     load_effect_sprites(n);
-    if (!BT.consecutive) eng::wtime(kCastPause);
+    if (!battle_state.consecutive) zel::abi::wtime(kCastPause);
     int first = r.idle_frames + r.cast_frames - 1;
     int last = first + std::min<int>(r.attack_frames, kLongestFrameRun);
-    if (BT.magic.lead_in == 0) show_enemy_frames(slot, first, last);
+    if (battle_state.magic.lead_in == 0) show_enemy_frames(slot, first, last);
     place_enemy_effect(target);
     run_slot_script(target, object_script(magic, kObjUseScript));
     sound_control = enemy_lead_in(slot, first, last, sound_control);
 
-    for (int i = 0; i <= kScratchPartyEnd; i++) B.menu_scratch[i] = 0;
-    int16_t* divisor = &B.menu_scratch[kScratchMemberCodes];
-    int16_t* flag = &B.menu_scratch[0];
+    for (int i = 0; i <= kScratchPartyEnd; i++) buffers.menu_scratch[i] = 0;
+    int16_t* divisor = &buffers.menu_scratch[kScratchMemberCodes];
+    int16_t* flag = &buffers.menu_scratch[0];
     set_magic_divisors(target, divisor, flag);
-    play_effect(n, BT.effect_frame, sound_control);
-    BT.effect_count = 0;
+    play_effect(n, battle_state.effect_frame, sound_control);
+    battle_state.effect_count = 0;
     hurt_members(strength, divisor, flag);
     reel_back(divisor, flag);
     a.frame = 0;
     a.x = a.base_x;
     a.y = a.base_y;
     draw_battle_frames(1, 0);
-    for (int i = 0; i <= BT.last_member && i < kPartySlots; i++)
+    for (int i = 0; i <= battle_state.last_member && i < kPartySlots; i++)
         if (flag[i]) fighter(i).pose = fighter(i).resting_pose;
-    BT.idle_animation = 1;
+    battle_state.idle_animation = 1;
 }
 
 // The party's answer to an enemy's turn: the weak cry out (a fifth of
@@ -428,7 +428,7 @@ constexpr int kCryHp = 50, kCryShare = 5, kHelpHp = 10, kFallSteps = 5, kFirstFa
 
 static int call_for_help() {
     int help = -1;
-    for (int i = 0; i <= BT.last_member && i < kPartySlots; i++) {
+    for (int i = 0; i <= battle_state.last_member && i < kPartySlots; i++) {
         int hp = member_hp(i);
         if (fighter(i).resting_pose != kPoseStand || hp <= 0) continue;
         if (hp < kCryHp && member_attr(i, kAttrMaxHp) / kCryShare >= hp) play_sound(member_attr(i, kAttrSoundLowHp), 1);
@@ -443,10 +443,10 @@ static int call_for_help() {
 static int cover_the_fallen() {
     int cover = -1;
     for (int step = kFirstFallStep, k = 0; k < kFallSteps; k++, step /= 2) {
-        for (int i = 0; i <= BT.last_member && i < kPartySlots; i++) {
+        for (int i = 0; i <= battle_state.last_member && i < kPartySlots; i++) {
             if (!action(i).fell) continue;
             move_member(i, step, step / 2);
-            for (int j = 0; j <= BT.last_member && j < kPartySlots; j++) {
+            for (int j = 0; j <= battle_state.last_member && j < kPartySlots; j++) {
                 double r1 = random_unit();
                 if (member_role(j) == protector_of(i) && coin_heads(r1)) cover = j;
             }
@@ -457,11 +457,11 @@ static int cover_the_fallen() {
 }
 
 void enemy_turn(int slot, int target, int action_index) {
-    BT.enemy_acting = 1;
+    battle_state.enemy_acting = 1;
     if (enemy_has(slot, kStatusConfused)) {
         int t = first_or_random_living_enemy();
         if (t >= 0 && t != slot) confused_enemy_attack(slot, t);
-        BT.enemy_acting = 0;
+        battle_state.enemy_acting = 0;
         return;
     }
     run_slot_script(slot, enemy(slot).turn_script);
@@ -489,7 +489,7 @@ void enemy_turn(int slot, int target, int action_index) {
         run_slot_script(cover, object_script(member_attr(cover, kAttrName), kObjCoverScript));
     else if (help >= 0)
         run_slot_script(help, object_script(member_attr(help, kAttrName), kObjHelpScript));
-    BT.enemy_acting = 0;
+    battle_state.enemy_acting = 0;
 }
 
-}  // namespace zg
+}  // namespace zel::game

@@ -4,7 +4,7 @@
 #pragma once
 #include "game/battle/battle.h"
 
-namespace zg {
+namespace zel::game {
 
 // Enemy `slot` acts against party slot `target` (a random living member);
 // action_index 0 or 1 is its first or second place in the round.
@@ -17,4 +17,4 @@ void enemy_cast(int slot, int target, int magic, int strength);
 // A confused enemy `slot` strikes enemy slot `target`.
 void confused_enemy_attack(int slot, int target);
 
-}  // namespace zg
+}  // namespace zel::game

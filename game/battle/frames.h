@@ -11,7 +11,7 @@
 
 #include "game/battle/battle.h"
 
-namespace zg {
+namespace zel::game {
 
 // User-interface frames the battle draws.
 enum : int16_t {
@@ -78,4 +78,4 @@ void casting_sparkle(int member);
 // A member drawn on the screen over the frame with a brightness shift.
 void draw_member_directly(int member, int level);
 
-}  // namespace zg
+}  // namespace zel::game

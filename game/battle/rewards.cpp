@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace zg {
+namespace zel::game {
 
 constexpr int kTopLevel = 99;
 constexpr int kAttributeCap = 999;
@@ -48,7 +48,7 @@ static void draw_reward_box(const RewardBox& b) { draw_box(b.box.x, b.box.y, b.c
 
 std::string trimmed_word(int word) {
     if (!in_range(word, kWordRecords)) return {};
-    std::string w(T.words[word], kWordBytes);
+    std::string w(tables.words[word], kWordBytes);
     while (!w.empty() && (w.back() == ' ' || w.back() == '\0')) w.pop_back();
     return w;
 }
@@ -58,7 +58,7 @@ void show_money(int32_t reward) {
     draw_word(kMoneyBox.text.x, kMoneyBox.text.y, kWordMoney, 1, 0);
     draw_word(kMoneyUnitPlace.x, kMoneyUnitPlace.y, kWordMoneyUnit, 1, 0);
     draw_number(kMoneyAmountPlace.x, kMoneyAmountPlace.y, reward, kMoneyDigits);
-    G.money += reward;
+    globals.money += reward;
 }
 
 // "<name><what><rose>", the words trimmed and joined.
@@ -95,7 +95,7 @@ void raise_main_level(int role, int levels, bool restore) {
 // beyond the table) is a level that cannot be left.
 static int points_to_leave(int level) {
     if (!in_range(level, kTopLevel + 1)) return 0;
-    return T.level_table[level];
+    return tables.level_table[level];
 }
 
 // Kind k of the role rises a level at a time while its points reach the
@@ -121,7 +121,7 @@ void distribute_experience(int reward) {
     draw_word(kExperienceBox.text.x, kExperienceBox.text.y, kWordExperience, 1, 0);
     draw_digits(kExperienceAmountPlace.x, kExperienceAmountPlace.y, reward, 0);
     wait_key_or_ticks(kExperienceTicks);
-    for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) {
+    for (int m = 0; m <= battle_state.last_member && m < kPartySlots; m++) {
         if (!member_alive(m)) continue;
         int role = member_role(m);
         experience(kExpLevel, role).level = role_attr(role, kAttrLevel);
@@ -138,4 +138,4 @@ void distribute_experience(int reward) {
     }
 }
 
-}  // namespace zg
+}  // namespace zel::game

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace zg {
+namespace zel::game {
 
 // The money box; the reward goes into the purse.
 void show_money(int32_t reward);
@@ -21,4 +21,4 @@ void raise_kind(int role, int kind, int gain);
 // Word `word` of the word list without its trailing spaces and zero bytes.
 std::string trimmed_word(int word);
 
-}  // namespace zg
+}  // namespace zel::game

@@ -18,7 +18,7 @@
 #include "game/core/window.h"
 #include "game/script/script.h"
 
-namespace zg {
+namespace zel::game {
 
 // Where the members stand, by the size of the battle party. Parties of four
 // and five continue the line of three toward the upper right.
@@ -40,17 +40,17 @@ void set_up_enemy_slot(int slot, int enemy_object) {
     e.round_script = uint16_t(object(enemy_object).w[kObjRoundScript]);
     e.defeat_script = uint16_t(object(enemy_object).w[kObjDefeatScript]);
     e.turn_script = uint16_t(object(enemy_object).w[kObjTurnScript]);
-    BT.experience_reward = sat16(BT.experience_reward + r.experience);
-    BT.money_reward += r.money;
+    battle_state.experience_reward = sat16(battle_state.experience_reward + r.experience);
+    battle_state.money_reward += r.money;
     for (int16_t sound : {r.attack_sound, r.leap_sound, r.cast_sound, r.fall_sound, r.strike_sound})
-        eng::LoadDSound(sound, 0);
+        zel::abi::LoadDSound(sound, 0);
 }
 
 // A member looks weak with a fifth of its maximum HP or less, below 100.
 constexpr int kWeakHp = 100, kWeakShare = 5;
 
 void update_poses() {
-    for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) {
+    for (int m = 0; m <= battle_state.last_member && m < kPartySlots; m++) {
         FighterState& f = fighter(m);
         f.pose = f.forced_pose;
         action(m).fell = 0;
@@ -72,73 +72,73 @@ void update_poses() {
 }
 
 static void remember_enemy_hp() {
-    for (int s = 0; s < kEnemySlots; s++) BT.enemy_hp_before[s] = enemy(s).hp;
+    for (int s = 0; s < kEnemySlots; s++) battle_state.enemy_hp_before[s] = enemy(s).hp;
 }
 
 // The roles that can join the party: their counts start every battle at 0.
 constexpr int kPartyRoles = 5;
 
 int set_up_battle(int team, int flee_permission) {
-    BT.flee_permission = int16_t(flee_permission);
-    for (int m = 0; m <= G.party_last && m < kPartySlots; m++)
+    battle_state.flee_permission = int16_t(flee_permission);
+    for (int m = 0; m <= globals.party_last && m < kPartySlots; m++)
         if (member_hp(m) < 1) member_hp(m) = 1;
     recompute_equipment();
-    G.loaded_map = 0;
-    G.in_battle = true;
-    eng::cleartre();
+    globals.loaded_map = 0;
+    globals.in_battle = true;
+    zel::abi::cleartre();
     free_floating_numbers();
     for (int r = 0; r < kPartyRoles; r++)
         for (int k = 0; k < kExperienceKinds; k++) experience(k, r).count = 0;
 
-    BT.result = 0;
-    BT.formation_moved = 0;
-    BT.forced_result = 0;
-    BT.view_height = kFullViewHeight;
-    BT.frame_counter = 0;
-    BT.effect_count = 0;
-    BT.summon_shown = 0;
-    BT.menu_active = 0;
-    BT.hidden_rounds = 0;
-    BT.flight_result = 0;
-    BT.enemy_count = 0;
-    BT.experience_reward = 0;
-    BT.money_reward = 0;
+    battle_state.result = 0;
+    battle_state.formation_moved = 0;
+    battle_state.forced_result = 0;
+    battle_state.view_height = kFullViewHeight;
+    battle_state.frame_counter = 0;
+    battle_state.effect_count = 0;
+    battle_state.summon_shown = 0;
+    battle_state.menu_active = 0;
+    battle_state.hidden_rounds = 0;
+    battle_state.flight_result = 0;
+    battle_state.enemy_count = 0;
+    battle_state.experience_reward = 0;
+    battle_state.money_reward = 0;
     // Not named by the set-up, but nothing of a former battle may show.
-    BT.enemy_cursor = BT.ally_cursor = -1;
-    BT.shake = BT.magic_wave = BT.sway = BT.sway_step = 0;
-    BT.summon_in_progress = 0;
-    BT.death_pending = BT.fall_sound_pending = BT.enemy_acting = 0;
-    BT.auto_target = 0;
-    std::memset(BT.enemy_flash, 0, sizeof BT.enemy_flash);
-    std::memset(BT.member_flash, 0, sizeof BT.member_flash);
+    battle_state.enemy_cursor = battle_state.ally_cursor = -1;
+    battle_state.shake = battle_state.magic_wave = battle_state.sway = battle_state.sway_step = 0;
+    battle_state.summon_in_progress = 0;
+    battle_state.death_pending = battle_state.fall_sound_pending = battle_state.enemy_acting = 0;
+    battle_state.auto_target = 0;
+    std::memset(battle_state.enemy_flash, 0, sizeof battle_state.enemy_flash);
+    std::memset(battle_state.member_flash, 0, sizeof battle_state.member_flash);
 
     const EnemyTeam t = team_record(team);
     for (int i = 0; i < kEnemySlots; i++) {
         enemy(i).hp = 0;
         int16_t v = t.enemy[i];
-        if (v > 0) set_up_enemy_slot(BT.enemy_count, v);
-        if (v >= 0) BT.enemy_count++;
+        if (v > 0) set_up_enemy_slot(battle_state.enemy_count, v);
+        if (v >= 0) battle_state.enemy_count++;
     }
     // Places without an enemy keep nothing of a former battle.
     for (int s = 0; s < kEnemySlots; s++)
         if (enemy(s).object == 0) enemy_record(s) = EnemyRecord{};
-    BT.last_enemy = int16_t(BT.enemy_count - 1);
-    return BT.enemy_count;
+    battle_state.last_enemy = int16_t(battle_state.enemy_count - 1);
+    return battle_state.enemy_count;
 }
 
 void show_battle_field() {
     load_enemy_sprites();
-    for (int s = 0; s < BT.enemy_count; s++) {
+    for (int s = 0; s < battle_state.enemy_count; s++) {
         EnemyInstance& e = enemy(s);
-        Point16 p = enemy_position(BT.enemy_count, s);
+        Point16 p = enemy_position(battle_state.enemy_count, s);
         e.x = e.base_x = p.x;
         e.y = e.base_y = int16_t(p.y + enemy_record(s).y_offset);
         e.frame = 0;
         e.rest_frame = 0;
     }
-    int size = std::clamp<int>(G.party_last + 1, 1, kPartySlots);
-    BT.party_count = int16_t(size);
-    BT.last_member = int16_t(size - 1);
+    int size = std::clamp<int>(globals.party_last + 1, 1, kPartySlots);
+    battle_state.party_count = int16_t(size);
+    battle_state.last_member = int16_t(size - 1);
     load_fighter_sprites();
     for (int m = 0; m < size; m++) {
         FighterState& f = fighter(m);
@@ -148,9 +148,9 @@ void show_battle_field() {
         f.lift = 0;
     }
     update_poses();
-    if (G.battle_music > 0) play_music(G.battle_music, 1);
-    BT.field_wave = field_record(G.battle_field).wave;
-    read_picture(G.battle_field);
+    if (globals.battle_music > 0) play_music(globals.battle_music, 1);
+    battle_state.field_wave = field_record(globals.battle_field).wave;
+    read_picture(globals.battle_field);
     std::memcpy(saved_background(), scene_image(), kWorkBytes);
     paint_static_scene();
     battle_opening();
@@ -158,7 +158,7 @@ void show_battle_field() {
     // pending: the battle shows its palette at once, without fade steps.
     fade_in(0);
     std::memcpy(scene_image(), saved_background(), kWorkBytes);
-    std::memset(BT.enemy_hp_before, 0, sizeof BT.enemy_hp_before);
+    std::memset(battle_state.enemy_hp_before, 0, sizeof battle_state.enemy_hp_before);
 }
 
 // An enemy's level weighs three times in its speed. Cooperative magic,
@@ -171,7 +171,7 @@ constexpr int kLevelSpeed = 3, kCooperativeHaste = 10, kDefendHaste = 5, kHelpHa
 // keeps its place.
 static int enemy_places(TurnPlace* places, int party) {
     int n = 0;
-    for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) {
+    for (int s = 0; s <= battle_state.last_enemy && s < kEnemySlots; s++) {
         double r1 = random_unit(), r2 = random_unit();
         double product = r1 * enemy_record(s).extra_action;
         int extra = product > 0 ? 1 : product < 0 ? -1 : 0;
@@ -205,26 +205,26 @@ static int member_speed(int m) {
 }
 
 void build_turn_list() {
-    BT.view_height = kFullViewHeight;
+    battle_state.view_height = kFullViewHeight;
     draw_battle_frames(1, 0);
-    BT.turn_count = 0;
+    battle_state.turn_count = 0;
     TurnPlace enemies[2 * kEnemySlots];
-    int party = std::clamp<int>(BT.last_member + 1, 0, kPartySlots);
+    int party = std::clamp<int>(battle_state.last_member + 1, 0, kPartySlots);
     int n = enemy_places(enemies, party);
-    for (int i = 0; i < n && BT.turn_count < kTurnPlaces; i++) BT.turns[BT.turn_count++] = enemies[i];
-    for (int m = 0; m < party && BT.turn_count < kTurnPlaces; m++) {
-        if (!BT.repeat_used) BT.previous_actions[m] = action(m);
-        BT.turns[BT.turn_count++] = TurnPlace{int16_t(m), 0, int16_t(member_speed(m))};
+    for (int i = 0; i < n && battle_state.turn_count < kTurnPlaces; i++) battle_state.turns[battle_state.turn_count++] = enemies[i];
+    for (int m = 0; m < party && battle_state.turn_count < kTurnPlaces; m++) {
+        if (!battle_state.repeat_used) battle_state.previous_actions[m] = action(m);
+        battle_state.turns[battle_state.turn_count++] = TurnPlace{int16_t(m), 0, int16_t(member_speed(m))};
     }
-    for (int i = 0; i + 1 < BT.turn_count; i++)
-        for (int k = i + 1; k < BT.turn_count; k++)
-            if (BT.turns[i].speed < BT.turns[k].speed) std::swap(BT.turns[i], BT.turns[k]);
+    for (int i = 0; i + 1 < battle_state.turn_count; i++)
+        for (int k = i + 1; k < battle_state.turn_count; k++)
+            if (battle_state.turns[i].speed < battle_state.turns[k].speed) std::swap(battle_state.turns[i], battle_state.turns[k]);
 }
 
 int end_check() {
     if (living_members() == 0) return kDefeat;
     if (living_enemies() == 0) return kVictory;
-    return BT.flight_result;
+    return battle_state.flight_result;
 }
 
 // The place of party member m.
@@ -235,10 +235,10 @@ static void member_place(int member) {
           !member_has(member, kStatusSleeping)))
         return;
     BattleAction& a = action(member);
-    if (BT.auto_mode > kAutoChosen) {
-        a.target = BT.auto_target;
-        if (BT.auto_mode == kAutoAttacking) a.type = kActAttack;
-        if (BT.auto_mode == kAutoMagic) {
+    if (battle_state.auto_mode > kAutoChosen) {
+        a.target = battle_state.auto_target;
+        if (battle_state.auto_mode == kAutoAttacking) a.type = kActAttack;
+        if (battle_state.auto_mode == kAutoMagic) {
             a.type = kActMagicEnemies;
             // One of the first four magic slots.
             a.object = member_attr(member, kAttrMagicFirst + int(random_unit() * kAutoMagicChoices));
@@ -246,10 +246,10 @@ static void member_place(int member) {
     }
     if (member_has(member, kStatusConfused)) a.type = kActConfused;
     int target = a.target >= 0 ? std::max(first_living_enemy_from(a.target), 0) : 0;
-    BT.formation_moved = 0;
-    BT.enemy_acting = 0;
-    BT.fall_sound_pending = 0;
-    BT.acting_slot = int16_t(member);
+    battle_state.formation_moved = 0;
+    battle_state.enemy_acting = 0;
+    battle_state.fall_sound_pending = 0;
+    battle_state.acting_slot = int16_t(member);
     int living_before = living_enemies();
     remember_enemy_hp();
     switch (a.type) {
@@ -261,12 +261,12 @@ static void member_place(int member) {
     case kActDefend: defend(member); break;
     case kActAutoAttack:
         member_attack(member, target);
-        BT.auto_mode = kAutoAttacking;
+        battle_state.auto_mode = kAutoAttacking;
         break;
     case kActCooperative:
         cooperative_magic(member, target);
-        for (int i = 0; i < BT.turn_count; i++)
-            if (BT.turns[i].actor >= 0 && BT.turns[i].actor < kPartySlots) BT.turns[i].actor = -1;
+        for (int i = 0; i < battle_state.turn_count; i++)
+            if (battle_state.turns[i].actor >= 0 && battle_state.turns[i].actor < kPartySlots) battle_state.turns[i].actor = -1;
         break;
     case kActFlee: flight_attempt(member); break;
     case kActConfused: confused_attack(member); break;
@@ -274,52 +274,52 @@ static void member_place(int member) {
     default: break;
     }
     if (living_enemies() < living_before) {
-        BT.death_pending = 1;
-        play_sound(BT.fall_sound_pending, 0);
+        battle_state.death_pending = 1;
+        play_sound(battle_state.fall_sound_pending, 0);
     }
 }
 
 // Place i of the turn list held by an enemy: it acts unless the party is
 // hidden or it is frozen or asleep.
 static void enemy_place(int i) {
-    int actor = BT.turns[i].actor;
+    int actor = battle_state.turns[i].actor;
     int s = actor - kEnemyActorBase;
-    if (BT.hidden_rounds != 0 || enemy_has(s, kStatusFrozen) || enemy_has(s, kStatusSleeping)) return;
-    BT.consecutive = int16_t(i > 0 && BT.turns[i - 1].actor == actor ? 1 : 0);
-    BT.acting_slot = int16_t(s);
-    if (enemy_alive(s)) enemy_turn(s, random_living_member(), BT.turns[i].action_index);
+    if (battle_state.hidden_rounds != 0 || enemy_has(s, kStatusFrozen) || enemy_has(s, kStatusSleeping)) return;
+    battle_state.consecutive = int16_t(i > 0 && battle_state.turns[i - 1].actor == actor ? 1 : 0);
+    battle_state.acting_slot = int16_t(s);
+    if (enemy_alive(s)) enemy_turn(s, random_living_member(), battle_state.turns[i].action_index);
 }
 
 // What follows every place: the fallen dissolve, a summon leaves, the
 // members walk back from a formation.
 static void after_place() {
     remember_enemy_hp();
-    if (BT.death_pending) {
+    if (battle_state.death_pending) {
         death_effect();
-        BT.death_pending = 0;
+        battle_state.death_pending = 0;
         free_floating_numbers();
     }
-    if (BT.summon_shown) {
+    if (battle_state.summon_shown) {
         load_fighter_sprites();
-        BT.summon_shown = 0;
+        battle_state.summon_shown = 0;
         summon_dissolve();
     }
-    if (living_enemies() > 0 && BT.formation_moved) {
-        for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) {
+    if (living_enemies() > 0 && battle_state.formation_moved) {
+        for (int m = 0; m <= battle_state.last_member && m < kPartySlots; m++) {
             if (fighter(m).pose > kPoseHurt) fighter(m).pose = kPoseStand;
-            BT.walk_target[m] = Point16{fighter(m).base_x, fighter(m).base_y};
+            battle_state.walk_target[m] = Point16{fighter(m).base_x, fighter(m).base_y};
         }
         walk_to_places();
-        BT.formation_moved = 0;
+        battle_state.formation_moved = 0;
     }
     update_poses();
 }
 
 int run_turn_list() {
-    for (int i = 0; i < BT.turn_count; i++) {
-        BT.death_pending = 0;
-        BT.consecutive = 0;
-        int actor = BT.turns[i].actor;
+    for (int i = 0; i < battle_state.turn_count; i++) {
+        battle_state.death_pending = 0;
+        battle_state.consecutive = 0;
+        int actor = battle_state.turns[i].actor;
         if (actor >= 0 && actor < kPartySlots)
             member_place(actor);
         else if (actor >= kEnemyActorBase && actor < kEnemyActorBase + kEnemySlots)
@@ -342,16 +342,16 @@ static bool enemy_upkeep(int s) {
     for (int k = 0; k < kStatuses; k++)
         if (enemy_status(k, s) > 0) enemy_status(k, s)--;
     EnemyInstance& e = enemy(s);
-    BT.enemy_hp_before[s] = e.hp;
+    battle_state.enemy_hp_before[s] = e.hp;
     if (e.hp <= 0) return false;
     for (int p = 0; p < kPoisonSlots; p++) {
         PoisonSlot& poison = enemy_poison(p, s);
         if (poison.object <= 0) continue;
         run_slot_script(s, poison.script);
     }
-    bool hurt = e.hp < BT.enemy_hp_before[s];
-    if (hurt) add_floating_number(e.x, e.y - kEnemyNumberRise, BT.enemy_hp_before[s] - e.hp, kNumberLoss);
-    if (e.hp < 1) BT.death_pending = 1;
+    bool hurt = e.hp < battle_state.enemy_hp_before[s];
+    if (hurt) add_floating_number(e.x, e.y - kEnemyNumberRise, battle_state.enemy_hp_before[s] - e.hp, kNumberLoss);
+    if (e.hp < 1) battle_state.death_pending = 1;
     return hurt;
 }
 
@@ -383,40 +383,40 @@ static bool member_upkeep(int m) {
 
 void round_upkeep() {
     int frames = 2;
-    for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++)
+    for (int s = 0; s <= battle_state.last_enemy && s < kEnemySlots; s++)
         if (enemy_upkeep(s)) frames = kLossShownFrames;
-    for (int m = 0; m <= BT.last_member && m < kPartySlots; m++)
+    for (int m = 0; m <= battle_state.last_member && m < kPartySlots; m++)
         if (member_upkeep(m)) frames = kLossShownFrames;
     draw_battle_frames(frames, 0);
     remember_enemy_hp();
-    if (BT.hidden_rounds > 0) {
-        if (BT.hidden_rounds-- == 1) BT.death_pending = 1;
+    if (battle_state.hidden_rounds > 0) {
+        if (battle_state.hidden_rounds-- == 1) battle_state.death_pending = 1;
     }
-    if (BT.death_pending) {
+    if (battle_state.death_pending) {
         death_effect();
-        BT.death_pending = 0;
+        battle_state.death_pending = 0;
     }
-    eng::ReadKey(key_states);
-    if (BT.auto_mode <= kAutoAttacking && (key_states[kScanEscape] || key_states[kScanInsert])) BT.auto_mode = kAutoOff;
+    zel::abi::ReadKey(key_states);
+    if (battle_state.auto_mode <= kAutoAttacking && (key_states[kScanEscape] || key_states[kScanInsert])) battle_state.auto_mode = kAutoOff;
     yield_while_paused();
 }
 
 int start_round() {
     load_ui_pool();
-    for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) {
+    for (int s = 0; s <= battle_state.last_enemy && s < kEnemySlots; s++) {
         if (!enemy_alive(s)) continue;
         run_slot_script(s, enemy(s).round_script);
     }
-    if (BT.forced_result != 0) return BT.forced_result;
+    if (battle_state.forced_result != 0) return battle_state.forced_result;
     if (living_members() == 0) return kDefeat;
     if (living_enemies() == 0) return kVictory;
-    BT.current_member = 0;
-    BT.command_cursor = BT.magic_cursor = 0;
-    BT.repeat_used = 0;
-    for (InventoryItem& item : W.inventory) item.reserved = 0;
-    std::memset(BT.actions, 0, sizeof BT.actions);
-    if (BT.auto_mode == kAutoOff) {
-        for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) fighter(m).forced_pose = 0;
+    battle_state.current_member = 0;
+    battle_state.command_cursor = battle_state.magic_cursor = 0;
+    battle_state.repeat_used = 0;
+    for (InventoryItem& item : working.inventory) item.reserved = 0;
+    std::memset(battle_state.actions, 0, sizeof battle_state.actions);
+    if (battle_state.auto_mode == kAutoOff) {
+        for (int m = 0; m <= battle_state.last_member && m < kPartySlots; m++) fighter(m).forced_pose = 0;
         update_poses();
         show_command_screen();
     }
@@ -427,7 +427,7 @@ int start_round() {
 // Learns the magic of the role's level, then heals half of what is
 // missing; a fallen member rises with half its maximum HP.
 static void restore_after_victory() {
-    for (int m = 0; m <= G.party_last && m < kPartySlots; m++) {
+    for (int m = 0; m <= globals.party_last && m < kPartySlots; m++) {
         int role = member_role(m);
         for (int k = 0; k < kLearnEntries; k++) {
             const LevelMagicEntry& entry = learning(k, role);
@@ -449,22 +449,22 @@ int end_battle(int result) {
         draw_battle_frames(1, 0);
     }
     if (result == kVictory) {
-        if (BT.money_reward > 0 || BT.experience_reward > 0) {
-            play_music(BT.flee_permission != 0 ? kMusicVictory : kMusicHardVictory, 0);
-            show_money(BT.money_reward);
-            distribute_experience(BT.experience_reward);
+        if (battle_state.money_reward > 0 || battle_state.experience_reward > 0) {
+            play_music(battle_state.flee_permission != 0 ? kMusicVictory : kMusicHardVictory, 0);
+            show_money(battle_state.money_reward);
+            distribute_experience(battle_state.experience_reward);
         }
-        for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) {
+        for (int s = 0; s <= battle_state.last_enemy && s < kEnemySlots; s++) {
             run_slot_script(s, enemy(s).defeat_script);
         }
         restore_after_victory();
     }
     clear_battle_records();
-    BT.auto_mode = kAutoOff;
-    G.reload_flags = int16_t(G.reload_flags | kReloadPartySprites | kReloadMusic);
-    eng::cleartre();
-    eng::FlushDSound();
-    BT.result = int16_t(result);
+    battle_state.auto_mode = kAutoOff;
+    globals.reload_flags = int16_t(globals.reload_flags | kReloadPartySprites | kReloadMusic);
+    zel::abi::cleartre();
+    zel::abi::FlushDSound();
+    battle_state.result = int16_t(result);
     return result;
 }
 
@@ -479,4 +479,4 @@ int run_battle(int team, int flee_permission) {
     }
 }
 
-}  // namespace zg
+}  // namespace zel::game

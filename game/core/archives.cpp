@@ -19,9 +19,9 @@
 #include "game/core/engine.h"
 #include "game/core/state.h"
 
-namespace zg {
+namespace zel::game {
 
-Handles H;
+Handles handles;
 int32_t index_cache[32];
 int32_t last_entry_size = 0;
 std::vector<uint8_t> animation;
@@ -32,7 +32,7 @@ static std::string g_names[256];  // file name by handle, for messages
 void report_missing(const char* name) {
     static std::set<std::string> told;
     if (!told.insert(name).second) return;
-    std::fprintf(stderr, "zel: cannot read %s in the game folder %s\n", name, G.game_folder);
+    std::fprintf(stderr, "zel: cannot read %s in the game folder %s\n", name, globals.game_folder);
 }
 
 // Once per file: a damaged entry reads as empty, and the player hears why.
@@ -53,7 +53,7 @@ static std::string unreadable() {
 
 int open_game_file(const char* name, bool create) {
     std::string path;
-    zc::resolve_path(name, path);
+    zel::common::resolve_path(name, path);
     int fd = create ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
                     : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0 && fd < 256) g_names[fd] = name;
@@ -87,7 +87,7 @@ int32_t seek_entry(int handle, int entry) {
     }
     // The first offset is where the table ends: entry i needs offsets i and
     // i + 1 inside it.
-    int64_t table_end = zc::rds32(first);
+    int64_t table_end = zel::common::rds32(first);
     if (int64_t(entry) * 4 + 8 > table_end || int64_t(entry) * 4 + 8 > st.st_size) {
         report_damaged(handle, entry, "lies outside the offset table");
         return 0;
@@ -96,7 +96,7 @@ int32_t seek_entry(int handle, int entry) {
         report_damaged(handle, entry, unreadable());
         return 0;
     }
-    int32_t a = zc::rds32(pair), b = zc::rds32(pair + 4);
+    int32_t a = zel::common::rds32(pair), b = zel::common::rds32(pair + 4);
     index_cache[0] = a;
     index_cache[1] = b;
     if (a < 0 || b < a || b > st.st_size) {
@@ -125,7 +125,7 @@ int32_t read_sized(int handle, int32_t size, void* dest, size_t capacity) {
 
 void read_archive_entry(int handle, int entry) {
     int32_t size = seek_entry(handle, entry);
-    last_entry_size = read_sized(handle, size, B.work, sizeof B.work);
+    last_entry_size = read_sized(handle, size, buffers.work, sizeof buffers.work);
 }
 
 void read_entry(const char* file, int entry) {
@@ -139,48 +139,48 @@ void read_entry(const char* file, int entry) {
     close_game_file(fd);
 }
 
-void read_sprite_entry(int entry) { read_archive_entry(H.mgo, entry); }
+void read_sprite_entry(int entry) { read_archive_entry(handles.mgo, entry); }
 
 void read_table_entry(int entry, void* dest, size_t capacity) {
     last_entry_size = 0;
-    if (entry < 0 || entry > 30 || H.loader < 0) return;
+    if (entry < 0 || entry > 30 || handles.loader < 0) return;
     int32_t a = index_cache[entry], b = index_cache[entry + 1];
     struct stat st;
-    if (a < 0 || b < a || fstat(H.loader, &st) != 0 || b > st.st_size) {
-        report_damaged(H.loader, entry, "has offsets outside the file");
+    if (a < 0 || b < a || fstat(handles.loader, &st) != 0 || b > st.st_size) {
+        report_damaged(handles.loader, entry, "has offsets outside the file");
         return;
     }
-    if (::lseek(H.loader, a, SEEK_SET) < 0) return;
-    last_entry_size = read_sized(H.loader, b - a, dest, capacity);
+    if (::lseek(handles.loader, a, SEEK_SET) < 0) return;
+    last_entry_size = read_sized(handles.loader, b - a, dest, capacity);
 }
 
 void read_picture(int entry) {
     read_entry("FBP.MKF", entry);
-    if (last_entry_size > 0) eng::unpak(B.work, B.picture, last_entry_size, kPictureBytes);
+    if (last_entry_size > 0) zel::abi::unpak(buffers.work, buffers.picture, last_entry_size, kPictureBytes);
 }
 
 void load_palette(int entry) {
     read_entry("PAT.MKF", entry);
     int32_t n = last_entry_size < 1536 ? last_entry_size : 1536;
-    if (n > 0) std::memcpy(W.palettes, B.work, size_t(n));
+    if (n > 0) std::memcpy(working.palettes, buffers.work, size_t(n));
 }
 
 void read_ball_picture(int picture) {
     // BALL.MKF was read whole at start-up; its entries are looked up there.
     last_entry_size = 0;
-    if (picture < 0 || int64_t(picture) * 4 + 8 > T.ball_size) return;
-    int32_t a = zc::rds32(T.ball + 4 * picture), b = zc::rds32(T.ball + 4 * picture + 4);
-    int32_t table_end = zc::rds32(T.ball);
-    if (int64_t(picture) * 4 + 8 > table_end || a < 0 || b < a || b > T.ball_size || b - a > kWorkBytes) return;
-    std::memcpy(B.work, T.ball + a, size_t(b - a));
+    if (picture < 0 || int64_t(picture) * 4 + 8 > tables.ball_size) return;
+    int32_t a = zel::common::rds32(tables.ball + 4 * picture), b = zel::common::rds32(tables.ball + 4 * picture + 4);
+    int32_t table_end = zel::common::rds32(tables.ball);
+    if (int64_t(picture) * 4 + 8 > table_end || a < 0 || b < a || b > tables.ball_size || b - a > kWorkBytes) return;
+    std::memcpy(buffers.work, tables.ball + a, size_t(b - a));
     last_entry_size = b - a;
 }
 
 void read_animation(int entry) {
-    int32_t size = seek_entry(H.rng, entry);
+    int32_t size = seek_entry(handles.rng, entry);
     if (size > 0 && animation.size() < size_t(size)) animation.resize(size_t(size));
-    last_entry_size = read_sized(H.rng, size, animation.data(), animation.size());
+    last_entry_size = read_sized(handles.rng, size, animation.data(), animation.size());
     animation_size = last_entry_size;
 }
 
-}  // namespace zg
+}  // namespace zel::game

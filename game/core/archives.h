@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-namespace zg {
+namespace zel::game {
 
 struct Handles {
     int msg = -1, rng = -1, mgo = -1, f = -1, abc = -1, loader = -1;
 };
-extern Handles H;
+extern Handles handles;
 extern int32_t index_cache[32];
 extern int32_t last_entry_size;
 extern std::vector<uint8_t> animation;  // grows to the largest animation read
@@ -36,4 +36,4 @@ void read_animation(int entry);
 // Once per file: tells the player on stderr that a data file is missing.
 void report_missing(const char* name);
 
-}  // namespace zg
+}  // namespace zel::game

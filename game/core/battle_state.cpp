@@ -6,35 +6,35 @@
 
 #include <cstring>
 
-namespace zg {
+namespace zel::game {
 
-Battle BT;
+Battle battle_state;
 
 const EnemyRecord& enemy_table_record(int index) {
-    if (!in_range(index, int(std::size(T.enemies)))) return sink<EnemyRecord>();
-    return T.enemies[index];
+    if (!in_range(index, int(std::size(tables.enemies)))) return sink<EnemyRecord>();
+    return tables.enemies[index];
 }
 
 const EnemyTeam& team_record(int index) {
-    if (!in_range(index, int(std::size(T.teams)))) return sink<EnemyTeam>();
-    return T.teams[index];
+    if (!in_range(index, int(std::size(tables.teams)))) return sink<EnemyTeam>();
+    return tables.teams[index];
 }
 
 const MagicRecord& magic_record(int index) {
-    if (!in_range(index, int(std::size(T.magic)))) return sink<MagicRecord>();
-    return T.magic[index];
+    if (!in_range(index, int(std::size(tables.magic)))) return sink<MagicRecord>();
+    return tables.magic[index];
 }
 
 const BattleFieldRecord& field_record(int index) {
-    if (!in_range(index, int(std::size(T.fields)))) return sink<BattleFieldRecord>();
-    return T.fields[index];
+    if (!in_range(index, int(std::size(tables.fields)))) return sink<BattleFieldRecord>();
+    return tables.fields[index];
 }
 
 Point16 enemy_position(int places, int place) {
     int record = (places - 1) * kEnemySlots + place;
     if (places < 1 || places > kEnemySlots || !in_range(place, places) || !in_range(record, kEnemyPositionRecords))
         return Point16{0, 0};
-    return T.enemy_positions[record];
+    return tables.enemy_positions[record];
 }
 
 bool member_alive(int slot) { return member_hp(slot) > 0; }
@@ -43,13 +43,13 @@ bool enemy_alive(int slot) { return enemy(slot).hp > 0; }
 
 int living_members() {
     int n = 0;
-    for (int m = 0; m <= BT.last_member && m < kPartySlots; m++) n += member_alive(m);
+    for (int m = 0; m <= battle_state.last_member && m < kPartySlots; m++) n += member_alive(m);
     return n;
 }
 
 int living_enemies() {
     int n = 0;
-    for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) n += enemy_alive(s);
+    for (int s = 0; s <= battle_state.last_enemy && s < kEnemySlots; s++) n += enemy_alive(s);
     return n;
 }
 
@@ -74,7 +74,7 @@ int first_or_random_living_enemy() {
     if (enemy_alive(0)) return 0;
     if (living_enemies() == 0) return -1;
     for (;;) {
-        int s = int(random_unit() * BT.enemy_count);
+        int s = int(random_unit() * battle_state.enemy_count);
         if (enemy_alive(s)) return s;
     }
 }
@@ -82,22 +82,22 @@ int first_or_random_living_enemy() {
 int random_living_member() {
     if (living_members() == 0) return -1;
     for (;;) {
-        int m = int(random_unit() * BT.party_count);
+        int m = int(random_unit() * battle_state.party_count);
         if (member_hp(m) >= 1) return m;
     }
 }
 
 int first_living_enemy_from(int slot) {
-    if (BT.enemy_count <= 0 || living_enemies() == 0) return -1;
+    if (battle_state.enemy_count <= 0 || living_enemies() == 0) return -1;
     if (slot < 0) slot = 0;
-    slot %= BT.enemy_count;
-    while (!enemy_alive(slot)) slot = (slot + 1) % BT.enemy_count;
+    slot %= battle_state.enemy_count;
+    while (!enemy_alive(slot)) slot = (slot + 1) % battle_state.enemy_count;
     return slot;
 }
 
 int16_t apply_field_modifier(int16_t damage, int element) {
     if (element < kFirstElement || element > kLastFieldElement) return damage;
-    int modifier = field_record(G.battle_field).element[element - kFirstElement];
+    int modifier = field_record(globals.battle_field).element[element - kFirstElement];
     // The modifier is in tenths.
     return int16_t(round_even(damage * (10.0 + modifier) / 10.0));
 }
@@ -115,16 +115,16 @@ int member_resistance(int party_slot, int element) {
 }
 
 void free_floating_numbers() {
-    for (FloatingNumber& n : BT.numbers) n.frames_left = 0;
+    for (FloatingNumber& n : battle_state.numbers) n.frames_left = 0;
 }
 
 void clear_battle_records() {
-    std::memset(BT.enemies, 0, sizeof BT.enemies);
-    std::memset(BT.fighters, 0, sizeof BT.fighters);
-    std::memset(BT.enemy_poison, 0, sizeof BT.enemy_poison);
-    std::memset(W.poison, 0, sizeof W.poison);
-    std::memset(BT.member_status, 0, sizeof BT.member_status);
-    std::memset(BT.enemy_status, 0, sizeof BT.enemy_status);
+    std::memset(battle_state.enemies, 0, sizeof battle_state.enemies);
+    std::memset(battle_state.fighters, 0, sizeof battle_state.fighters);
+    std::memset(battle_state.enemy_poison, 0, sizeof battle_state.enemy_poison);
+    std::memset(working.poison, 0, sizeof working.poison);
+    std::memset(battle_state.member_status, 0, sizeof battle_state.member_status);
+    std::memset(battle_state.enemy_status, 0, sizeof battle_state.enemy_status);
 }
 
-}  // namespace zg
+}  // namespace zel::game

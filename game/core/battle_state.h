@@ -13,7 +13,7 @@
 
 #include "game/core/state.h"
 
-namespace zg {
+namespace zel::game {
 
 constexpr int kEnemySlots = 5;
 constexpr int kFighterStates = 10;      // party slots 0..4 used; casters 5, 8 and 9 write the rest
@@ -232,18 +232,18 @@ struct Battle {
     // Sizes of what the sprite pools hold, in words.
     int32_t enemy_pool_words, fighter_pool_words, effect_pool_words;
 };
-extern Battle BT;
+extern Battle battle_state;
 
 // ---- buffers under their battle names ------------------------------------------------
 // The world's buffers, reused while a battle runs; the world reloads its own
 // contents afterwards.
-inline uint8_t* scene_image() { return B.picture; }           // the background the frames are built on
-inline uint8_t* saved_background() { return B.screen_backup; }
-inline uint8_t* capture_buffer() { return B.second_backup; }
-inline uint8_t* enemy_pool() { return B.map; }
-inline uint8_t* fighter_pool() { return B.tiles; }
-inline uint8_t* effect_pool() { return reinterpret_cast<uint8_t*>(B.scene_sprites); }
-inline uint8_t* ui_pool() { return reinterpret_cast<uint8_t*>(B.party_sprites); }
+inline uint8_t* scene_image() { return buffers.picture; }           // the background the frames are built on
+inline uint8_t* saved_background() { return buffers.screen_backup; }
+inline uint8_t* capture_buffer() { return buffers.second_backup; }
+inline uint8_t* enemy_pool() { return buffers.map; }
+inline uint8_t* fighter_pool() { return buffers.tiles; }
+inline uint8_t* effect_pool() { return reinterpret_cast<uint8_t*>(buffers.scene_sprites); }
+inline uint8_t* ui_pool() { return reinterpret_cast<uint8_t*>(buffers.party_sprites); }
 constexpr int32_t kEnemyPoolBytes = kMapBytes;
 constexpr int32_t kFighterPoolBytes = kTileSetBytes;
 constexpr int32_t kEffectPoolBytes = 2 * kSceneSpriteWords;
@@ -252,38 +252,38 @@ constexpr int32_t kUiPoolBytes = 2 * kPartySpriteWords;
 // ---- safe access -------------------------------------------------------------------------
 inline int16_t& member_status(int status, int slot) {
     if (!in_range(status, kStatuses) || !in_range(slot, kPartySlots)) return sink<int16_t>();
-    return BT.member_status[status + kStatuses * slot];
+    return battle_state.member_status[status + kStatuses * slot];
 }
 inline int16_t& enemy_status(int status, int slot) {
     if (!in_range(status, kStatuses) || !in_range(slot, kEnemySlots)) return sink<int16_t>();
-    return BT.enemy_status[status + kStatuses * slot];
+    return battle_state.enemy_status[status + kStatuses * slot];
 }
 inline PoisonSlot& enemy_poison(int poison_slot, int enemy_slot) {
     if (!in_range(poison_slot, kPoisonSlots) || !in_range(enemy_slot, kEnemySlots)) return sink<PoisonSlot>();
-    return BT.enemy_poison[poison_slot + kPoisonSlots * enemy_slot];
+    return battle_state.enemy_poison[poison_slot + kPoisonSlots * enemy_slot];
 }
 inline EnemyInstance& enemy(int slot) {
     if (!in_range(slot, kEnemySlots)) return sink<EnemyInstance>();
-    return BT.enemies[slot];
+    return battle_state.enemies[slot];
 }
 inline EnemyRecord& enemy_record(int slot) {
     if (!in_range(slot, kEnemySlots)) return sink<EnemyRecord>();
-    return BT.records[slot];
+    return battle_state.records[slot];
 }
 inline FighterState& fighter(int slot) {
     if (!in_range(slot, kFighterStates)) return sink<FighterState>();
-    return BT.fighters[slot];
+    return battle_state.fighters[slot];
 }
 inline BattleAction& action(int slot) {
     if (!in_range(slot, kBattleActions)) return sink<BattleAction>();
-    return BT.actions[slot];
+    return battle_state.actions[slot];
 }
 // The role of a party slot, and its HP and MP; a slot outside the party
 // reads 0 and writes nowhere.
-inline int member_role(int slot) { return in_range(slot, kPartySlots) ? W.party[slot].role : -1; }
+inline int member_role(int slot) { return in_range(slot, kPartySlots) ? working.party[slot].role : -1; }
 inline int16_t& member_attr(int slot, int attribute) {
     if (!in_range(slot, kPartySlots)) return sink<int16_t>();
-    return role_attr(W.party[slot].role, attribute);
+    return role_attr(working.party[slot].role, attribute);
 }
 inline int16_t& member_hp(int slot) { return member_attr(slot, kAttrHp); }
 inline int16_t& member_mp(int slot) { return member_attr(slot, kAttrMp); }
@@ -339,4 +339,4 @@ void free_floating_numbers();
 // of both sides and both status tables.
 void clear_battle_records();
 
-}  // namespace zg
+}  // namespace zel::game

@@ -16,7 +16,7 @@
 #include "game/core/state.h"
 #include "game/core/window.h"
 
-namespace zg {
+namespace zel::game {
 
 namespace {
 
@@ -66,13 +66,13 @@ void read_message(int n) {
     text_buffer[0] = 0;
     text_buffer[1] = 0;
     // Offsets n and n + 1 must both lie in the loaded table.
-    if (n < 0 || int64_t(n) * 4 + 8 > T.message_offset_bytes || H.msg < 0) return;
-    uint32_t a = zc::rd32(T.message_offsets + 4 * n), b = zc::rd32(T.message_offsets + 4 * n + 4);
+    if (n < 0 || int64_t(n) * 4 + 8 > tables.message_offset_bytes || handles.msg < 0) return;
+    uint32_t a = zel::common::rd32(tables.message_offsets + 4 * n), b = zel::common::rd32(tables.message_offsets + 4 * n + 4);
     if (b <= a) return;
     uint32_t length = b - a > uint32_t(kMessageMax) ? uint32_t(kMessageMax) : b - a;
     size_t got = 0;
     while (got < length) {
-        ssize_t r = ::pread(H.msg, text_buffer + 1 + got, length - got, off_t(a) + off_t(got));
+        ssize_t r = ::pread(handles.msg, text_buffer + 1 + got, length - got, off_t(a) + off_t(got));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) break;
         got += size_t(r);
@@ -82,12 +82,12 @@ void read_message(int n) {
 }
 
 void draw_text(int x, int y, const char* text, int plain, int colour) {
-    eng::DrawString(text, x, y, plain, colour, draw_target);
+    zel::abi::DrawString(text, x, y, plain, colour, draw_target);
 }
 
 void draw_word(int x, int y, int word, int plain, int colour) {
     char text[kWordBytes + 1] = {};
-    if (in_range(word, kWordRecords)) std::memcpy(text, T.words[word], kWordBytes);
+    if (in_range(word, kWordRecords)) std::memcpy(text, tables.words[word], kWordBytes);
     draw_text(x, y, text, plain, colour);
 }
 
@@ -114,7 +114,7 @@ void type_text(int x, int y) {
             continue;
         }
         case '$':
-            G.char_delay = int16_t(code_ticks(text_buffer + i + 1, rest));
+            globals.char_delay = int16_t(code_ticks(text_buffer + i + 1, rest));
             i += rest < 2 ? rest : 2;
             continue;
         case '(':
@@ -126,7 +126,7 @@ void type_text(int x, int y) {
         case '~': {
             dialog.page_lines = 0;
             dialog.skip_delay = false;
-            eng::delay1(code_ticks(text_buffer + i + 1, rest));
+            zel::abi::delay1(code_ticks(text_buffer + i + 1, rest));
             i += rest < 2 ? rest : 2;
             continue;
         }
@@ -141,7 +141,7 @@ void type_text(int x, int y) {
             width = kFullWidth;
         }
         draw_text(dialog.cursor_x, dialog.cursor_y, ch, 0, dialog.text_colour);
-        if (!dialog.skip_delay) eng::wtime(G.char_delay);
+        if (!dialog.skip_delay) zel::abi::wtime(globals.char_delay);
         dialog.cursor_x = int16_t(dialog.cursor_x + width);
         if (poll_key() == kKeyConfirm) dialog.skip_delay = true;
     }
@@ -166,40 +166,40 @@ void speak(const uint8_t* text, int length, bool after) {
     }
     // Blanks alone (a word's fill) say nothing and would cut off what is read.
     if (spoken.find_first_not_of(' ') == std::string::npos) return;
-    eng::zel_host_speak(spoken.c_str(), after ? 1 : 0);
+    zel::abi::zel_host_speak(spoken.c_str(), after ? 1 : 0);
 }
 
 void speak_word(int word, bool after) {
-    if (in_range(word, kWordRecords)) speak(reinterpret_cast<const uint8_t*>(T.words[word]), kWordBytes, after);
+    if (in_range(word, kWordRecords)) speak(reinterpret_cast<const uint8_t*>(tables.words[word]), kWordBytes, after);
 }
 
 void stop_speaking() {
-    eng::zel_host_speak(nullptr, 0);
+    zel::abi::zel_host_speak(nullptr, 0);
 }
 
 // ---- sprites of the interface ---------------------------------------------------------
 
 const uint8_t* sprite_frame(const uint8_t* set, int32_t set_size, int n, int32_t& frame_size) {
     size_t size = 0;
-    const uint8_t* f = set_size > 0 ? zc::set_frame(set, size_t(set_size), n, size) : nullptr;
+    const uint8_t* f = set_size > 0 ? zel::common::set_frame(set, size_t(set_size), n, size) : nullptr;
     frame_size = int32_t(size);
     return f;
 }
 
 void load_ui_sprites() {
-    std::memcpy(B.work, T.ui_sprites, size_t(T.ui_sprites_size));
+    std::memcpy(buffers.work, tables.ui_sprites, size_t(tables.ui_sprites_size));
 }
 
 void put_ui_sprite(int n, int x, int y, int mode, int level) {
     int32_t size;
-    const uint8_t* f = sprite_frame(B.work, T.ui_sprites_size, n, size);
-    if (f) eng::putp(x, y, f, draw_target, level, mode, size);
+    const uint8_t* f = sprite_frame(buffers.work, tables.ui_sprites_size, n, size);
+    if (f) zel::abi::putp(x, y, f, draw_target, level, mode, size);
 }
 
 int ui_sprite_width(int n) {
     int32_t size;
-    const uint8_t* f = sprite_frame(B.work, T.ui_sprites_size, n, size);
-    return f ? zc::rd16(f) : 0;
+    const uint8_t* f = sprite_frame(buffers.work, tables.ui_sprites_size, n, size);
+    return f ? zel::common::rd16(f) : 0;
 }
 
 // One row of tiles: first, `count` middles, last; each at the right edge of
@@ -238,26 +238,26 @@ void draw_label_box(int word, int x, int y, int32_t value, int shadow) {
 void draw_portrait(int x, int y, int n) {
     read_entry("RGM.MKF", n);
     int32_t size;
-    const uint8_t* f = sprite_frame(B.work, last_entry_size, 0, size);
+    const uint8_t* f = sprite_frame(buffers.work, last_entry_size, 0, size);
     if (!f) return;
-    int w = zc::rd16(f), h = zc::rd16(f + 2);
-    eng::putp(x - w / 2, y - h / 2, f, draw_target, 0, 0, size);
+    int w = zel::common::rd16(f), h = zel::common::rd16(f + 2);
+    zel::abi::putp(x - w / 2, y - h / 2, f, draw_target, 0, 0, size);
 }
 
 // ---- the screen under a dialog ------------------------------------------------------
 
 void save_screen() {
     if (draw_target)
-        std::memcpy(B.second_backup, draw_target, kWorkBytes);
+        std::memcpy(buffers.second_backup, draw_target, kWorkBytes);
     else
-        eng::pushscr(B.second_backup);
+        zel::abi::pushscr(buffers.second_backup);
 }
 
 void restore_screen() {
     if (draw_target)
-        std::memcpy(draw_target, B.second_backup, kWorkBytes);
+        std::memcpy(draw_target, buffers.second_backup, kWorkBytes);
     else
-        eng::popscr(B.second_backup);
+        zel::abi::popscr(buffers.second_backup);
     dialog.screen_saved = 0;
     dialog.restore_after = 0;
 }
@@ -268,8 +268,8 @@ void wait_key_with_cursor() {
     dialog.skip_delay = false;
     if (dialog.mode != kDialogPlain) {
         int32_t size;
-        const uint8_t* f = sprite_frame(T.dialog_cursors, kDialogCursorBytes, dialog.cursor_kind, size);
-        if (f) eng::putp(dialog.cursor_x, dialog.cursor_y, f, draw_target, 0, 0, size);
+        const uint8_t* f = sprite_frame(tables.dialog_cursors, kDialogCursorBytes, dialog.cursor_kind, size);
+        if (f) zel::abi::putp(dialog.cursor_x, dialog.cursor_y, f, draw_target, 0, 0, size);
     }
     wait_key();
     stop_speaking();
@@ -376,4 +376,4 @@ void show_text_line(int n, int16_t& x, int16_t& y) {
     dialog.page_lines = dialog.box_lines;
 }
 
-}  // namespace zg
+}  // namespace zel::game

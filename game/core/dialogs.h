@@ -9,19 +9,19 @@
 #include "common/dialog_layout.h"
 #include "common/game_records.h"
 
-namespace zg {
+namespace zel::game {
 
 // The current message: byte 0 its length (0..254), then the text, then 0.
 constexpr int kTextBufferBytes = 256;
-using zc::kMessageMax;
+using zel::common::kMessageMax;
 extern uint8_t text_buffer[kTextBufferBytes];
 
 // The dialog modes and where their lines go (common/dialog_layout.h).
-using zc::DialogPlace;
-using zc::kDialogPlain, zc::kDialogUpper, zc::kDialogLower, zc::kDialogScroll, zc::kDialogBoxes;
-using zc::kUpperPlace, zc::kLowerPlace, zc::kPlainTextX, zc::kPlainTextY, zc::kPlainLineStep;
-using zc::kDialogLineStep, zc::kPageLines, zc::kBoxesCentreX, zc::kBoxesTopY, zc::kBoxLineStep;
-using zc::kScrollTextX, zc::kScrollIndentX;
+using zel::common::DialogPlace;
+using zel::common::kDialogPlain, zel::common::kDialogUpper, zel::common::kDialogLower, zel::common::kDialogScroll, zel::common::kDialogBoxes;
+using zel::common::kUpperPlace, zel::common::kLowerPlace, zel::common::kPlainTextX, zel::common::kPlainTextY, zel::common::kPlainLineStep;
+using zel::common::kDialogLineStep, zel::common::kPageLines, zel::common::kBoxesCentreX, zel::common::kBoxesTopY, zel::common::kBoxLineStep;
+using zel::common::kScrollTextX, zel::common::kScrollIndentX;
 
 struct DialogState {
     // Reset by every start of a script.
@@ -34,7 +34,7 @@ struct DialogState {
     // Kept across scripts, cleared by restore_screen.
     int16_t screen_saved;     // a portrait operation saved the screen
     int16_t restore_after;    // mode 10: restore the screen when the dialog ends
-    // Typing state, never reset by scripts (the delay is G.char_delay).
+    // Typing state, never reset by scripts (the delay is globals.char_delay).
     bool skip_delay;          // confirm was pressed: type the rest at once
     int16_t cursor_x, cursor_y, cursor_kind;
 };
@@ -99,4 +99,4 @@ void stop_speaking();
 // the speaker's name, mode 9 scrolls and mode 10 draws centred boxes.
 void show_text_line(int n, int16_t& x, int16_t& y);
 
-}  // namespace zg
+}  // namespace zel::game

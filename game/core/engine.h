@@ -4,7 +4,7 @@
 #pragma once
 #include "engine/zel.h"
 
-namespace eng {
+namespace zel::abi {
 #define ZEL_STUB_DECLARE(ret, name, params, args) ret name params;
 ZEL_ROUTINES(ZEL_STUB_DECLARE)
 ZEL_HOST_ROUTINES(ZEL_STUB_DECLARE)
@@ -15,4 +15,4 @@ ZEL_HOST_ROUTINES(ZEL_STUB_DECLARE)
 void set_library_path(const char* path);
 // Loads the library now; false (with a message on stderr) when it cannot.
 bool load_library();
-}  // namespace eng
+}  // namespace zel::abi

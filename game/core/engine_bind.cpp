@@ -18,7 +18,7 @@
 #define ZEL_ENGINE_DIR "/usr/local/lib/zel"
 #endif
 
-namespace eng {
+namespace zel::abi {
 
 static void* g_library = nullptr;
 static std::string g_override;
@@ -43,7 +43,7 @@ bool load_library() {
     if (const char* env = std::getenv("ZEL_ENGINE")) attempt(env);
     // Beside zel (the build folder, a game folder), then the library
     // folder of the installation zel belongs to, wherever it was moved.
-    std::string dir = zc::executable_dir();
+    std::string dir = zel::common::executable_dir();
     attempt(dir + "/libzel.so");
     attempt(dir + "/" ZEL_ENGINE_RELDIR "/libzel.so");
     attempt(ZEL_ENGINE_DIR "/libzel.so");
@@ -72,4 +72,4 @@ ZEL_ROUTINES(ZEL_STUB_DEFINE)
 ZEL_HOST_ROUTINES(ZEL_STUB_DEFINE)
 #undef ZEL_STUB_DEFINE
 
-}  // namespace eng
+}  // namespace zel::abi

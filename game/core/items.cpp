@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace zg {
+namespace zel::game {
 
 int16_t item_cursor = 0;
 int16_t replaced_object = 0;
@@ -66,7 +66,7 @@ constexpr int kMagicX = 34, kMagicColumnStep = 88, kMagicY = 52, kMagicRowStep =
 constexpr int kCasterX = 36, kCasterY = 64;
 enum MagicState : int8_t { kMagicNone = 0, kMagicTooDear = 1, kMagicUsable = 2 };
 
-int party_last_slot() { return std::clamp<int>(G.party_last, 0, kPartySlots - 1); }
+int party_last_slot() { return std::clamp<int>(globals.party_last, 0, kPartySlots - 1); }
 
 // Runs one of an object's scripts with `object_arg` and tells whether it
 // did anything.
@@ -80,7 +80,7 @@ uint16_t& script_word(int o, int w) { return reinterpret_cast<uint16_t&>(object(
 
 int16_t hp_sum() {
     int16_t sum = 0;
-    for (int i = 0; i <= party_last_slot(); i++) sum = int16_t(sum + role_attr(W.party[i].role, kAttrHp));
+    for (int i = 0; i <= party_last_slot(); i++) sum = int16_t(sum + role_attr(working.party[i].role, kAttrHp));
     return sum;
 }
 
@@ -88,7 +88,7 @@ int16_t hp_sum() {
 
 void draw_ball_picture(int x, int y, int picture) {
     read_ball_picture(picture);
-    if (last_entry_size > 0) eng::putp(x, y, B.work, draw_target, 0, 0, last_entry_size);
+    if (last_entry_size > 0) zel::abi::putp(x, y, buffers.work, draw_target, 0, 0, last_entry_size);
 }
 
 // ---- the inventory -------------------------------------------------------------------------
@@ -96,31 +96,31 @@ void draw_ball_picture(int x, int y, int picture) {
 int compact_inventory() {
     int held = 0;
     InventoryItem kept[kInventory];
-    for (InventoryItem& item : W.inventory)
+    for (InventoryItem& item : working.inventory)
         if (item.amount > kInventoryAmountMax) item.amount = kInventoryAmountMax;
-    for (const InventoryItem& item : W.inventory)
+    for (const InventoryItem& item : working.inventory)
         if (item.amount > 0) kept[held++] = item;
     int n = held;
-    for (const InventoryItem& item : W.inventory)
+    for (const InventoryItem& item : working.inventory)
         if (item.amount <= 0) kept[n++] = item;
-    std::memcpy(W.inventory, kept, sizeof kept);
+    std::memcpy(working.inventory, kept, sizeof kept);
     return held - 1;
 }
 
 int find_inventory_slot(int o) {
     for (int i = kInventory - 1; i >= 0; i--)
-        if (W.inventory[i].object == o && W.inventory[i].amount > 0) return i;
+        if (working.inventory[i].object == o && working.inventory[i].amount > 0) return i;
     return -1;
 }
 
 void add_item(int o, int n) {
     if (o <= 0) return;
-    for (InventoryItem& item : W.inventory)
+    for (InventoryItem& item : working.inventory)
         if (item.amount > 0 && item.object == o) {
             item.amount = int16_t(item.amount + n);
             return;
         }
-    for (InventoryItem& item : W.inventory)
+    for (InventoryItem& item : working.inventory)
         if (item.amount <= 0) {
             item = {int16_t(o), int16_t(n), 0};
             return;
@@ -129,7 +129,7 @@ void add_item(int o, int n) {
 
 void remove_item(int o, int n) {
     int left = n;
-    for (InventoryItem& item : W.inventory) {
+    for (InventoryItem& item : working.inventory) {
         if (left <= 0) break;
         if (item.object != o || item.amount <= 0) continue;
         item.reserved = int16_t(std::max(0, item.reserved - left));
@@ -147,7 +147,7 @@ void remove_item(int o, int n) {
         bool found = false;
         for (int slot = 0; slot <= party_last_slot() && !found; slot++)
             for (int a = kAttrEquipFirst; a <= kAttrEquipLast && !found; a++) {
-                int16_t& worn = role_attr(W.party[slot].role, a);
+                int16_t& worn = role_attr(working.party[slot].role, a);
                 if (worn == o) worn = 0, found = true;
             }
         if (!found) break;
@@ -157,13 +157,13 @@ void remove_item(int o, int n) {
 int count_equipped(int o) {
     int n = 0;
     for (int slot = 0; slot <= party_last_slot(); slot++)
-        for (int a = kAttrEquipFirst; a <= kAttrEquipLast; a++) n += role_attr(W.party[slot].role, a) == o;
+        for (int a = kAttrEquipFirst; a <= kAttrEquipLast; a++) n += role_attr(working.party[slot].role, a) == o;
     return n;
 }
 
 int count_item(int o) {
     int i = find_inventory_slot(o);
-    return (i >= 0 ? W.inventory[i].amount : 0) + count_equipped(o);
+    return (i >= 0 ? working.inventory[i].amount : 0) + count_equipped(o);
 }
 
 void draw_item_picture(int x, int y, int o) {
@@ -209,9 +209,9 @@ void move_list_cursor(ListCursor& c, int key, int page) {
 int offer_worn_items(int last, int16_t* flag) {
     for (int slot = 0; slot <= party_last_slot(); slot++)
         for (int a = kAttrEquipFirst; a <= kAttrEquipLast && last + 1 < kInventory; a++) {
-            int16_t o = role_attr(W.party[slot].role, a);
+            int16_t o = role_attr(working.party[slot].role, a);
             if (o <= 0 || !(object(o).w[kObjectFlags] & kItemUsable)) continue;
-            W.inventory[++last] = {o, 1, 0};
+            working.inventory[++last] = {o, 1, 0};
             flag[last] = 1;
         }
     return last;
@@ -242,7 +242,7 @@ void draw_item_rows(int top, int at, int last, const int16_t* flag, int first_wo
         for (int cc = 0; cc < kItemColumns; cc++) {
             int i = (top + r) * kItemColumns + cc;
             if (i > last) continue;
-            const InventoryItem& item = W.inventory[i];
+            const InventoryItem& item = working.inventory[i];
             int x = kItemX + kItemColumnStep * cc, y = kItemY + kItemRowStep * r;
             int available = item.amount - item.reserved;
             bool here = i == at;
@@ -273,15 +273,15 @@ void describe(int object_arg, int o, uint8_t* target) {
 int choose_item(int16_t& cursor, int mode, int mask) {
     int k = compact_inventory();
     int16_t flag[kInventory] = {};
-    for (int i = 0; i <= k; i++) flag[i] = int16_t(object(W.inventory[i].object).w[kObjectFlags] & mask);
+    for (int i = 0; i <= k; i++) flag[i] = int16_t(object(working.inventory[i].object).w[kObjectFlags] & mask);
     // Usable equipment is offered too when items are used in the world.
     int first_worn = k + 1;
     if (mode == kChooseWorld && mask == kItemUsable) k = offer_worn_items(k, flag);
 
-    uint8_t* target = mode == kChooseBattle ? reinterpret_cast<uint8_t*>(B.scene_sprites) : B.picture;
+    uint8_t* target = mode == kChooseBattle ? reinterpret_cast<uint8_t*>(buffers.scene_sprites) : buffers.picture;
     draw_target = target;
-    eng::pushscr(target);
-    std::memcpy(B.picture + kWorkBytes, target, kWorkBytes);
+    zel::abi::pushscr(target);
+    std::memcpy(buffers.picture + kWorkBytes, target, kWorkBytes);
 
     ListCursor cur = list_cursor_at(std::clamp<int>(cursor, 0, std::max(k, 0)), kItemColumns, kItemCursorRowMax);
     int max_top = std::max(0, (k + kItemColumns - 1) / kItemColumns - kItemCursorRowMax);
@@ -291,23 +291,23 @@ int choose_item(int16_t& cursor, int mode, int mask) {
         draw_frame_box(kItemBoxX, 0, kItemBoxStyle, kItemBoxWidth, kItemBoxRows, 0);
         settle_item_cursor(cur, before, max_top, k);
         int at = (cur.top + cur.row) * kItemColumns + cur.col;
-        const InventoryItem* chosen = at <= k ? &W.inventory[at] : nullptr;
+        const InventoryItem* chosen = at <= k ? &working.inventory[at] : nullptr;
         draw_item_rows(cur.top, at, k, flag, first_worn);
         int o = chosen ? chosen->object : 0;
         if (mode == kChooseSale) draw_sale_price(o, chosen && flag[at]);
         draw_item_picture(0, kItemPictureY, o);
         before = cur;
-        eng::popscr(target);
+        zel::abi::popscr(target);
         if (mode != kChooseSale && chosen) describe(kDescriptionArg, o, target);
         int key = wait_key();
         if (key == kKeyConfirm && chosen && chosen->reserved < chosen->amount && flag[at]) result = at;
         move_list_cursor(cur, key, kItemPage);
-        if (G.last_key == kKeyCancel || result >= 0) break;
+        if (globals.last_key == kKeyCancel || result >= 0) break;
     }
     draw_target = nullptr;
     cursor = int16_t((before.top + before.row) * kItemColumns + before.col);
-    int chosen_object = result >= 0 ? W.inventory[result].object : -1;
-    for (int i = first_worn; i <= k; i++) W.inventory[i].object = W.inventory[i].amount = 0;
+    int chosen_object = result >= 0 ? working.inventory[result].object : -1;
+    for (int i = first_worn; i <= k; i++) working.inventory[i].object = working.inventory[i].amount = 0;
     return chosen_object;
 }
 
@@ -318,9 +318,9 @@ namespace {
 // The members, `slot` marked, its stat panel, and the item with how many
 // are left (n) in the box at (x, y).
 void draw_use_page(int x, int y, int slot, int o, int n) {
-    draw_stat_panel(x + kUsePanelDx, y + kUsePanelDy, W.party[slot].role, 1);
+    draw_stat_panel(x + kUsePanelDx, y + kUsePanelDy, working.party[slot].role, 1);
     for (int i = 0; i <= party_last_slot(); i++)
-        draw_word(x + kUseNameDx, y + kUseNameDy + kUseNameStep * i, role_attr(W.party[i].role, kAttrName), 0,
+        draw_word(x + kUseNameDx, y + kUseNameDy + kUseNameStep * i, role_attr(working.party[i].role, kAttrName), 0,
                   i == slot ? kEntrySelected : kEntryEnabled);
     if (n > 0) {
         draw_ball_picture(x + kUsePictureDx, y + kUsePictureDy, object(o).w[kObjectPicture]);
@@ -340,21 +340,21 @@ int next_member(int slot, int key) {
 
 int use_item_on_member(int slot, int x, int y, int cursor, int o) {
     if (slot < 0 || slot > party_last_slot()) slot = 0;
-    draw_target = B.picture;
-    eng::pushscr(B.picture);
+    draw_target = buffers.picture;
+    zel::abi::pushscr(buffers.picture);
     draw_frame_box(x, y, 0, kUseBoxWidth, kUseBoxRows, 0);
     load_ui_sprites();
     put_ui_sprite(kItemFrame, x + kUseFrameShadowDx, y + kUseFrameShadowDy, kPutShadow);
     put_ui_sprite(kItemFrame, x + kUseFrameDx, y + kUseFrameDy, kPutOpaque);
-    std::memcpy(B.screen_backup, B.picture, kWorkBytes);
+    std::memcpy(buffers.screen_backup, buffers.picture, kWorkBytes);
     int result;
     for (;;) {
-        std::memcpy(B.picture, B.screen_backup, kWorkBytes);
+        std::memcpy(buffers.picture, buffers.screen_backup, kWorkBytes);
         // An equipped item has no record of its own: it lasts while worn.
-        const InventoryItem& item = W.inventory[std::clamp(cursor, 0, kInventory - 1)];
+        const InventoryItem& item = working.inventory[std::clamp(cursor, 0, kInventory - 1)];
         int n = item.object == o ? item.amount : count_equipped(o);
         draw_use_page(x, y, slot, o, n);
-        eng::popscr(B.picture);
+        zel::abi::popscr(buffers.picture);
         if (n < 1) {
             wait_key_or_ticks(kNoItemTicks);
             result = slot;
@@ -365,7 +365,7 @@ int use_item_on_member(int slot, int x, int y, int cursor, int o) {
         if (key == kKeyConfirm && run_object_script(slot, script_word(o, kObjectUseScript)) && (object(o).w[kObjectFlags] & kItemConsumed))
             remove_item(o, 1);
         if (key == kKeyCancel) {
-            eng::popscr(B.picture + kWorkBytes);
+            zel::abi::popscr(buffers.picture + kWorkBytes);
             result = -1;
             break;
         }
@@ -394,7 +394,7 @@ void use_item_screen() {
 namespace {
 
 // Bits 6 + r of an object's flags let role r wear it.
-bool may_wear(int o, int slot) { return ((object(o).w[kObjectFlags] >> kRoleFlagsShift) >> W.party[slot].role & 1) != 0; }
+bool may_wear(int o, int slot) { return ((object(o).w[kObjectFlags] >> kRoleFlagsShift) >> working.party[slot].role & 1) != 0; }
 
 // The object with how many are held, the members (those who may wear it
 // enabled, `member` marked), and what the member wears with the attributes
@@ -402,15 +402,15 @@ bool may_wear(int o, int slot) { return ((object(o).w[kObjectFlags] >> kRoleFlag
 void draw_equipment_page(int o, int member) {
     draw_ball_picture(kEquipPictureX, kEquipPictureY, object(o).w[kObjectPicture]);
     draw_word(kEquipNameX, kEquipNameY, o, 0, kItemNameColour);
-    if (int i = find_inventory_slot(o); i >= 0) draw_digits(kEquipAmountX, kEquipAmountY, W.inventory[i].amount, 2);
+    if (int i = find_inventory_slot(o); i >= 0) draw_digits(kEquipAmountX, kEquipAmountY, working.inventory[i].amount, 2);
     draw_frame_box(kEquipMembersX, kEquipMembersY, 0, kEquipMembersWidth, party_last_slot() + 1, 1);
     for (int i = 0; i <= party_last_slot(); i++) {
         bool allowed = may_wear(o, i);
-        draw_word(kEquipMemberX, kEquipMemberY + kItemRowStep * i, role_attr(W.party[i].role, kAttrName), 0,
+        draw_word(kEquipMemberX, kEquipMemberY + kItemRowStep * i, role_attr(working.party[i].role, kAttrName), 0,
                   i == member ? (allowed ? kEntrySelected : kEntrySelectedDisabled)
                               : (allowed ? kEntryEnabled : kEntryDisabled));
     }
-    int role = W.party[member].role;
+    int role = working.party[member].role;
     for (int k = 0; k <= kAttrEquipLast - kAttrEquipFirst; k++)
         draw_word(kWornX, kWornY + kEquipLineStep * k, role_attr(role, kAttrEquipFirst + k), 0, kEntryEnabled);
     for (int k = 0; k < kAttributesShown; k++) {
@@ -441,13 +441,13 @@ void equipment_screen() {
         int o = choose_item(item_cursor, kChooseWorld, kItemEquipable);
         if (o < 0) break;
         read_picture(1);
-        draw_target = B.picture;
-        std::memcpy(B.screen_backup, B.picture, kWorkBytes);
+        draw_target = buffers.picture;
+        std::memcpy(buffers.screen_backup, buffers.picture, kWorkBytes);
         int member = 0;
         for (bool next_item = false; !next_item;) {
-            std::memcpy(B.picture, B.screen_backup, kWorkBytes);
+            std::memcpy(buffers.picture, buffers.screen_backup, kWorkBytes);
             draw_equipment_page(o, member);
-            eng::popscr(B.picture);
+            zel::abi::popscr(buffers.picture);
             int key = wait_key();
             if (o <= 0) {
                 compact_inventory();
@@ -533,9 +533,9 @@ int choose_magic(int role, int16_t& cursor, int mask) {
     int k_max = magic_states(role, mask, state);
     ListCursor cur = list_cursor_at(std::clamp<int>(cursor, 0, std::max(k_max, 0)), kMagicColumns, kMagicCursorRowMax);
     int max_top = std::max(0, (k_max + kMagicColumns - 1) / kMagicColumns - kMagicCursorRowMax);
-    uint8_t* target = mask == 1 ? B.picture : reinterpret_cast<uint8_t*>(B.scene_sprites);
+    uint8_t* target = mask == 1 ? buffers.picture : reinterpret_cast<uint8_t*>(buffers.scene_sprites);
     draw_target = target;
-    eng::pushscr(target);
+    zel::abi::pushscr(target);
     ListCursor before = cur;
     int result = -1;
     for (;;) {
@@ -545,13 +545,13 @@ int choose_magic(int role, int16_t& cursor, int mask) {
         int16_t m = role_attr(role, kAttrMagicFirst + at);
         draw_magic_cost(magic_record(object(m).w[kObjectMagic]).cost, role_attr(role, kAttrMp));
         draw_magic_rows(role, cur.top, at, state);
-        eng::popscr(target);
+        zel::abi::popscr(target);
         if (m > 0) describe(kMagicDescriptionArg, m, target);
         before = cur;
         int key = wait_key();
         if (key == kKeyConfirm && state[at] == kMagicUsable) result = at;
         move_list_cursor(cur, key, kMagicPage);
-        if (G.last_key == kKeyCancel || result >= 0) break;
+        if (globals.last_key == kKeyCancel || result >= 0) break;
     }
     draw_target = nullptr;
     cursor = int16_t((before.top + before.row) * kMagicColumns + before.col);
@@ -564,7 +564,7 @@ void magic_screen() {
     if (caster < 0) return;
     int16_t cursor = 0;
     for (;;) {
-        int role = W.party[caster].role;
+        int role = working.party[caster].role;
         int m = choose_magic(role, cursor, 1);
         if (m < 0) return;
         int target;
@@ -579,9 +579,9 @@ void magic_screen() {
         MagicRecord record = magic_record(object(m).w[kObjectMagic]);
         if (done) role_attr(role, kAttrMp) = int16_t(role_attr(role, kAttrMp) - record.cost);
         // A magic that left the scene, or healed nobody, ends the screen.
-        if (G.screen_faded || hp_sum() == before) return;
+        if (globals.screen_faded || hp_sum() == before) return;
         draw_party_status_bar();
     }
 }
 
-}  // namespace zg
+}  // namespace zel::game

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-namespace zg {
+namespace zel::game {
 
 // The entry index the item list opens on; kept between openings.
 extern int16_t item_cursor;
@@ -75,4 +75,4 @@ int use_item_on_member(int slot, int x, int y, int cursor, int object);
 void equipment_screen();
 void magic_screen();
 
-}  // namespace zg
+}  // namespace zel::game

@@ -7,7 +7,7 @@
 #include "game/core/view.h"
 #include "game/core/window.h"
 
-namespace zg {
+namespace zel::game {
 
 namespace {
 
@@ -69,17 +69,17 @@ int vertical_menu(int selection, int x, int y, int box_width, int count) {
         if (selection < 0) selection = count - 1;
         if (selection > count - 1) selection = 0;
         for (int i = 0; i < count; i++)
-            draw_word(x + kItemX, y + kItemY + kRowHeight * i, B.menu_scratch[i], 0,
-                      entry_colour(i == selection, B.menu_scratch[kMenuItemsMax + i] != 0));
-        if (selection != spoken) speak_word(B.menu_scratch[spoken = selection], false);
+            draw_word(x + kItemX, y + kItemY + kRowHeight * i, buffers.menu_scratch[i], 0,
+                      entry_colour(i == selection, buffers.menu_scratch[kMenuItemsMax + i] != 0));
+        if (selection != spoken) speak_word(buffers.menu_scratch[spoken = selection], false);
         switch (wait_key()) {
         case kKeyCancel:
             stop_speaking();
             return -1;
         case kKeyConfirm:
-            if (B.menu_scratch[kMenuItemsMax + selection] != 0) {
+            if (buffers.menu_scratch[kMenuItemsMax + selection] != 0) {
                 stop_speaking();
-                draw_word(x + kItemX, y + kItemY + kRowHeight * selection, B.menu_scratch[selection], 0, kEntryChosen);
+                draw_word(x + kItemX, y + kItemY + kRowHeight * selection, buffers.menu_scratch[selection], 0, kEntryChosen);
                 return selection;
             }
             break;
@@ -98,12 +98,12 @@ int vertical_menu(int selection, int x, int y, int box_width, int count) {
 int word_menu(int selection, int x, int y, int first_word, int box_width, int count) {
     if (count > kMenuItemsMax) count = kMenuItemsMax;
     for (int i = 0; i < count; i++) {
-        B.menu_scratch[i] = int16_t(first_word + i);
-        B.menu_scratch[kMenuItemsMax + i] = 1;
+        buffers.menu_scratch[i] = int16_t(first_word + i);
+        buffers.menu_scratch[kMenuItemsMax + i] = 1;
     }
     return vertical_menu(selection, x, y, box_width, count);
 }
 
 // ---- the main menu and its menus ------------------------------------------------------
 
-}  // namespace zg
+}  // namespace zel::game

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace zg {
+namespace zel::game {
 
 // Menu items: word numbers at menu scratch positions 0.., enabled flags at
 // 100.. (nonzero enabled). A menu holds at most 100 items.
@@ -35,4 +35,4 @@ int vertical_menu(int selection, int x, int y, int box_width, int count);
 // The same over the words first_word .. first_word + count - 1, all enabled.
 int word_menu(int selection, int x, int y, int first_word, int box_width, int count);
 
-}  // namespace zg
+}  // namespace zel::game

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-namespace zg {
+namespace zel::game {
 
 MusicState music;
 
@@ -19,7 +19,7 @@ namespace {
 // offered to the reply.
 void send(const std::string& command, char* reply = nullptr) {
     char scratch[32];
-    eng::zel_mci_send(command.c_str(), reply ? reply : scratch, 30);
+    zel::abi::zel_mci_send(command.c_str(), reply ? reply : scratch, 30);
 }
 
 bool still_playing(const char* query) {
@@ -36,7 +36,7 @@ std::string cd_play_command(int track) { return "play cdtrack from" + str(track)
 }  // namespace
 
 std::string midi_file_name(int n) {
-    std::string folder(G.game_folder, strnlen(G.game_folder, sizeof G.game_folder));
+    std::string folder(globals.game_folder, strnlen(globals.game_folder, sizeof globals.game_folder));
     while (!folder.empty() && (folder.back() == ' ' || folder.back() == '\0')) folder.pop_back();
     // A folder too long to be kept is the current directory, which it is.
     if (folder.empty()) folder = ".";
@@ -44,10 +44,10 @@ std::string midi_file_name(int n) {
 }
 
 void play_music(int n, int loop) {
-    if (!G.sound_available) return;
+    if (!globals.sound_available) return;
     stop_midi();
     stop_cd();
-    if (!G.music_on || n <= 0 || n == 29) return;
+    if (!globals.music_on || n <= 0 || n == 29) return;
     send("open " + midi_file_name(n) + " type sequencer alias midi");
     send("play midi");
     music.midi_loop = (loop & 1) != 0;
@@ -57,7 +57,7 @@ void play_music(int n, int loop) {
 }
 
 void stop_midi() {
-    if (!G.sound_available || !music.midi_open) return;
+    if (!globals.sound_available || !music.midi_open) return;
     music.midi_loop = false;
     music.midi_open = false;
     send("stop midi");
@@ -65,13 +65,13 @@ void stop_midi() {
 }
 
 void play_cd_track(int track, int music_number, int loop) {
-    if (!G.sound_available) {
+    if (!globals.sound_available) {
         play_music(music_number, loop);
         return;
     }
     stop_midi();
     stop_cd();
-    if (!G.music_on || track <= 0) return;
+    if (!globals.music_on || track <= 0) return;
     send(cd_play_command(track));
     music.cd_loop = loop != 0;
     music.cd_playing = true;
@@ -79,7 +79,7 @@ void play_cd_track(int track, int music_number, int loop) {
 }
 
 void stop_cd() {
-    if (!G.sound_available || !music.cd_playing) return;
+    if (!globals.sound_available || !music.cd_playing) return;
     music.cd_loop = false;
     music.cd_playing = false;
     music.cd_track = 0;
@@ -87,7 +87,7 @@ void stop_cd() {
 }
 
 void close_cd() {
-    if (!G.sound_available) return;
+    if (!globals.sound_available) return;
     send("stop cdtrack");
     send("close cdtrack");
 }
@@ -111,12 +111,12 @@ void resume_music() {
 }
 
 void play_sound(int n, int keep) {
-    if (G.effects_available && G.effects_on && n > 0) eng::PlayDSound(n, keep);
+    if (globals.effects_available && globals.effects_on && n > 0) zel::abi::PlayDSound(n, keep);
 }
 
 void set_music_switch(int on) {
-    G.music_on = on != 0;
-    if (G.music_on) {
+    globals.music_on = on != 0;
+    if (globals.music_on) {
         play_music(music.last_music, music.last_music_loop);
     } else {
         stop_cd();
@@ -124,6 +124,6 @@ void set_music_switch(int on) {
     }
 }
 
-void set_effects_switch(int on) { G.effects_on = on != 0; }
+void set_effects_switch(int on) { globals.effects_on = on != 0; }
 
-}  // namespace zg
+}  // namespace zel::game

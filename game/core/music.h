@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace zg {
+namespace zel::game {
 
 struct MusicState {
     bool midi_open;        // a MIDI file is open under the alias midi
@@ -42,4 +42,4 @@ void set_effects_switch(int on);
 // The file of MIDI music n: the game folder, then \MUSICS\ and the number.
 std::string midi_file_name(int n);
 
-}  // namespace zg
+}  // namespace zel::game

@@ -16,7 +16,7 @@
 #include "game/core/view.h"
 #include "game/core/window.h"
 
-namespace zg {
+namespace zel::game {
 
 int16_t party_step_x = 0, party_step_y = 0;
 
@@ -35,22 +35,22 @@ static void scene_range(int s, int& first, int& count) {
 void load_scene_objects(int s) {
     int first, count;
     scene_range(s, first, count);
-    if (count > 0) std::memcpy(&B.scene_objects[1], &T.store[first], sizeof(SceneObject) * size_t(count));
-    G.scene_object_count = int16_t(count);
+    if (count > 0) std::memcpy(&buffers.scene_objects[1], &tables.store[first], sizeof(SceneObject) * size_t(count));
+    globals.scene_object_count = int16_t(count);
 }
 
 void store_scene_objects() {
     int first, count;
-    scene_range(G.current_scene, first, count);
-    count = std::min<int>(count, G.scene_object_count);
-    if (count > 0) std::memcpy(&T.store[first], &B.scene_objects[1], sizeof(SceneObject) * size_t(count));
+    scene_range(globals.current_scene, first, count);
+    count = std::min<int>(count, globals.scene_object_count);
+    if (count > 0) std::memcpy(&tables.store[first], &buffers.scene_objects[1], sizeof(SceneObject) * size_t(count));
 }
 
 int32_t unpack_into(void* pool, int32_t pool_words, int32_t p) {
     if (last_entry_size < 4 || p < 0) return 0;
-    int32_t words = eng::paksize(B.work);
+    int32_t words = zel::abi::paksize(buffers.work);
     if (words <= 0 || p + int64_t(words) > pool_words) return 0;
-    eng::unpak(B.work, static_cast<uint8_t*>(pool) + 2 * size_t(p), last_entry_size, 2 * (pool_words - p));
+    zel::abi::unpak(buffers.work, static_cast<uint8_t*>(pool) + 2 * size_t(p), last_entry_size, 2 * (pool_words - p));
     return words;
 }
 
@@ -58,23 +58,23 @@ int32_t scene_sprite_words = 0;
 
 int16_t set_frame_count(const int16_t* set, int32_t words) {
     if (words <= 0) return 0;
-    return int16_t(std::min<int32_t>(zc::set_frame_count(reinterpret_cast<const uint8_t*>(set), 2 * size_t(words)), INT16_MAX));
+    return int16_t(std::min<int32_t>(zel::common::set_frame_count(reinterpret_cast<const uint8_t*>(set), 2 * size_t(words)), INT16_MAX));
 }
 
 void load_object_sprites() {
     int32_t p = 0;
-    int n = std::min<int>(G.scene_object_count, kSceneObjectsMax);
+    int n = std::min<int>(globals.scene_object_count, kSceneObjectsMax);
     for (int j = 1; j <= n; j++) {
-        SceneObject& o = B.scene_objects[j];
+        SceneObject& o = buffers.scene_objects[j];
         if (o.sprite <= 0) continue;
         int same = 0;
         for (int k = 1; k < j && !same; k++)
-            if (B.scene_objects[k].sprite == o.sprite) same = k;
+            if (buffers.scene_objects[k].sprite == o.sprite) same = k;
         if (same) {
-            o.sprite_offset = B.scene_objects[same].sprite_offset;
+            o.sprite_offset = buffers.scene_objects[same].sprite_offset;
         } else {
             read_sprite_entry(o.sprite);
-            int32_t words = unpack_into(B.scene_sprites, kSceneSpriteWords, p);
+            int32_t words = unpack_into(buffers.scene_sprites, kSceneSpriteWords, p);
             if (words <= 0) {
                 o.sprite = 0;
                 continue;
@@ -83,7 +83,7 @@ void load_object_sprites() {
             p += words;
         }
         int16_t frames = in_range(o.sprite_offset, kSceneSpriteWords)
-                             ? set_frame_count(B.scene_sprites + o.sprite_offset, kSceneSpriteWords - o.sprite_offset)
+                             ? set_frame_count(buffers.scene_sprites + o.sprite_offset, kSceneSpriteWords - o.sprite_offset)
                              : 0;
         o.sprite_frames = frames;
         if (frames == 0) o.sprite = 0;
@@ -93,24 +93,24 @@ void load_object_sprites() {
 
 void load_party_sprites() {
     int32_t p = 0;
-    int last = std::clamp<int>(G.party_last, 0, kPartySlots - 1);
+    int last = std::clamp<int>(globals.party_last, 0, kPartySlots - 1);
     for (int i = 0; i <= last; i++) {
-        int16_t s = role_attr(W.party[i].role, kAttrWalkSprite);
+        int16_t s = role_attr(working.party[i].role, kAttrWalkSprite);
         int same = -1;
         for (int k = 0; k < i && same < 0; k++)
-            if (role_attr(W.party[k].role, kAttrWalkSprite) == s) same = k;
+            if (role_attr(working.party[k].role, kAttrWalkSprite) == s) same = k;
         if (same >= 0) {
-            W.party[i].sprite_offset = W.party[same].sprite_offset;
+            working.party[i].sprite_offset = working.party[same].sprite_offset;
             continue;
         }
         read_sprite_entry(s);
-        W.party[i].sprite_offset = int16_t(p);
-        p += unpack_into(B.party_sprites, kPartySpriteWords, p);
+        working.party[i].sprite_offset = int16_t(p);
+        p += unpack_into(buffers.party_sprites, kPartySpriteWords, p);
     }
-    for (int k = last + 1; k <= last + G.follower_count && k < kPartySlots; k++) {
-        read_sprite_entry(W.party[k].role);
-        W.party[k].sprite_offset = int16_t(p);
-        p += unpack_into(B.party_sprites, kPartySpriteWords, p);
+    for (int k = last + 1; k <= last + globals.follower_count && k < kPartySlots; k++) {
+        read_sprite_entry(working.party[k].role);
+        working.party[k].sprite_offset = int16_t(p);
+        p += unpack_into(buffers.party_sprites, kPartySpriteWords, p);
     }
 }
 
@@ -130,7 +130,7 @@ int16_t follower_frame_offset = 0;
 int16_t prev_party_x = 0, prev_party_y = 0;
 
 void read_direction(int16_t& dx, int16_t& dy) {
-    G.last_key = int16_t(poll_key());
+    globals.last_key = int16_t(poll_key());
     int strength[4];
     for (int d = 0; d < 4; d++) {
         uint8_t a = key_states[direction_keys[d]];
@@ -155,16 +155,16 @@ bool turn_party_to_step(int16_t& dx, int16_t& dy) {
     // The keys' step becomes a diagonal map step.
     if (dx == 0) dx = int16_t(-dy);
     if (dy == 0) dy = dx;
-    bool free = dx != 0 && is_walkable(G.party_screen_x + G.viewport_x + 16 * dx,
-                                       G.party_screen_y + G.viewport_y + 8 * dy, 0);
-    G.party_direction = direction_of(G.party_direction, dx, dy);  // blocked or not
+    bool free = dx != 0 && is_walkable(globals.party_screen_x + globals.viewport_x + 16 * dx,
+                                       globals.party_screen_y + globals.viewport_y + 8 * dy, 0);
+    globals.party_direction = direction_of(globals.party_direction, dx, dy);  // blocked or not
     return free;
 }
 
 // The party records in use: members 0..party_last, then the followers.
-static int last_member() { return std::clamp<int>(G.party_last, 0, kPartySlots - 1); }
-static int followers() { return std::clamp<int>(G.follower_count, 0, std::min(2, kPartySlots - 1 - last_member())); }
-static int walk_frames(int slot) { return role_attr(W.party[slot].role, kAttrWalkFrames); }
+static int last_member() { return std::clamp<int>(globals.party_last, 0, kPartySlots - 1); }
+static int followers() { return std::clamp<int>(globals.follower_count, 0, std::min(2, kPartySlots - 1 - last_member())); }
+static int walk_frames(int slot) { return role_attr(working.party[slot].role, kAttrWalkFrames); }
 
 void advance_walk() {
     int16_t old = step_phase;
@@ -180,15 +180,15 @@ void advance_walk() {
 }
 
 void place_party() {
-    int vx = G.viewport_x, vy = G.viewport_y;
-    PartyMember& lead = W.party[0];
-    lead.frame = int16_t(walk_frames(0) == 4 ? G.party_direction * 4 + step_phase
-                                             : G.party_direction * 3 + leader_frame_offset);
-    lead.x = G.party_screen_x;
-    lead.y = G.party_screen_y;
-    W.trail[0] = {prev_party_x, prev_party_y, G.party_direction};
+    int vx = globals.viewport_x, vy = globals.viewport_y;
+    PartyMember& lead = working.party[0];
+    lead.frame = int16_t(walk_frames(0) == 4 ? globals.party_direction * 4 + step_phase
+                                             : globals.party_direction * 3 + leader_frame_offset);
+    lead.x = globals.party_screen_x;
+    lead.y = globals.party_screen_y;
+    working.trail[0] = {prev_party_x, prev_party_y, globals.party_direction};
 
-    const TrailStep& t1 = W.trail[1];
+    const TrailStep& t1 = working.trail[1];
     for (int i = 1; i <= last_member(); i++) {
         int sx, sy;
         if (i == 2) {  // the second member walks beside
@@ -203,13 +203,13 @@ void place_party() {
             sy = t1.y - vy;
         }
         int c = walk_frames(i);
-        W.party[i].x = int16_t(sx);
-        W.party[i].y = int16_t(sy);
-        W.party[i].frame = int16_t((c == 4 ? step_phase : follower_frame_offset) + W.trail[2].direction * (c == 4 ? 4 : 3));
+        working.party[i].x = int16_t(sx);
+        working.party[i].y = int16_t(sy);
+        working.party[i].frame = int16_t((c == 4 ? step_phase : follower_frame_offset) + working.trail[2].direction * (c == 4 ? 4 : 3));
     }
     for (int j = 1; j <= followers(); j++) {
-        PartyMember& f = W.party[last_member() + j];
-        const TrailStep& t = W.trail[j + 2];
+        PartyMember& f = working.party[last_member() + j];
+        const TrailStep& t = working.trail[j + 2];
         f.x = int16_t(t.x - vx);
         f.y = int16_t(t.y - vy);
         f.frame = int16_t(t.direction * 3 + follower_frame_offset);
@@ -219,9 +219,9 @@ void place_party() {
 void lay_out_party() {
     // The party stands where the view puts it: operations and touch
     // triggers that follow in the same frame see the new position.
-    G.party_x = int16_t(G.viewport_x + G.party_screen_x);
-    G.party_y = int16_t(G.viewport_y + G.party_screen_y);
-    int x = G.party_x, y = G.party_y;
+    globals.party_x = int16_t(globals.viewport_x + globals.party_screen_x);
+    globals.party_y = int16_t(globals.viewport_y + globals.party_screen_y);
+    int x = globals.party_x, y = globals.party_y;
     if (x == prev_party_x && y == prev_party_y) {
         // The edge of the map held the view: the party marks time.
         leader_frame_offset = follower_frame_offset = 0;
@@ -234,12 +234,12 @@ void lay_out_party() {
 
 void stand_party() {
     int c = walk_frames(0);
-    W.party[0].frame = int16_t(G.party_direction * (c ? c : 3));
+    working.party[0].frame = int16_t(globals.party_direction * (c ? c : 3));
     for (int i = 1; i <= last_member(); i++) {
         c = walk_frames(i);
-        W.party[i].frame = int16_t(W.trail[2].direction * (c ? c : 3));
+        working.party[i].frame = int16_t(working.trail[2].direction * (c ? c : 3));
     }
-    for (int j = 1; j <= followers(); j++) W.party[last_member() + j].frame = int16_t(W.trail[j + 2].direction * 3);
+    for (int j = 1; j <= followers(); j++) working.party[last_member() + j].frame = int16_t(working.trail[j + 2].direction * 3);
     step_phase = int16_t((step_phase & 2) ^ 2);
 }
 
@@ -248,35 +248,35 @@ void stand_party() {
 static void push_party_aside(const SceneObject& o) {
     for (int k = 1; k <= 4; k++) {
         int d = (o.direction + k) & 3;  // the object's own direction last
-        int x = G.party_x + step_x(d), y = G.party_y + step_y(d);
+        int x = globals.party_x + step_x(d), y = globals.party_y + step_y(d);
         if (!is_walkable(x, y, 0)) continue;
-        prev_party_x = G.party_x;
-        prev_party_y = G.party_y;
-        V.prev_viewport_x = G.viewport_x;
-        V.prev_viewport_y = G.viewport_y;
-        G.party_x = int16_t(x);
-        G.party_y = int16_t(y);
-        G.viewport_x = int16_t(x - G.party_screen_x);
-        G.viewport_y = int16_t(y - G.party_screen_y);
+        prev_party_x = globals.party_x;
+        prev_party_y = globals.party_y;
+        map_view.prev_viewport_x = globals.viewport_x;
+        map_view.prev_viewport_y = globals.viewport_y;
+        globals.party_x = int16_t(x);
+        globals.party_y = int16_t(y);
+        globals.viewport_x = int16_t(x - globals.party_screen_x);
+        globals.viewport_y = int16_t(y - globals.party_screen_y);
         scroll_background();
         return;
     }
 }
 
 void update_world(bool triggers_enabled) {
-    if (G.screen_faded) return;
-    for (int16_t i = 1; i <= std::min<int>(G.scene_object_count, kSceneObjectsMax); i++) {
-        SceneObject& o = B.scene_objects[i];
+    if (globals.screen_faded) return;
+    for (int16_t i = 1; i <= std::min<int>(globals.scene_object_count, kSceneObjectsMax); i++) {
+        SceneObject& o = buffers.scene_objects[i];
         if (o.state == 0) continue;
         if (o.countdown > 0) o.countdown--;
         else if (o.countdown < 0) o.countdown++;
         if (o.state > 0) {
             if (o.countdown == 0 && o.trigger_mode > 3 && triggers_enabled &&
-                world_distance(G.party_x - o.x, G.party_y - o.y) < 32 * o.trigger_mode - 112) {
+                world_distance(globals.party_x - o.x, globals.party_y - o.y) < 32 * o.trigger_mode - 112) {
                 if (o.frames_per_direction > 0) {
                     stand_party();
                     o.frame = 0;
-                    o.direction = direction_of(o.direction, G.party_x - o.x, G.party_y - o.y);
+                    o.direction = direction_of(o.direction, globals.party_x - o.x, globals.party_y - o.y);
                     draw_world_frame(1);
                 }
                 party_step_x = party_step_y = 0;
@@ -284,28 +284,28 @@ void update_world(bool triggers_enabled) {
                 upper_layer.run_script(self, o.trigger_script);
             }
         } else if (o.countdown == 0) {
-            int sx = o.x - G.viewport_x, sy = o.y - G.viewport_y;
+            int sx = o.x - globals.viewport_x, sy = o.y - globals.viewport_y;
             if (sx < 0 || sx > 320 || sy < 0 || sy > 220) {
                 o.state = int16_t(-o.state);
                 o.frame = 0;
             }
         }
-        if (G.next_scene != G.current_scene) return;
+        if (globals.next_scene != globals.current_scene) return;
     }
-    for (int16_t i = 1; i <= std::min<int>(G.scene_object_count, kSceneObjectsMax); i++) {
-        SceneObject& o = B.scene_objects[i];
+    for (int16_t i = 1; i <= std::min<int>(globals.scene_object_count, kSceneObjectsMax); i++) {
+        SceneObject& o = buffers.scene_objects[i];
         if (o.state <= 0) continue;
         if (o.countdown == 0) {
             int16_t self = i;
             upper_layer.step_auto_script(self, o.auto_script);
         }
         if (o.state == 2 && o.sprite > 0 && triggers_enabled &&
-            world_distance(G.party_x - o.x, G.party_y - o.y) < 13)
+            world_distance(globals.party_x - o.x, globals.party_y - o.y) < 13)
             push_party_aside(o);
     }
-    if (--G.chase_frames <= 0) {
-        G.chase_factor = 1;
-        G.chase_frames = 0;
+    if (--globals.chase_frames <= 0) {
+        globals.chase_factor = 1;
+        globals.chase_frames = 0;
     }
 }
 
@@ -322,10 +322,10 @@ int find_object_in_front(int x, int y, int direction) {
         y += sy;
         cells[3 * k + 1] = cell_at(x, y);
     }
-    int count = std::min<int>(G.scene_object_count, kSceneObjectsMax);
+    int count = std::min<int>(globals.scene_object_count, kSceneObjectsMax);
     for (int c = 0; c < 13; c++)
         for (int j = 1; j <= count; j++) {
-            const SceneObject& o = B.scene_objects[j];
+            const SceneObject& o = buffers.scene_objects[j];
             if (o.state > 0 && o.trigger_mode < 4 && c < 6 * o.trigger_mode - 4 && cell_at(o.x, o.y) == cells[c])
                 return j;
         }
@@ -333,13 +333,13 @@ int find_object_in_front(int x, int y, int direction) {
 }
 
 void search() {
-    int j = find_object_in_front(G.party_x, G.party_y, G.party_direction);
+    int j = find_object_in_front(globals.party_x, globals.party_y, globals.party_direction);
     if (j < 0) return;
-    SceneObject& o = B.scene_objects[j];
+    SceneObject& o = buffers.scene_objects[j];
     if (o.frame < 4 * o.frames_per_direction) {
         o.frame = 0;
-        o.direction = int16_t((G.party_direction + 2) & 3);
-        for (int r = 0; r <= last_member(); r++) W.party[r].frame = int16_t(G.party_direction * 3);
+        o.direction = int16_t((globals.party_direction + 2) & 3);
+        for (int r = 0; r <= last_member(); r++) working.party[r].frame = int16_t(globals.party_direction * 3);
         draw_world_frame(0);
     }
     int16_t self = int16_t(j);
@@ -349,30 +349,30 @@ void search() {
 // ---- the engine's map services ----------------------------------------------------------
 
 int16_t direction_of(int16_t direction, int dx, int dy) {
-    eng::extf(&direction, int16_t(dx), int16_t(dy));
+    zel::abi::extf(&direction, int16_t(dx), int16_t(dy));
     return direction;
 }
 
 bool map_cell_free(int x, int y) {
     int16_t free = -1;
-    eng::exgm1(int16_t(x), int16_t(y), B.map, &free);
+    zel::abi::exgm1(int16_t(x), int16_t(y), buffers.map, &free);
     return free != 0;
 }
 
 static Cell cell_at(int x, int y) {
     Cell c{int16_t(x), int16_t(y), 0};
-    eng::exrij(&c.h, &c.x, &c.y);
+    zel::abi::exrij(&c.h, &c.x, &c.y);
     return c;
 }
 
-void shift_trail() { eng::rhrff(reinterpret_cast<int16_t*>(W.trail)); }
+void shift_trail() { zel::abi::rhrff(reinterpret_cast<int16_t*>(working.trail)); }
 
-void clamp_viewport() { eng::ffxy(&G.viewport_x, &G.viewport_y, kViewportMaxX, kViewportMaxY); }
+void clamp_viewport() { zel::abi::ffxy(&globals.viewport_x, &globals.viewport_y, kViewportMaxX, kViewportMaxY); }
 
 static bool objects_leave_free(int x, int y, int self) {
     int16_t free = -1;
-    eng::exgm2(std::clamp<int>(G.scene_object_count, 0, kSceneObjectsMax), self, int16_t(x), int16_t(y),
-               reinterpret_cast<const uint8_t*>(&B.scene_objects[1]), &free);
+    zel::abi::exgm2(std::clamp<int>(globals.scene_object_count, 0, kSceneObjectsMax), self, int16_t(x), int16_t(y),
+               reinterpret_cast<const uint8_t*>(&buffers.scene_objects[1]), &free);
     return free != 0;
 }
 
@@ -382,4 +382,4 @@ void cell_centre(int x, int y, int& cx, int& cy) {
     cy = 16 * c.y + 8 * c.h;
 }
 
-}  // namespace zg
+}  // namespace zel::game

@@ -8,7 +8,7 @@
 
 #include "game/core/state.h"
 
-namespace zg {
+namespace zel::game {
 
 // This frame's step from the direction keys.
 extern int16_t party_step_x, party_step_y;
@@ -16,7 +16,7 @@ extern int16_t party_step_x, party_step_y;
 void load_scene_objects(int scene);
 void store_scene_objects();
 void load_object_sprites();
-// The frame count of the set at `set` (zc::set_frame_count), read no
+// The frame count of the set at `set` (zel::common::set_frame_count), read no
 // further than `words`.
 int16_t set_frame_count(const int16_t* set, int32_t words);
 void load_party_sprites();
@@ -54,10 +54,10 @@ void search();
 int find_object_in_front(int x, int y, int direction);
 
 // The step vectors and signs of a direction, for any value of it.
-inline int step_x(int d) { return F.step_x[d & 3]; }
-inline int step_y(int d) { return F.step_y[d & 3]; }
-inline int sign_x(int d) { return F.sign_x[d & 3]; }
-inline int sign_y(int d) { return F.sign_y[d & 3]; }
+inline int step_x(int d) { return fixed.step_x[d & 3]; }
+inline int step_y(int d) { return fixed.step_y[d & 3]; }
+inline int sign_x(int d) { return fixed.sign_x[d & 3]; }
+inline int sign_y(int d) { return fixed.sign_y[d & 3]; }
 
 // |dx| + 2 |dy|: the distance of every proximity test.
 inline int world_distance(int dx, int dy) { return (dx < 0 ? -dx : dx) + 2 * (dy < 0 ? -dy : dy); }
@@ -74,4 +74,4 @@ void shift_trail();
 // The viewport kept inside its limits (ffxy).
 void clamp_viewport();
 
-}  // namespace zg
+}  // namespace zel::game

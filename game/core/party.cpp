@@ -19,13 +19,13 @@
 #include <cstring>
 #include <vector>
 
-namespace zg {
+namespace zel::game {
 
 int16_t sell_cursor = 0;
 
 namespace {
 
-int party_last_slot() { return std::clamp<int>(G.party_last, 0, kPartySlots - 1); }
+int party_last_slot() { return std::clamp<int>(globals.party_last, 0, kPartySlots - 1); }
 
 // The party slots an operation reaches: every member, or only `object`.
 template <class Each>
@@ -53,7 +53,7 @@ constexpr int kLevelMax = 99, kGrownAttributeMax = 999;
 bool change_hp_mp(int object, int all, int amount, bool hp, bool mp) {
     bool changed = false;
     for_members(object, all, [&](int slot) {
-        int role = W.party[slot].role;
+        int role = working.party[slot].role;
         if (role_attr(role, kAttrHp) <= 0) return;
         for (int a : {kAttrHp, kAttrMp}) {
             if ((a == kAttrHp && !hp) || (a == kAttrMp && !mp)) continue;
@@ -68,18 +68,18 @@ bool change_hp_mp(int object, int all, int amount, bool hp, bool mp) {
 }
 
 bool add_money(int32_t amount) {
-    if (amount < 0 && int64_t(G.money) + amount < 0) return false;
-    G.money = int32_t(std::clamp<int64_t>(int64_t(G.money) + amount, INT32_MIN, INT32_MAX));
+    if (amount < 0 && int64_t(globals.money) + amount < 0) return false;
+    globals.money = int32_t(std::clamp<int64_t>(int64_t(globals.money) + amount, INT32_MIN, INT32_MAX));
     return true;
 }
 
-void halve_money() { G.money = round_even(G.money / 2.0); }
+void halve_money() { globals.money = round_even(globals.money / 2.0); }
 
 bool revive_members(int object, int all, int tenths) {
     tenths = std::min(tenths, kTenthsWhole);
     bool changed = false;
     for_members(object, all, [&](int slot) {
-        int role = W.party[slot].role;
+        int role = working.party[slot].role;
         int16_t& hp = role_attr(role, kAttrHp);
         if (hp >= 1) return;
         int16_t now = int16_t(std::max(1, role_attr(role, kAttrMaxHp) / kTenthsWhole * tenths));
@@ -133,13 +133,13 @@ bool member_poisoned(int slot) {
 void poison_members(int object, int all, int poison) {
     for_members(object, all, [&](int slot) {
         // Resists with a chance of its poison resistance in 100.
-        const bool resists = 100 * random_unit() <= effective_attribute(W.party[slot].role, kAttrPoisonResist);
+        const bool resists = 100 * random_unit() <= effective_attribute(working.party[slot].role, kAttrPoisonResist);
         if (resists) return;
         if (member_has_poison(slot, poison)) return;
         for (int s = 0; s < kPoisonSlots; s++) {
             PoisonSlot& p = poison_slot(s, slot);
             if (p.object != 0) continue;
-            p = {int16_t(poison), uint16_t(zg::object(poison).w[2])};
+            p = {int16_t(poison), uint16_t(zel::game::object(poison).w[2])};
             int16_t arg = int16_t(slot);
             upper_layer.run_script(arg, p.script);
             return;
@@ -158,7 +158,7 @@ void cure_poison_level(int object, int all, int level) {
     for_members(object, all, [&](int slot) {
         for (int s = 0; s < kPoisonSlots; s++) {
             PoisonSlot& p = poison_slot(s, slot);
-            if (p.object != 0 && zg::object(p.object).w[0] <= level) p = {};
+            if (p.object != 0 && zel::game::object(p.object).w[0] <= level) p = {};
         }
     });
 }
@@ -212,7 +212,7 @@ void raise_level(int role, int count, bool refill) {
 
 bool party_hurt() {
     for (int slot = 0; slot <= party_last_slot(); slot++) {
-        int role = W.party[slot].role;
+        int role = working.party[slot].role;
         if (role_attr(role, kAttrHp) < role_attr(role, kAttrMaxHp) || role_attr(role, kAttrMp) < role_attr(role, kAttrMaxMp)) return true;
     }
     return false;
@@ -220,7 +220,7 @@ bool party_hurt() {
 
 bool role_in_party(int object) {
     for (int slot = 0; slot <= party_last_slot(); slot++)
-        if (role_attr(W.party[slot].role, kAttrName) == object) return true;
+        if (role_attr(working.party[slot].role, kAttrName) == object) return true;
     return false;
 }
 
@@ -259,10 +259,10 @@ void draw_ware_picture(int o) {
 
 // Buys one of the ware when the party can pay and says yes.
 void offer(int o) {
-    if (G.money < object(o).w[kObjectPrice]) return;
+    if (globals.money < object(o).w[kObjectPrice]) return;
     save_screen();
     if (ask_two_choices(0, kWordYes) == 1) {
-        G.money -= object(o).w[kObjectPrice];
+        globals.money -= object(o).w[kObjectPrice];
         add_item(o, 1);
     }
     restore_screen();
@@ -275,7 +275,7 @@ void shop_screen(int shop) {
     int n = 0;
     for (int place = 0; place < kStorePlaces; place++)
         if (store_place(shop, place) > 0) items[n++] = store_place(shop, place);
-    draw_label_box(kWordMoney, kBoxX, kMoneyY, G.money, 1);
+    draw_label_box(kWordMoney, kBoxX, kMoneyY, globals.money, 1);
     draw_label_box(kWordHeld, kBoxX, kHeldY, 0, 1);
     load_ui_sprites();
     put_ui_sprite(kFrameSprite, kFrameShadowX, kFrameShadowY, kPutShadow);
@@ -284,7 +284,7 @@ void shop_screen(int shop) {
     int s = 0, shown = -1;
     for (;;) {
         draw_wares(items, n, s);
-        draw_label_box(kWordMoney, kBoxX, kMoneyY, G.money, 0);
+        draw_label_box(kWordMoney, kBoxX, kMoneyY, globals.money, 0);
         draw_label_box(kWordHeld, kBoxX, kHeldY, n > 0 ? count_item(items[s]) : 0, 0);
         if (n > 0 && s != shown) {
             shown = s;
@@ -310,13 +310,13 @@ void shop_screen(int shop) {
 
 void sell_screen() {
     for (;;) {
-        draw_label_box(kWordMoney, kSellMoneyX, kSellMoneyY, G.money, 0);
+        draw_label_box(kWordMoney, kSellMoneyX, kSellMoneyY, globals.money, 0);
         int o = choose_item(sell_cursor, kChooseSale, kItemSellable);
         if (o < 0) break;
         save_screen();
         if (ask_two_choices(0, kWordYes) == 1) {
             remove_item(o, 1);
-            G.money += object(o).w[kObjectPrice] / 2;
+            globals.money += object(o).w[kObjectPrice] / 2;
         }
         restore_screen();
     }
@@ -325,10 +325,10 @@ void sell_screen() {
 
 // The per-scene party reset.
 void recompute_equipment() {
-    for (auto& item : W.inventory) item.reserved = 0;
-    std::memset(W.effects, 0, 490 * sizeof(int16_t));
-    for (int slot = 0; slot <= G.party_last && slot < kPartySlots; slot++) {
-        int role = W.party[slot].role;
+    for (auto& item : working.inventory) item.reserved = 0;
+    std::memset(working.effects, 0, 490 * sizeof(int16_t));
+    for (int slot = 0; slot <= globals.party_last && slot < kPartySlots; slot++) {
+        int role = working.party[slot].role;
         role_attr(role, kAttrSweep) = 0;
         fighter(slot).sprite = role_attr(role, kAttrFighterSprite);
         fighter(slot).coop_magic = role_attr(role, kAttrCoopMagic);
@@ -342,4 +342,4 @@ void recompute_equipment() {
     }
 }
 
-}  // namespace zg
+}  // namespace zel::game

@@ -10,7 +10,7 @@
 #pragma once
 #include <cstdint>
 
-namespace zg {
+namespace zel::game {
 
 // Adds `amount` to the HP (and/or MP) of each living member in range, kept
 // within 0 and the maximum. True when any value changed.
@@ -64,4 +64,4 @@ void sell_screen();
 // The sell screen's list position; kept between openings.
 extern int16_t sell_cursor;
 
-}  // namespace zg
+}  // namespace zel::game

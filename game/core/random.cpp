@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-namespace zg {
+namespace zel::game {
 
 static std::mt19937_64 g_random;
 
@@ -15,4 +15,4 @@ void seed_random(uint64_t seed) { g_random.seed(seed); }
 
 int32_t round_even(double v) { return int32_t(std::nearbyint(v)); }
 
-}  // namespace zg
+}  // namespace zel::game

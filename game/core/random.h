@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace zg {
+namespace zel::game {
 
 // Uniform in [0, 1), from the game's seeded generator.
 double random_unit();
@@ -12,4 +12,4 @@ void seed_random(uint64_t seed);
 // Nearest integer, halves to even.
 int32_t round_even(double v);
 
-}  // namespace zg
+}  // namespace zel::game

@@ -14,73 +14,73 @@
 #include "common/role_attributes.h"
 #include "common/script_ops.h"
 
-namespace zg {
+namespace zel::game {
 
 // Role attributes are the tables' own vocabulary.
-using enum zc::RoleAttribute;
+using enum zel::common::RoleAttribute;
 
 // The records and capacities the data files define (common/game_records.h).
-using zc::SceneObject;
-using zc::SceneRecord;
-using zc::ObjectRecord;
-using zc::PartyMember;
-using zc::TrailStep;
-using zc::Experience;
-using zc::PoisonSlot;
-using zc::InventoryItem;
-using zc::EnemyRecord;
-using zc::EnemyTeam;
-using zc::MagicRecord;
-using zc::BattleFieldRecord;
-using zc::LevelMagicEntry;
-using zc::FighterEffectRecord;
-using zc::Point16;
-using zc::kStoreBytes;
-using zc::kStoreRecords;
-using zc::kScenes;
-using zc::kObjects;
-using zc::kMessageOffsetBytes;
-using zc::kScriptEntries;
-using zc::kStores;
-using zc::kStorePlaces;
-using zc::kEnemyTableBytes;
-using zc::kTeamTableBytes;
-using zc::kRoleAttributes;
-using zc::kRoles;
-using zc::kMagicTableBytes;
-using zc::kFieldTableBytes;
-using zc::kLearnEntries;
-using zc::kLearnRoles;
-using zc::kUiSpriteBytes;
-using zc::kHitSpriteBytes;
-using zc::kFighterEffects;
-using zc::kDialogCursorBytes;
-using zc::kEnemyPositions;
-using zc::kLevelTableBytes;
-using zc::kBallBytes;
-using zc::kWordRecords;
-using zc::kWordsInFile;
-using zc::kWordBytes;
-using zc::kPartySlots;
-using zc::kExperienceKinds;
-using zc::kPoisonSlots;
-using zc::kInventory;
-using zc::kEffectAttributes;
-using zc::kEffectSlots;
-using zc::kSceneObjectsMax;
-using zc::kPaletteBytes;
-using zc::kPalettes;
-using zc::kMessageMax;
-using zc::kWorkBytes;
-using zc::kPictureBytes;
-using zc::kBackupBytes;
-using zc::kMapBytes;
-using zc::kTileSetBytes;
-using zc::kSceneSpriteWords;
-using zc::kPartySpriteWords;
+using zel::common::SceneObject;
+using zel::common::SceneRecord;
+using zel::common::ObjectRecord;
+using zel::common::PartyMember;
+using zel::common::TrailStep;
+using zel::common::Experience;
+using zel::common::PoisonSlot;
+using zel::common::InventoryItem;
+using zel::common::EnemyRecord;
+using zel::common::EnemyTeam;
+using zel::common::MagicRecord;
+using zel::common::BattleFieldRecord;
+using zel::common::LevelMagicEntry;
+using zel::common::FighterEffectRecord;
+using zel::common::Point16;
+using zel::common::kStoreBytes;
+using zel::common::kStoreRecords;
+using zel::common::kScenes;
+using zel::common::kObjects;
+using zel::common::kMessageOffsetBytes;
+using zel::common::kScriptEntries;
+using zel::common::kStores;
+using zel::common::kStorePlaces;
+using zel::common::kEnemyTableBytes;
+using zel::common::kTeamTableBytes;
+using zel::common::kRoleAttributes;
+using zel::common::kRoles;
+using zel::common::kMagicTableBytes;
+using zel::common::kFieldTableBytes;
+using zel::common::kLearnEntries;
+using zel::common::kLearnRoles;
+using zel::common::kUiSpriteBytes;
+using zel::common::kHitSpriteBytes;
+using zel::common::kFighterEffects;
+using zel::common::kDialogCursorBytes;
+using zel::common::kEnemyPositions;
+using zel::common::kLevelTableBytes;
+using zel::common::kBallBytes;
+using zel::common::kWordRecords;
+using zel::common::kWordsInFile;
+using zel::common::kWordBytes;
+using zel::common::kPartySlots;
+using zel::common::kExperienceKinds;
+using zel::common::kPoisonSlots;
+using zel::common::kInventory;
+using zel::common::kEffectAttributes;
+using zel::common::kEffectSlots;
+using zel::common::kSceneObjectsMax;
+using zel::common::kPaletteBytes;
+using zel::common::kPalettes;
+using zel::common::kMessageMax;
+using zel::common::kWorkBytes;
+using zel::common::kPictureBytes;
+using zel::common::kBackupBytes;
+using zel::common::kMapBytes;
+using zel::common::kTileSetBytes;
+using zel::common::kSceneSpriteWords;
+using zel::common::kPartySpriteWords;
 
 // A script entry: op and three operands, the format the tools share.
-using ScriptEntry = zc::ScriptEntry;
+using ScriptEntry = zel::common::ScriptEntry;
 
 // ---- tables loaded at start-up ------------------------------------------------------
 struct Tables {
@@ -160,9 +160,9 @@ struct Buffers {
     int16_t scratch[100];
 };
 
-extern Tables T;
-extern Working W;
-extern Buffers B;
+extern Tables tables;
+extern Working working;
+extern Buffers buffers;
 
 // ---- shared global values ------------------------------------------------------------
 struct Globals {
@@ -198,7 +198,7 @@ struct Globals {
     int16_t char_delay;
     bool sound_available, effects_available, music_on, effects_on;
 };
-extern Globals G;
+extern Globals globals;
 
 // The bits of Globals::reload_flags by which scripts, battles and loading
 // ask the world loop to enter the scene again; any bit ends the current run
@@ -220,7 +220,7 @@ struct Fixed {
     int16_t command_icon_x[4], command_icon_y[4];
     int16_t sweep_order[5];
 };
-inline constexpr Fixed F = {
+inline constexpr Fixed fixed = {
     .step_x = {-16, -16, 16, 16},
     .step_y = {8, -8, -8, 8},
     .sign_x = {-1, -1, 1, 1},
@@ -244,37 +244,37 @@ inline bool in_range(int i, int n) { return unsigned(i) < unsigned(n); }
 // Table accessors for the several-index tables.
 inline int16_t& role_attr(int role, int attribute) {
     if (!in_range(role, kRoles) || !in_range(attribute, kRoleAttributes)) return sink<int16_t>();
-    return T.roles[attribute + kRoleAttributes * role];
+    return tables.roles[attribute + kRoleAttributes * role];
 }
 inline Experience& experience(int kind, int role) {
     if (!in_range(kind, kExperienceKinds) || !in_range(role, kRoles)) return sink<Experience>();
-    return W.experience[kind + kExperienceKinds * role];
+    return working.experience[kind + kExperienceKinds * role];
 }
 inline PoisonSlot& poison_slot(int slot, int party_slot) {
     if (!in_range(slot, kPoisonSlots) || !in_range(party_slot, kPartySlots)) return sink<PoisonSlot>();
-    return W.poison[slot + kPoisonSlots * party_slot];
+    return working.poison[slot + kPoisonSlots * party_slot];
 }
 inline int16_t& store_place(int store, int place) {
     if (!in_range(store, kStores) || !in_range(place, kStorePlaces)) return sink<int16_t>();
-    return T.stores[store + kStores * place];
+    return tables.stores[store + kStores * place];
 }
 inline LevelMagicEntry& learning(int entry, int role) {
     if (!in_range(entry, kLearnEntries) || !in_range(role, kLearnRoles)) return sink<LevelMagicEntry>();
-    return T.learning[entry + kLearnEntries * role];
+    return tables.learning[entry + kLearnEntries * role];
 }
 // attribute 17..30, slot 11..17
 inline int16_t& equipment_effect(int attribute, int slot, int role) {
     if (!in_range(attribute - 17, kEffectAttributes) || !in_range(slot - 11, kEffectSlots) || !in_range(role, kRoles))
         return sink<int16_t>();
-    return W.effects[(attribute - 17) + kEffectAttributes * ((slot - 11) + kEffectSlots * role)];
+    return working.effects[(attribute - 17) + kEffectAttributes * ((slot - 11) + kEffectSlots * role)];
 }
 inline SceneRecord& scene(int s) {
     if (!in_range(s, kScenes + 2)) return sink<SceneRecord>();
-    return T.scenes[s];
+    return tables.scenes[s];
 }
 inline ObjectRecord& object(int n) {
     if (!in_range(n, kObjects)) return sink<ObjectRecord>();
-    return T.objects[n];
+    return tables.objects[n];
 }
 
 // The loader and the role helpers.
@@ -282,4 +282,4 @@ void load_tables();
 int16_t effective_attribute(int role, int attribute);
 void sort_magic_slots(int role);
 
-}  // namespace zg
+}  // namespace zel::game

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace zg {
+namespace zel::game {
 
 namespace {
 
@@ -65,7 +65,7 @@ constexpr int kPanelFractionDy = 20, kPanelSlashDx = 62, kPanelMaxDx = 78, kPane
 constexpr int kPointerX = 75, kPointerStep = 80, kPointerY = 158;
 constexpr int kChooserWidth = 3;
 
-int party_last_slot() { return std::clamp<int>(G.party_last, 0, kPartySlots - 1); }
+int party_last_slot() { return std::clamp<int>(globals.party_last, 0, kPartySlots - 1); }
 
 void draw_ui(int n, int x, int y) {
     load_ui_sprites();
@@ -86,14 +86,14 @@ void draw_fraction(int x, int y, int slash_x, int max_x, int value, int maximum)
 // ---- the status screen ------------------------------------------------------------------
 
 void show_status(int slot) {
-    int r = W.party[std::clamp(slot, 0, kPartySlots - 1)].role;
+    int r = working.party[std::clamp(slot, 0, kPartySlots - 1)].role;
     read_picture(0);
-    draw_target = B.picture;
+    draw_target = buffers.picture;
 
     const Experience& e = experience(0, r);
     draw_word(kLabelX, kExperienceY, kWordExperience, 0, kLabelColour);
     draw_digits(kValueX, kExperienceY, e.points, 0);
-    int16_t needed = in_range(e.level, kLevelTableBytes / 2) ? T.level_table[e.level] : int16_t(0);
+    int16_t needed = in_range(e.level, kLevelTableBytes / 2) ? tables.level_table[e.level] : int16_t(0);
     draw_digits(kValueX, kNeededY, needed, 1);
 
     draw_word(kLabelX, kLevelY, kWordLevel, 0, kLabelColour);
@@ -129,10 +129,10 @@ void show_status(int slot) {
         shown++;
     }
 
-    eng::popscr(B.picture);
+    zel::abi::popscr(buffers.picture);
     draw_target = nullptr;
     // The battle keeps its scene picture in the screen backup.
-    if (G.in_battle) std::memcpy(B.picture, B.screen_backup, kWorkBytes);
+    if (globals.in_battle) std::memcpy(buffers.picture, buffers.screen_backup, kWorkBytes);
     wait_key();
 }
 
@@ -140,8 +140,8 @@ void status_screens() {
     int slot = 0;
     while (slot >= 0 && slot <= party_last_slot()) {
         show_status(slot);
-        if (G.last_key == kKeyCancel) break;
-        slot += G.last_key == kKeyUp || G.last_key == kKeyLeft ? -1 : 1;
+        if (globals.last_key == kKeyCancel) break;
+        slot += globals.last_key == kKeyUp || globals.last_key == kKeyLeft ? -1 : 1;
     }
 }
 
@@ -162,7 +162,7 @@ void draw_member_box(int x, int y, int role, int tint) {
 }
 
 void draw_party_status_bar() {
-    int x = G.in_battle ? kBattleBarX : kBarX;
+    int x = globals.in_battle ? kBattleBarX : kBarX;
     for (int j = 0; j <= party_last_slot(); j++, x += kBarStep) {
         // Poisons by level, highest first.
         auto level = [&](int s) { return object(poison_slot(s, j).object).w[0]; };
@@ -175,7 +175,7 @@ void draw_party_status_bar() {
             int16_t p = poison_slot(s, j).object;
             if (p > 0 && object(p).w[1] > 0) tint = object(p).w[1];
         }
-        int role = W.party[j].role;
+        int role = working.party[j].role;
         if (role_attr(role, kAttrHp) < 1) tint = kTintFallen;
         draw_ui(kStatusPanel, x, kPanelY);
         draw_member_box(x, kBoxY, role, tint);
@@ -202,12 +202,12 @@ void draw_stat_panel(int x, int y, int role, int labels) {
 // ---- choosing a member ------------------------------------------------------------------
 
 int choose_member(int x, int y, int mask) {
-    if (G.party_last <= 0) return 0;
+    if (globals.party_last <= 0) return 0;
     int last = party_last_slot();
     for (int i = 0; i <= last; i++) {
-        int role = W.party[i].role;
-        B.menu_scratch[i] = role_attr(role, kAttrName);
-        B.menu_scratch[kMenuItemsMax + i] = in_range(role, 16) && ((mask >> role) & 1);
+        int role = working.party[i].role;
+        buffers.menu_scratch[i] = role_attr(role, kAttrName);
+        buffers.menu_scratch[kMenuItemsMax + i] = in_range(role, 16) && ((mask >> role) & 1);
     }
     return vertical_menu(0, x, y, kChooserWidth, last + 1);
 }
@@ -218,11 +218,11 @@ int choose_target_member() {
     int selection = 0, result;
     for (;;) {
         selection = std::clamp(selection, 0, party_last_slot());
-        std::memcpy(B.picture, B.second_backup, kWorkBytes);
-        draw_target = B.picture;
+        std::memcpy(buffers.picture, buffers.second_backup, kWorkBytes);
+        draw_target = buffers.picture;
         draw_ui(kMemberPointer, kPointerX + kPointerStep * selection, kPointerY);
         draw_target = target;
-        eng::popscr(B.picture);
+        zel::abi::popscr(buffers.picture);
         int key = wait_key();
         if (key == kKeyCancel) {
             result = -1;
@@ -239,4 +239,4 @@ int choose_target_member() {
     return result;
 }
 
-}  // namespace zg
+}  // namespace zel::game

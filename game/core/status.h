@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace zg {
+namespace zel::game {
 
 // Key code 15 (or the main menu's first item): one member's screen after
 // another; up or left goes back, cancel or stepping past either end leaves.
@@ -29,4 +29,4 @@ int choose_member(int x, int y, int mask);
 // or -1.
 int choose_target_member();
 
-}  // namespace zg
+}  // namespace zel::game

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-namespace zg {
+namespace zel::game {
 
 struct UpperLayer {
     void (*run_script)(int16_t& object, uint16_t& address);
@@ -29,4 +29,4 @@ extern int16_t script_succeeded;
 // upper_layer.shut_down, for callers that need to know it does not return.
 [[noreturn]] void end_game(int status);
 
-}  // namespace zg
+}  // namespace zel::game

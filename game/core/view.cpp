@@ -17,97 +17,97 @@
 #include "game/core/view.h"
 #include "game/core/window.h"
 
-namespace zg {
+namespace zel::game {
 
 // The screen the view fills, in pixels.
 constexpr int kScreenWidth = 320, kScreenHeight = 200;
 
-MapView V;
+MapView map_view;
 
-static uint8_t* background() { return B.picture; }
+static uint8_t* background() { return buffers.picture; }
 
 void load_scene_map(int s) {
     int16_t map = scene(s).map;
-    if (map == G.loaded_map) return;
+    if (map == globals.loaded_map) return;
     read_entry("MAP.MKF", map);
-    if (last_entry_size > 0) eng::unpak(B.work, B.map, last_entry_size, kMapBytes);
+    if (last_entry_size > 0) zel::abi::unpak(buffers.work, buffers.map, last_entry_size, kMapBytes);
     int fd = open_game_file("GOP.MKF", false);
     if (fd < 0) report_missing("GOP.MKF");
-    V.tile_set_bytes = read_sized(fd, seek_entry(fd, map), B.tiles, sizeof B.tiles);
+    map_view.tile_set_bytes = read_sized(fd, seek_entry(fd, map), buffers.tiles, sizeof buffers.tiles);
     close_game_file(fd);
-    G.loaded_map = map;
+    globals.loaded_map = map;
 }
 
-uint8_t* current_palette() { return W.palettes + (G.night ? kPaletteBytes : 0); }
+uint8_t* current_palette() { return working.palettes + (globals.night ? kPaletteBytes : 0); }
 
-static uint8_t* fade_palette() { return W.palettes + 2 * kPaletteBytes; }
+static uint8_t* fade_palette() { return working.palettes + 2 * kPaletteBytes; }
 
 void fade_out(int ticks) {
-    if (G.screen_faded) return;
-    G.screen_faded = true;
+    if (globals.screen_faded) return;
+    globals.screen_faded = true;
     if (ticks > 0) {
         for (int n = 63; n >= 5; n--) {
-            eng::expate(fade_palette(), current_palette(), kPaletteBytes, n);
-            eng::intpate(fade_palette());
-            eng::wtime(ticks);
+            zel::abi::expate(fade_palette(), current_palette(), kPaletteBytes, n);
+            zel::abi::intpate(fade_palette());
+            zel::abi::wtime(ticks);
         }
     }
-    eng::expate(fade_palette(), current_palette(), kPaletteBytes, 0);
-    eng::intpate(fade_palette());
+    zel::abi::expate(fade_palette(), current_palette(), kPaletteBytes, 0);
+    zel::abi::intpate(fade_palette());
 }
 
 void fade_in(int ticks) {
-    if (!G.screen_faded) return;
-    G.screen_faded = false;
+    if (!globals.screen_faded) return;
+    globals.screen_faded = false;
     if (ticks > 0) {
         for (int n = 6; n <= 63; n++) {
-            eng::expate(fade_palette(), current_palette(), kPaletteBytes, n);
-            eng::intpate(fade_palette());
-            eng::wtime(ticks);
+            zel::abi::expate(fade_palette(), current_palette(), kPaletteBytes, n);
+            zel::abi::intpate(fade_palette());
+            zel::abi::wtime(ticks);
         }
     }
-    eng::intpate(current_palette());
+    zel::abi::intpate(current_palette());
 }
 
 void dissolve_to_picture(int ticks, int steps, int count) {
-    eng::pushscr(B.second_backup);
+    zel::abi::pushscr(buffers.second_backup);
     for (int i = 0; i <= steps; i++) {
         // A script past its time bound shows the picture at once.
         if (upper_layer.script_frames_spent()) break;
-        int o = F.dissolve_order[i % 6];
+        int o = fixed.dissolve_order[i % 6];
         if (i > 5)
-            eng::adpic(B.second_backup, B.picture, count, o);
+            zel::abi::adpic(buffers.second_backup, buffers.picture, count, o);
         else
-            eng::adpic0(B.second_backup, B.picture, count, o);
-        eng::popscr6a(B.second_backup, o, count);
-        eng::wtime(ticks);
+            zel::abi::adpic0(buffers.second_backup, buffers.picture, count, o);
+        zel::abi::popscr6a(buffers.second_backup, o, count);
+        zel::abi::wtime(ticks);
         count_down_shake();
     }
-    eng::popscr(B.picture);
+    zel::abi::popscr(buffers.picture);
 }
 
 void show_picture(int picture, int ticks) {
-    std::memcpy(B.screen_backup, B.picture, kWorkBytes);
+    std::memcpy(buffers.screen_backup, buffers.picture, kWorkBytes);
     if (picture < 0)
-        std::memset(B.picture, 0, kWorkBytes);
+        std::memset(buffers.picture, 0, kWorkBytes);
     else
         read_picture(picture);
     if (ticks != 0)
         dissolve_to_picture(ticks, 95, 10672);
     else
-        eng::popscr(B.picture);
-    std::memcpy(B.picture, B.screen_backup, kWorkBytes);
+        zel::abi::popscr(buffers.picture);
+    std::memcpy(buffers.picture, buffers.screen_backup, kWorkBytes);
 }
 
 // ---- the background picture --------------------------------------------------------
 
 // Tile n of the tile set and the bytes from it to the end of the set.
 static bool tile_sprite(int n, const uint8_t*& sprite, int32_t& size) {
-    int32_t bytes = V.tile_set_bytes;
+    int32_t bytes = map_view.tile_set_bytes;
     if (n < 0 || 2 * n + 2 > bytes) return false;
-    int32_t offset = 2 * (B.tiles[2 * n] | (B.tiles[2 * n + 1] << 8));
+    int32_t offset = 2 * (buffers.tiles[2 * n] | (buffers.tiles[2 * n + 1] << 8));
     if (offset >= bytes) return false;
-    sprite = B.tiles + offset;
+    sprite = buffers.tiles + offset;
     size = bytes - offset;
     return true;
 }
@@ -115,22 +115,22 @@ static bool tile_sprite(int n, const uint8_t*& sprite, int32_t& size) {
 static void draw_tile(int n, int x, int y) {
     const uint8_t* sprite;
     int32_t size;
-    if (tile_sprite(n, sprite, size)) eng::putp(x, y, sprite, background(), 0, 0, size);
+    if (tile_sprite(n, sprite, size)) zel::abi::putp(x, y, sprite, background(), 0, 0, size);
 }
 
 void redraw_background() {
-    eng::exmyll(200);
-    eng::vwindow(0, 0, 319, 199);
-    V.wrap_x = V.wrap_y = 0;
-    V.prev_viewport_x = G.viewport_x;
-    V.prev_viewport_y = G.viewport_y;
-    int16_t h = 0, x = G.viewport_x, y = G.viewport_y;
-    eng::exrij(&h, &x, &y);
-    eng::vmap(x, y, h, B.map, B.tiles, background(), V.tile_set_bytes);
+    zel::abi::exmyll(200);
+    zel::abi::vwindow(0, 0, 319, 199);
+    map_view.wrap_x = map_view.wrap_y = 0;
+    map_view.prev_viewport_x = globals.viewport_x;
+    map_view.prev_viewport_y = globals.viewport_y;
+    int16_t h = 0, x = globals.viewport_x, y = globals.viewport_y;
+    zel::abi::exrij(&h, &x, &y);
+    zel::abi::vmap(x, y, h, buffers.map, buffers.tiles, background(), map_view.tile_set_bytes);
 }
 
 void draw_map_area(int l, int t, int r, int b, int wx, int wy) {
-    eng::vwindow(l, t, r, b);
+    zel::abi::vwindow(l, t, r, b);
     int c0 = wx / 32, c1 = (wx + r - l + 16) / 32, x_start = l - wx % 32 - 16;
     int y0 = wy / 16, y1 = (wy + b - t + 8) / 16;
     int y = t - wy % 16 - 8;
@@ -139,7 +139,7 @@ void draw_map_area(int l, int t, int r, int b, int wx, int wy) {
             for (int c = c0; c <= c1; c++) {
                 int x = x_start + 16 * h + 32 * (c - c0);
                 int32_t lower, upper;
-                eng::exgop(B.map, h, c, row, &lower, &upper);
+                zel::abi::exgop(buffers.map, h, c, row, &lower, &upper);
                 draw_tile(lower, x, y);
                 if (upper != 0) draw_tile(upper - 1, x, y);
             }
@@ -148,12 +148,12 @@ void draw_map_area(int l, int t, int r, int b, int wx, int wy) {
 }
 
 void step_viewport(int dx, int dy) {
-    const int16_t px = G.viewport_x, py = G.viewport_y;
-    G.viewport_x = int16_t(G.viewport_x + dx);
-    G.viewport_y = int16_t(G.viewport_y + dy);
-    eng::ffxy(&G.viewport_x, &G.viewport_y, kViewportMaxX, kViewportMaxY);
-    if (G.viewport_x == px) G.viewport_y = py;
-    if (G.viewport_y == py) G.viewport_x = px;
+    const int16_t px = globals.viewport_x, py = globals.viewport_y;
+    globals.viewport_x = int16_t(globals.viewport_x + dx);
+    globals.viewport_y = int16_t(globals.viewport_y + dy);
+    zel::abi::ffxy(&globals.viewport_x, &globals.viewport_y, kViewportMaxX, kViewportMaxY);
+    if (globals.viewport_x == px) globals.viewport_y = py;
+    if (globals.viewport_y == py) globals.viewport_x = px;
 }
 
 namespace {
@@ -190,12 +190,12 @@ int exposed(int old_pos, int new_pos, int o0, int o, int n, Strip out[2]) {
 }  // namespace
 
 void scroll_background() {
-    const int px = V.prev_viewport_x, py = V.prev_viewport_y, vx = G.viewport_x, vy = G.viewport_y;
-    const int ox0 = V.wrap_x, oy0 = V.wrap_y;
+    const int px = map_view.prev_viewport_x, py = map_view.prev_viewport_y, vx = globals.viewport_x, vy = globals.viewport_y;
+    const int ox0 = map_view.wrap_x, oy0 = map_view.wrap_y;
     const int ox = wrap(ox0 + vx - px, kScreenWidth), oy = wrap(oy0 + vy - py, kScreenHeight);
-    V.wrap_x = int16_t(ox);
-    V.wrap_y = int16_t(oy);
-    if (V.view_state != kViewMap) return;
+    map_view.wrap_x = int16_t(ox);
+    map_view.wrap_y = int16_t(oy);
+    if (map_view.view_state != kViewMap) return;
     if (std::abs(vx - px) > 319 || std::abs(vy - py) > 199) return;
 
     Strip columns[2], rows[2];
@@ -213,7 +213,7 @@ void scroll_background() {
         if (ox > 0) draw_map_area(0, s.first, ox - 1, s.last, vx + kScreenWidth - ox, s.world);
         draw_map_area(ox, s.first, 319, s.last, vx, s.world);
     }
-    eng::vwindow(0, 0, 319, 199);
+    zel::abi::vwindow(0, 0, 319, 199);
 }
 
 // ---- figures and covering tiles --------------------------------------------------------
@@ -223,14 +223,14 @@ void add_figure(int screen_x, int screen_y, int lift, int who, int frame, bool i
     int32_t pool_words, set;
     if (is_object) {
         if (!in_range(who, kSceneObjectsMax + 1)) return;
-        pool = B.scene_sprites;
+        pool = buffers.scene_sprites;
         pool_words = kSceneSpriteWords;
-        set = B.scene_objects[who].sprite_offset;
+        set = buffers.scene_objects[who].sprite_offset;
     } else {
         if (!in_range(who, kPartySlots)) return;
-        pool = B.party_sprites;
+        pool = buffers.party_sprites;
         pool_words = kPartySpriteWords;
-        set = W.party[who].sprite_offset;
+        set = working.party[who].sprite_offset;
     }
     // A frame the set does not have (an object turned to a direction its
     // set has no frames for) shows nothing.
@@ -239,17 +239,17 @@ void add_figure(int screen_x, int screen_y, int lift, int who, int frame, bool i
     const uint8_t* sprite =
         sprite_frame(reinterpret_cast<const uint8_t*>(pool + set), 2 * (pool_words - set), frame, size);
     if (!sprite) return;
-    const int width = zc::rd16(sprite), height = zc::rd16(sprite + 2);
+    const int width = zel::common::rd16(sprite), height = zel::common::rd16(sprite + 2);
 
     const int d = is_object ? 9 : 10, c = is_object ? 2 : 6;
-    eng::addtre(screen_x - width / 2, screen_y + lift + d, lift + c, sprite, size);
-    if (V.view_state != kViewMap || lift > 71) return;
+    zel::abi::addtre(screen_x - width / 2, screen_y + lift + d, lift + c, sprite, size);
+    if (map_view.view_state != kViewMap || lift > 71) return;
 
     // The cells around the foot whose tiles stand in front of its line.
-    int16_t base = int16_t(screen_y + G.viewport_y);
-    int16_t h = 0, x = int16_t(screen_x + G.viewport_x), y = base;
-    eng::exrij(&h, &x, &y);
-    uint8_t* marks = B.work;
+    int16_t base = int16_t(screen_y + globals.viewport_y);
+    int16_t h = 0, x = int16_t(screen_x + globals.viewport_x), y = base;
+    zel::abi::exrij(&h, &x, &y);
+    uint8_t* marks = buffers.work;
     // The cells lie above the foot and across the width; a sprite's header
     // can claim 65535 x 65535, so the rows and columns are kept to the ones
     // whose marks (with the neighbours below) can fall on the map.
@@ -257,33 +257,33 @@ void add_figure(int screen_x, int screen_y, int lift, int who, int frame, bool i
     const int left = std::max(x - width / 64, -1), right = std::min(x + width / 64, kMapColumns);
     for (int i = top; i <= bottom; i++) {
         for (int j = left; j <= right; j++) {
-            eng::exbb(base, h, j, i, B.map, marks);
-            eng::exbb(base, h, j - 1, i, B.map, marks);
-            eng::exbb(base, h, j + 1, i, B.map, marks);
+            zel::abi::exbb(base, h, j, i, buffers.map, marks);
+            zel::abi::exbb(base, h, j - 1, i, buffers.map, marks);
+            zel::abi::exbb(base, h, j + 1, i, buffers.map, marks);
             if (h == 1) {
-                eng::exbb(base, 0, j + 1, i + 1, B.map, marks);
-                eng::exbb(base, 0, j, i + 1, B.map, marks);
+                zel::abi::exbb(base, 0, j + 1, i + 1, buffers.map, marks);
+                zel::abi::exbb(base, 0, j, i + 1, buffers.map, marks);
             } else {
-                eng::exbb(base, 1, j, i, B.map, marks);
-                eng::exbb(base, 1, j - 1, i, B.map, marks);
+                zel::abi::exbb(base, 1, j, i, buffers.map, marks);
+                zel::abi::exbb(base, 1, j - 1, i, buffers.map, marks);
             }
         }
     }
 }
 
 void add_party_figures() {
-    for (int slot = 0; slot <= G.party_last + G.follower_count && slot < kPartySlots; slot++) {
-        const PartyMember& m = W.party[slot];
-        add_figure(m.x, m.y, G.party_layer, slot, m.frame, false);
+    for (int slot = 0; slot <= globals.party_last + globals.follower_count && slot < kPartySlots; slot++) {
+        const PartyMember& m = working.party[slot];
+        add_figure(m.x, m.y, globals.party_layer, slot, m.frame, false);
     }
 }
 
 void add_object_figures() {
     static const int16_t kThreeFrameWalk[4] = {0, 1, 0, 2};
-    for (int i = 1; i <= G.scene_object_count && i <= kSceneObjectsMax; i++) {
-        const SceneObject& o = B.scene_objects[i];
+    for (int i = 1; i <= globals.scene_object_count && i <= kSceneObjectsMax; i++) {
+        const SceneObject& o = buffers.scene_objects[i];
         if (o.state <= 0) continue;
-        int sx = o.x - G.viewport_x, sy = o.y - G.viewport_y;
+        int sx = o.x - globals.viewport_x, sy = o.y - globals.viewport_y;
         if (sx < -64 || sx > 384 || sy < 0 || sy > 328 || o.sprite <= 0) continue;
         int frame;
         if (o.frames_per_direction == 3)
@@ -295,36 +295,36 @@ void add_object_figures() {
 }
 
 void queue_covering_tiles() {
-    if (V.view_state == kViewMap) {
-        eng::exmap(G.viewport_x, G.viewport_y, B.map, B.work, B.tiles, V.tile_set_bytes);
+    if (map_view.view_state == kViewMap) {
+        zel::abi::exmap(globals.viewport_x, globals.viewport_y, buffers.map, buffers.work, buffers.tiles, map_view.tile_set_bytes);
         return;
     }
-    if (V.view_state != kViewDissolve) return;
-    if (V.dissolve_speed < 1) V.dissolve_speed = 1;
-    if (V.dissolve_counter % V.dissolve_speed == 0) {
-        int k = V.dissolve_counter / V.dissolve_speed;
-        int offset = F.dissolve_order[k % 6];
+    if (map_view.view_state != kViewDissolve) return;
+    if (map_view.dissolve_speed < 1) map_view.dissolve_speed = 1;
+    if (map_view.dissolve_counter % map_view.dissolve_speed == 0) {
+        int k = map_view.dissolve_counter / map_view.dissolve_speed;
+        int offset = fixed.dissolve_order[k % 6];
         if (k > 95)
-            V.view_state = kViewStill;
+            map_view.view_state = kViewStill;
         else if (k >= 6)
-            eng::adpic(background(), B.tiles, 10668, offset);
+            zel::abi::adpic(background(), buffers.tiles, 10668, offset);
         else
-            eng::adpic0(background(), B.tiles, 10668, offset);
+            zel::abi::adpic0(background(), buffers.tiles, 10668, offset);
     }
-    V.dissolve_counter++;
+    map_view.dissolve_counter++;
 }
 
 // ---- the frame ---------------------------------------------------------------------------
 
 void count_down_shake() {
-    if (V.shake_timer <= 0) return;
-    V.shake_timer--;
-    if (V.shake_timer < 16) V.shake_amplitude = int16_t(V.shake_amplitude * 15 / 16);
+    if (map_view.shake_timer <= 0) return;
+    map_view.shake_timer--;
+    if (map_view.shake_timer < 16) map_view.shake_amplitude = int16_t(map_view.shake_amplitude * 15 / 16);
 }
 
 int shake_rows() {
-    if (V.shake_timer <= 0 || !(V.shake_timer & 1)) return 0;
-    return V.shake_amplitude < -100 ? -100 : V.shake_amplitude > 100 ? 100 : V.shake_amplitude;
+    if (map_view.shake_timer <= 0 || !(map_view.shake_timer & 1)) return 0;
+    return map_view.shake_amplitude < -100 ? -100 : map_view.shake_amplitude > 100 ? 100 : map_view.shake_amplitude;
 }
 
 // Composes the frame onto the screen, moved down (or up) by the shake: the
@@ -332,49 +332,49 @@ int shake_rows() {
 // moved, so the picture jolts rather than showing a black band.
 static void compose_shaken(int rows) {
     if (rows > 0) {
-        eng::nipwa(rows, kScreenHeight - rows, B.work);
+        zel::abi::nipwa(rows, kScreenHeight - rows, buffers.work);
     } else {
-        const int head = -rows * (V.wrap_x != 0 ? 20 : 10);  // row heads: one or two nodes a row
-        eng::nipwa(0, kScreenHeight + rows, B.work + head);
+        const int head = -rows * (map_view.wrap_x != 0 ? 20 : 10);  // row heads: one or two nodes a row
+        zel::abi::nipwa(0, kScreenHeight + rows, buffers.work + head);
     }
 }
 
 void present_world_frame(int fade_ticks) {
-    eng::clripna(V.wrap_x, V.wrap_y, kScreenHeight, kScreenWidth, kScreenHeight, background(), B.work, kWorkBytes);
-    G.wave_level = int16_t(G.wave_level + G.wave_speed);
-    if (G.wave_level < 1 || G.wave_level > 255)
-        G.wave_level = G.wave_speed = 0;
+    zel::abi::clripna(map_view.wrap_x, map_view.wrap_y, kScreenHeight, kScreenWidth, kScreenHeight, background(), buffers.work, kWorkBytes);
+    globals.wave_level = int16_t(globals.wave_level + globals.wave_speed);
+    if (globals.wave_level < 1 || globals.wave_level > 255)
+        globals.wave_level = globals.wave_speed = 0;
     else
-        eng::rripa(kScreenHeight, G.wave_level, B.work);
-    eng::ntre(V.wrap_x, B.work);
+        zel::abi::rripa(kScreenHeight, globals.wave_level, buffers.work);
+    zel::abi::ntre(map_view.wrap_x, buffers.work);
     const int shake = shake_rows();
-    if (V.presentation_effect != 0)
-        eng::nipwb(V.presentation_effect, kScreenHeight, B.work);
+    if (map_view.presentation_effect != 0)
+        zel::abi::nipwb(map_view.presentation_effect, kScreenHeight, buffers.work);
     else if (shake != 0)
         compose_shaken(shake);
     else
-        eng::nipwa(0, kScreenHeight, B.work);
-    eng::wtime(10);
+        zel::abi::nipwa(0, kScreenHeight, buffers.work);
+    zel::abi::wtime(10);
     frames_presented++;
     fade_in(fade_ticks);
     count_down_shake();
 }
 
 void draw_world_frame(int fade_ticks) {
-    G.frame_parity = int16_t(G.frame_parity ^ 1);
-    eng::cleartre();
-    if (G.in_battle) {
+    globals.frame_parity = int16_t(globals.frame_parity ^ 1);
+    zel::abi::cleartre();
+    if (globals.in_battle) {
         upper_layer.draw_battle_frames(1, 0);
         // A frame shown all the same: a script that keeps drawing it is
         // held to its frame bound as on the map.
         frames_presented++;
         return;
     }
-    eng::clsmen(B.work, kCellMarkBytes / 2);
+    zel::abi::clsmen(buffers.work, kCellMarkBytes / 2);
     add_object_figures();
     add_party_figures();
     queue_covering_tiles();
     present_world_frame(fade_ticks);
 }
 
-}  // namespace zg
+}  // namespace zel::game

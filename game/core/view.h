@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 
-namespace zg {
+namespace zel::game {
 
 // The cell marks: one byte per map cell at the start of the work buffer,
 // cleared before each frame's figures mark the tiles that cover them.
@@ -36,7 +36,7 @@ struct MapView {
     int16_t shake_timer, shake_amplitude;      // set by scripts; counted down per frame (shake_rows)
     int32_t tile_set_bytes;                    // size of the tile set read with the map
 };
-extern MapView V;
+extern MapView map_view;
 
 // Reads the scene's map and tile set unless they are the ones in memory.
 void load_scene_map(int scene);
@@ -77,4 +77,4 @@ void dissolve_to_picture(int ticks, int steps, int count);
 // The palette the fades work on: the day or the night palette.
 uint8_t* current_palette();
 
-}  // namespace zg
+}  // namespace zel::game

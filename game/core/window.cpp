@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-namespace zg {
+namespace zel::game {
 
 uint32_t frames_presented = 0;
 uint32_t key_polls = 0;
@@ -39,44 +39,44 @@ static bool g_paused_timer = false;  // pause_game stopped the engine tick
 void read_direction_keys() {
     static const uint8_t keypad[4] = {72, 80, 75, 77}, cursor[4] = {200, 208, 203, 205};
     std::memcpy(direction_keys, keypad, 4);
-    eng::GetKeyDefine(direction_keys);
+    zel::abi::GetKeyDefine(direction_keys);
     for (int i = 0; i < 4; i++) direction_keys[4 + i] = direction_keys[i] == keypad[i] ? cursor[i] : 0;
 }
 
 void pause_game() {
-    if (G.display_up) {
-        eng::StopApp(1);
+    if (globals.display_up) {
+        zel::abi::StopApp(1);
         g_paused_timer = true;
         pause_music();
     }
-    G.paused = true;
+    globals.paused = true;
     pause_count++;
 }
 
 void resume_game() {
     if (g_paused_timer) {
-        eng::StopApp(0);
+        zel::abi::StopApp(0);
         g_paused_timer = false;
     }
     resume_music();
-    G.paused = false;
+    globals.paused = false;
     resume_count++;
 }
 
 // The form's 1000 ms timer.
 static void timer_event() {
-    if (!eng::zel_form_is_active(g_form)) {
-        if (!G.paused) pause_game();
+    if (!zel::abi::zel_form_is_active(g_form)) {
+        if (!globals.paused) pause_game();
         return;
     }
-    if (G.paused) resume_game();
+    if (globals.paused) resume_game();
     keep_music_looping();
 }
 
 static void process_window_events(bool wait) {
-    int bits = eng::zel_form_pump(g_form, wait ? 1 : 0);
+    int bits = zel::abi::zel_form_pump(g_form, wait ? 1 : 0);
     if (bits & ZEL_FORM_CLOSE) end_game(0);
-    if ((bits & ZEL_FORM_PAINT) && G.paused) resume_game();
+    if ((bits & ZEL_FORM_PAINT) && globals.paused) resume_game();
     if (bits & ZEL_FORM_TIMER) timer_event();
     if (bits & ZEL_FORM_KEYS) read_direction_keys();
 }
@@ -85,7 +85,7 @@ static void process_window_events(bool wait) {
 
 GameStage game_stage = GameStage::StartUp;
 
-// The routine's bare name from the compiler's "int zg::vertical_menu(int, ...)",
+// The routine's bare name from the compiler's "int zel::game::vertical_menu(int, ...)",
 // and what the player sees of the routines that wait most.
 static std::string routine_name(const char* where) {
     static const char* const kSeen[][2] = {
@@ -111,10 +111,10 @@ static std::string routine_name(const char* where) {
     switch (game_stage) {
     case GameStage::StartUp: where = "at start-up"; break;
     case GameStage::Title: where = "on the title screen"; break;
-    case GameStage::SceneEntry: where = "at the entry of scene " + std::to_string(G.current_scene); break;
-    case GameStage::World: where = "in scene " + std::to_string(G.current_scene); break;
+    case GameStage::SceneEntry: where = "at the entry of scene " + std::to_string(globals.current_scene); break;
+    case GameStage::World: where = "in scene " + std::to_string(globals.current_scene); break;
     }
-    if (G.in_battle) where += ", in a battle";
+    if (globals.in_battle) where += ", in a battle";
     int32_t script = upper_layer.running_script_address();
     if (script >= 0) where += ", in the script at address " + std::to_string(script);
     std::string script_state = frame < 0 ? "has nothing more to press"
@@ -123,14 +123,14 @@ static std::string routine_name(const char* where) {
     std::fprintf(stderr,
                  "zel: stuck at tick %u after %ld world frames: %s %s, and the key script %s "
                  "(ending with status %d)\n",
-                 unsigned(eng::zel_host_clock() / 10), world_frames, waiting.c_str(), where.c_str(),
+                 unsigned(zel::abi::zel_host_clock() / 10), world_frames, waiting.c_str(), where.c_str(),
                  script_state.c_str(), kExitStuck);
     end_game(kExitStuck);
 }
 
 void check_key_wait(const char* where) {
     int32_t frame = -1;
-    if (eng::zel_host_keys_stalled(ZEL_WAIT_KEY, &frame))
+    if (zel::abi::zel_host_keys_stalled(ZEL_WAIT_KEY, &frame))
         end_stuck_run(routine_name(where) + " waits for a key", frame);
 }
 
@@ -140,42 +140,42 @@ static bool g_in_key_wait = false;
 
 void yield_while_paused() {
     process_window_events(false);
-    if (!G.paused) return;
-    uint32_t t0 = eng::zel_host_clock();
-    while (G.paused) {
+    if (!globals.paused) return;
+    uint32_t t0 = zel::abi::zel_host_clock();
+    while (globals.paused) {
         process_window_events(true);
         // A window that is back resumes the game at the timer's next tick.
         int32_t frame = -1;
-        if (G.paused && !eng::zel_form_is_active(g_form) && eng::zel_host_keys_stalled(ZEL_WAIT_WINDOW, &frame))
+        if (globals.paused && !zel::abi::zel_form_is_active(g_form) && zel::abi::zel_host_keys_stalled(ZEL_WAIT_WINDOW, &frame))
             end_stuck_run("the game waits for its window to come back", frame);
     }
-    if (!g_in_key_wait) player_wait_ms += eng::zel_host_clock() - t0;
+    if (!g_in_key_wait) player_wait_ms += zel::abi::zel_host_clock() - t0;
 }
 
 int poll_key() {
     yield_while_paused();
     key_polls++;
-    return eng::CKey(key_states);
+    return zel::abi::CKey(key_states);
 }
 
 int wait_key(const char* where) {
-    G.last_key = 0;
+    globals.last_key = 0;
     int key;
-    uint32_t t0 = eng::zel_host_clock();
+    uint32_t t0 = zel::abi::zel_host_clock();
     g_in_key_wait = true;
     while ((key = poll_key()) == 0) check_key_wait(where);
     g_in_key_wait = false;
-    player_wait_ms += eng::zel_host_clock() - t0;
+    player_wait_ms += zel::abi::zel_host_clock() - t0;
     keys_taken++;
-    G.last_key = int16_t(key);
+    globals.last_key = int16_t(key);
     return key;
 }
 
 void wait_key_or_ticks(int n) {
     for (int i = 1; i <= n; i++) {
         if (poll_key() != 0) return;
-        eng::wtime(1);
+        zel::abi::wtime(1);
     }
 }
 
-}  // namespace zg
+}  // namespace zel::game

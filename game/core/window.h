@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace zg {
+namespace zel::game {
 
 void yield_while_paused();
 // Game key codes of poll_key and wait_key (0: no key newly pressed). Menus
@@ -57,4 +57,4 @@ extern uint32_t key_polls;
 extern uint32_t keys_taken;
 extern uint32_t player_wait_ms;
 
-}  // namespace zg
+}  // namespace zel::game

@@ -22,7 +22,7 @@
 #include "game/core/state.h"
 #include "game/core/window.h"
 
-namespace zg {
+namespace zel::game {
 
 int16_t script_succeeded = -1;
 int (*battle_routine)(int team, int flee_permission) = run_battle;
@@ -93,15 +93,15 @@ void report_script_bound(ScriptBound bound, uint16_t address, int object) {
 
 const ScriptEntry& script_entry(uint16_t address) {
     static const ScriptEntry none{};
-    if (int32_t(address) > T.last_script || address >= kScriptEntries) return none;
-    return T.scripts[address];
+    if (int32_t(address) > tables.last_script || address >= kScriptEntries) return none;
+    return tables.scripts[address];
 }
 
 // ---- trace ------------------------------------------------------------------------------
 
 void trace_entry(const char* how, uint16_t address, int object, const ScriptEntry& e) {
     std::fprintf(script_trace, "%s %5u obj %d: %s\n", how, unsigned(address), object,
-                 zc::format_script_entry(e).c_str());
+                 zel::common::format_script_entry(e).c_str());
 }
 
 void trace_scene_change(int from, int to) {
@@ -124,7 +124,7 @@ static void enter_script() {
     if (++script_depth > 1) return;
     run_first_frame = frames_presented;
     run_first_key = keys_taken;
-    run_first_ms = eng::zel_host_clock();
+    run_first_ms = zel::abi::zel_host_clock();
     run_first_wait_ms = player_wait_ms;
 }
 static void leave_script() { script_depth--; }
@@ -142,7 +142,7 @@ static uint32_t run_seen_frames = 0, run_seen_polls = 0;
 bool script_frames_spent() {
     if (script_depth <= 0) return false;
     if (int64_t(frames_presented - run_first_frame) > script_limits.frames_per_script) return true;
-    uint32_t ran = eng::zel_host_clock() - run_first_ms - (player_wait_ms - run_first_wait_ms);
+    uint32_t ran = zel::abi::zel_host_clock() - run_first_ms - (player_wait_ms - run_first_wait_ms);
     return int64_t(ran) > script_limits.ms_per_script;
 }
 
@@ -155,7 +155,7 @@ namespace {
 // The loop counters live in the scene object records; an object argument
 // that is not a scene object index counts in the scratch record.
 SceneObject& counter_record(int object) {
-    return in_range(object, kSceneObjectsMax + 1) ? B.scene_objects[object] : B.scene_objects[0];
+    return in_range(object, kSceneObjectsMax + 1) ? buffers.scene_objects[object] : buffers.scene_objects[0];
 }
 
 // Operation 4: the script a1 for the script's own object (a2 < 1) or for
@@ -166,8 +166,8 @@ void call_script(int16_t& object, int16_t a1, int16_t a2) {
         run_script(object, t);
         return;
     }
-    int16_t local = int16_t(a2 - scene(G.current_scene).object_base);
-    if (local >= 1 && local <= G.scene_object_count) run_script(local, t);
+    int16_t local = int16_t(a2 - scene(globals.current_scene).object_base);
+    if (local >= 1 && local <= globals.scene_object_count) run_script(local, t);
 }
 
 // True with a chance of 100 - percent in 100: the percent chance of going
@@ -231,12 +231,12 @@ void redraw(int16_t brightness, int16_t ticks, int16_t stand) {
         restore_screen();
         return;
     }
-    V.presentation_effect = brightness;
+    map_view.presentation_effect = brightness;
     if (stand != 0) stand_party();
     // The frame's fade-in (after a fade-out) takes `ticks` ticks a step, and
     // 0 counts as 1: the picture never snaps back.
     draw_world_frame(ticks == 0 ? 1 : ticks);
-    V.presentation_effect = 0;
+    map_view.presentation_effect = 0;
 }
 
 // Operation 7: fights the team; the address the script goes on at.
@@ -279,47 +279,47 @@ bool first_choice_taken() {
 // end the dialog before they run.
 Flow run_control(int16_t& object, uint16_t& address, uint16_t& resume, ScriptEntry& e, int16_t& x, int16_t& y) {
     const int16_t a1 = e.arg[0], a2 = e.arg[1], a3 = e.arg[2];
-    switch (zc::OpCode(e.op)) {
-    case zc::OpCode::stop:
+    switch (zel::common::OpCode(e.op)) {
+    case zel::common::OpCode::stop:
         address = resume;
         return Flow::Stop;
-    case zc::OpCode::stop_advance:
+    case zel::common::OpCode::stop_advance:
         address = next_address(address);
         return Flow::Stop;
-    case zc::OpCode::stop_repeat:
-    case zc::OpCode::jump:
+    case zel::common::OpCode::stop_repeat:
+    case zel::common::OpCode::jump:
         if (pass_goes_on(object, a2)) return Flow::Next;
         address = uint16_t(a1);
-        return zc::OpCode(e.op) == zc::OpCode::stop_repeat ? Flow::Stop : Flow::Jumped;
-    case zc::OpCode::call:
+        return zel::common::OpCode(e.op) == zel::common::OpCode::stop_repeat ? Flow::Stop : Flow::Jumped;
+    case zel::common::OpCode::call:
         call_script(object, a1, a2);
         return Flow::Next;
-    case zc::OpCode::redraw:
+    case zel::common::OpCode::redraw:
         redraw(a1, a2, a3);
         return Flow::Next;
-    case zc::OpCode::random_branch:
+    case zel::common::OpCode::random_branch:
         if (!chance_missed(a1)) return Flow::Next;
         if (a2 == 0) return Flow::Stop;  // stays on this entry
         address = uint16_t(a2);
         return Flow::Jumped;
-    case zc::OpCode::battle:
+    case zel::common::OpCode::battle:
         address = fight(address, a1, a2, a3);
         return Flow::Jumped;
-    case zc::OpCode::set_resume:
+    case zel::common::OpCode::set_resume:
         resume = next_address(address);
         return Flow::Next;
-    case zc::OpCode::wait_frames:
+    case zel::common::OpCode::wait_frames:
         wait_frames(a1, a2, a3);
         return Flow::Next;
-    case zc::OpCode::ask_yes_no:
+    case zel::common::OpCode::ask_yes_no:
         if (!first_choice_taken()) return Flow::Next;
         address = uint16_t(a1);
         return Flow::Jumped;
-    case zc::OpCode::text:
+    case zel::common::OpCode::text:
         show_text_line(a1, x, y);
         return Flow::Next;
     default:
-        if (e.op >= zc::kFirstRoutineOp && e.op <= zc::kLastScriptOp) end_dialog();
+        if (e.op >= zel::common::kFirstRoutineOp && e.op <= zel::common::kLastScriptOp) end_dialog();
         return Flow::Next;
     }
 }
@@ -353,7 +353,7 @@ void run_script(int16_t& object, uint16_t& address) {
     reset_dialog_state();
     int16_t x = dialog.text_x, y = dialog.text_y;  // the line position of the text line
 
-    while (address != 0 && int32_t(address) <= T.last_script) {
+    while (address != 0 && int32_t(address) <= tables.last_script) {
         if (run_bound_reached(address, object)) {
             address = resume;
             break;
@@ -389,38 +389,38 @@ AutoFlow auto_step(int16_t& object, uint16_t& address, int16_t& counter, ScriptE
     int16_t& a1 = e.arg[0];
     int16_t& a2 = e.arg[1];
     int16_t& a3 = e.arg[2];
-    switch (zc::OpCode(e.op)) {
-    case zc::OpCode::stop:
+    switch (zel::common::OpCode(e.op)) {
+    case zel::common::OpCode::stop:
         return AutoFlow::Stay;
-    case zc::OpCode::stop_repeat:
+    case zel::common::OpCode::stop_repeat:
         if (a2 == 0 || (counter = int16_t(counter + 1)) < a2) {
             address = uint16_t(a1);
             return AutoFlow::Stay;
         }
         counter = 0;
         return AutoFlow::Advance;
-    case zc::OpCode::jump:
+    case zel::common::OpCode::jump:
         if (a2 != 0 && (counter = int16_t(counter + 1)) >= a2) {
             counter = 0;
             return AutoFlow::Advance;
         }
         address = uint16_t(a1);
         return AutoFlow::Jumped;
-    case zc::OpCode::call:
+    case zel::common::OpCode::call:
         call_script(object, a1, a2);
         return AutoFlow::Advance;
-    case zc::OpCode::random_branch:
+    case zel::common::OpCode::random_branch:
         if (!chance_missed(a1)) return AutoFlow::Advance;
         if (a2 == 0) return AutoFlow::Stay;
         address = uint16_t(a2);
         return AutoFlow::Jumped;
-    case zc::OpCode::wait_frames:
+    case zel::common::OpCode::wait_frames:
         counter = int16_t(counter + 1);
         if (counter < a1) return AutoFlow::Stay;
         counter = 0;
         return AutoFlow::Advance;
     default:
-        if (e.op >= zc::kFirstRoutineOp) execute_operation(object, address, e.op, a1, a2, a3);
+        if (e.op >= zel::common::kFirstRoutineOp) execute_operation(object, address, e.op, a1, a2, a3);
         return AutoFlow::Advance;
     }
 }
@@ -481,4 +481,4 @@ void step_auto_script(int16_t& object, uint16_t& address) {
     }
 }
 
-}  // namespace zg
+}  // namespace zel::game

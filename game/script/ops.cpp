@@ -9,11 +9,11 @@
 #include "game/core/state.h"
 #include "game/core/window.h"
 
-namespace zg {
+namespace zel::game {
 
 namespace {
 
-// Indexed by code - zc::kFirstScriptOp, like the list itself.
+// Indexed by code - zel::common::kFirstScriptOp, like the list itself.
 #define ZG_IF_NO_ROUTINE_control(...) __VA_ARGS__
 #define ZG_IF_NO_ROUTINE_scene(...)
 #define ZG_IF_NO_ROUTINE_party(...)
@@ -31,11 +31,11 @@ constexpr bool kHasRoutine[] = {ZEL_SCRIPT_OPS(ZG_OP_HAS_ROUTINE)};
 // With the list's codes running once each in order (common/script_ops.h),
 // each operation has exactly one routine.
 constexpr bool routines_cover_the_operations() {
-    for (int code = zc::kFirstScriptOp; code <= kLastOp; code++)
-        if (kHasRoutine[code - zc::kFirstScriptOp] != (code >= zc::kFirstRoutineOp)) return false;
+    for (int code = zel::common::kFirstScriptOp; code <= kLastOp; code++)
+        if (kHasRoutine[code - zel::common::kFirstScriptOp] != (code >= zel::common::kFirstRoutineOp)) return false;
     return true;
 }
-static_assert(std::size(kRoutines) == zc::kScriptOpCount);
+static_assert(std::size(kRoutines) == zel::common::kScriptOpCount);
 static_assert(routines_cover_the_operations(), "codes 11..167 need a routine each, codes below 11 none");
 
 }  // namespace
@@ -43,14 +43,14 @@ static_assert(routines_cover_the_operations(), "codes 11..167 need a routine eac
 int16_t subject_role = 0;
 
 ScriptOpFn op_routine(int code) {
-    if (code < zc::kFirstScriptOp || code > kLastOp) return nullptr;
-    return kRoutines[code - zc::kFirstScriptOp];
+    if (code < zel::common::kFirstScriptOp || code > kLastOp) return nullptr;
+    return kRoutines[code - zel::common::kFirstScriptOp];
 }
 
 void execute_operation(int16_t& object, uint16_t& address, int16_t& op, int16_t& a1, int16_t& a2, int16_t& a3) {
     yield_while_paused();
-    if (op < zc::kFirstRoutineOp) return;
-    subject_role = in_range(object, kPartySlots) ? W.party[object].role : int16_t(0);
+    if (op < zel::common::kFirstRoutineOp) return;
+    subject_role = in_range(object, kPartySlots) ? working.party[object].role : int16_t(0);
     // Codes above 167 mean nothing.
     if (ScriptOpFn routine = op_routine(op)) routine(object, address, a1, a2, a3);
 }
@@ -58,20 +58,20 @@ void execute_operation(int16_t& object, uint16_t& address, int16_t& op, int16_t&
 // ---- helpers of the families ----------------------------------------------------------
 
 SceneObject* scene_object(int local) {
-    if (local < 1 || local > G.scene_object_count || local > kSceneObjectsMax) return nullptr;
-    return &B.scene_objects[local];
+    if (local < 1 || local > globals.scene_object_count || local > kSceneObjectsMax) return nullptr;
+    return &buffers.scene_objects[local];
 }
 
 int local_object(int operand, int own) {
-    int local = operand > 0 ? operand - scene(G.current_scene).object_base : own;
+    int local = operand > 0 ? operand - scene(globals.current_scene).object_base : own;
     return scene_object(local) ? local : 0;
 }
 
 SceneObject* object_or_store(int operand, int own) {
-    if (int local = local_object(operand, own)) return &B.scene_objects[local];
+    if (int local = local_object(operand, own)) return &buffers.scene_objects[local];
     // Store records are numbered from 1.
-    if (operand > 0 && operand <= kStoreRecords) return &T.store[operand - 1];
+    if (operand > 0 && operand <= kStoreRecords) return &tables.store[operand - 1];
     return nullptr;
 }
 
-}  // namespace zg
+}  // namespace zel::game

@@ -14,7 +14,7 @@
 #include "game/core/state.h"
 #include "game/script/script.h"
 
-namespace zg {
+namespace zel::game {
 
 // Every operation takes the dispatcher's arguments by reference: the
 // running script's object argument and address, and the entry's operands
@@ -27,7 +27,7 @@ using ScriptOpFn = void (*)(int16_t& object, uint16_t& address, int16_t& a1, int
 inline void jump_to(uint16_t& address, int16_t target) { address = uint16_t(uint16_t(target) - 1); }
 inline void repeat_entry(uint16_t& address) { address = uint16_t(address - 1); }
 
-constexpr int kLastOp = zc::kLastScriptOp;
+constexpr int kLastOp = zel::common::kLastScriptOp;
 
 // ZG_IF_ROUTINE_<family>(...) keeps its arguments for the families that
 // have a routine and drops them for control, which the interpreter runs.
@@ -71,4 +71,4 @@ SceneObject* object_or_store(int operand, int own);
 // speed (twice across), then shows its next animation frame.
 void step_object(SceneObject& o, int speed);
 
-}  // namespace zg
+}  // namespace zel::game

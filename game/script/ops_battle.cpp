@@ -20,18 +20,18 @@
 #include <cstdlib>
 
 #include "game/script/ops.h"
-namespace zg {
+namespace zel::game {
 
 namespace {
 
 // Operations that draw battle frames or pick among the enemies need one.
-bool battle_running() { return G.in_battle && BT.enemy_count > 0; }
+bool battle_running() { return globals.in_battle && battle_state.enemy_count > 0; }
 
 // The enemy range: every slot of the team with `all`, else slot `object`.
 template <class Fn>
 void for_enemy_range(int all, int object, Fn fn) {
     if (all != 0) {
-        for (int s = 0; s <= BT.last_enemy && s < kEnemySlots; s++) fn(s);
+        for (int s = 0; s <= battle_state.last_enemy && s < kEnemySlots; s++) fn(s);
     } else if (in_range(object, kEnemySlots)) {
         fn(object);
     }
@@ -49,8 +49,8 @@ bool enemy_holds_poison(int slot, int poison) {
 // The magic record of a magic object, as the table holds it.
 MagicRecord& table_magic(int magic_object) {
     int n = object(magic_object).w[0];
-    if (!in_range(n, int(std::size(T.magic)))) return sink<MagicRecord>();
-    return T.magic[n];
+    if (!in_range(n, int(std::size(tables.magic)))) return sink<MagicRecord>();
+    return tables.magic[n];
 }
 
 // Operations 156, 157 and 158 say that they did nothing through their
@@ -67,17 +67,17 @@ void fresh_enemy(int s) {
     for (int k = 0; k < kPoisonSlots; k++) enemy_poison(k, s) = PoisonSlot{};
     for (int k = 0; k < kStatuses; k++) enemy_status(k, s) = 0;
     enemy_status(kStatusFrozen, s) = 1;
-    BT.enemy_flash[s] = 1;
+    battle_state.enemy_flash[s] = 1;
 }
 
 void take_back_rewards(int s) {
-    BT.experience_reward = sat16(BT.experience_reward - enemy_record(s).experience);
-    BT.money_reward -= enemy_record(s).money;
+    battle_state.experience_reward = sat16(battle_state.experience_reward - enemy_record(s).experience);
+    battle_state.money_reward -= enemy_record(s).money;
 }
 
 void clear_flashes() {
-    for (int16_t& f : BT.enemy_flash) f = 0;
-    for (int16_t& f : BT.member_flash) f = 0;
+    for (int16_t& f : battle_state.enemy_flash) f = 0;
+    for (int16_t& f : battle_state.member_flash) f = 0;
 }
 
 // Operations 66 and 102: the magic at the first living enemy from the
@@ -86,7 +86,7 @@ void cast_at_enemy(int own, int magic, int power, int target) {
     if (!battle_running()) return;
     int t = own;
     if (target > 0 && target < 6) t = target - 1;
-    if (target < 0) t = int(random_unit() * BT.enemy_count);
+    if (target < 0) t = int(random_unit() * battle_state.enemy_count);
     t = first_living_enemy_from(t);
     if (t < 0) return;
     load_effect_sprites(object(magic).w[0]);
@@ -109,7 +109,7 @@ void op_poison_enemies(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, int
         for (int k = 0; k < kPoisonSlots; k++) {
             PoisonSlot& p = enemy_poison(k, s);
             if (p.object != 0) continue;
-            p = PoisonSlot{a2, uint16_t(zg::object(a2).w[4])};
+            p = PoisonSlot{a2, uint16_t(zel::game::object(a2).w[4])};
             run_slot_script(s, p.script);
             return;
         }
@@ -160,25 +160,25 @@ void op_set_fighter_sprite(int16_t& object, uint16_t&, int16_t& a1, int16_t&, in
 }
 
 void op_branch_in_battle(int16_t&, uint16_t& address, int16_t& a1, int16_t& a2, int16_t&) {
-    jump_to(address, G.in_battle ? a1 : a2);
+    jump_to(address, globals.in_battle ? a1 : a2);
 }
 
 void op_collect(int16_t& object, uint16_t& address, int16_t& a1, int16_t&, int16_t&) {
     int value = enemy_record(object).collect_value;
     if (value > 0)
-        G.collect_value = sat16(std::abs(G.collect_value + value));
+        globals.collect_value = sat16(std::abs(globals.collect_value + value));
     else
         jump_to(address, a1);
 }
 
 void op_collect_prize(int16_t& object, uint16_t& address, int16_t& a1, int16_t&, int16_t&) {
-    if (G.collect_value <= 0) {
+    if (globals.collect_value <= 0) {
         jump_to(address, a1);
         return;
     }
     enemy_record(object).experience = 0;
-    int k = std::min(int(G.collect_value * random_unit()), 8);
-    G.collect_value = int16_t(G.collect_value - k - 1);
+    int k = std::min(int(globals.collect_value * random_unit()), 8);
+    globals.collect_value = int16_t(globals.collect_value - k - 1);
     int prize = store_place(0, k);
     add_item(prize, 1);
     draw_box(88, 32, 8, 1);
@@ -188,26 +188,26 @@ void op_collect_prize(int16_t& object, uint16_t& address, int16_t& a1, int16_t&,
     // frame, which would stand beside this one).
     load_ui_sprites();
     put_ui_sprite(70, 128, 73, 0);
-    draw_ball_picture(135, 80, zg::object(prize).w[0]);
+    draw_ball_picture(135, 80, zel::game::object(prize).w[0]);
     wait_key_or_ticks(100);
 }
 
 void op_drain_hp(int16_t& object, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
-    if (BT.enemy_acting) {
+    if (battle_state.enemy_acting) {
         int16_t& hp = role_attr(subject_role, kAttrHp);
         hp = int16_t(std::max(0, hp - a1));
-        enemy(BT.acting_slot).hp = sat16(enemy(BT.acting_slot).hp + a1);
+        enemy(battle_state.acting_slot).hp = sat16(enemy(battle_state.acting_slot).hp + a1);
     } else {
-        int role = member_role(BT.acting_slot);
+        int role = member_role(battle_state.acting_slot);
         enemy(object).hp = sat16(enemy(object).hp - a1);
         role_attr(role, kAttrHp) = int16_t(std::min(role_attr(role, kAttrHp) + a1, int(role_attr(role, kAttrMaxHp))));
     }
 }
 
 void op_flee(int16_t&, uint16_t& address, int16_t& a1, int16_t&, int16_t&) {
-    if (BT.flee_permission != 0 && battle_running())
+    if (battle_state.flee_permission != 0 && battle_running())
         flee_party();
-    else if (BT.flee_permission == 0 && a1 != 0)
+    else if (battle_state.flee_permission == 0 && a1 != 0)
         jump_to(address, a1);
 }
 
@@ -228,8 +228,8 @@ void op_halve_enemy_hp(int16_t& object, uint16_t&, int16_t& a1, int16_t&, int16_
 }
 
 void op_hide_party(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
-    BT.hidden_rounds = a1 == 0 ? int16_t(1) : a1;
-    BT.death_pending = 1;
+    battle_state.hidden_rounds = a1 == 0 ? int16_t(1) : a1;
+    battle_state.death_pending = 1;
 }
 
 void op_jump_unless_enemy_poison(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t&) {
@@ -246,7 +246,7 @@ void op_jump_if_enemy_hp(int16_t& object, uint16_t& address, int16_t& a1, int16_
 }
 
 void op_cast_attack_at_enemy(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
-    int attack = role_attr(member_role(BT.acting_slot), kAttrAttack);
+    int attack = role_attr(member_role(battle_state.acting_slot), kAttrAttack);
     int power = 5 * a2 + attack * int(4 * random_unit());
     cast_at_enemy(object, a1, power, a3);
 }
@@ -257,7 +257,7 @@ void op_set_enemy_magic(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, in
 }
 
 void op_jump_if_enemy_acting(int16_t&, uint16_t& address, int16_t& a1, int16_t&, int16_t&) {
-    if (BT.enemy_acting) jump_to(address, a1);
+    if (battle_state.enemy_acting) jump_to(address, a1);
 }
 
 void op_enemies_flee(int16_t& object, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
@@ -276,7 +276,7 @@ void op_enemies_flee(int16_t& object, uint16_t&, int16_t& a1, int16_t&, int16_t&
 
 void op_steal(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     if (!battle_running()) return;
-    int m = BT.acting_slot;
+    int m = battle_state.acting_slot;
     int t = first_living_enemy_from(action(m).target);
     if (!in_range(m, kPartySlots) || t < 0) return;
     FighterState& f = fighter(m);
@@ -289,7 +289,7 @@ void op_steal(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     for (int k = 0; k < 5; k++) {
         f.x = int16_t(f.x - (k + 8));
         f.y = int16_t(f.y - 4);
-        if (k == 4) BT.enemy_flash[t] = 1;
+        if (k == 4) battle_state.enemy_flash[t] = 1;
         draw_battle_frames(1, 0);
     }
     f.x = int16_t(f.x - 1);
@@ -310,7 +310,7 @@ void op_steal(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
         int amount = r.steal_quantity / (2 + round_even(random_unit()));
         if (amount > 0) {
             r.steal_quantity = int16_t(r.steal_quantity - amount);
-            G.money += amount;
+            globals.money += amount;
             draw_box(88, 32, 8, 1);
             draw_word(100, 42, 34, 1, 23);
             draw_number(148, 46, amount, 5);
@@ -320,19 +320,19 @@ void op_steal(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     wait_key_or_ticks(125);
 }
 
-void op_set_sway(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) { BT.sway_step = a1; }
+void op_set_sway(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) { battle_state.sway_step = a1; }
 
 void op_power_from_money(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
-    int m = std::clamp<int32_t>(G.money, 0, 5000);
+    int m = std::clamp<int32_t>(globals.money, 0, 5000);
     table_magic(a1).power = int16_t(2 * m / 5);
-    G.money -= m;
+    globals.money -= m;
 }
 
 void op_end_battle(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
-    BT.forced_result = a1 == 0 ? int16_t(-1) : a1;
+    battle_state.forced_result = a1 == 0 ? int16_t(-1) : a1;
 }
 
-void op_auto_magic(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { BT.auto_mode = kAutoMagic; }
+void op_auto_magic(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { battle_state.auto_mode = kAutoMagic; }
 
 void op_jump_if_twin_before(int16_t& object, uint16_t& address, int16_t& a1, int16_t&, int16_t&) {
     for (int s = 0; s < object && s < kEnemySlots; s++) {
@@ -351,7 +351,7 @@ void op_party_vanish(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
         draw_battle_frames(1, 0);
         caster_preparation(m, false);
     }
-    brighten_members_away(0, BT.last_member);
+    brighten_members_away(0, battle_state.last_member);
     dissolve_to_scene(1, 65);
 }
 
@@ -365,8 +365,8 @@ void op_split_enemy(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2
         if (enemy(s).hp >= 1) continue;
         enemy(s) = enemy(object);
         enemy_record(s) = enemy_record(object);
-        BT.experience_reward = int16_t(std::min(BT.experience_reward + enemy_record(s).experience, 32767));
-        BT.money_reward += enemy_record(s).money;
+        battle_state.experience_reward = int16_t(std::min(battle_state.experience_reward + enemy_record(s).experience, 32767));
+        battle_state.money_reward += enemy_record(s).money;
         copies--;
     }
     int split = a1 == 0 ? 1 : a1;
@@ -376,10 +376,10 @@ void op_split_enemy(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2
         enemy(s).hp = int16_t((enemy(s).hp + split) / (split + 1));
         last = s;
     }
-    BT.last_enemy = int16_t(last);
-    BT.enemy_count = int16_t(last + 1);
+    battle_state.last_enemy = int16_t(last);
+    battle_state.enemy_count = int16_t(last + 1);
     for (int s = 0; s <= last; s++) {
-        Point16 p = enemy_position(BT.enemy_count, s);
+        Point16 p = enemy_position(battle_state.enemy_count, s);
         enemy(s).base_x = p.x;
         enemy(s).base_y = int16_t(p.y + enemy_record(s).y_offset);
     }
@@ -400,12 +400,12 @@ void op_split_enemy(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2
 }
 
 void op_revive_enemies(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t&) {
-    if (!battle_running() || living_enemies() >= BT.enemy_count) {
+    if (!battle_running() || living_enemies() >= battle_state.enemy_count) {
         fail_to(address, a2);
         return;
     }
     show_enemy_cast(object);
-    int last = a1 != 0 ? BT.last_enemy : 0;
+    int last = a1 != 0 ? battle_state.last_enemy : 0;
     for (int s = 0; s <= last && s < kEnemySlots; s++) {
         if (enemy(s).object <= 0 || enemy(s).hp >= 1) continue;
         set_up_enemy_slot(s, enemy(s).object);
@@ -422,7 +422,7 @@ void op_revive_enemies(int16_t& object, uint16_t& address, int16_t& a1, int16_t&
 void op_summon_enemies(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     int kind = a1 < 1 ? enemy(object).object : a1;
     int count = a2 == 0 ? 1 : a2;
-    if (!battle_running() || BT.enemy_count < living_enemies() + count) {
+    if (!battle_running() || battle_state.enemy_count < living_enemies() + count) {
         fail_to(address, a3);
         return;
     }
@@ -460,4 +460,4 @@ void op_transform_enemy(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, in
     dissolve_to_scene(1, 72);
 }
 
-}  // namespace zg
+}  // namespace zel::game

@@ -11,18 +11,18 @@
 #include "game/core/state.h"
 #include "game/script/ops.h"
 
-namespace zg {
+namespace zel::game {
 
 void op_set_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
-    W.party[0].role = int16_t(std::max<int>(a1, 1) - 1);
-    G.party_last = 0;
+    working.party[0].role = int16_t(std::max<int>(a1, 1) - 1);
+    globals.party_last = 0;
     if (a2 > 0) {
-        W.party[1].role = int16_t(a2 - 1);
-        G.party_last = 1;
+        working.party[1].role = int16_t(a2 - 1);
+        globals.party_last = 1;
     }
     if (a3 > 0) {
-        W.party[2].role = int16_t(a3 - 1);
-        G.party_last = 2;
+        working.party[2].role = int16_t(a3 - 1);
+        globals.party_last = 2;
     }
     load_party_sprites();
     recompute_equipment();
@@ -32,17 +32,17 @@ void op_set_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, 
 void op_set_followers(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     // The followers take the party records after the last member; there
     // are five records in all.
-    int first = std::clamp<int>(G.party_last, 0, kPartySlots - 1) + 1;
-    G.follower_count = 0;
+    int first = std::clamp<int>(globals.party_last, 0, kPartySlots - 1) + 1;
+    globals.follower_count = 0;
     if (a1 > 0 && first < kPartySlots) {
-        W.party[first].role = a1;
-        G.follower_count = 1;
+        working.party[first].role = a1;
+        globals.follower_count = 1;
     }
     if (a2 > 0 && first + 1 < kPartySlots) {
-        W.party[first + 1].role = a2;
-        G.follower_count = 2;
+        working.party[first + 1].role = a2;
+        globals.follower_count = 2;
     }
-    if (G.follower_count > 0) {
+    if (globals.follower_count > 0) {
         load_party_sprites();
         place_party();
     }
@@ -87,7 +87,7 @@ void op_set_temp_bonus(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a
 
 void op_set_role_sprite(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
     role_attr(a1, kAttrWalkSprite) = a2;
-    if (!G.in_battle && a3 != 0) load_party_sprites();
+    if (!globals.in_battle && a3 != 0) load_party_sprites();
 }
 
 void op_set_object_script(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
@@ -192,4 +192,4 @@ void op_jump_if_in_party(int16_t&, uint16_t& address, int16_t& a1, int16_t& a2, 
     if (role_in_party(a1)) jump_to(address, a2);
 }
 
-}  // namespace zg
+}  // namespace zel::game

@@ -11,7 +11,7 @@
 #include "game/core/view.h"
 #include "game/script/ops.h"
 
-namespace zg {
+namespace zel::game {
 
 namespace {
 
@@ -57,10 +57,10 @@ void walk_to(int object, uint16_t& address, int a1, int a2, int a3, int speed) {
 // changes when a frame is drawn, which run_script never does between two
 // repeats of an entry: run by run_script they would wait for ever, so
 // there they walk on every repeat.
-bool parity_allows(int parity) { return !stepping_auto_script || G.frame_parity == parity; }
+bool parity_allows(int parity) { return !stepping_auto_script || globals.frame_parity == parity; }
 
-int16_t party_world_x() { return int16_t(G.viewport_x + G.party_screen_x); }
-int16_t party_world_y() { return int16_t(G.viewport_y + G.party_screen_y); }
+int16_t party_world_x() { return int16_t(globals.viewport_x + globals.party_screen_x); }
+int16_t party_world_y() { return int16_t(globals.viewport_y + globals.party_screen_y); }
 
 // One step of a party walk or carry toward (dx, dy) away: (mx, my). A target
 // that the steps cannot land on exactly (an odd offset, say) would be
@@ -84,19 +84,19 @@ void walk_party(int object, uint16_t& address, int a1, int a2, int a3, int speed
             report_script_bound(ScriptBound::WalkSteps, address, object);
             break;
         }
-        G.party_direction = direction_of(G.party_direction, dx, dy);
-        V.prev_viewport_x = G.viewport_x;
-        V.prev_viewport_y = G.viewport_y;
-        int mx = sign_x(G.party_direction) * 2 * speed, my = sign_y(G.party_direction) * speed;
+        globals.party_direction = direction_of(globals.party_direction, dx, dy);
+        map_view.prev_viewport_x = globals.viewport_x;
+        map_view.prev_viewport_y = globals.viewport_y;
+        int mx = sign_x(globals.party_direction) * 2 * speed, my = sign_y(globals.party_direction) * speed;
         shorten_last_step(dx, dy, speed, mx, my);
-        G.viewport_x = int16_t(G.viewport_x + mx);
-        G.viewport_y = int16_t(G.viewport_y + my);
+        globals.viewport_x = int16_t(globals.viewport_x + mx);
+        globals.viewport_y = int16_t(globals.viewport_y + my);
         lay_out_party();
         update_world(false);
         scroll_background();
         draw_world_frame(1);
     }
-    for (int r = 0; r < kPartySlots; r++) W.party[r].frame = int16_t(3 * W.trail[r].direction);
+    for (int r = 0; r < kPartySlots; r++) working.party[r].frame = int16_t(3 * working.trail[r].direction);
 }
 
 void carry_party(int object, uint16_t& address, int a1, int a2, int a3, int speed) {
@@ -111,22 +111,22 @@ void carry_party(int object, uint16_t& address, int a1, int a2, int a3, int spee
             report_script_bound(ScriptBound::WalkSteps, address, object);
             break;
         }
-        int16_t d = direction_of(G.party_direction, dx, dy);
+        int16_t d = direction_of(globals.party_direction, dx, dy);
         int mx = dx == 0 ? 0 : sign_x(d) * 2 * speed, my = dy == 0 ? 0 : sign_y(d) * speed;
         shorten_last_step(dx, dy, speed, mx, my);
         prev_party_x = int16_t(px);
         prev_party_y = int16_t(py);
-        V.prev_viewport_x = G.viewport_x;
-        V.prev_viewport_y = G.viewport_y;
-        G.party_x = int16_t(px + mx);
-        G.party_y = int16_t(py + my);
-        G.viewport_x = int16_t(G.party_x - G.party_screen_x);
-        G.viewport_y = int16_t(G.party_y - G.party_screen_y);
+        map_view.prev_viewport_x = globals.viewport_x;
+        map_view.prev_viewport_y = globals.viewport_y;
+        globals.party_x = int16_t(px + mx);
+        globals.party_y = int16_t(py + my);
+        globals.viewport_x = int16_t(globals.party_x - globals.party_screen_x);
+        globals.viewport_y = int16_t(globals.party_y - globals.party_screen_y);
         o->direction = d;
         o->x = int16_t(o->x + mx);
         o->y = int16_t(o->y + my);
         shift_trail();
-        W.trail[0] = {prev_party_x, prev_party_y, G.party_direction};
+        working.trail[0] = {prev_party_x, prev_party_y, globals.party_direction};
         update_world(false);
         scroll_background();
         draw_world_frame(1);
@@ -135,19 +135,19 @@ void carry_party(int object, uint16_t& address, int a1, int a2, int a3, int spee
 
 // Party records 1..4 keep their places relative to the leader.
 void move_party_screen(int old_x, int old_y) {
-    W.party[0].x = G.party_screen_x;
-    W.party[0].y = G.party_screen_y;
+    working.party[0].x = globals.party_screen_x;
+    working.party[0].y = globals.party_screen_y;
     for (int r = 1; r < kPartySlots; r++) {
-        W.party[r].x = int16_t(W.party[r].x + G.party_screen_x - old_x);
-        W.party[r].y = int16_t(W.party[r].y + G.party_screen_y - old_y);
+        working.party[r].x = int16_t(working.party[r].x + globals.party_screen_x - old_x);
+        working.party[r].y = int16_t(working.party[r].y + globals.party_screen_y - old_y);
     }
 }
 
 void centre_camera() {
-    G.party_screen_x = 160;
-    G.party_screen_y = 112;
-    G.viewport_x = int16_t(G.party_x - 160);
-    G.viewport_y = int16_t(G.party_y - 112);
+    globals.party_screen_x = 160;
+    globals.party_screen_y = 112;
+    globals.viewport_x = int16_t(globals.party_x - 160);
+    globals.viewport_y = int16_t(globals.party_y - 112);
 }
 
 }  // namespace
@@ -193,8 +193,8 @@ void op_walk_to_fast(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a
 
 void op_place_near_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     if (SceneObject* o = scene_object(local_object(a1, object))) {
-        o->x = int16_t(G.party_x + a2);
-        o->y = int16_t(G.party_y + a3);
+        o->x = int16_t(globals.party_x + a2);
+        o->y = int16_t(globals.party_y + a3);
     }
 }
 
@@ -213,8 +213,8 @@ void op_set_frame(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, 
 }
 
 void op_set_party_pose(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
-    G.party_direction = a1;
-    if (in_range(a3, kPartySlots)) W.party[a3].frame = int16_t(3 * a1 + a2);
+    globals.party_direction = a1;
+    if (in_range(a3, kPartySlots)) working.party[a3].frame = int16_t(3 * a1 + a2);
 }
 
 void op_set_object_pose(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
@@ -233,8 +233,8 @@ void op_set_trigger_script(int16_t& object, uint16_t& address, int16_t& a1, int1
 }
 
 void op_teleport(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
-    SceneRecord& s = scene(G.current_scene);
-    if (s.teleport_script != 0 && !G.in_battle) {
+    SceneRecord& s = scene(globals.current_scene);
+    if (s.teleport_script != 0 && !globals.in_battle) {
         int16_t none = 0;
         run_script(none, s.teleport_script);
     } else {
@@ -252,20 +252,20 @@ void op_set_trigger_mode(int16_t& object, uint16_t& address, int16_t& a1, int16_
 }
 
 void op_place_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
-    G.party_x = prev_party_x = int16_t(tile_x(a1, a3));
-    G.party_y = prev_party_y = int16_t(tile_y(a2, a3));
-    G.viewport_x = int16_t(G.party_x - G.party_screen_x);
-    G.viewport_y = int16_t(G.party_y - G.party_screen_y);
+    globals.party_x = prev_party_x = int16_t(tile_x(a1, a3));
+    globals.party_y = prev_party_y = int16_t(tile_y(a2, a3));
+    globals.viewport_x = int16_t(globals.party_x - globals.party_screen_x);
+    globals.viewport_y = int16_t(globals.party_y - globals.party_screen_y);
     clamp_viewport();
     for (int r = 0; r < kPartySlots; r++) {
-        int sx = G.party_screen_x - r * step_x(G.party_direction);
-        int sy = G.party_screen_y - r * step_y(G.party_direction);
-        W.party[r].x = int16_t(sx);
-        W.party[r].y = int16_t(sy);
-        W.party[r].frame = W.party[0].frame;
-        W.trail[r] = {int16_t(sx + G.viewport_x), int16_t(sy + G.viewport_y), G.party_direction};
+        int sx = globals.party_screen_x - r * step_x(globals.party_direction);
+        int sy = globals.party_screen_y - r * step_y(globals.party_direction);
+        working.party[r].x = int16_t(sx);
+        working.party[r].y = int16_t(sy);
+        working.party[r].frame = working.party[0].frame;
+        working.trail[r] = {int16_t(sx + globals.viewport_x), int16_t(sy + globals.viewport_y), globals.party_direction};
     }
-    if (!G.in_battle) redraw_background();
+    if (!globals.in_battle) redraw_background();
 }
 
 void op_set_object_state(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
@@ -282,8 +282,8 @@ namespace {
 // is free (or it ignores the map), else it waits on its cell's centre; an
 // object on the map is kept off blocked cells around it. Its speed.
 int turn_to_party(SceneObject& o, int16_t object, int range, int speed, bool free) {
-    int dx = G.party_x - o.x, dy = G.party_y - o.y;
-    if (world_distance(dx, dy) >= range * 32 * G.chase_factor) return 0;
+    int dx = globals.party_x - o.x, dy = globals.party_y - o.y;
+    if (world_distance(dx, dy) >= range * 32 * globals.chase_factor) return 0;
     // Straight across or straight up or down: either way round, even chances.
     if (dx == 0) dx = random_unit() < 0.5 ? -1 : 1;
     if (dy == 0) dy = random_unit() < 0.5 ? -1 : 1;
@@ -325,17 +325,17 @@ void op_chase_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2
     int range = a1 ? a1 : 8, speed = a2 ? a2 : 4;
     bool free = a3 != 0;
     int v = 0;
-    if (G.chase_factor != 0)
+    if (globals.chase_factor != 0)
         v = turn_to_party(*o, object, range, speed, free);
     else
-        o->direction = int16_t((o->direction + G.frame_parity) % 4);
+        o->direction = int16_t((o->direction + globals.frame_parity) % 4);
     step_object(*o, v);
     if (!free && v == 0 && !map_cell_free(o->x, o->y)) step_off_blocked_cell(*o);
 }
 
 void op_reload_game(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
-    G.reload_flags = int16_t(G.reload_flags | kReloadSavedGame);
-    G.current_scene = 0;
+    globals.reload_flags = int16_t(globals.reload_flags | kReloadSavedGame);
+    globals.current_scene = 0;
 }
 
 void op_vanish(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
@@ -348,27 +348,27 @@ void op_vanish(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int
 void op_change_scene(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     // A scene beyond the scene table does not exist: going there would
     // leave the party on an empty map with no way back.
-    if (a1 > 0 && a1 <= kScenes && a1 != G.current_scene) {
-        G.reload_flags = int16_t(G.reload_flags | kReloadSceneObjects | kReloadEnterScript);
-        G.next_scene = a1;
-        G.party_layer = 0;
+    if (a1 > 0 && a1 <= kScenes && a1 != globals.current_scene) {
+        globals.reload_flags = int16_t(globals.reload_flags | kReloadSceneObjects | kReloadEnterScript);
+        globals.next_scene = a1;
+        globals.party_layer = 0;
     }
 }
 
 void op_freeze_chasers(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
-    G.chase_frames = a1;
-    G.chase_factor = 0;
+    globals.chase_frames = a1;
+    globals.chase_factor = 0;
 }
 
 void op_alert_chasers(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
-    G.chase_frames = a1;
-    G.chase_factor = 3;
+    globals.chase_frames = a1;
+    globals.chase_factor = 3;
 }
 
 void op_move_object_animated(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     // Stepped in the scratch record, like any object outside the scene.
     if (SceneObject* o = object_or_store(a1, object)) {
-        SceneObject& scratch = B.scene_objects[0];
+        SceneObject& scratch = buffers.scene_objects[0];
         scratch = *o;
         scratch.x = int16_t(scratch.x + a2);
         scratch.y = int16_t(scratch.y + a3);
@@ -388,11 +388,11 @@ void op_set_scene_scripts(int16_t& object, uint16_t& address, int16_t& a1, int16
 void op_scroll_view(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     prev_party_x = party_world_x();
     prev_party_y = party_world_y();
-    V.prev_viewport_x = G.viewport_x;
-    V.prev_viewport_y = G.viewport_y;
-    G.viewport_x = int16_t(G.viewport_x + a1);
-    G.viewport_y = int16_t(G.viewport_y + a2);
-    G.party_layer = int16_t(8 * a3);
+    map_view.prev_viewport_x = globals.viewport_x;
+    map_view.prev_viewport_y = globals.viewport_y;
+    globals.viewport_x = int16_t(globals.viewport_x + a1);
+    globals.viewport_y = int16_t(globals.viewport_y + a2);
+    globals.party_layer = int16_t(8 * a3);
     if (a1 != 0 || a2 != 0) {
         lay_out_party();
         scroll_background();
@@ -417,7 +417,7 @@ void op_set_object_sprite(int16_t& object, uint16_t& address, int16_t& a1, int16
 }
 
 void op_enter_scene(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
-    G.in_battle = false;
+    globals.in_battle = false;
     upper_layer.enter_scene();
 }
 
@@ -439,20 +439,20 @@ void op_move_camera(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2
     }
     int frames = std::max(1, int(a3));
     for (int f = 0; f < frames && !script_frames_spent(); f++) {
-        V.prev_viewport_x = G.viewport_x;
-        V.prev_viewport_y = G.viewport_y;
-        int old_x = G.party_screen_x, old_y = G.party_screen_y;
+        map_view.prev_viewport_x = globals.viewport_x;
+        map_view.prev_viewport_y = globals.viewport_y;
+        int old_x = globals.party_screen_x, old_y = globals.party_screen_y;
         if (a1 != 0 || a2 != 0 || a3 != 0) {
             if (a3 < 0) {
-                G.viewport_x = int16_t(32 * a1 - 160);
-                G.viewport_y = int16_t(16 * a2 - 112);
+                globals.viewport_x = int16_t(32 * a1 - 160);
+                globals.viewport_y = int16_t(16 * a2 - 112);
                 redraw_background();
             } else {
-                G.viewport_x = int16_t(G.viewport_x + a1);
-                G.viewport_y = int16_t(G.viewport_y + a2);
+                globals.viewport_x = int16_t(globals.viewport_x + a1);
+                globals.viewport_y = int16_t(globals.viewport_y + a2);
             }
-            G.party_screen_x = int16_t(G.party_x - G.viewport_x);
-            G.party_screen_y = int16_t(G.party_y - G.viewport_y);
+            globals.party_screen_x = int16_t(globals.party_x - globals.viewport_x);
+            globals.party_screen_y = int16_t(globals.party_y - globals.viewport_y);
         } else {
             centre_camera();
             redraw_background();
@@ -469,7 +469,7 @@ void op_jump_unless_in_front(int16_t& object, uint16_t& address, int16_t& a1, in
     script_succeeded = 0;
     SceneObject* o = scene_object(local_object(a1, object));
     if (o && o->state > 0 &&
-        world_distance(o->x - (G.party_x + step_x(G.party_direction)), o->y - (G.party_y + step_y(G.party_direction))) <
+        world_distance(o->x - (globals.party_x + step_x(globals.party_direction)), o->y - (globals.party_y + step_y(globals.party_direction))) <
             32 * a2 + 16) {
         if (a2 > 0) o->trigger_mode = int16_t(a2 + 5);
         script_succeeded = -1;
@@ -489,7 +489,7 @@ void op_jump_unless_near(int16_t& object, uint16_t& address, int16_t& a1, int16_
 void op_place_in_front(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     script_succeeded = 0;
     if (SceneObject* o = scene_object(local_object(a1, object))) {
-        int x = G.party_x + step_x(G.party_direction), y = G.party_y + step_y(G.party_direction);
+        int x = globals.party_x + step_x(globals.party_direction), y = globals.party_y + step_y(globals.party_direction);
         if (a3 == 0 || map_cell_free(x, y)) {
             o->x = int16_t(x);
             o->y = int16_t(y);
@@ -510,13 +510,13 @@ void op_jump_if_state(int16_t& object, uint16_t& address, int16_t& a1, int16_t& 
 }
 
 void op_jump_if_scene(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
-    if (G.current_scene == a1) jump_to(address, a2);
+    if (globals.current_scene == a1) jump_to(address, a2);
 }
 
 void op_set_scene_map(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     if (a1 < 0) {
-        scene(G.current_scene).map = a2;
-        load_scene_map(G.current_scene);
+        scene(globals.current_scene).map = a2;
+        load_scene_map(globals.current_scene);
     } else {
         scene(a1).map = a2;
     }
@@ -524,22 +524,22 @@ void op_set_scene_map(int16_t& object, uint16_t& address, int16_t& a1, int16_t& 
 
 void op_set_objects_state(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     if (a1 == 0 || a2 == 0) return;
-    int base = scene(G.current_scene).object_base;
+    int base = scene(globals.current_scene).object_base;
     if (local_object(a1, object) == 0 || a1 < 0) {
-        for (int n = std::max<int>(a1, 1); n <= std::min<int>(a2, kStoreRecords); n++) T.store[n - 1].state = a3;
+        for (int n = std::max<int>(a1, 1); n <= std::min<int>(a2, kStoreRecords); n++) tables.store[n - 1].state = a3;
         return;
     }
-    int last = std::min<int>(a2 - base, G.scene_object_count);
-    for (int i = a1 - base; i <= last; i++) B.scene_objects[i].state = a3;
+    int last = std::min<int>(a2 - base, globals.scene_object_count);
+    for (int i = a1 - base; i <= last; i++) buffers.scene_objects[i].state = a3;
 }
 
 void op_gather_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
-    for (int r = 1; r <= std::clamp<int>(G.party_last, 0, kPartySlots - 1); r++) {
-        W.party[r].x = G.party_screen_x;
-        W.party[r].y = int16_t(G.party_screen_y - 2);
-        W.trail[r].x = G.party_x;
-        W.trail[r].y = G.party_y;
+    for (int r = 1; r <= std::clamp<int>(globals.party_last, 0, kPartySlots - 1); r++) {
+        working.party[r].x = globals.party_screen_x;
+        working.party[r].y = int16_t(globals.party_screen_y - 2);
+        working.trail[r].x = globals.party_x;
+        working.trail[r].y = globals.party_y;
     }
 }
 
-}  // namespace zg
+}  // namespace zel::game

@@ -24,17 +24,17 @@
 #include "game/core/view.h"
 #include "game/core/window.h"
 
-namespace zg {
+namespace zel::game {
 
 namespace {
 
 // The palette table: day, night, fade and the scripts' working palette.
-uint8_t* fade_palette() { return W.palettes + 1536; }
-uint8_t* working_palette() { return W.palettes + 2304; }
-uint8_t* other_palette() { return W.palettes + (G.night ? 0 : 768); }
+uint8_t* fade_palette() { return working.palettes + 1536; }
+uint8_t* working_palette() { return working.palettes + 2304; }
+uint8_t* other_palette() { return working.palettes + (globals.night ? 0 : 768); }
 // Bytes of the table from a palette to its end: a ramp or colour number
 // past the first palette reads the ones after it.
-int32_t table_bytes_from(const uint8_t* palette) { return int32_t(W.palettes + sizeof W.palettes - palette); }
+int32_t table_bytes_from(const uint8_t* palette) { return int32_t(working.palettes + sizeof working.palettes - palette); }
 
 // Ticks between frames for a speed: 100 / speed, halves to even; speeds
 // below 1 are 10.
@@ -45,10 +45,10 @@ int frame_ticks(int speed) { return round_even(100.0 / (speed < 1 ? 10 : speed))
 struct FadeIn {
     int steps = 0;
     void step() {
-        if (!G.screen_faded || steps >= 65) return;
+        if (!globals.screen_faded || steps >= 65) return;
         steps++;
-        eng::expate(fade_palette(), current_palette(), 768, steps);
-        eng::intpate(fade_palette());
+        zel::abi::expate(fade_palette(), current_palette(), 768, steps);
+        zel::abi::intpate(fade_palette());
     }
 };
 
@@ -69,7 +69,7 @@ struct CyclingSprite {
     void lay(int x, int y) {
         int32_t size;
         const uint8_t* f = sprite_frame(set, bytes, frame, size);
-        if (f) eng::putipna(x, y, 0, 200, f, B.work, size);
+        if (f) zel::abi::putipna(x, y, 0, 200, f, buffers.work, size);
         frame++;
         int32_t next_size;
         if (!sprite_frame(set, bytes, frame, next_size)) frame = 0;
@@ -81,26 +81,26 @@ struct CyclingSprite {
 void present_picture_frame(CyclingSprite* sprite, FadeIn& fade, int ticks) {
     if (sprite) sprite->lay(0, 0);
     fade.step();
-    eng::nipwa(0, 200, B.work);
-    eng::wtime(ticks);
+    zel::abi::nipwa(0, 200, buffers.work);
+    zel::abi::wtime(ticks);
     frames_presented++;
 }
 
-const uint8_t* scene_sprite_bytes() { return reinterpret_cast<const uint8_t*>(B.scene_sprites); }
+const uint8_t* scene_sprite_bytes() { return reinterpret_cast<const uint8_t*>(buffers.scene_sprites); }
 
 // FBP.MKF pictures p and p + 1, one under the other: a picture 320 wide
 // and 400 high in the picture buffer.
 void load_tall_picture(int p) {
     read_picture(p);
     read_entry("FBP.MKF", p + 1);
-    if (last_entry_size > 0) eng::unpak(B.work, B.picture + kWorkBytes, last_entry_size, kPictureBytes - kWorkBytes);
+    if (last_entry_size > 0) zel::abi::unpak(buffers.work, buffers.picture + kWorkBytes, last_entry_size, kPictureBytes - kWorkBytes);
 }
 
 // The operations that show a presentation over the map: the scene music
 // starts again and the map is read again when the scene is next entered.
 void after_presentation() {
-    G.reload_flags = int16_t(G.reload_flags | kReloadMusic);
-    G.loaded_map = 0;
+    globals.reload_flags = int16_t(globals.reload_flags | kReloadMusic);
+    globals.loaded_map = 0;
 }
 
 }  // namespace
@@ -110,22 +110,22 @@ void after_presentation() {
 void op_tint_palette(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     uint8_t* current = current_palette();
     if (a1 > 0) {
-        eng::fupate(a1 - 1, current, current, table_bytes_from(current));
-        if (!G.screen_faded) eng::intpate(current);
+        zel::abi::fupate(a1 - 1, current, current, table_bytes_from(current));
+        if (!globals.screen_faded) zel::abi::intpate(current);
         return;
     }
     // The screen fades into the slate ramp and stays in it: the picture is
     // recoloured to that hue and the palette set back.
-    eng::fupate(1, working_palette(), current, table_bytes_from(current));
+    zel::abi::fupate(1, working_palette(), current, table_bytes_from(current));
     std::memcpy(fade_palette(), current, 768);
     for (int i = 0; i < 25; i++) {
-        eng::cvpate(fade_palette(), working_palette());
-        eng::intpate(fade_palette());
-        eng::wtime(8);
+        zel::abi::cvpate(fade_palette(), working_palette());
+        zel::abi::intpate(fade_palette());
+        zel::abi::wtime(8);
         frames_presented++;
     }
-    eng::rblk(0, 0, 319, 199, 16);
-    eng::intpate(current);
+    zel::abi::rblk(0, 0, 319, 199, 16);
+    zel::abi::intpate(current);
 }
 
 void op_fade_out(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
@@ -138,18 +138,18 @@ void op_fade_in(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     frames_presented++;
 }
 
-void op_set_day(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { G.night = 0; }
+void op_set_day(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { globals.night = 0; }
 
-void op_set_night(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { G.night = -1; }
+void op_set_night(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { globals.night = -1; }
 
 void op_day_night_fade(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     std::memcpy(fade_palette(), current_palette(), 768);
     const uint8_t* target = other_palette();
     for (int i = 0; i < 32; i++) {
-        eng::cvpate(fade_palette(), target);
-        eng::intpate(fade_palette());
+        zel::abi::cvpate(fade_palette(), target);
+        zel::abi::intpate(fade_palette());
         if (a1 > 0) {
-            eng::wtime(a1);
+            zel::abi::wtime(a1);
             frames_presented++;
         } else {
             if (script_frames_spent()) break;
@@ -157,54 +157,54 @@ void op_day_night_fade(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
             draw_world_frame(1);
         }
     }
-    G.night = G.night ? 0 : -1;
-    eng::intpate(current_palette());
-    G.screen_faded = false;
+    globals.night = globals.night ? 0 : -1;
+    zel::abi::intpate(current_palette());
+    globals.screen_faded = false;
 }
 
 void op_load_palette(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     load_palette(a1);
-    if (!G.screen_faded) eng::intpate(current_palette());
+    if (!globals.screen_faded) zel::abi::intpate(current_palette());
 }
 
 void op_flash_colour(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
     const int ticks = a2 == 0 ? 1 : a2;
     std::memcpy(fade_palette(), current_palette(), 768);
     std::memcpy(working_palette(), current_palette(), 768);
-    eng::corpate(a1, fade_palette(), table_bytes_from(fade_palette()));
+    zel::abi::corpate(a1, fade_palette(), table_bytes_from(fade_palette()));
     uint8_t* moving = a3 != 0 ? fade_palette() : working_palette();
     const uint8_t* target = a3 != 0 ? working_palette() : fade_palette();
     for (int i = 0; i < 63; i++) {
-        eng::cvpate(moving, target);
-        eng::intpate(moving);
-        eng::wtime(ticks);
+        zel::abi::cvpate(moving, target);
+        zel::abi::intpate(moving);
+        zel::abi::wtime(ticks);
         frames_presented++;
     }
 }
 
 void op_fade_world(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     const int step = a1 == 0 ? 1 : a1;
-    G.screen_faded = false;
+    globals.screen_faded = false;
     for (int c = step > 0 ? 0 : 64; c >= 0 && c <= 64; c += step) {
         if (script_frames_spent()) break;
-        eng::expate(fade_palette(), current_palette(), 768, c);
-        eng::intpate(fade_palette());
+        zel::abi::expate(fade_palette(), current_palette(), 768, c);
+        zel::abi::intpate(fade_palette());
         update_world(false);
         draw_world_frame(0);
     }
-    G.screen_faded = step < 0;
+    globals.screen_faded = step < 0;
 }
 
 // ---- pictures, the map view's backgrounds, dissolves, wave and shake -----------------------
 
 void op_shake_screen(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) {
-    V.shake_timer = a1;
-    V.shake_amplitude = a2 == 0 ? int16_t(4) : a2;
+    map_view.shake_timer = a1;
+    map_view.shake_amplitude = a2 == 0 ? int16_t(4) : a2;
 }
 
 void op_set_wave(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) {
-    G.wave_level = a1;
-    G.wave_speed = a2;
+    globals.wave_level = a1;
+    globals.wave_speed = a2;
 }
 
 void op_dissolve(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) {
@@ -217,40 +217,40 @@ void op_show_picture(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) {
     frames_presented++;
 }
 
-void op_capture_screen(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { eng::pushscr(B.picture); }
+void op_capture_screen(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { zel::abi::pushscr(buffers.picture); }
 
 void op_set_view(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
-    V.view_state = a1;
-    V.wrap_x = V.wrap_y = 0;
+    map_view.view_state = a1;
+    map_view.wrap_x = map_view.wrap_y = 0;
     if (a1 == 0) {
-        G.loaded_map = 0;
-        load_scene_map(G.current_scene);
+        globals.loaded_map = 0;
+        load_scene_map(globals.current_scene);
         redraw_background();
-        V.view_state = kViewMap;
+        map_view.view_state = kViewMap;
         return;
     }
     if (a2 < 0) {
         // The map as it stands becomes the target: drawn into the picture,
         // kept in the tile-set buffer, the picture put back. The tiles are
         // gone, so the map is read again at the next scene entry.
-        uint8_t* keep = B.picture + kWorkBytes;
-        std::memcpy(keep, B.picture, kWorkBytes);
+        uint8_t* keep = buffers.picture + kWorkBytes;
+        std::memcpy(keep, buffers.picture, kWorkBytes);
         redraw_background();
-        std::memcpy(B.tiles, B.picture, kWorkBytes);
-        std::memcpy(B.picture, keep, kWorkBytes);
-        G.loaded_map = 0;
+        std::memcpy(buffers.tiles, buffers.picture, kWorkBytes);
+        std::memcpy(buffers.picture, keep, kWorkBytes);
+        globals.loaded_map = 0;
     } else if (a1 == 1) {
         read_picture(a2);
     } else {
         redraw_background();
-        G.loaded_map = 0;
+        globals.loaded_map = 0;
         read_entry("FBP.MKF", a2);
-        if (last_entry_size > 0) eng::unpak(B.work, B.tiles, last_entry_size, kTileSetBytes);
+        if (last_entry_size > 0) zel::abi::unpak(buffers.work, buffers.tiles, last_entry_size, kTileSetBytes);
     }
-    V.wrap_x = V.wrap_y = 0;
+    map_view.wrap_x = map_view.wrap_y = 0;
     if (a1 == 2) {
-        V.dissolve_speed = a3 == 0 ? int16_t(2) : a3;
-        V.dissolve_counter = 0;
+        map_view.dissolve_speed = a3 == 0 ? int16_t(2) : a3;
+        map_view.dissolve_counter = 0;
     }
 }
 
@@ -258,39 +258,39 @@ void op_set_view(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
 
 void op_load_animation(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     read_animation(a1);
-    G.reload_flags = int16_t(G.reload_flags | kReloadRedrawOnly);
+    globals.reload_flags = int16_t(globals.reload_flags | kReloadRedrawOnly);
 }
 
 void op_play_animation(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
     const int last = a2 < 1 ? 999 : a2;
     const int ticks = frame_ticks(a3);
-    std::memcpy(B.screen_backup, B.picture, kWorkBytes);
+    std::memcpy(buffers.screen_backup, buffers.picture, kWorkBytes);
     for (int k = a1; k <= last; k++) {
         int32_t size;
         const uint8_t* frame = animation_frame(k, size);
         if (!frame || script_frames_spent()) break;
         // The delta is expanded into the scene image, which is kept aside.
-        int32_t n = eng::unpak(frame, B.picture, size, kPictureBytes);
-        eng::rngput(B.picture, n);
-        eng::wtime(ticks);
+        int32_t n = zel::abi::unpak(frame, buffers.picture, size, kPictureBytes);
+        zel::abi::rngput(buffers.picture, n);
+        zel::abi::wtime(ticks);
         fade_in(1);
         count_down_shake();
         frames_presented++;
     }
-    std::memcpy(B.picture, B.screen_backup, kWorkBytes);
+    std::memcpy(buffers.picture, buffers.screen_backup, kWorkBytes);
 }
 
 void op_scroll_picture(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
     const int ticks = frame_ticks(a3);
     load_tall_picture(a1);
-    CyclingSprite sprite{scene_sprite_bytes(), int32_t(sizeof B.scene_sprites)};
-    const bool with_sprite = a2 > 0 && load_sprite_into(B.scene_sprites, sizeof B.scene_sprites, a2);
+    CyclingSprite sprite{scene_sprite_bytes(), int32_t(sizeof buffers.scene_sprites)};
+    const bool with_sprite = a2 > 0 && load_sprite_into(buffers.scene_sprites, sizeof buffers.scene_sprites, a2);
     FadeIn fade;
     for (int r = 199; r >= 0 && !script_frames_spent(); r--) {
-        eng::clripna(0, r, 200, 320, 400, B.picture, B.work, kWorkBytes);
+        zel::abi::clripna(0, r, 200, 320, 400, buffers.picture, buffers.work, kWorkBytes);
         present_picture_frame(with_sprite ? &sprite : nullptr, fade, ticks);
     }
-    G.screen_faded = false;
+    globals.screen_faded = false;
     after_presentation();
 }
 
@@ -298,22 +298,22 @@ void op_animated_picture(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&
     const int ticks = frame_ticks(a3);
     // From the map as it is shown, with the picture's origin where the
     // target's is, so that the target comes out where it was drawn.
-    if (V.view_state == kViewMap) redraw_background();
-    V.wrap_x = V.wrap_y = 0;
+    if (map_view.view_state == kViewMap) redraw_background();
+    map_view.wrap_x = map_view.wrap_y = 0;
     read_entry("FBP.MKF", a1);
-    if (last_entry_size > 0) eng::unpak(B.work, B.tiles, last_entry_size, kTileSetBytes);
-    CyclingSprite sprite{scene_sprite_bytes(), int32_t(sizeof B.scene_sprites)};
-    const bool with_sprite = a2 > 0 && load_sprite_into(B.scene_sprites, sizeof B.scene_sprites, a2);
-    V.view_state = kViewDissolve;
-    V.dissolve_speed = 1;
-    V.dissolve_counter = 0;
+    if (last_entry_size > 0) zel::abi::unpak(buffers.work, buffers.tiles, last_entry_size, kTileSetBytes);
+    CyclingSprite sprite{scene_sprite_bytes(), int32_t(sizeof buffers.scene_sprites)};
+    const bool with_sprite = a2 > 0 && load_sprite_into(buffers.scene_sprites, sizeof buffers.scene_sprites, a2);
+    map_view.view_state = kViewDissolve;
+    map_view.dissolve_speed = 1;
+    map_view.dissolve_counter = 0;
     FadeIn fade;
     for (int i = 0; i < 100 && !script_frames_spent(); i++) {
         queue_covering_tiles();
-        eng::clripna(0, 0, 200, 320, 200, B.picture, B.work, kWorkBytes);
+        zel::abi::clripna(0, 0, 200, 320, 200, buffers.picture, buffers.work, kWorkBytes);
         present_picture_frame(with_sprite ? &sprite : nullptr, fade, ticks);
     }
-    G.screen_faded = false;
+    globals.screen_faded = false;
     after_presentation();
 }
 
@@ -323,28 +323,28 @@ namespace {
 // side from x) and its figure (frame `frame` of the second, at height y).
 void draw_cutscene_bands(int x) {
     int32_t size;
-    if (const uint8_t* f = sprite_frame(scene_sprite_bytes(), sizeof B.scene_sprites, 0, size))
-        eng::putipna(0, x, 0, 200, f, B.work, size);
-    if (const uint8_t* f = sprite_frame(scene_sprite_bytes(), sizeof B.scene_sprites, 1, size))
-        eng::putipna(0, x + 200, 0, 200, f, B.work, size);
+    if (const uint8_t* f = sprite_frame(scene_sprite_bytes(), sizeof buffers.scene_sprites, 0, size))
+        zel::abi::putipna(0, x, 0, 200, f, buffers.work, size);
+    if (const uint8_t* f = sprite_frame(scene_sprite_bytes(), sizeof buffers.scene_sprites, 1, size))
+        zel::abi::putipna(0, x + 200, 0, 200, f, buffers.work, size);
 }
 
 void draw_cutscene_figure(int frame, int y) {
     int32_t size;
-    if (const uint8_t* f = sprite_frame(B.tiles, sizeof B.tiles, frame, size)) eng::putipna(230, y, 0, 200, f, B.work, size);
+    if (const uint8_t* f = sprite_frame(buffers.tiles, sizeof buffers.tiles, frame, size)) zel::abi::putipna(230, y, 0, 200, f, buffers.work, size);
 }
 
 }  // namespace
 
 void op_cutscene(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) {
     load_tall_picture(61);
-    const bool bands = load_sprite_into(B.scene_sprites, sizeof B.scene_sprites, 571);
-    const bool figure = load_sprite_into(B.tiles, sizeof B.tiles, 572);
+    const bool bands = load_sprite_into(buffers.scene_sprites, sizeof buffers.scene_sprites, 571);
+    const bool figure = load_sprite_into(buffers.tiles, sizeof buffers.tiles, 572);
     int row = 200, x = -400, y = 220, c = 0;
     for (int i = 0; i < 400 && !script_frames_spent(); i++) {
         if (i & 1) row--;
-        eng::clripna(0, row < 0 ? 0 : row, 200, 320, 400, B.picture, B.work, kWorkBytes);
-        eng::rripa(200, 2, B.work);
+        zel::abi::clripna(0, row < 0 ? 0 : row, 200, 320, 400, buffers.picture, buffers.work, kWorkBytes);
+        zel::abi::rripa(200, 2, buffers.work);
         if (bands) draw_cutscene_bands(x);
         if (x < 10) x++;
         const int previous = c;
@@ -352,21 +352,21 @@ void op_cutscene(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) {
         if (previous % 2 == 0 && y > 80) y--;
         if (figure) draw_cutscene_figure(c, y);
         if (i < 65) {
-            eng::expate(fade_palette(), current_palette(), 720, i + 1);
-            eng::intpate(fade_palette());
+            zel::abi::expate(fade_palette(), current_palette(), 720, i + 1);
+            zel::abi::intpate(fade_palette());
         }
-        eng::nipwa(0, 200, B.work);
-        eng::wtime(5);
+        zel::abi::nipwa(0, 200, buffers.work);
+        zel::abi::wtime(5);
         frames_presented++;
     }
-    G.screen_faded = false;
+    globals.screen_faded = false;
     after_presentation();
 }
 
 // ---- clips, music and sound -----------------------------------------------------------------
 
 void op_end_game(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) {
-    for (int clip = 4; clip <= 6; clip++) eng::PlayAvi(game_window(), clip, 1);
+    for (int clip = 4; clip <= 6; clip++) zel::abi::PlayAvi(game_window(), clip, 1);
     end_game(0);
 }
 
@@ -385,8 +385,8 @@ void swap_once(int16_t& once) {
 
 void op_play_music(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) {
     swap_once(a2);
-    if (a1 != G.scene_music || a1 == 0) play_music(a1, a2 & 1);
-    G.scene_music = a1;
+    if (a1 != globals.scene_music || a1 == 0) play_music(a1, a2 & 1);
+    globals.scene_music = a1;
 }
 
 void op_play_cd(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
@@ -397,12 +397,12 @@ void op_play_cd(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
 void op_stop_music(int16_t&, uint16_t&, int16_t&, int16_t& a2, int16_t&) {
     if (a2 == 0) stop_cd();
     stop_midi();
-    if (!G.in_battle) G.scene_music = 0;
+    if (!globals.in_battle) globals.scene_music = 0;
 }
 
-void op_set_battle_music(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) { G.battle_music = a1; }
+void op_set_battle_music(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) { globals.battle_music = a1; }
 
-void op_set_battle_field(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) { G.battle_field = a1; }
+void op_set_battle_field(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) { globals.battle_field = a1; }
 
 void op_play_sound(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) { play_sound(a1, 0); }
 
@@ -411,7 +411,7 @@ void op_play_sound(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) { play_
 void op_wait_key(int16_t&, uint16_t&, int16_t&, int16_t&, int16_t&) { wait_key(); }
 
 void op_delay(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
-    eng::delay1(10 * int32_t(a1));
+    zel::abi::delay1(10 * int32_t(a1));
     // Ten ticks are a world frame's time.
     if (a1 > 0) frames_presented += uint32_t(a1);
 }
@@ -428,11 +428,11 @@ const uint8_t* animation_frame(int n, int32_t& size) {
     size = 0;
     const int64_t bytes = std::min<int64_t>(animation_size, int64_t(animation.size()));
     if (n < 0 || int64_t(n) * 4 + 8 > bytes) return nullptr;
-    const int64_t from = zc::rd32(animation.data() + 4 * size_t(n));
-    const int64_t to = zc::rd32(animation.data() + 4 * size_t(n) + 4);
+    const int64_t from = zel::common::rd32(animation.data() + 4 * size_t(n));
+    const int64_t to = zel::common::rd32(animation.data() + 4 * size_t(n) + 4);
     if (to - from < 1 || to > bytes) return nullptr;
     size = int32_t(to - from);
     return animation.data() + from;
 }
 
-}  // namespace zg
+}  // namespace zel::game

@@ -6,11 +6,11 @@
 #pragma once
 #include "game/script/ops.h"
 
-namespace zg {
+namespace zel::game {
 
 // Frame n of the animation last read from RNG.MKF: its compressed delta and
 // size; null when the animation ends before it (a frame whose size is below
 // 1) or its offsets leave the animation.
 const uint8_t* animation_frame(int n, int32_t& size);
 
-}  // namespace zg
+}  // namespace zel::game

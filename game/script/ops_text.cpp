@@ -3,7 +3,7 @@
 
 #include "game/core/dialogs.h"
 
-namespace zg {
+namespace zel::game {
 
 namespace {
 
@@ -58,4 +58,4 @@ void op_dialog_description(int16_t& object, uint16_t&, int16_t& a1, int16_t&, in
     dialog.text_colour = a1 != 0 ? a1 : kDescriptionColour;
 }
 
-}  // namespace zg
+}  // namespace zel::game

@@ -15,7 +15,7 @@
 #include "game/core/upper_layer.h"
 #include "game/core/window.h"
 
-namespace zg {
+namespace zel::game {
 
 // Runs the script at `address` to its end and writes the address to resume
 // at back into `address`. `object` is the script's object argument (a
@@ -70,4 +70,4 @@ extern FILE* script_trace;
 void trace_entry(const char* how, uint16_t address, int object, const ScriptEntry& e);
 void trace_scene_change(int from, int to);
 
-}  // namespace zg
+}  // namespace zel::game

@@ -2,9 +2,9 @@
 #pragma once
 #include <string>
 
-namespace zg {
+namespace zel::game {
 
 // Writes the game's state as JSON; false when the file cannot be written.
 bool dump_state(const std::string& path);
 
-}  // namespace zg
+}  // namespace zel::game

@@ -1,4 +1,4 @@
 // zel: the game program.
 #include "game/shell/world.h"
 
-int main(int argc, char** argv) { return zg::game_main(argc, argv); }
+int main(int argc, char** argv) { return zel::game::game_main(argc, argv); }

@@ -12,7 +12,7 @@
 #include "game/shell/saves.h"
 #include "game/shell/world.h"
 
-namespace zg {
+namespace zel::game {
 
 namespace {
 
@@ -35,7 +35,7 @@ int run_word_menu(const WordMenu& m) { return word_menu(0, m.x, m.y, m.first_wor
 }  // namespace
 
 void main_menu() {
-    draw_label_box(kWordMoney, 0, 0, G.money, 1);
+    draw_label_box(kWordMoney, 0, 0, globals.money, 1);
     switch (run_word_menu(kMainMenu)) {
     case kMainStatus:
         status_screens();
@@ -78,11 +78,11 @@ void system_menu() {
         if (int i = choose_save_slot(); i >= 0) load_game(i + 1);
         break;
     case kSystemMusic:
-        choice = ask_two_choices(G.music_on, kWordOnOff);
+        choice = ask_two_choices(globals.music_on, kWordOnOff);
         if (choice >= 0) set_music_switch(choice);
         break;
     case kSystemSound:
-        choice = ask_two_choices(G.effects_on, kWordOnOff);
+        choice = ask_two_choices(globals.effects_on, kWordOnOff);
         if (choice >= 0) set_effects_switch(choice);
         break;
     case kSystemQuit:
@@ -93,4 +93,4 @@ void system_menu() {
     }
 }
 
-}  // namespace zg
+}  // namespace zel::game

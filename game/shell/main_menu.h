@@ -1,7 +1,7 @@
 // The main menu of the world with its item and system menus.
 #pragma once
 
-namespace zg {
+namespace zel::game {
 
 // Key code 1 in the world: the money and the menu of status, magic, items
 // and system; redraws the background when it closes.
@@ -11,4 +11,4 @@ void items_submenu();
 // Save, load, music, sound, quit; one action, then back.
 void system_menu();
 
-}  // namespace zg
+}  // namespace zel::game

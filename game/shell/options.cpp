@@ -27,18 +27,18 @@
 #define ZEL_DEMO_DIR "/usr/local/share/zel/demo"
 #endif
 
-namespace zg {
+namespace zel::game {
 
-Options O;
+Options options;
 
 // The demo game: where an installation keeps it, seen from zel's folder or
 // where it was meant to go, or compiled in the build tree beside bin/.
 static std::string demo_folder() {
-    std::string dir = zc::executable_dir();
+    std::string dir = zel::common::executable_dir();
     const std::string candidates[] = {dir + "/" ZEL_DEMO_RELDIR, ZEL_DEMO_DIR, dir + "/../demo/game"};
     for (const auto& c : candidates) {
         std::string found;
-        if (zc::resolve_path(c + "/SSS.MKF", found)) return c;
+        if (zel::common::resolve_path(c + "/SSS.MKF", found)) return c;
     }
     return "";
 }
@@ -48,7 +48,7 @@ static std::string demo_folder() {
 static std::string demo_disc(const std::string& demo) {
     for (const std::string& c : {demo + "/disc", demo + "/../disc"}) {
         std::string found;
-        if (zc::resolve_path(c + "/1.avi", found)) return c;
+        if (zel::common::resolve_path(c + "/1.avi", found)) return c;
     }
     return "";
 }
@@ -61,7 +61,7 @@ enum OptionId {
 
 // Every option; those marked as settings may stand in the settings file
 // as `name = value` too.
-static const zc::OptionSpec kOptions[] = {
+static const zel::common::OptionSpec kOptions[] = {
     {kData, "data", 0, "DIR", N_("the game folder"), true},
     {kDemo, "demo", 0, nullptr, N_("play the demo game that comes with zel")},
     {kDisc, "disc", 0, "DIR", N_("the game disc (a mounted CD-ROM or a folder with its files)"), true},
@@ -137,7 +137,7 @@ static const char* const kMoreHelp[] = {
        "Back quits; F12 writes a screenshot to the pictures folder.\n"),
 };
 
-std::string settings_path() { return zc::config_home() + "/zel/zel.ini"; }
+std::string settings_path() { return zel::common::config_home() + "/zel/zel.ini"; }
 
 static bool parse_int(const std::string& text, long low, long high, long& out) {
     char* end = nullptr;
@@ -169,38 +169,38 @@ static bool apply_setting(int id, const std::string& value, std::string& why) {
     switch (id) {
     case kMode:
         if (!parse_int(value, 0, 2, n)) return why = _("mode must be 0, 1 or 2"), false;
-        O.mode = int(n);
+        options.mode = int(n);
         break;
     case kScale:
         if (!parse_int(value, 0, 16, n)) return why = _("scale must be 0 to 16"), false;
-        O.scale = int(n);
+        options.scale = int(n);
         break;
     case kFullscreen:
-        if (!parse_bool(value, O.fullscreen)) return why = _("fullscreen must be yes or no"), false;
+        if (!parse_bool(value, options.fullscreen)) return why = _("fullscreen must be yes or no"), false;
         break;
     case kLanguage:
-        if (!zc::is_language(value)) return why = _("language must be auto, en or zh_CN"), false;
-        O.language = value;
+        if (!zel::common::is_language(value)) return why = _("language must be auto, en or zh_CN"), false;
+        options.language = value;
         break;
     case kSpeech:
-        if (!parse_bool(value, O.speech)) return why = _("speech must be 0 or 1"), false;
+        if (!parse_bool(value, options.speech)) return why = _("speech must be 0 or 1"), false;
         break;
-    case kData: O.data_dir = value; break;
-    case kDisc: O.disc_dir = value; break;
-    case kCodepage: O.codepage = value; break;
-    case kFont: O.font = value; break;
-    case kGamepad: O.gamepad = value; break;
-    case kSoundfont: O.soundfont = value; break;
+    case kData: options.data_dir = value; break;
+    case kDisc: options.disc_dir = value; break;
+    case kCodepage: options.codepage = value; break;
+    case kFont: options.font = value; break;
+    case kGamepad: options.gamepad = value; break;
+    case kSoundfont: options.soundfont = value; break;
     case kMusicVolume:
     case kSoundVolume:
     case kCdVolume:
         if (!parse_int(value, 0, 100, n)) return why = _("a volume must be 0 to 100"), false;
-        (id == kMusicVolume ? O.music_volume : id == kSoundVolume ? O.sound_volume : O.cd_volume) = int(n);
+        (id == kMusicVolume ? options.music_volume : id == kSoundVolume ? options.sound_volume : options.cd_volume) = int(n);
         break;
     case kShape:
-        if (value == "integer") O.shape = 0;
-        else if (value == "4:3") O.shape = 1;
-        else if (value == "stretch") O.shape = 2;
+        if (value == "integer") options.shape = 0;
+        else if (value == "4:3") options.shape = 1;
+        else if (value == "stretch") options.shape = 2;
         else return why = _("shape must be integer, 4:3 or stretch"), false;
         break;
     case kWindow: {
@@ -208,11 +208,11 @@ static bool apply_setting(int id, const std::string& value, std::string& why) {
         char extra = 0;
         if (std::sscanf(value.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 1 || h < 1 || w > 32768 || h > 32768)
             return why = _("window must be WIDTHxHEIGHT"), false;
-        O.window_width = w;
-        O.window_height = h;
+        options.window_width = w;
+        options.window_height = h;
         break;
     }
-    case kBindings: O.bindings = value; break;
+    case kBindings: options.bindings = value; break;
     default: return why = _("not a setting"), false;
     }
     return true;
@@ -220,14 +220,14 @@ static bool apply_setting(int id, const std::string& value, std::string& why) {
 
 static void read_settings() {
     const std::string path = settings_path();
-    zc::SettingsFile file;
-    if (!zc::read_settings_file(path, file)) return;
-    std::vector<zc::SettingsProblem> warnings = file.problems;
-    for (const zc::SettingsEntry& e : file.entries) {
-        const zc::OptionSpec* spec = zc::find_option(kOptions, e.name);
+    zel::common::SettingsFile file;
+    if (!zel::common::read_settings_file(path, file)) return;
+    std::vector<zel::common::SettingsProblem> warnings = file.problems;
+    for (const zel::common::SettingsEntry& e : file.entries) {
+        const zel::common::OptionSpec* spec = zel::common::find_option(kOptions, e.name);
         std::string why;
         if (!spec || !spec->setting)
-            why = zc::format_text(_("unknown setting '%s'"), e.name.c_str());
+            why = zel::common::format_text(_("unknown setting '%s'"), e.name.c_str());
         else
             apply_setting(spec->id, e.value, why);
         if (!why.empty()) warnings.push_back({e.line, why});
@@ -236,7 +236,7 @@ static void read_settings() {
     // a warning for each of its lines: the first few are told, in file order.
     constexpr size_t kWarningsTold = 10;
     std::stable_sort(warnings.begin(), warnings.end(),
-                     [](const zc::SettingsProblem& a, const zc::SettingsProblem& b) { return a.line < b.line; });
+                     [](const zel::common::SettingsProblem& a, const zel::common::SettingsProblem& b) { return a.line < b.line; });
     for (size_t i = 0; i < warnings.size() && i < kWarningsTold; i++)
         std::fprintf(stderr, _("zel: %s:%d: %s (ignored)\n"), path.c_str(), warnings[i].line, warnings[i].why.c_str());
     if (warnings.size() > kWarningsTold)
@@ -247,27 +247,27 @@ static void read_settings() {
 // command line, else the setting, else the locale's. A wrong value is told
 // later, with the other options.
 static std::string language_asked(int argc, char** argv) {
-    std::string language = zc::kLanguageAuto;
-    zc::SettingsFile file;
-    if (zc::read_settings_file(settings_path(), file)) {
-        for (const zc::SettingsEntry& e : file.entries)
+    std::string language = zel::common::kLanguageAuto;
+    zel::common::SettingsFile file;
+    if (zel::common::read_settings_file(settings_path(), file)) {
+        for (const zel::common::SettingsEntry& e : file.entries)
             if (e.name == "language") language = e.value;
     }
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; i++) {
         if (std::strncmp(argv[i], "--language=", 11) == 0) language = argv[i] + 11;
         else if (std::strcmp(argv[i], "--language") == 0 && i + 1 < argc) language = argv[++i];
     }
-    return zc::is_language(language) ? language : zc::kLanguageAuto;
+    return zel::common::is_language(language) ? language : zel::common::kLanguageAuto;
 }
 
 int parse_options(int argc, char** argv) {
-    zc::choose_language(language_asked(argc, argv));
-    zc::CommandLine line;
-    if (!zc::read_command_line("zel", kOptions, argc, argv, false, line)) return 2;
-    for (const zc::ParsedOption& o : line.options) {
+    zel::common::choose_language(language_asked(argc, argv));
+    zel::common::CommandLine line;
+    if (!zel::common::read_command_line("zel", kOptions, argc, argv, false, line)) return 2;
+    for (const zel::common::ParsedOption& o : line.options) {
         if (o.spec->id == kHelp) {
             std::fputs(_(kUsage), stdout);
-            std::fputs(zc::options_help(kOptions).c_str(), stdout);
+            std::fputs(zel::common::options_help(kOptions).c_str(), stdout);
             for (const char* paragraph : kMoreHelp) {
                 std::fputs("\n", stdout);
                 std::fputs(_(paragraph), stdout);
@@ -281,29 +281,29 @@ int parse_options(int argc, char** argv) {
     }
     read_settings();
     bool demo = false, disc_given = false;
-    for (const zc::ParsedOption& o : line.options) {
+    for (const zel::common::ParsedOption& o : line.options) {
         const std::string& v = o.value;
         const std::string name = "--" + std::string(o.spec->name);
         std::string why;
         long n;
         switch (o.spec->id) {
-        case kHeadless: O.headless = true; break;
-        case kFullscreen: O.fullscreen = true; break;
+        case kHeadless: options.headless = true; break;
+        case kFullscreen: options.fullscreen = true; break;
         case kDemo:
             demo = true;
-            O.data_dir = demo_folder();
-            if (O.data_dir.empty()) {
+            options.data_dir = demo_folder();
+            if (options.data_dir.empty()) {
                 std::fprintf(stderr, _("zel: the demo game is not installed (looked in %s and %s)\n"),
-                             (zc::executable_dir() + "/" ZEL_DEMO_RELDIR).c_str(), ZEL_DEMO_DIR);
+                             (zel::common::executable_dir() + "/" ZEL_DEMO_RELDIR).c_str(), ZEL_DEMO_DIR);
                 return 1;
             }
             break;
-        case kKeys: O.keys_file = absolute(v); break;
-        case kCapture: O.capture_dir = absolute(v); break;
-        case kCaptureAudio: O.audio_capture = absolute(v); break;
-        case kDumpState: O.dump_state = absolute(v); break;
-        case kEngine: O.engine = absolute(v); break;
-        case kTraceScripts: O.trace_scripts = v == "-" ? v : absolute(v); break;
+        case kKeys: options.keys_file = absolute(v); break;
+        case kCapture: options.capture_dir = absolute(v); break;
+        case kCaptureAudio: options.audio_capture = absolute(v); break;
+        case kDumpState: options.dump_state = absolute(v); break;
+        case kEngine: options.engine = absolute(v); break;
+        case kTraceScripts: options.trace_scripts = v == "-" ? v : absolute(v); break;
         case kCaptureEvery:
         case kCaptureMaxFrames:
         case kCaptureMaxMb:
@@ -315,11 +315,11 @@ int parse_options(int argc, char** argv) {
                 std::fprintf(stderr, _("zel: %s needs a number, not '%s'\n"), name.c_str(), v.c_str());
                 return 2;
             }
-            if (o.spec->id == kCaptureEvery) O.capture_every = int(n);
-            else if (o.spec->id == kCaptureMaxFrames) O.capture_max_frames = int(n);
-            else if (o.spec->id == kCaptureMaxMb) O.capture_max_mb = int(n);
-            else if (o.spec->id == kFrames) O.frames = n;
-            else O.seed = uint64_t(n), O.has_seed = true;
+            if (o.spec->id == kCaptureEvery) options.capture_every = int(n);
+            else if (o.spec->id == kCaptureMaxFrames) options.capture_max_frames = int(n);
+            else if (o.spec->id == kCaptureMaxMb) options.capture_max_mb = int(n);
+            else if (o.spec->id == kFrames) options.frames = n;
+            else options.seed = uint64_t(n), options.has_seed = true;
             break;
         }
         default:
@@ -328,20 +328,20 @@ int parse_options(int argc, char** argv) {
                 return 2;
             }
             // Files and the disc are found from where zel was started.
-            if (o.spec->id == kFont) O.font = absolute(O.font);
-            if (o.spec->id == kSoundfont) O.soundfont = absolute(O.soundfont);
-            if (o.spec->id == kDisc) O.disc_dir = absolute(O.disc_dir), disc_given = true;
+            if (o.spec->id == kFont) options.font = absolute(options.font);
+            if (o.spec->id == kSoundfont) options.soundfont = absolute(options.soundfont);
+            if (o.spec->id == kDisc) options.disc_dir = absolute(options.disc_dir), disc_given = true;
             break;
         }
     }
-    zc::choose_language(O.language);
+    zel::common::choose_language(options.language);
     // The demo plays from its own disc unless another is given here.
     if (demo && !disc_given) {
-        std::string disc = demo_disc(O.data_dir);
-        if (!disc.empty()) O.disc_dir = absolute(disc);
+        std::string disc = demo_disc(options.data_dir);
+        if (!disc.empty()) options.disc_dir = absolute(disc);
     }
-    if (O.headless && !O.has_seed) O.has_seed = true;  // headless runs repeat exactly
+    if (options.headless && !options.has_seed) options.has_seed = true;  // headless runs repeat exactly
     return -1;
 }
 
-}  // namespace zg
+}  // namespace zel::game

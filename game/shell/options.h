@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace zg {
+namespace zel::game {
 
 struct Options {
     std::string data_dir;       // game folder; default the current directory
@@ -38,7 +38,7 @@ struct Options {
     int window_width = 0, window_height = 0;  // the window as last resized
     std::string bindings;       // game keys on other keys
 };
-extern Options O;
+extern Options options;
 
 // Reads the settings file, then the command line over it. Returns -1 to go
 // on, otherwise the exit status (help, version, a bad option).
@@ -46,4 +46,4 @@ int parse_options(int argc, char** argv);
 // The settings file: $XDG_CONFIG_HOME/zel/zel.ini (or ~/.config/zel/zel.ini).
 std::string settings_path();
 
-}  // namespace zg
+}  // namespace zel::game

@@ -29,7 +29,7 @@
 #include "game/shell/options.h"
 #include "game/shell/world.h"
 
-namespace zg {
+namespace zel::game {
 
 int16_t save_counter = 0;
 int16_t current_slot = 0;
@@ -44,13 +44,13 @@ alignas(4) static uint8_t g_image[kSaveMaxBytes];
 // ---- where the slots live --------------------------------------------------------------
 
 void choose_save_folder() {
-    std::string game = G.game_folder[0] ? G.game_folder : ".";
+    std::string game = globals.game_folder[0] ? globals.game_folder : ".";
     // The game folder, or for an installed, read-only copy the player's own
     // data folder under the game's name.
-    save_folder = zc::save_folder(game);
+    save_folder = zel::common::save_folder(game);
     if (save_folder.empty()) {
         std::fprintf(stderr, _("zel: no folder for the saved games (%s cannot be written to, nor %s/zel)\n"),
-                     game.c_str(), zc::data_home().c_str());
+                     game.c_str(), zel::common::data_home().c_str());
         save_folder = game;
     }
 }
@@ -58,7 +58,7 @@ void choose_save_folder() {
 std::string slot_path(int slot) {
     std::string name = save_folder + "/" + char('0' + slot) + ".RPG";
     std::string found;
-    return zc::resolve_path(name, found) ? found : name;
+    return zel::common::resolve_path(name, found) ? found : name;
 }
 
 // ---- the image ----------------------------------------------------------------------------
@@ -71,24 +71,24 @@ static uint8_t* put(uint8_t* p, const Table& table, size_t bytes) {
 
 int32_t make_save_image(int16_t counter, uint8_t* out) {
     std::memset(out, 0, kSaveHeaderBytes);
-    const int16_t head[17] = {counter,          G.viewport_x,    G.viewport_y,    G.party_last,
-                              G.current_scene,  int16_t(G.night ? 384 : 0),     G.party_direction,
-                              G.scene_music,    G.battle_music,  G.battle_field,  G.wave_level,
-                              0,                G.collect_value, G.party_layer,   G.chase_factor,
-                              G.chase_frames,   G.follower_count};
-    for (int i = 0; i < 17; i++) zc::wr16(out + 2 * i, uint16_t(head[i]));
-    zc::wr32(out + kSaveMoneyAt, uint32_t(G.money));
+    const int16_t head[17] = {counter,          globals.viewport_x,    globals.viewport_y,    globals.party_last,
+                              globals.current_scene,  int16_t(globals.night ? 384 : 0),     globals.party_direction,
+                              globals.scene_music,    globals.battle_music,  globals.battle_field,  globals.wave_level,
+                              0,                globals.collect_value, globals.party_layer,   globals.chase_factor,
+                              globals.chase_frames,   globals.follower_count};
+    for (int i = 0; i < 17; i++) zel::common::wr16(out + 2 * i, uint16_t(head[i]));
+    zel::common::wr32(out + kSaveMoneyAt, uint32_t(globals.money));
     uint8_t* p = out + kSavePartyAt;
-    p = put(p, W.party, sizeof W.party);
-    p = put(p, W.trail, sizeof W.trail);
-    p = put(p, W.experience, sizeof W.experience);
-    p = put(p, T.roles, sizeof T.roles);
-    p = put(p, W.poison, sizeof W.poison);
-    p = put(p, W.inventory, sizeof W.inventory);
-    p = put(p, T.scenes[1], sizeof(SceneRecord) * kScenes);
-    p = put(p, T.objects, sizeof T.objects);
-    int32_t n = std::clamp<int32_t>(T.store_count, 0, kStoreRecords);
-    p = put(p, T.store, sizeof(SceneObject) * size_t(n));
+    p = put(p, working.party, sizeof working.party);
+    p = put(p, working.trail, sizeof working.trail);
+    p = put(p, working.experience, sizeof working.experience);
+    p = put(p, tables.roles, sizeof tables.roles);
+    p = put(p, working.poison, sizeof working.poison);
+    p = put(p, working.inventory, sizeof working.inventory);
+    p = put(p, tables.scenes[1], sizeof(SceneRecord) * kScenes);
+    p = put(p, tables.objects, sizeof tables.objects);
+    int32_t n = std::clamp<int32_t>(tables.store_count, 0, kStoreRecords);
+    p = put(p, tables.store, sizeof(SceneObject) * size_t(n));
     return int32_t(p - out);
 }
 
@@ -105,38 +105,38 @@ struct ImageReader {
 
 int16_t read_save_image(const uint8_t* data, size_t size) {
     if (size < size_t(kSaveHeaderBytes)) return 0;
-    auto word = [&](int i) { return zc::rds16(data + 2 * i); };
+    auto word = [&](int i) { return zel::common::rds16(data + 2 * i); };
     int16_t counter = word(0);
     if (counter <= 0) return counter;
-    G.viewport_x = word(1);
-    G.viewport_y = word(2);
-    G.party_last = word(3);
-    G.current_scene = G.next_scene = word(4);
-    G.night = word(5);
-    G.party_direction = word(6);
-    G.scene_music = word(7);
-    G.battle_music = word(8);
-    G.battle_field = word(9);
-    G.wave_level = word(10);
-    G.collect_value = word(12);
-    G.party_layer = word(13);
-    G.chase_factor = word(14);
-    G.chase_frames = word(15);
-    G.follower_count = word(16);
+    globals.viewport_x = word(1);
+    globals.viewport_y = word(2);
+    globals.party_last = word(3);
+    globals.current_scene = globals.next_scene = word(4);
+    globals.night = word(5);
+    globals.party_direction = word(6);
+    globals.scene_music = word(7);
+    globals.battle_music = word(8);
+    globals.battle_field = word(9);
+    globals.wave_level = word(10);
+    globals.collect_value = word(12);
+    globals.party_layer = word(13);
+    globals.chase_factor = word(14);
+    globals.chase_frames = word(15);
+    globals.follower_count = word(16);
     ImageReader r{data, size, kSaveMoneyAt};
     uint8_t money[4];
-    std::memcpy(money, &G.money, 4);
+    std::memcpy(money, &globals.money, 4);
     r.take(money, 4);
-    G.money = zc::rds32(money);
-    r.take(W.party, sizeof W.party);
-    r.take(W.trail, sizeof W.trail);
-    r.take(W.experience, sizeof W.experience);
-    r.take(T.roles, sizeof T.roles);
-    r.take(W.poison, sizeof W.poison);
-    r.take(W.inventory, sizeof W.inventory);
-    r.take(&T.scenes[1], sizeof(SceneRecord) * kScenes);
-    r.take(T.objects, sizeof T.objects);
-    r.take(T.store, sizeof(SceneObject) * size_t(std::clamp<int32_t>(T.store_count, 0, kStoreRecords)));
+    globals.money = zel::common::rds32(money);
+    r.take(working.party, sizeof working.party);
+    r.take(working.trail, sizeof working.trail);
+    r.take(working.experience, sizeof working.experience);
+    r.take(tables.roles, sizeof tables.roles);
+    r.take(working.poison, sizeof working.poison);
+    r.take(working.inventory, sizeof working.inventory);
+    r.take(&tables.scenes[1], sizeof(SceneRecord) * kScenes);
+    r.take(tables.objects, sizeof tables.objects);
+    r.take(tables.store, sizeof(SceneObject) * size_t(std::clamp<int32_t>(tables.store_count, 0, kStoreRecords)));
     return counter;
 }
 
@@ -183,7 +183,7 @@ static const char* failure_reason(int error) {
 static void tell_save_failed(const std::string& path, int error) {
     std::fprintf(stderr, _("zel: cannot save the game in %s: %s; the slot keeps its last save\n"), path.c_str(),
                  std::strerror(error));
-    show_notice(zc::encode_text(O.codepage, "存档失败"), zc::encode_text(O.codepage, failure_reason(error)));
+    show_notice(zel::common::encode_text(options.codepage, "存档失败"), zel::common::encode_text(options.codepage, failure_reason(error)));
 }
 
 // ---- writing --------------------------------------------------------------------------------
@@ -197,8 +197,8 @@ int save_game(int slot) {
     store_scene_objects();
     int32_t size = make_save_image(save_counter, g_image);
     std::string path = slot_path(slot);
-    const zc::ReplaceStyle durable{.permissions = 0644, .sync = save_sync, .write = save_write};
-    int error = slot >= 1 && slot <= kSaveSlots ? zc::replace_file(path, g_image, size_t(size), durable) : EINVAL;
+    const zel::common::ReplaceStyle durable{.permissions = 0644, .sync = save_sync, .write = save_write};
+    int error = slot >= 1 && slot <= kSaveSlots ? zel::common::replace_file(path, g_image, size_t(size), durable) : EINVAL;
     if (error == 0) return 0;
     current_slot = old_slot;
     save_counter = old_counter;
@@ -229,7 +229,7 @@ void load_game(int slot) {
     ssize_t size = read_slot(slot, g_image, sizeof g_image);
     loaded_counter = size < 0 ? 0 : read_save_image(g_image, size_t(size));
     if (loaded_counter > 0) {
-        G.reload_flags = int16_t(G.reload_flags | kReloadPartySprites | kReloadMusic | kReloadSceneObjects);
+        globals.reload_flags = int16_t(globals.reload_flags | kReloadPartySprites | kReloadMusic | kReloadSceneObjects);
         fade_out(1);
     }
 }
@@ -237,7 +237,7 @@ void load_game(int slot) {
 int16_t slot_counter(int slot) {
     uint8_t head[kSaveHeaderBytes];
     ssize_t size = read_slot(slot, head, sizeof head);
-    return size == kSaveHeaderBytes ? zc::rds16(head) : int16_t(0);
+    return size == kSaveHeaderBytes ? zel::common::rds16(head) : int16_t(0);
 }
 
 int choose_save_slot() {
@@ -280,4 +280,4 @@ int choose_save_slot() {
     }
 }
 
-}  // namespace zg
+}  // namespace zel::game

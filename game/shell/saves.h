@@ -15,7 +15,7 @@
 
 #include "game/core/state.h"
 
-namespace zg {
+namespace zel::game {
 
 constexpr int kSaveSlots = 5;
 constexpr int kSaveHeaderBytes = 40;
@@ -80,4 +80,4 @@ int choose_save_slot();
 extern ssize_t (*save_write)(int fd, const void* data, size_t size);
 extern int (*save_sync)(int fd);
 
-}  // namespace zg
+}  // namespace zel::game

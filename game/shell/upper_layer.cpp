@@ -7,7 +7,7 @@
 #include "game/script/script.h"
 #include "game/shell/world.h"
 
-namespace zg {
+namespace zel::game {
 
 const UpperLayer upper_layer = {
     .run_script = run_script,
@@ -24,4 +24,4 @@ void end_game(int status) {
     std::abort();  // shut_down exits the process
 }
 
-}  // namespace zg
+}  // namespace zel::game

@@ -6,7 +6,7 @@
 #include "game/core/random.h"
 #include "game/core/window.h"
 
-namespace zg {
+namespace zel::game {
 
 int game_main(int argc, char** argv);
 void enter_scene();
@@ -16,4 +16,4 @@ void world_frame();
 // cannot be written turns status 0 into 1.
 [[noreturn]] void shut_down(int status);
 
-}  // namespace zg
+}  // namespace zel::game

@@ -49,10 +49,10 @@ protected:
             make_archives();
         }
         ASSERT_EQ(chdir(folder_.c_str()), 0);
-        if (zg::H.abc < 0) zg::H.abc = zg::open_game_file("ABC.MKF", false);
-        if (zg::H.f < 0) zg::H.f = zg::open_game_file("F.MKF", false);
-        ASSERT_GE(zg::H.abc, 0);
-        ASSERT_GE(zg::H.f, 0);
+        if (zel::game::handles.abc < 0) zel::game::handles.abc = zel::game::open_game_file("ABC.MKF", false);
+        if (zel::game::handles.f < 0) zel::game::handles.f = zel::game::open_game_file("F.MKF", false);
+        ASSERT_GE(zel::game::handles.abc, 0);
+        ASSERT_GE(zel::game::handles.f, 0);
     }
 
     // Enemy n has frames 0..5 of 20 + 4n by 24 + 4n pixels; fighter set n
@@ -73,10 +73,10 @@ protected:
         for (int f = 0; f < 4; f++) fx.push_back(flat_sprite(10, 10, uint8_t(kEffectColour + f)));
         effects.push_back(packed(sprite_set(fx)));
         std::vector<uint8_t> field(64000, kBackground);
-        write_file(folder_ + "/ABC.MKF", zc::mkf_build(enemies));
-        write_file(folder_ + "/F.MKF", zc::mkf_build(fighters));
-        write_file(folder_ + "/FIRE.MKF", zc::mkf_build(effects));
-        write_file(folder_ + "/FBP.MKF", zc::mkf_build({packed(field)}));
+        write_file(folder_ + "/ABC.MKF", zel::common::mkf_build(enemies));
+        write_file(folder_ + "/F.MKF", zel::common::mkf_build(fighters));
+        write_file(folder_ + "/FIRE.MKF", zel::common::mkf_build(effects));
+        write_file(folder_ + "/FBP.MKF", zel::common::mkf_build({packed(field)}));
     }
 
     // A party of three (roles 0..2), two enemy kinds as objects 5 and 7,
@@ -84,30 +84,30 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         if (IsSkipped()) return;
-        using namespace zg;
+        using namespace zel::game;
         // Keys released by an earlier test are seen as released once.
-        eng::ReadKey(key_states);
-        eng::ReadKey(key_states);
-        std::memset(&BT, 0, sizeof BT);
-        std::memset(T.roles, 0, sizeof T.roles);
-        std::memset(T.enemy_bytes, 0, sizeof T.enemy_bytes);
-        std::memset(T.team_bytes, 0, sizeof T.team_bytes);
-        std::memset(T.field_bytes, 0, sizeof T.field_bytes);
-        std::memset(T.objects, 0, sizeof T.objects);
-        std::memset(T.learning, 0, sizeof T.learning);
-        std::memset(W.party, 0, sizeof W.party);
-        std::memset(W.poison, 0, sizeof W.poison);
-        std::memset(W.effects, 0, sizeof W.effects);
-        std::memset(W.experience, 0, sizeof W.experience);
-        std::memset(W.inventory, 0, sizeof W.inventory);
-        G.party_last = 2;
-        G.battle_field = 0;
-        G.battle_music = 0;
-        G.money = 0;
-        G.reload_flags = 0;
-        G.in_battle = false;
+        zel::abi::ReadKey(key_states);
+        zel::abi::ReadKey(key_states);
+        std::memset(&battle_state, 0, sizeof battle_state);
+        std::memset(tables.roles, 0, sizeof tables.roles);
+        std::memset(tables.enemy_bytes, 0, sizeof tables.enemy_bytes);
+        std::memset(tables.team_bytes, 0, sizeof tables.team_bytes);
+        std::memset(tables.field_bytes, 0, sizeof tables.field_bytes);
+        std::memset(tables.objects, 0, sizeof tables.objects);
+        std::memset(tables.learning, 0, sizeof tables.learning);
+        std::memset(working.party, 0, sizeof working.party);
+        std::memset(working.poison, 0, sizeof working.poison);
+        std::memset(working.effects, 0, sizeof working.effects);
+        std::memset(working.experience, 0, sizeof working.experience);
+        std::memset(working.inventory, 0, sizeof working.inventory);
+        globals.party_last = 2;
+        globals.battle_field = 0;
+        globals.battle_music = 0;
+        globals.money = 0;
+        globals.reload_flags = 0;
+        globals.in_battle = false;
         for (int m = 0; m < 3; m++) {
-            W.party[m].role = int16_t(m);
+            working.party[m].role = int16_t(m);
             role_attr(m, 1) = int16_t(m);     // fighter sprite
             role_attr(m, 3) = int16_t(60 + m);
             role_attr(m, 6) = 1;              // level
@@ -120,18 +120,18 @@ protected:
         }
         for (int k = 0; k < 5; k++)
             for (int i = 0; i < 5; i++)
-                T.enemy_positions[k * 5 + i] = Point16{int16_t(40 + 50 * i), int16_t(100 + 2 * i)};
+                tables.enemy_positions[k * 5 + i] = Point16{int16_t(40 + 50 * i), int16_t(100 + 2 * i)};
         set_enemy(0, 40);
         set_enemy(1, 60);
         object(5).w[0] = 0;
         object(7).w[0] = 1;
-        T.teams[1] = EnemyTeam{{5, 7, -1, -1, -1}};
+        tables.teams[1] = EnemyTeam{{5, 7, -1, -1, -1}};
         seed_random(1);
     }
 
     static void set_enemy(int n, int hp) {
-        zg::EnemyRecord& r = zg::T.enemies[n];
-        r = zg::EnemyRecord{};
+        zel::game::EnemyRecord& r = zel::game::tables.enemies[n];
+        r = zel::game::EnemyRecord{};
         r.idle_frames = 3;
         r.idle_period = 2;
         r.hp = int16_t(hp);

@@ -9,7 +9,7 @@
 #include "game/core/items.h"
 #include "game/core/random.h"
 
-using namespace zg;
+using namespace zel::game;
 using battle_test::InBattle;
 using battle_test::pose_colour;
 using battle_test::op;
@@ -69,7 +69,7 @@ protected:
     static MagicRecord& magic(int obj, int number, int type, int flags = 0) {
         object(obj).w[0] = int16_t(number);
         object(obj).w[6] = int16_t(flags);
-        MagicRecord& r = T.magic[number];
+        MagicRecord& r = tables.magic[number];
         r = MagicRecord{};
         r.type = int16_t(type);
         return r;
@@ -101,7 +101,7 @@ TEST_F(Actions, TheSweepTakesLessFromEachEnemyInSlotOrder) {
     // Five blobs of 40 HP; in fury every sweep is a critical (multiplier 3)
     // and each blob takes 6 before it: 18, 9, 4.5 -> 4, 2.25 -> 2, 1.125 -> 1
     // for slots 2, 1, 0, 4, 3.
-    T.teams[4] = EnemyTeam{{5, 5, 5, 5, 5}};
+    tables.teams[4] = EnemyTeam{{5, 5, 5, 5, 5}};
     start(4);
     member_status(kStatusFury, 0) = 2;
     sweep_attack(0);
@@ -110,7 +110,7 @@ TEST_F(Actions, TheSweepTakesLessFromEachEnemyInSlotOrder) {
     EXPECT_EQ(experience(3, 0).count, 1);
 
     // A lone enemy in slot 0 takes the whole multiplier.
-    T.teams[5] = EnemyTeam{{5, -1, -1, -1, -1}};
+    tables.teams[5] = EnemyTeam{{5, -1, -1, -1, -1}};
     start(5);
     member_status(kStatusFury, 0) = 2;
     sweep_attack(0);
@@ -185,7 +185,7 @@ TEST_F(Actions, ATransformationGivesTheCasterAnotherFigure) {
     magic_on_allies(1);
     EXPECT_EQ(fighter(1).sprite, 5);
     EXPECT_EQ(fighter(1).x, fighter(1).base_x);
-    EXPECT_EQ(BT.death_pending, 1);  // the scene is shown again with the new figure
+    EXPECT_EQ(battle_state.death_pending, 1);  // the scene is shown again with the new figure
     EXPECT_EQ(role_attr(1, 10), 18);
     // Its sprite set is loaded: the fixture's set 5 has poses 0..10.
     int32_t size;
@@ -210,7 +210,7 @@ TEST_F(Actions, MagicOnAnEnemyDealsItsPowerAndRunsItsEffectScript) {
     magic_on_enemies(0, 0);
     EXPECT_EQ(enemy(0).hp, 15 - 20);
     EXPECT_EQ(enemy(1).hp, 60 - 20);
-    EXPECT_EQ(BT.fall_sound_pending, enemy_record(0).fall_sound);
+    EXPECT_EQ(battle_state.fall_sound_pending, enemy_record(0).fall_sound);
 }
 
 TEST_F(Actions, ASummonStrikesWithItsOwnRecordButTheSummonsPower) {
@@ -220,7 +220,7 @@ TEST_F(Actions, ASummonStrikesWithItsOwnRecordButTheSummonsPower) {
     summon.cost = 3;
     summon.frame_delay = 2;  // appearance frames
     summon.lead_in = 2;
-    MagicRecord& strike = T.magic[22];
+    MagicRecord& strike = tables.magic[22];
     strike = MagicRecord{};
     strike.type = 1;
     strike.power = 50;
@@ -229,7 +229,7 @@ TEST_F(Actions, ASummonStrikesWithItsOwnRecordButTheSummonsPower) {
     EXPECT_EQ(enemy(0).hp, 40 - 9);
     EXPECT_EQ(enemy(1).hp, 60 - 9);
     EXPECT_EQ(role_attr(2, 10), 17);
-    EXPECT_EQ(BT.summon_shown, 1);  // the round loop takes it away after the place
+    EXPECT_EQ(battle_state.summon_shown, 1);  // the round loop takes it away after the place
 }
 
 TEST_F(Actions, TheCooperativeMagicCostsEveryAbleMemberHp) {
@@ -244,25 +244,25 @@ TEST_F(Actions, TheCooperativeMagicCostsEveryAbleMemberHp) {
     EXPECT_EQ(enemy(0).hp, 40 - 11);
     EXPECT_EQ(enemy(1).hp, 60 - 11);
     EXPECT_EQ(role_attr(0, 10), 20);  // no MP
-    EXPECT_EQ(BT.formation_moved, 1);
+    EXPECT_EQ(battle_state.formation_moved, 1);
 }
 
 // A party of four: the fourth member's flash lasts one frame batch like
 // everyone's, and the cooperative magic's caster is none of the members
 // (a frozen fourth member keeps its pose while the others cast).
 TEST_F(Actions, AFourthMemberFlashesOnceAndIsNoCooperativeCaster) {
-    W.party[3].role = 3;
+    working.party[3].role = 3;
     for (int a = 0; a < 75; a++) role_attr(3, a) = role_attr(2, a);
     role_attr(3, 1) = 3;  // its own fighter sprite
-    G.party_last = 3;
+    globals.party_last = 3;
     start(1);
-    ASSERT_EQ(BT.last_member, 3);
+    ASSERT_EQ(battle_state.last_member, 3);
 
-    BT.idle_animation = 0;
-    BT.member_flash[3] = 1;
+    battle_state.idle_animation = 0;
+    battle_state.member_flash[3] = 1;
     draw_battle_frames(1, 0);
     EXPECT_EQ(count(screen(), uint8_t(pose_colour(kPoseStand) + 6)), 16 * 32);
-    EXPECT_EQ(BT.member_flash[3], 0);
+    EXPECT_EQ(battle_state.member_flash[3], 0);
     draw_battle_frames(1, 0);
     EXPECT_EQ(count(screen(), uint8_t(pose_colour(kPoseStand) + 6)), 0);
 
@@ -296,7 +296,7 @@ TEST_F(Actions, ACooperativeMagicWithOneAbleMemberFailsAfterItPaid) {
 TEST_F(Actions, AnItemIsUsedOnItsTargetAndUsedUp) {
     object(302).w[2] = int16_t(script({op(45, kStatusGuarded, 2)}));
     object(302).w[6] = kItemUsable | kItemConsumed;
-    W.inventory[0] = InventoryItem{302, 2, 1};
+    working.inventory[0] = InventoryItem{302, 2, 1};
     act(0, kActUseItem, 2, 302);
     use_item(0);
     EXPECT_EQ(member_status(kStatusGuarded, 2), 2);
@@ -313,7 +313,7 @@ TEST_F(Actions, AnItemIsUsedOnItsTargetAndUsedUp) {
 TEST_F(Actions, AThrownItemIsKeptWhenItsScriptFails) {
     uint16_t stop = script({});
     object(303).w[6] = kItemThrowable | kItemConsumed;
-    W.inventory[0] = InventoryItem{303, 3, 0};
+    working.inventory[0] = InventoryItem{303, 3, 0};
     // Revive fails (every enemy lives) and reports it.
     object(303).w[4] = int16_t(script({op(157, 1, stop)}));
     act(0, kActThrowItem, 0, 303);
@@ -324,15 +324,15 @@ TEST_F(Actions, AThrownItemIsKeptWhenItsScriptFails) {
     throw_item(0, 0);
     EXPECT_EQ(enemy(0).hp, 15);
     EXPECT_EQ(count_item(303), 2);
-    EXPECT_EQ(BT.death_pending, 0);
+    EXPECT_EQ(battle_state.death_pending, 0);
 
-    T.enemies[0].fall_sound = 7;
+    tables.enemies[0].fall_sound = 7;
     enemy_record(0).fall_sound = 7;
-    BT.enemy_hp_before[0] = enemy(0).hp;
+    battle_state.enemy_hp_before[0] = enemy(0).hp;
     throw_item(0, 0);
     EXPECT_LT(enemy(0).hp, 1);
-    EXPECT_EQ(BT.death_pending, 1);
-    EXPECT_EQ(BT.fall_sound_pending, 7);
+    EXPECT_EQ(battle_state.death_pending, 1);
+    EXPECT_EQ(battle_state.fall_sound_pending, 7);
 }
 
 TEST_F(Actions, ElementsResistancesAndFieldModifiers) {
@@ -360,24 +360,24 @@ TEST_F(Actions, ElementsResistancesAndFieldModifiers) {
     for (const Case& c : cases) {
         r.element = int16_t(c.element);
         enemy_record(1).resistance[c.element % 6] = int16_t(c.resistance);
-        for (int e = 0; e < 5; e++) T.fields[G.battle_field].element[e] = 0;
-        if (c.element >= 1 && c.element <= 5) T.fields[G.battle_field].element[c.element - 1] = int16_t(c.modifier);
+        for (int e = 0; e < 5; e++) tables.fields[globals.battle_field].element[e] = 0;
+        if (c.element >= 1 && c.element <= 5) tables.fields[globals.battle_field].element[c.element - 1] = int16_t(c.modifier);
         cast_party_magic(kCasterScript, 1, 300, 0);
-        EXPECT_EQ(B.menu_scratch[21], c.expected) << c.element << " " << c.resistance << " " << c.modifier;
-        EXPECT_EQ(B.menu_scratch[1], -1);
-        EXPECT_EQ(B.menu_scratch[20], 0);  // not reached
+        EXPECT_EQ(buffers.menu_scratch[21], c.expected) << c.element << " " << c.resistance << " " << c.modifier;
+        EXPECT_EQ(buffers.menu_scratch[1], -1);
+        EXPECT_EQ(buffers.menu_scratch[20], 0);  // not reached
         enemy_record(1).resistance[c.element % 6] = 0;
     }
-    for (int e = 0; e < 5; e++) T.fields[G.battle_field].element[e] = 0;
+    for (int e = 0; e < 5; e++) tables.fields[globals.battle_field].element[e] = 0;
 }
 
 TEST_F(Actions, AMagicWithoutEffectDealsNothing) {
     MagicRecord& r = magic(300, 20, 1);
     r.effect = -1;
     r.power = 30;
-    B.menu_scratch[20] = 99;
+    buffers.menu_scratch[20] = 99;
     cast_party_magic(kCasterScript, 0, 300, 50);
-    EXPECT_EQ(B.menu_scratch[20], 0);
+    EXPECT_EQ(buffers.menu_scratch[20], 0);
     apply_enemy_damage();
     EXPECT_EQ(enemy(0).hp, 40);
 }

@@ -12,7 +12,7 @@
 
 #ifdef ZEL_DEMO_GAME
 
-using namespace zg;
+using namespace zel::game;
 using battle_test::InBattle;
 using battle_test::op;
 using battle_test::script;
@@ -30,9 +30,9 @@ protected:
     // The entries, then a mark: the sway step is 1 when the script went
     // on, 2 when it jumped to `jumped`.
     static int path(std::initializer_list<ScriptEntry> entries, int object = 0) {
-        BT.sway_step = 0;
+        battle_state.sway_step = 0;
         run(entries, object);
-        return BT.sway_step;
+        return battle_state.sway_step;
     }
     static uint16_t jumped() { return script({op(107, 2)}); }
 };
@@ -100,13 +100,13 @@ TEST_F(BattleOps, EnemyHpShareAgainstItsStartingHp) {
 }
 
 TEST_F(BattleOps, StealingWithChanceZeroWinsOneTimeInTen) {
-    BT.acting_slot = 0;
+    battle_state.acting_slot = 0;
     action(0).target = 0;
     int wins = 0;
     for (int i = 0; i < 40; i++) {
         enemy_record(0).steal_object = 302;
         enemy_record(0).steal_quantity = 1;
-        W.inventory[0] = InventoryItem{};
+        working.inventory[0] = InventoryItem{};
         run({op(106, 0)});
         wins += count_item(302) == 1;
         EXPECT_EQ(fighter(0).x, fighter(0).base_x);  // back in place
@@ -116,7 +116,7 @@ TEST_F(BattleOps, StealingWithChanceZeroWinsOneTimeInTen) {
     // Chance 9 always wins while there is something to take.
     for (int i = 0; i < 10; i++) {
         enemy_record(0).steal_quantity = 1;
-        W.inventory[0] = InventoryItem{};
+        working.inventory[0] = InventoryItem{};
         run({op(106, 9)});
         EXPECT_EQ(count_item(302), 1);
         EXPECT_EQ(enemy_record(0).steal_quantity, 0);
@@ -124,28 +124,28 @@ TEST_F(BattleOps, StealingWithChanceZeroWinsOneTimeInTen) {
 }
 
 TEST_F(BattleOps, StealingMoneyTakesAHalfOrAThird) {
-    BT.acting_slot = 1;
+    battle_state.acting_slot = 1;
     action(1).target = 1;
     enemy_record(1).steal_object = 0;
     enemy_record(1).steal_quantity = 30;
-    G.money = 0;
+    globals.money = 0;
     run({op(106, 10)});
-    EXPECT_TRUE(G.money == 15 || G.money == 10) << G.money;
-    EXPECT_EQ(enemy_record(1).steal_quantity, 30 - G.money);
+    EXPECT_TRUE(globals.money == 15 || globals.money == 10) << globals.money;
+    EXPECT_EQ(enemy_record(1).steal_quantity, 30 - globals.money);
 }
 
 TEST_F(BattleOps, ALoneEnemySplitsIntoCopies) {
-    T.teams[5] = EnemyTeam{{5, -1, -1, -1, -1}};
+    tables.teams[5] = EnemyTeam{{5, -1, -1, -1, -1}};
     start(5);
     enemy(0).hp = 9;
     run({op(156, 1, 0)}, 0);
-    EXPECT_EQ(BT.enemy_count, 2);
-    EXPECT_EQ(BT.last_enemy, 1);
+    EXPECT_EQ(battle_state.enemy_count, 2);
+    EXPECT_EQ(battle_state.last_enemy, 1);
     EXPECT_EQ(enemy(0).hp, 5);
     EXPECT_EQ(enemy(1).hp, 5);
     EXPECT_EQ(enemy(1).enemy, enemy(0).enemy);
-    EXPECT_EQ(BT.experience_reward, 20);
-    EXPECT_EQ(BT.money_reward, 14);
+    EXPECT_EQ(battle_state.experience_reward, 20);
+    EXPECT_EQ(battle_state.money_reward, 14);
     // Both stand on the two-enemy row.
     EXPECT_EQ(enemy(1).x, enemy_position(2, 1).x);
     EXPECT_EQ(enemy(0).base_y, enemy_position(2, 0).y);
@@ -153,33 +153,33 @@ TEST_F(BattleOps, ALoneEnemySplitsIntoCopies) {
     uint16_t fail = jumped();
     EXPECT_EQ(path({op(156, 1, fail), op(107, 1)}, 0), 2);
     EXPECT_EQ(script_succeeded, 0);
-    EXPECT_EQ(BT.enemy_count, 2);
+    EXPECT_EQ(battle_state.enemy_count, 2);
 }
 
 TEST_F(BattleOps, MagicPowerFromMoneyAndFromMp) {
     object(300).w[0] = 20;
-    T.magic[20] = MagicRecord{};
-    G.money = 12000;
+    tables.magic[20] = MagicRecord{};
+    globals.money = 12000;
     run({op(136, 300)});
-    EXPECT_EQ(T.magic[20].power, 2000);
-    EXPECT_EQ(G.money, 7000);
-    G.money = 30;
+    EXPECT_EQ(tables.magic[20].power, 2000);
+    EXPECT_EQ(globals.money, 7000);
+    globals.money = 30;
     run({op(136, 300)});
-    EXPECT_EQ(T.magic[20].power, 12);
-    EXPECT_EQ(G.money, 0);
+    EXPECT_EQ(tables.magic[20].power, 12);
+    EXPECT_EQ(globals.money, 0);
     role_attr(1, 10) = 15;
     run({op(87, 300, 0)}, 1);
-    EXPECT_EQ(T.magic[20].power, 120);
+    EXPECT_EQ(tables.magic[20].power, 120);
     EXPECT_EQ(role_attr(1, 10), 1);
 }
 
 TEST_F(BattleOps, FallenEnemiesRiseAgainAtHalfTheirHp) {
     enemy(1).hp = 0;
-    int reward = BT.experience_reward;
+    int reward = battle_state.experience_reward;
     run({op(157, 1, 0)}, 0);
     EXPECT_EQ(enemy(1).hp, 30);
     EXPECT_EQ(enemy_status(kStatusFrozen, 1), 1);  // it stands still this round
-    EXPECT_EQ(BT.experience_reward, reward + 10);
+    EXPECT_EQ(battle_state.experience_reward, reward + 10);
     EXPECT_EQ(enemy(0).hp, 40);
     // Nobody to revive: it fails.
     EXPECT_EQ(path({op(157, 1, jumped()), op(107, 1)}, 0), 2);
@@ -213,7 +213,7 @@ TEST_F(BattleOps, AnEnemyChangesFormButKeepsItsHpAndScripts) {
     EXPECT_EQ(enemy(0).hp, 33);
     EXPECT_EQ(enemy(0).turn_script, 1234);
     EXPECT_EQ(enemy_record(0).hp, 60);
-    EXPECT_EQ(BT.experience_reward, 20);  // 10 out, 10 in
+    EXPECT_EQ(battle_state.experience_reward, 20);  // 10 out, 10 in
 }
 
 TEST_F(BattleOps, PoisonsOnEnemies) {
@@ -236,13 +236,13 @@ TEST_F(BattleOps, PoisonsOnEnemies) {
 }
 
 TEST_F(BattleOps, DrainingHpGoesToWhoeverActs) {
-    BT.enemy_acting = 1;
-    BT.acting_slot = 0;
+    battle_state.enemy_acting = 1;
+    battle_state.acting_slot = 0;
     run({op(57, 10)}, 1);
     EXPECT_EQ(role_attr(1, 9), 90);
     EXPECT_EQ(enemy(0).hp, 50);
-    BT.enemy_acting = 0;
-    BT.acting_slot = 2;
+    battle_state.enemy_acting = 0;
+    battle_state.acting_slot = 2;
     role_attr(2, 9) = 95;
     run({op(57, 10)}, 1);
     EXPECT_EQ(enemy(1).hp, 50);
@@ -251,8 +251,8 @@ TEST_F(BattleOps, DrainingHpGoesToWhoeverActs) {
 
 TEST_F(BattleOps, ScriptsCastMagicAtEnemies) {
     object(300).w[0] = 20;
-    T.magic[20] = MagicRecord{};
-    T.magic[20].power = 20;
+    tables.magic[20] = MagicRecord{};
+    tables.magic[20].power = 20;
     run({op(66, 300, 0, 2)}, 0);  // target: slot 1
     EXPECT_EQ(enemy(0).hp, 40);
     EXPECT_EQ(enemy(1).hp, 40);
@@ -264,13 +264,13 @@ TEST_F(BattleOps, ScriptsCastMagicAtEnemies) {
 TEST_F(BattleOps, TheBattlesScalars) {
     EXPECT_EQ(path({op(50, jumped(), 0), op(107, 1)}), 2);
     run({op(92, 0)});
-    EXPECT_EQ(BT.hidden_rounds, 1);
-    EXPECT_EQ(BT.death_pending, 1);
+    EXPECT_EQ(battle_state.hidden_rounds, 1);
+    EXPECT_EQ(battle_state.death_pending, 1);
     run({op(137, 0)});
-    EXPECT_EQ(BT.forced_result, -1);
+    EXPECT_EQ(battle_state.forced_result, -1);
     run({op(138)});
-    EXPECT_EQ(BT.auto_mode, 9);
-    BT.auto_mode = 0;
+    EXPECT_EQ(battle_state.auto_mode, 9);
+    battle_state.auto_mode = 0;
     run({op(91, 5)}, 1);
     EXPECT_EQ(enemy(1).hp, 55);
     run({op(91, 0)}, 1);
@@ -282,12 +282,12 @@ TEST_F(BattleOps, TheBattlesScalars) {
     EXPECT_EQ(enemy_record(0).magic_rate, 10);
     run({op(49, 4)}, 2);
     EXPECT_EQ(fighter(2).sprite, 4);
-    BT.enemy_acting = 1;
+    battle_state.enemy_acting = 1;
     EXPECT_EQ(path({op(104, jumped()), op(107, 1)}), 2);
 }
 
 TEST_F(BattleOps, TheSameKindInALowerSlot) {
-    T.teams[4] = EnemyTeam{{5, 7, 5, -1, -1}};
+    tables.teams[4] = EnemyTeam{{5, 7, 5, -1, -1}};
     start(4);
     EXPECT_EQ(path({op(145, jumped()), op(107, 1)}, 2), 2);
     EXPECT_EQ(path({op(145, jumped()), op(107, 1)}, 1), 1);
@@ -300,71 +300,71 @@ TEST_F(BattleOps, EnemiesRunAwayWithTheirRewards) {
     run({op(105, 0)}, 1);
     EXPECT_EQ(enemy(1).hp, 0);
     EXPECT_EQ(enemy(0).hp, 40);
-    EXPECT_EQ(BT.experience_reward, 10);
-    EXPECT_EQ(BT.money_reward, 7);
+    EXPECT_EQ(battle_state.experience_reward, 10);
+    EXPECT_EQ(battle_state.money_reward, 7);
 }
 
 TEST_F(BattleOps, FleeingFromAScript) {
     run({op(58, 0)});
-    EXPECT_EQ(BT.flight_result, kFled);
-    EXPECT_EQ(BT.hidden_rounds, -1);
+    EXPECT_EQ(battle_state.flight_result, kFled);
+    EXPECT_EQ(battle_state.hidden_rounds, -1);
     start(1);
-    BT.flee_permission = 0;
+    battle_state.flee_permission = 0;
     EXPECT_EQ(path({op(58, jumped()), op(107, 1)}), 2);
-    EXPECT_EQ(BT.flight_result, 0);
+    EXPECT_EQ(battle_state.flight_result, 0);
 }
 
 TEST_F(BattleOps, CollectingAndThePrize) {
-    T.enemies[0].collect_value = 0;
+    tables.enemies[0].collect_value = 0;
     enemy_record(1).collect_value = 4;
-    G.collect_value = -2;
+    globals.collect_value = -2;
     EXPECT_EQ(path({op(51, jumped()), op(107, 1)}, 0), 2);
     EXPECT_EQ(path({op(51, jumped()), op(107, 1)}, 1), 1);
-    EXPECT_EQ(G.collect_value, 2);
+    EXPECT_EQ(globals.collect_value, 2);
     int16_t kept[2] = {store_place(0, 0), store_place(0, 1)};
     store_place(0, 0) = 302;
     store_place(0, 1) = 303;
-    W.inventory[0] = InventoryItem{};
-    W.inventory[1] = InventoryItem{};
+    working.inventory[0] = InventoryItem{};
+    working.inventory[1] = InventoryItem{};
     run({op(52, 0)}, 1);
     EXPECT_EQ(count_item(302) + count_item(303), 1);
-    EXPECT_LE(G.collect_value, 1);
+    EXPECT_LE(globals.collect_value, 1);
     EXPECT_EQ(enemy_record(1).experience, 0);
     store_place(0, 0) = kept[0];
     store_place(0, 1) = kept[1];
-    G.collect_value = 0;
+    globals.collect_value = 0;
     EXPECT_EQ(path({op(52, jumped()), op(107, 1)}, 1), 2);
 }
 
 // The prize shows in one frame: interface sprite 70 at (128, 73) and the
 // prize's picture at (135, 80) inside it, nothing else below the box.
 TEST_F(BattleOps, ThePrizeShowsInOneFrame) {
-    const std::vector<uint8_t> kept_ball(T.ball, T.ball + T.ball_size);
+    const std::vector<uint8_t> kept_ball(tables.ball, tables.ball + tables.ball_size);
     const int16_t kept_place = store_place(0, 0);
     constexpr uint8_t kGround = 0x11, kPicture = 0xE7;
-    auto ball = zc::mkf_build({flat_sprite(4, 4, 0xE6), flat_sprite(12, 10, kPicture)});
-    std::memcpy(T.ball, ball.data(), ball.size());
-    T.ball_size = int32_t(ball.size());
+    auto ball = zel::common::mkf_build({flat_sprite(4, 4, 0xE6), flat_sprite(12, 10, kPicture)});
+    std::memcpy(tables.ball, ball.data(), ball.size());
+    tables.ball_size = int32_t(ball.size());
     store_place(0, 0) = 302;
     object(302).w[0] = 1;  // its picture
-    G.collect_value = 1;   // the prize is the first of shop 0
+    globals.collect_value = 1;   // the prize is the first of shop 0
     std::vector<uint8_t> ground(64000, kGround);
-    eng::popscr(ground.data());
+    zel::abi::popscr(ground.data());
     keys("+50 capture prize\n");
     run({op(52, 0)}, 1);
     const std::vector<uint8_t> shot = captured("prize");
-    std::memcpy(T.ball, kept_ball.data(), kept_ball.size());
-    T.ball_size = int32_t(kept_ball.size());
+    std::memcpy(tables.ball, kept_ball.data(), kept_ball.size());
+    tables.ball_size = int32_t(kept_ball.size());
     store_place(0, 0) = kept_place;
     ASSERT_EQ(shot.size(), 64000u);
 
     int32_t size = 0;
-    const uint8_t* box = sprite_frame(T.ui_sprites, T.ui_sprites_size, 44, size);
-    const uint8_t* frame = sprite_frame(T.ui_sprites, T.ui_sprites_size, 70, size);
+    const uint8_t* box = sprite_frame(tables.ui_sprites, tables.ui_sprites_size, 44, size);
+    const uint8_t* frame = sprite_frame(tables.ui_sprites, tables.ui_sprites_size, 70, size);
     ASSERT_NE(box, nullptr);
     ASSERT_NE(frame, nullptr);
-    const int below_box = 32 + zc::rds16(box + 2) + 6;  // past the box and its shadow
-    const int w = zc::rds16(frame), h = zc::rds16(frame + 2);
+    const int below_box = 32 + zel::common::rds16(box + 2) + 6;  // past the box and its shadow
+    const int w = zel::common::rds16(frame), h = zel::common::rds16(frame + 2);
     ASSERT_LE(below_box, 73);
     int outside = 0;
     for (int y = below_box; y < 200; y++)

@@ -7,7 +7,7 @@
 
 #ifdef ZEL_DEMO_GAME
 
-using namespace zg;
+using namespace zel::game;
 using battle_test::BattleTest;
 
 namespace {
@@ -77,7 +77,7 @@ TEST_F(Commands, AOneEnemyTargetIsNotAsked) {
 }
 
 TEST_F(Commands, TheEnemyCursorSkipsTheFallenAndWraps) {
-    T.teams[5] = EnemyTeam{{5, 5, 7, -1, -1}};
+    tables.teams[5] = EnemyTeam{{5, 5, 7, -1, -1}};
     end_battle(kNoBattle);
     set_up_battle(5, 0);
     show_battle_field();
@@ -89,22 +89,22 @@ TEST_F(Commands, TheEnemyCursorSkipsTheFallenAndWraps) {
     EXPECT_EQ(action(0).target, 2);
     EXPECT_EQ(action(1).target, 0);
     EXPECT_EQ(action(2).target, 2);
-    EXPECT_EQ(BT.enemy_cursor, -1);
+    EXPECT_EQ(battle_state.enemy_cursor, -1);
 }
 
 TEST_F(Commands, DisabledIconsCannotBeSelected) {
     // One member: no cooperative magic; silenced: no magic. Both keys end
     // on the attack icon.
     end_battle(kNoBattle);
-    G.party_last = 0;
+    globals.party_last = 0;
     set_up_battle(1, 0);
     show_battle_field();
     member_status(kStatusSilenced, 0) = 2;
     round("+20 tap Right\n+20 tap Left\n+20 tap Return\n+20 tap Return\n");
     EXPECT_EQ(type(0), kActAttack);
     EXPECT_EQ(ally_target_choice(), 0);  // one member: not asked
-    EXPECT_EQ(B.menu_scratch[1], -1);
-    EXPECT_EQ(B.menu_scratch[2], -1);
+    EXPECT_EQ(buffers.menu_scratch[1], -1);
+    EXPECT_EQ(buffers.menu_scratch[2], -1);
     // The disabled icons are drawn in the slate ramp (level 20, recoloured).
     auto s = screen();
     int slate = 0, other = 0;
@@ -130,8 +130,8 @@ TEST_F(Commands, AutomaticFightingTakesOver) {
         EXPECT_EQ(type(m), kActAutoAttack);
         EXPECT_EQ(action(m).target, 0);
     }
-    EXPECT_EQ(BT.auto_mode, 1);
-    EXPECT_EQ(BT.menu_active, 0);
+    EXPECT_EQ(battle_state.auto_mode, 1);
+    EXPECT_EQ(battle_state.menu_active, 0);
 }
 
 TEST_F(Commands, FleeFromTheKeyAndFromTheMoreMenu) {
@@ -153,20 +153,20 @@ TEST_F(Commands, DefendFromTheMoreMenuAndCancellingIt) {
 
 TEST_F(Commands, RepeatUsesThePreviousActionsWithTheirChecks) {
     object(80).w[0] = 3;
-    T.magic[3].cost = 8;
+    tables.magic[3].cost = 8;
     role_attr(0, 33) = 80;  // holds the magic
     role_attr(1, 40) = 80;  // holds it, but has too little MP
     role_attr(1, 10) = 4;
     role_attr(2, 4) = 1;    // sweeps
-    BT.previous_actions[0] = BattleAction{1, kActMagicEnemies, 80, 0, 0};
-    BT.previous_actions[1] = BattleAction{1, kActMagicAllies, 80, 0, 0};
-    BT.previous_actions[2] = BattleAction{1, kActAttack, 0, 0, 0};
+    battle_state.previous_actions[0] = BattleAction{1, kActMagicEnemies, 80, 0, 0};
+    battle_state.previous_actions[1] = BattleAction{1, kActMagicAllies, 80, 0, 0};
+    battle_state.previous_actions[2] = BattleAction{1, kActAttack, 0, 0, 0};
     round("+20 tap R\n");
     EXPECT_EQ(type(0), kActMagicEnemies);
     EXPECT_EQ(action(0).slot, 1);
     EXPECT_EQ(type(1), kActDefend);
     EXPECT_EQ(type(2), kActSweep);
-    EXPECT_EQ(BT.repeat_used, 1);
+    EXPECT_EQ(battle_state.repeat_used, 1);
 }
 
 TEST_F(Commands, RepeatInTheFirstBattleAttacksEnemyZero) {
@@ -179,10 +179,10 @@ TEST_F(Commands, RepeatInTheFirstBattleAttacksEnemyZero) {
 
 TEST_F(Commands, AutomaticMagicPicksACastableMagic) {
     object(80).w[0] = 3;
-    T.magic[3] = MagicRecord{};
-    T.magic[3].type = 0;
-    T.magic[3].cost = 4;
-    T.magic[3].power = 20;
+    tables.magic[3] = MagicRecord{};
+    tables.magic[3].type = 0;
+    tables.magic[3].cost = 4;
+    tables.magic[3].power = 20;
     role_attr(0, 32) = 80;
     role_attr(1, 32) = 80;
     member_status(kStatusSilenced, 1) = 1;
@@ -197,7 +197,7 @@ TEST_F(Commands, AutomaticMagicPicksACastableMagic) {
 
 // One herb, throwable, in the first inventory record.
 static void one_herb() {
-    W.inventory[0] = InventoryItem{70, 1, 0};
+    working.inventory[0] = InventoryItem{70, 1, 0};
     object(70).w[6] = kItemThrowable | kItemConsumed;
     item_cursor = 0;
 }
@@ -214,7 +214,7 @@ TEST_F(Commands, TwoMembersCannotBothThrowTheLastItem) {
     EXPECT_EQ(action(0).target, 0);
     EXPECT_EQ(type(1), kActDefend);
     EXPECT_EQ(type(2), kActDefend);
-    EXPECT_EQ(W.inventory[0].reserved, 1);
+    EXPECT_EQ(working.inventory[0].reserved, 1);
 }
 
 TEST_F(Commands, GoingBackReleasesTheReservation) {
@@ -224,29 +224,29 @@ TEST_F(Commands, GoingBackReleasesTheReservation) {
           "+20 tap W\n+20 tap Return\n+20 tap Right\n+20 tap Return\n+20 tap D\n+20 tap D\n");
     EXPECT_EQ(type(0), kActThrowItem);
     EXPECT_EQ(action(0).target, 1);
-    EXPECT_EQ(W.inventory[0].reserved, 1);
+    EXPECT_EQ(working.inventory[0].reserved, 1);
 }
 
 TEST_F(Commands, RepeatFindsTheItemReservedUpToItsAmount) {
     one_herb();
-    BT.previous_actions[0] = BattleAction{0, kActThrowItem, 70, 5, 0};
-    BT.previous_actions[1] = BattleAction{0, kActThrowItem, 70, 5, 0};
-    BT.previous_actions[2] = BattleAction{-1, kActUseItem, 71, 0, 0};  // none held
+    battle_state.previous_actions[0] = BattleAction{0, kActThrowItem, 70, 5, 0};
+    battle_state.previous_actions[1] = BattleAction{0, kActThrowItem, 70, 5, 0};
+    battle_state.previous_actions[2] = BattleAction{-1, kActUseItem, 71, 0, 0};  // none held
     round("+20 tap R\n");
     EXPECT_EQ(type(0), kActThrowItem);
     EXPECT_EQ(action(0).slot, 0);
     EXPECT_EQ(type(1), kActAttack);
     EXPECT_EQ(type(2), kActDefend);
-    EXPECT_EQ(W.inventory[0].reserved, 1);
+    EXPECT_EQ(working.inventory[0].reserved, 1);
 }
 
 TEST_F(Commands, ReachingAMemberReleasesItsReservation) {
-    W.inventory[3] = InventoryItem{70, 2, 2};
+    working.inventory[3] = InventoryItem{70, 2, 2};
     action(1) = BattleAction{-1, kActUseItem, 70, 3, 0};
     action(2) = BattleAction{0, kActThrowItem, 70, 3, 0};
     keys("+20 tap D\n+20 tap D\n+20 tap D\n");
     choose_commands();
-    EXPECT_EQ(W.inventory[3].reserved, 0);
+    EXPECT_EQ(working.inventory[3].reserved, 0);
     for (int m = 0; m < 3; m++) EXPECT_EQ(type(m), kActDefend);
 }
 

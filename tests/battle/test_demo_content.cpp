@@ -12,7 +12,7 @@
 
 #ifdef ZEL_DEMO_GAME
 
-using namespace zg;
+using namespace zel::game;
 
 namespace {
 
@@ -27,21 +27,21 @@ protected:
     void SetUp() override {
         battle_test::InBattle::SetUp();
         if (IsSkipped()) return;
-        zg::end_battle(zg::kNoBattle);
-        saved_ = std::make_unique<Tables>(T);
+        zel::game::end_battle(zel::game::kNoBattle);
+        saved_ = std::make_unique<Tables>(tables);
         char cwd[1024];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         ASSERT_EQ(chdir(ZEL_DEMO_GAME), 0);
         load_tables();
         ASSERT_EQ(chdir(cwd), 0);
         // Lin and Qiu as a new game has them.
-        G.party_last = 1;
-        W.party[0].role = 0;
-        W.party[1].role = 1;
+        globals.party_last = 1;
+        working.party[0].role = 0;
+        working.party[1].role = 1;
     }
     void TearDown() override {
         battle_test::InBattle::TearDown();
-        if (saved_) T = *saved_;
+        if (saved_) tables = *saved_;
     }
     std::unique_ptr<Tables> saved_;
 };
@@ -75,9 +75,9 @@ TEST_F(DemoContent, TheCrabsVenomIsGivenByTheClawAndBitesEveryRound) {
     start(kBlobs);
     int hp = role_attr(0, 9);
     // The claw's strike runs the venom's script with an enemy acting.
-    BT.enemy_acting = 1;
+    battle_state.enemy_acting = 1;
     run_slot_script(0, object_script(kVenom, 2));
-    BT.enemy_acting = 0;
+    battle_state.enemy_acting = 0;
     ASSERT_EQ(poison_slot(0, 0).object, kVenom);
     EXPECT_EQ(role_attr(0, 9), hp);  // given, not yet biting
     // The end of a round runs the poison slot's script: it bites.
@@ -91,7 +91,7 @@ TEST_F(DemoContent, TheCrabsVenomIsGivenByTheClawAndBitesEveryRound) {
 TEST_F(DemoContent, TheWardenCastsAndCallsOneBlobWhenHurt) {
     start(kWardenTeam);
     // Places 0 and 2 are empty, the warden stands in the middle.
-    ASSERT_EQ(BT.enemy_count, 3);
+    ASSERT_EQ(battle_state.enemy_count, 3);
     ASSERT_EQ(enemy(0).object, 0);
     EnemyInstance& warden = enemy(1);
     EXPECT_EQ(enemy_record(1).magic, kShards);

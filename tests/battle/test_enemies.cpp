@@ -10,7 +10,7 @@
 
 #ifdef ZEL_DEMO_GAME
 
-using namespace zg;
+using namespace zel::game;
 using battle_test::InBattle;
 using battle_test::op;
 using battle_test::script;
@@ -26,8 +26,8 @@ protected:
         // script leaves a mark (the sway step) to tell a cast.
         object(310).w[0] = 30;
         object(310).w[2] = int16_t(script({op(107, 7)}));
-        T.magic[30] = MagicRecord{};
-        T.magic[30].power = 5;
+        tables.magic[30] = MagicRecord{};
+        tables.magic[30].power = 5;
     }
     void heal_all() {
         for (int m = 0; m < 3; m++) role_attr(m, 9) = 100;
@@ -36,11 +36,11 @@ protected:
     // One turn of enemy 0 on member q: 'c' cast, 'a' attacked, '-' lost.
     char turn(int q = 0) {
         heal_all();
-        BT.sway_step = 0;
-        B.menu_scratch[10 + q] = 77;  // an attack writes its block code here
+        battle_state.sway_step = 0;
+        buffers.menu_scratch[10 + q] = 77;  // an attack writes its block code here
         enemy_turn(0, q, 0);
-        if (BT.sway_step == 7) return 'c';
-        return B.menu_scratch[10 + q] == 77 ? '-' : 'a';
+        if (battle_state.sway_step == 7) return 'c';
+        return buffers.menu_scratch[10 + q] == 77 ? '-' : 'a';
     }
 };
 
@@ -77,7 +77,7 @@ TEST_F(Enemies, ANegativeMagicMakesTheEnemySkipItsCastingTurns) {
     enemy_record(0).magic = -1;
     enemy_record(0).magic_rate = 10;
     EXPECT_EQ(turn(), '-');
-    EXPECT_EQ(BT.enemy_acting, 1);  // until the next member's place
+    EXPECT_EQ(battle_state.enemy_acting, 1);  // until the next member's place
 }
 
 TEST_F(Enemies, TheTurnScriptRunsBeforeTheTurn) {
@@ -92,7 +92,7 @@ TEST_F(Enemies, AnAbleMemberBlocksAboutFortyOnePerCent) {
     for (int i = 0; i < n; i++) {
         heal_all();
         enemy_attack(0, 0, 47, 0);
-        int code = B.menu_scratch[10];
+        int code = buffers.menu_scratch[10];
         EXPECT_TRUE(code == -1 || code == 0) << code;
         if (code == -1) {
             blocks++;
@@ -114,7 +114,7 @@ TEST_F(Enemies, AWeakMemberIsCoveredByItsProtector) {
         update_poses();
         ASSERT_EQ(able(0), 1);
         enemy_attack(0, 0, 47, 0);
-        int code = B.menu_scratch[10];
+        int code = buffers.menu_scratch[10];
         EXPECT_TRUE(code == 1 || code == -12) << code;  // never a block of its own
         if (code == -12) {
             covers++;
@@ -130,7 +130,7 @@ TEST_F(Enemies, AWeakMemberIsCoveredByItsProtector) {
         role_attr(0, 9) = 15;
         update_poses();
         enemy_attack(0, 0, 47, 0);
-        EXPECT_EQ(B.menu_scratch[10], 1);
+        EXPECT_EQ(buffers.menu_scratch[10], 1);
     }
 }
 
@@ -161,7 +161,7 @@ TEST_F(Enemies, AGuardHalvesPhysicalDamage) {
 
 TEST_F(Enemies, DefendingAndGuardedMembersDivideMagicByFourOrFive) {
     // Strength 0 gets nothing through; the record's power 60 is divided.
-    T.magic[30].power = 60;
+    tables.magic[30].power = 60;
     bool four = false, five = false;
     for (int seed = 0; seed < 16; seed++) {
         seed_random(uint64_t(seed));
@@ -170,7 +170,7 @@ TEST_F(Enemies, DefendingAndGuardedMembersDivideMagicByFourOrFive) {
         member_status(kStatusGuarded, 1) = 9;
         int x = fighter(1).x;
         enemy_cast(0, 1, 310, 0);
-        int divisor = B.menu_scratch[11];
+        int divisor = buffers.menu_scratch[11];
         ASSERT_TRUE(divisor == 4 || divisor == 5) << divisor;
         EXPECT_EQ(100 - role_attr(1, 9), 60 / divisor);
         EXPECT_EQ(fighter(1).x, x);  // no knockback, no hurt pose
@@ -182,15 +182,15 @@ TEST_F(Enemies, DefendingAndGuardedMembersDivideMagicByFourOrFive) {
 }
 
 TEST_F(Enemies, MagicForEveryMemberReachesTheLivingOnly) {
-    T.magic[30].type = 2;
-    T.magic[30].power = 12;
+    tables.magic[30].type = 2;
+    tables.magic[30].power = 12;
     heal_all();
     role_attr(2, 9) = 0;
     enemy_cast(0, 0, 310, 0);
-    EXPECT_EQ(B.menu_scratch[2], 0);
+    EXPECT_EQ(buffers.menu_scratch[2], 0);
     EXPECT_EQ(role_attr(2, 9), 0);
     for (int m = 0; m < 2; m++) {
-        int divisor = B.menu_scratch[10 + m];
+        int divisor = buffers.menu_scratch[10 + m];
         EXPECT_TRUE(divisor == 1 || divisor == 2) << divisor;  // standing, or bracing in time
         EXPECT_EQ(100 - role_attr(m, 9), 12 / divisor);
     }
@@ -200,10 +200,10 @@ TEST_F(Enemies, TheSecondPlaceCastsWithoutThePause) {
     auto ticks_of_cast = [&](int consecutive) {
         seed_random(3);
         heal_all();
-        BT.consecutive = int16_t(consecutive);
-        uint32_t t0 = eng::zel_host_clock();
+        battle_state.consecutive = int16_t(consecutive);
+        uint32_t t0 = zel::abi::zel_host_clock();
         enemy_cast(0, 0, 310, 0);
-        return int(eng::zel_host_clock() - t0);
+        return int(zel::abi::zel_host_clock() - t0);
     };
     int first = ticks_of_cast(0), second = ticks_of_cast(1);
     EXPECT_GE(first - second, 140);  // about 20 ticks of 10 ms
@@ -214,14 +214,14 @@ TEST_F(Enemies, AStrikeStatusRunsOnTheMemberHit) {
     enemy_record(0).strike_status_object = 312;
     enemy_record(0).strike_status_rate = 10;
     member_status(kStatusFrozen, 0) = 9;  // cannot block
-    BT.sway_step = 0;
+    battle_state.sway_step = 0;
     enemy_attack(0, 0, 47, 0);
-    EXPECT_EQ(BT.sway_step, 9);
+    EXPECT_EQ(battle_state.sway_step, 9);
     // Full poison resistance keeps it away.
     role_attr(0, 22) = 100;
-    BT.sway_step = 0;
+    battle_state.sway_step = 0;
     enemy_attack(0, 0, 47, 0);
-    EXPECT_EQ(BT.sway_step, 0);
+    EXPECT_EQ(battle_state.sway_step, 0);
 }
 
 TEST_F(Enemies, AFallenMembersProtectorRunsItsCoverScript) {
@@ -234,10 +234,10 @@ TEST_F(Enemies, AFallenMembersProtectorRunsItsCoverScript) {
         seed_random(uint64_t(seed));
         heal_all();
         role_attr(1, 9) = 0;  // falls in this turn (a script, say)
-        BT.sway_step = 0;
+        battle_state.sway_step = 0;
         enemy_turn(0, 0, 0);
-        EXPECT_NE(BT.sway_step, 6);
-        covered += BT.sway_step == 5;
+        EXPECT_NE(battle_state.sway_step, 6);
+        covered += battle_state.sway_step == 5;
     }
     EXPECT_GE(covered, 4);  // each of five steps gives it a chance of one half
 }
@@ -252,9 +252,9 @@ TEST_F(Enemies, AMemberLowOnHpCallsForHelp) {
         heal_all();
         role_attr(0, 9) = 9;
         update_poses();
-        BT.sway_step = 0;
+        battle_state.sway_step = 0;
         enemy_turn(0, 2, 0);
-        calls += BT.sway_step == 6;
+        calls += battle_state.sway_step == 6;
     }
     EXPECT_GE(calls, 2);
     EXPECT_LE(calls, 10);
@@ -265,9 +265,9 @@ TEST_F(Enemies, AMemberLowOnHpCallsForHelp) {
         role_attr(0, 9) = 9;
         role_attr(1, 9) = 0;
         update_poses();
-        BT.sway_step = 0;
+        battle_state.sway_step = 0;
         enemy_turn(0, 2, 0);
-        EXPECT_NE(BT.sway_step, 6);
+        EXPECT_NE(battle_state.sway_step, 6);
     }
 }
 
@@ -283,8 +283,8 @@ TEST_F(Enemies, ConfusedEnemiesAttackSlotZeroOrDoNothing) {
     enemy(0).hp = 1;
     enemy_turn(1, 0, 0);
     EXPECT_EQ(enemy(0).hp, 1 - 23);
-    EXPECT_EQ(BT.death_pending, 1);
-    EXPECT_EQ(BT.enemy_acting, 0);
+    EXPECT_EQ(battle_state.death_pending, 1);
+    EXPECT_EQ(battle_state.enemy_acting, 0);
 }
 
 #endif

@@ -6,7 +6,7 @@
 
 #ifdef ZEL_DEMO_GAME
 
-using namespace zg;
+using namespace zel::game;
 using battle_test::BattleTest;
 using battle_test::enemy_colour;
 using battle_test::kBackground;
@@ -50,26 +50,26 @@ TEST_F(Frames, UnderTheCommandMenuOnlyTheTop140RowsAreRedrawn) {
     auto after = screen();
     EXPECT_TRUE(same_rows(before, after, 140, 200));
     EXPECT_FALSE(same_rows(before, after, 0, 140));
-    BT.view_height = 200;
+    battle_state.view_height = 200;
     draw_battle_frames(1, 0);
     EXPECT_FALSE(same_rows(after, screen(), 140, 200));
 }
 
 TEST_F(Frames, TwelveRisingNumbersAtMost) {
     for (int i = 1; i <= 13; i++) add_floating_number(100, 100, i, 1);
-    for (int i = 0; i < kFloatingNumbers; i++) EXPECT_EQ(BT.numbers[i].value, i + 1);
+    for (int i = 0; i < kFloatingNumbers; i++) EXPECT_EQ(battle_state.numbers[i].value, i + 1);
     add_floating_number(50, 3, 0, 0);    // nothing for 0
     add_floating_number(50, 3, -4, 0);
     free_floating_numbers();
     add_floating_number(50, 3, 8, 0);
-    EXPECT_EQ(BT.numbers[0].y, 15);      // raised to 15
-    EXPECT_EQ(BT.numbers[0].frames_left, 10);
-    EXPECT_EQ(BT.numbers[1].frames_left, 0);
+    EXPECT_EQ(battle_state.numbers[0].y, 15);      // raised to 15
+    EXPECT_EQ(battle_state.numbers[0].frames_left, 10);
+    EXPECT_EQ(battle_state.numbers[1].frames_left, 0);
     draw_battle_frames(1, 0);
-    EXPECT_EQ(BT.numbers[0].y, 14);
-    EXPECT_EQ(BT.numbers[0].frames_left, 9);
+    EXPECT_EQ(battle_state.numbers[0].y, 14);
+    EXPECT_EQ(battle_state.numbers[0].frames_left, 9);
     draw_battle_frames(9, 0);
-    EXPECT_EQ(BT.numbers[0].frames_left, 0);  // free again
+    EXPECT_EQ(battle_state.numbers[0].frames_left, 0);  // free again
 }
 
 TEST_F(Frames, ANumberIsDrawnInFrontOfEverything) {
@@ -87,12 +87,12 @@ TEST_F(Frames, ANumberIsDrawnInFrontOfEverything) {
 }
 
 TEST_F(Frames, IdlePeriodsAnimateHoldOrHide) {
-    T.enemies[0].idle_period = 99;
+    tables.enemies[0].idle_period = 99;
     enemy_record(0).idle_period = 99;
     enemy_record(1).idle_period = 2;
-    BT.idle_animation = 1;
+    battle_state.idle_animation = 1;
     enemy(0).frame = 1;
-    BT.frame_counter = 0;
+    battle_state.frame_counter = 0;
     draw_battle_frames(5, 0);  // counts 0, 2, 4 advance
     EXPECT_EQ(enemy(0).frame, 1);
     EXPECT_EQ(enemy(1).frame, 0);  // 0 -> 1 -> 2 -> 0 over three idle frames
@@ -112,87 +112,87 @@ TEST_F(Frames, IdlePeriodsAnimateHoldOrHide) {
 }
 
 TEST_F(Frames, AFlashBrightensOnceAndIsCleared) {
-    BT.idle_animation = 0;
-    BT.enemy_flash[1] = 1;
-    BT.member_flash[0] = 1;
+    battle_state.idle_animation = 0;
+    battle_state.enemy_flash[1] = 1;
+    battle_state.member_flash[0] = 1;
     draw_battle_frames(1, 0);
     auto s = screen();
     EXPECT_EQ(count(s, uint8_t(enemy_colour(1, 0) + 6)), 24 * 28);
     EXPECT_EQ(count(s, uint8_t(pose_colour(kPoseStand) + 6)), 16 * 32);
-    EXPECT_EQ(BT.enemy_flash[1], 0);
-    EXPECT_EQ(BT.member_flash[0], 0);
+    EXPECT_EQ(battle_state.enemy_flash[1], 0);
+    EXPECT_EQ(battle_state.member_flash[0], 0);
 }
 
 TEST_F(Frames, EffectsPlayTheirFramesAndLeaveMarks) {
-    T.magic[1] = MagicRecord{};
-    T.magic[1].effect = 0;
-    T.magic[1].leave_mark = 1;
+    tables.magic[1] = MagicRecord{};
+    tables.magic[1].effect = 0;
+    tables.magic[1].leave_mark = 1;
     load_effect_sprites(1);
-    BT.effect_count = 1;
-    BT.effect_places[1] = EffectPlace{160, 60, 0};
-    int16_t before = BT.frame_counter;
+    battle_state.effect_count = 1;
+    battle_state.effect_places[1] = EffectPlace{160, 60, 0};
+    int16_t before = battle_state.frame_counter;
     play_effect(1, 0, 10);
-    EXPECT_EQ(BT.frame_counter - before, 4);
-    EXPECT_EQ(BT.effect_frame, 3);
+    EXPECT_EQ(battle_state.frame_counter - before, 4);
+    EXPECT_EQ(battle_state.effect_frame, 3);
     // The last frame stays in the background.
     EXPECT_EQ(count(std::vector<uint8_t>(saved_background(), saved_background() + 64000), kEffectColour + 3), 100);
     // Above 54 the pool keeps what it holds; a wave of 9 or more leaves no mark.
     std::memset(saved_background(), kBackground, 64000);
     std::memset(scene_image(), kBackground, 64000);
-    T.magic[2] = T.magic[1];
-    T.magic[2].effect = 60;
+    tables.magic[2] = tables.magic[1];
+    tables.magic[2].effect = 60;
     load_effect_sprites(2);
-    BT.field_wave = 9;
-    before = BT.frame_counter;
+    battle_state.field_wave = 9;
+    before = battle_state.frame_counter;
     play_effect(2, 0, 10);
-    EXPECT_EQ(BT.frame_counter - before, 4);
+    EXPECT_EQ(battle_state.frame_counter - before, 4);
     EXPECT_EQ(count(std::vector<uint8_t>(saved_background(), saved_background() + 64000), kEffectColour + 3), 0);
-    BT.field_wave = 0;
-    BT.effect_count = 0;
+    battle_state.field_wave = 0;
+    battle_state.effect_count = 0;
 }
 
 TEST_F(Frames, ShakeFramesAfterAnEffect) {
-    T.magic[1] = MagicRecord{};
-    T.magic[1].effect = 0;
-    T.magic[1].shake_frames = 3;
-    T.magic[1].repeats = 1;
+    tables.magic[1] = MagicRecord{};
+    tables.magic[1].effect = 0;
+    tables.magic[1].shake_frames = 3;
+    tables.magic[1].repeats = 1;
     load_effect_sprites(1);
-    int16_t before = BT.frame_counter;
+    int16_t before = battle_state.frame_counter;
     play_effect(1, 2, 10);
-    EXPECT_EQ(BT.frame_counter - before, 2 * 2 + 3);  // frames 2 and 3, twice, then the shake
-    EXPECT_EQ(BT.shake, 0);
+    EXPECT_EQ(battle_state.frame_counter - before, 2 * 2 + 3);  // frames 2 and 3, twice, then the shake
+    EXPECT_EQ(battle_state.shake, 0);
 }
 
 TEST_F(Frames, TheDeathEffectTakesTheFallenAway) {
     enemy(0).hp = 0;
     death_effect();
-    BT.enemy_hp_before[0] = 0;
+    battle_state.enemy_hp_before[0] = 0;
     auto s = screen();
     EXPECT_EQ(count(s, enemy_colour(0, enemy(0).frame)), 0);
     EXPECT_EQ(count(s, enemy_colour(1, enemy(1).frame)), 24 * 28);
     EXPECT_EQ(count(std::vector<uint8_t>(scene_image(), scene_image() + 64000), kBackground), 64000);
     // A slot that has just died is still shown until its HP before is updated.
-    BT.enemy_hp_before[1] = 60;
+    battle_state.enemy_hp_before[1] = 60;
     enemy(1).hp = 0;
     draw_battle_frames(1, 0);
     EXPECT_GT(count(screen(), enemy_colour(1, enemy(1).frame)), 0);
 }
 
 TEST_F(Frames, ASummonTakesThePartysPlace) {
-    T.magic[4] = MagicRecord{};
-    T.magic[4].lift = 1;         // F.MKF entry 11
-    T.magic[4].frame_delay = 2;  // appearance frames
-    T.magic[4].lead_in = 2;
-    T.magic[4].effect = 0;
-    BT.summon_shown = 1;
+    tables.magic[4] = MagicRecord{};
+    tables.magic[4].lift = 1;         // F.MKF entry 11
+    tables.magic[4].frame_delay = 2;  // appearance frames
+    tables.magic[4].lead_in = 2;
+    tables.magic[4].effect = 0;
+    battle_state.summon_shown = 1;
     show_summon(4, 80);
-    EXPECT_EQ(BT.summon_x, 240);
-    EXPECT_EQ(BT.summon_y, 165);
+    EXPECT_EQ(battle_state.summon_x, 240);
+    EXPECT_EQ(battle_state.summon_y, 165);
     draw_battle_frames(1, 0);
     auto s = screen();
-    EXPECT_EQ(count(s, pose_colour(BT.summon_frame)), 16 * 32);
+    EXPECT_EQ(count(s, pose_colour(battle_state.summon_frame)), 16 * 32);
     EXPECT_EQ(count(s, pose_colour(kPoseStand)), 0);
-    BT.summon_shown = 0;
+    battle_state.summon_shown = 0;
     load_fighter_sprites();
     summon_dissolve();
     draw_battle_frames(1, 0);
@@ -200,10 +200,10 @@ TEST_F(Frames, ASummonTakesThePartysPlace) {
 }
 
 TEST_F(Frames, HiddenPartyIsNotShown) {
-    BT.hidden_rounds = 2;
+    battle_state.hidden_rounds = 2;
     draw_battle_frames(1, 0);
     EXPECT_EQ(count(screen(), pose_colour(kPoseStand)), 0);
-    BT.hidden_rounds = 0;
+    battle_state.hidden_rounds = 0;
 }
 
 #endif

@@ -11,7 +11,7 @@
 
 #ifdef ZEL_DEMO_GAME
 
-using namespace zg;
+using namespace zel::game;
 using battle_test::InBattle;
 using battle_test::op;
 using battle_test::script;
@@ -23,19 +23,19 @@ protected:
     void SetUp() override {
         InBattle::SetUp();
         if (IsSkipped()) return;
-        std::copy(std::begin(T.level_table), std::end(T.level_table), saved_levels_);
+        std::copy(std::begin(tables.level_table), std::end(tables.level_table), saved_levels_);
     }
     void TearDown() override {
-        std::copy(std::begin(saved_levels_), std::end(saved_levels_), T.level_table);
+        std::copy(std::begin(saved_levels_), std::end(saved_levels_), tables.level_table);
         InBattle::TearDown();
     }
     // A level table no reward of these tests leaves.
-    static void no_rises() { std::fill(std::begin(T.level_table), std::end(T.level_table), int16_t(30000)); }
+    static void no_rises() { std::fill(std::begin(tables.level_table), std::end(tables.level_table), int16_t(30000)); }
     // Game time, in ticks, that distributing the reward took.
     static int ticks_of(int reward) {
-        uint32_t t0 = eng::zel_host_clock();
+        uint32_t t0 = zel::abi::zel_host_clock();
         distribute_experience(reward);
-        return int(eng::zel_host_clock() - t0) / 10;
+        return int(zel::abi::zel_host_clock() - t0) / 10;
     }
     int16_t saved_levels_[kLevelTableBytes / 2];
 };
@@ -105,7 +105,7 @@ TEST_F(Rewards, SeveralLevelsRiseOneAtATime) {
 TEST_F(Rewards, AtLevelNinetyNineThePointsAreSpentWithoutEffect) {
     role_attr(1, 9) = role_attr(2, 9) = 0;
     role_attr(0, 6) = 99;
-    int need = T.level_table[99];
+    int need = tables.level_table[99];
     ASSERT_GT(need, 0);
     int ticks = ticks_of(need + 5);
     EXPECT_EQ(role_attr(0, 6), 99);
@@ -117,7 +117,7 @@ TEST_F(Rewards, AtLevelNinetyNineThePointsAreSpentWithoutEffect) {
 
 TEST_F(Rewards, ALevelThatCannotBeLeftStopsTheRises) {
     role_attr(1, 9) = role_attr(2, 9) = 0;
-    T.level_table[1] = 0;  // damaged data
+    tables.level_table[1] = 0;  // damaged data
     distribute_experience(100);
     EXPECT_EQ(role_attr(0, 6), 1);
     EXPECT_EQ(experience(0, 0).points, 100);
@@ -128,7 +128,7 @@ TEST_F(Rewards, AFallenMemberGetsNoExperienceButLearnsAndRises) {
     role_attr(1, 9) = 0;
     role_attr(1, 10) = 4;
     end_battle(kVictory);
-    EXPECT_EQ(G.money, 14);
+    EXPECT_EQ(globals.money, 14);
     EXPECT_EQ(experience(0, 1).points, 0);
     EXPECT_EQ(experience(0, 0).points, 20 - 16);  // the others rose a level
     EXPECT_EQ(role_attr(0, 6), 2);
@@ -139,28 +139,28 @@ TEST_F(Rewards, AFallenMemberGetsNoExperienceButLearnsAndRises) {
 }
 
 TEST_F(Rewards, AVictoryWorthNothingShowsNothingButStillEndsAsOne) {
-    T.enemies[0].experience = T.enemies[1].experience = 0;
-    T.enemies[0].money = T.enemies[1].money = 0;
-    T.enemies[0].collect_value = 3;
+    tables.enemies[0].experience = tables.enemies[1].experience = 0;
+    tables.enemies[0].money = tables.enemies[1].money = 0;
+    tables.enemies[0].collect_value = 3;
     object(5).w[3] = int16_t(script({op(51, 0)}));  // the defeat script collects
     start(1);
     role_attr(0, 9) = 40;
-    G.collect_value = 0;
-    G.sound_available = G.music_on = true;
+    globals.collect_value = 0;
+    globals.sound_available = globals.music_on = true;
     music.last_music = -7;
     auto before = screen();
-    uint32_t t0 = eng::zel_host_clock();
+    uint32_t t0 = zel::abi::zel_host_clock();
     end_battle(kVictory);
-    EXPECT_EQ(eng::zel_host_clock() - t0, 0u);  // no box waits
+    EXPECT_EQ(zel::abi::zel_host_clock() - t0, 0u);  // no box waits
     EXPECT_EQ(screen(), before);
     EXPECT_EQ(music.last_music, -7);            // no victory music
-    EXPECT_EQ(G.collect_value, 3);              // the defeat script ran
+    EXPECT_EQ(globals.collect_value, 3);              // the defeat script ran
     EXPECT_EQ(role_attr(0, 9), 70);             // the half healing
-    G.sound_available = G.music_on = false;
+    globals.sound_available = globals.music_on = false;
 }
 
 TEST_F(Rewards, TheVictoryMusicSaysWhetherTheBattleCouldBeFled) {
-    G.sound_available = G.music_on = true;
+    globals.sound_available = globals.music_on = true;
     end_battle(kVictory);
     EXPECT_EQ(music.last_music, 3);  // flee permission 1
     set_up_battle(1, 0);
@@ -168,7 +168,7 @@ TEST_F(Rewards, TheVictoryMusicSaysWhetherTheBattleCouldBeFled) {
     end_battle(kVictory);
     EXPECT_EQ(music.last_music, 2);
     stop_midi();
-    G.sound_available = G.music_on = false;
+    globals.sound_available = globals.music_on = false;
 }
 
 #endif

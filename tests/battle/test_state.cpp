@@ -9,20 +9,20 @@
 #include "game/shell/world.h"
 #include "game/core/random.h"
 
-using namespace zg;
+using namespace zel::game;
 
 namespace {
 
 class BattleState : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::memset(&BT, 0, sizeof BT);
-        std::memset(W.party, 0, sizeof W.party);
-        std::memset(T.roles, 0, sizeof T.roles);
-        std::memset(W.effects, 0, sizeof W.effects);
-        for (int m = 0; m < 3; m++) W.party[m].role = int16_t(m);
-        BT.party_count = 3, BT.last_member = 2;
-        BT.enemy_count = 4, BT.last_enemy = 3;
+        std::memset(&battle_state, 0, sizeof battle_state);
+        std::memset(working.party, 0, sizeof working.party);
+        std::memset(tables.roles, 0, sizeof tables.roles);
+        std::memset(working.effects, 0, sizeof working.effects);
+        for (int m = 0; m < 3; m++) working.party[m].role = int16_t(m);
+        battle_state.party_count = 3, battle_state.last_member = 2;
+        battle_state.enemy_count = 4, battle_state.last_enemy = 3;
         seed_random(7);
     }
 };
@@ -39,9 +39,9 @@ TEST_F(BattleState, RecordsKeepTheirLayouts) {
     EXPECT_EQ(offsetof(FloatingNumber, frames_left), 8u);
     // Status (s, slot) lies at s + 16 x slot.
     member_status(3, 2) = 5;
-    EXPECT_EQ(BT.member_status[3 + 16 * 2], 5);
+    EXPECT_EQ(battle_state.member_status[3 + 16 * 2], 5);
     enemy_poison(15, 4).object = 9;
-    EXPECT_EQ(BT.enemy_poison[15 + 16 * 4].object, 9);
+    EXPECT_EQ(battle_state.enemy_poison[15 + 16 * 4].object, 9);
 }
 
 TEST_F(BattleState, IndicesFromTheDataNeverReachOutside) {
@@ -52,8 +52,8 @@ TEST_F(BattleState, IndicesFromTheDataNeverReachOutside) {
     fighter(10).pose = 3;
     action(8).type = 4;
     member_hp(5) = 50;
-    for (int16_t v : BT.member_status) EXPECT_EQ(v, 0);
-    for (int16_t v : BT.enemy_status) EXPECT_EQ(v, 0);
+    for (int16_t v : battle_state.member_status) EXPECT_EQ(v, 0);
+    for (int16_t v : battle_state.enemy_status) EXPECT_EQ(v, 0);
     EXPECT_EQ(enemy(5).hp, 0);
     EXPECT_EQ(member_hp(-1), 0);
     EXPECT_EQ(enemy_table_record(100000).hp, 0);
@@ -63,7 +63,7 @@ TEST_F(BattleState, IndicesFromTheDataNeverReachOutside) {
 }
 
 TEST_F(BattleState, EnemyPlacesComeFromTheRowsOfTheirCount) {
-    for (int k = 0; k < kEnemyPositionRecords; k++) T.enemy_positions[k] = Point16{int16_t(100 + k), int16_t(k)};
+    for (int k = 0; k < kEnemyPositionRecords; k++) tables.enemy_positions[k] = Point16{int16_t(100 + k), int16_t(k)};
     // A battle with three places uses records 10, 11, 12.
     EXPECT_EQ(enemy_position(3, 0).x, 110);
     EXPECT_EQ(enemy_position(3, 2).x, 112);
@@ -125,10 +125,10 @@ TEST_F(BattleState, RandomLivingMemberSkipsTheFallen) {
 }
 
 TEST_F(BattleState, FieldModifiersScaleTheirElementOnly) {
-    G.battle_field = 3;
-    T.fields[3].element[0] = -5;  // element 1 halved
-    T.fields[3].element[1] = 10;  // element 2 doubled
-    T.fields[3].element[2] = -10; // element 3 gone
+    globals.battle_field = 3;
+    tables.fields[3].element[0] = -5;  // element 1 halved
+    tables.fields[3].element[1] = 10;  // element 2 doubled
+    tables.fields[3].element[2] = -10; // element 3 gone
     EXPECT_EQ(apply_field_modifier(40, 1), 20);
     EXPECT_EQ(apply_field_modifier(40, 2), 80);
     EXPECT_EQ(apply_field_modifier(40, 3), 0);
@@ -137,7 +137,7 @@ TEST_F(BattleState, FieldModifiersScaleTheirElementOnly) {
     // Halves go to the even neighbour: 5 x 0.5 = 2.5 -> 2, 7 x 0.5 = 3.5 -> 4.
     EXPECT_EQ(apply_field_modifier(5, 1), 2);
     EXPECT_EQ(apply_field_modifier(7, 1), 4);
-    T.fields[3] = BattleFieldRecord{};
+    tables.fields[3] = BattleFieldRecord{};
 }
 
 TEST_F(BattleState, ResistancesByElement) {
@@ -165,7 +165,7 @@ TEST_F(BattleState, TheEndOfABattleClearsBothSides) {
     member_status(8, 2) = 3;
     enemy_status(1, 4) = 3;
     action(2).type = kActDefend;
-    BT.previous_actions[2].type = kActDefend;
+    battle_state.previous_actions[2].type = kActDefend;
     clear_battle_records();
     EXPECT_EQ(enemy(1).hp, 0);
     EXPECT_EQ(fighter(9).pose, 0);
@@ -174,5 +174,5 @@ TEST_F(BattleState, TheEndOfABattleClearsBothSides) {
     EXPECT_EQ(member_status(8, 2), 0);
     EXPECT_EQ(enemy_status(1, 4), 0);
     // The previous actions stay for the repeat command of the next battle.
-    EXPECT_EQ(BT.previous_actions[2].type, kActDefend);
+    EXPECT_EQ(battle_state.previous_actions[2].type, kActDefend);
 }

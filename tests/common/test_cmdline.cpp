@@ -10,7 +10,7 @@ namespace {
 
 enum { kData, kHeadless, kYes, kHelp };
 
-const zc::OptionSpec kTable[] = {
+const zel::common::OptionSpec kTable[] = {
     {kData, "data", 0, "DIR", "the game folder", true},
     {kHeadless, "headless", 0, nullptr, "no window"},
     {kYes, "yes", 'y', nullptr, "without asking"},
@@ -19,7 +19,7 @@ const zc::OptionSpec kTable[] = {
 
 struct Parse {
     bool ok;
-    zc::CommandLine line;
+    zel::common::CommandLine line;
     std::string error;
 };
 
@@ -28,7 +28,7 @@ Parse parse(std::vector<std::string> words) {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     Parse p;
-    p.ok = zc::parse_command_line(kTable, int(argv.size()), argv.data(), p.line, p.error);
+    p.ok = zel::common::parse_command_line(kTable, int(argv.size()), argv.data(), p.line, p.error);
     return p;
 }
 
@@ -89,15 +89,15 @@ TEST(CommandLine, WrongCommandLinesSayWhat) {
 }
 
 TEST(CommandLine, HelpListsEveryOptionInItsColumn) {
-    EXPECT_EQ(zc::options_help(kTable),
+    EXPECT_EQ(zel::common::options_help(kTable),
               "  --data DIR         the game folder\n"
               "  --headless         no window\n"
               "  -y, --yes          without asking\n"
               "  -h, --help         this help\n"
               "                     and a second line\n");
-    EXPECT_EQ(zc::find_option(kTable, "data")->id, kData);
-    EXPECT_TRUE(zc::find_option(kTable, "data")->setting);
-    EXPECT_EQ(zc::find_option(kTable, "dat"), nullptr);  // settings files name them whole
+    EXPECT_EQ(zel::common::find_option(kTable, "data")->id, kData);
+    EXPECT_TRUE(zel::common::find_option(kTable, "data")->setting);
+    EXPECT_EQ(zel::common::find_option(kTable, "dat"), nullptr);  // settings files name them whole
 }
 
 }  // namespace

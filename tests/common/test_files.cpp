@@ -51,12 +51,12 @@ TEST(FindEntry, ExactNameFirstThenAnyCase) {
         const char* found;
     } cases[] = {{"game.txt", "Game.TXT"}, {"GAME.txt", "Game.TXT"}, {"data.mkf", "data.mkf"},
                  {"DATA.MKF", "DATA.MKF"}, {"missing", ""}};
-    for (const Case& c : cases) EXPECT_EQ(zc::find_entry(f.dir.string(), c.name), c.found) << c.name;
-    EXPECT_EQ(zc::find_entry((f.dir / "nowhere").string(), "x"), "");
+    for (const Case& c : cases) EXPECT_EQ(zel::common::find_entry(f.dir.string(), c.name), c.found) << c.name;
+    EXPECT_EQ(zel::common::find_entry((f.dir / "nowhere").string(), "x"), "");
 
     int dirfd = open(f.dir.c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(dirfd, 0);
-    std::vector<std::string> both = zc::matching_entries(dirfd, "Data.Mkf");
+    std::vector<std::string> both = zel::common::matching_entries(dirfd, "Data.Mkf");
     close(dirfd);
     std::sort(both.begin(), both.end());
     EXPECT_EQ(both, (std::vector<std::string>{"DATA.MKF", "data.mkf"}));
@@ -67,20 +67,20 @@ TEST(FindEntry, PathsResolvedComponentByComponent) {
     fs::create_directories(f.dir / "Sounds");
     f.put("Sounds/Voc.MKF");
     std::string out;
-    EXPECT_TRUE(zc::resolve_path((f.dir / "SOUNDS\\voc.mkf").string(), out));
+    EXPECT_TRUE(zel::common::resolve_path((f.dir / "SOUNDS\\voc.mkf").string(), out));
     EXPECT_EQ(out, (f.dir / "Sounds/Voc.MKF").string());
-    EXPECT_FALSE(zc::resolve_path((f.dir / "sounds/none.mkf").string(), out));
+    EXPECT_FALSE(zel::common::resolve_path((f.dir / "sounds/none.mkf").string(), out));
 }
 
 TEST(MakeFolders, ParentsMadeFilesRefused) {
     Folder f;
-    EXPECT_TRUE(zc::make_folders((f.dir / "a/b/c").string()));
+    EXPECT_TRUE(zel::common::make_folders((f.dir / "a/b/c").string()));
     EXPECT_TRUE(fs::is_directory(f.dir / "a/b/c"));
-    EXPECT_TRUE(zc::make_folders((f.dir / "a/b").string()));  // already there
+    EXPECT_TRUE(zel::common::make_folders((f.dir / "a/b").string()));  // already there
     f.put("file");
-    EXPECT_FALSE(zc::make_folders((f.dir / "file").string()));
-    EXPECT_FALSE(zc::make_folders((f.dir / "file/below").string()));
-    EXPECT_FALSE(zc::make_folders(""));
+    EXPECT_FALSE(zel::common::make_folders((f.dir / "file").string()));
+    EXPECT_FALSE(zel::common::make_folders((f.dir / "file/below").string()));
+    EXPECT_FALSE(zel::common::make_folders(""));
 }
 
 TEST(ReplaceFile, NewContentWholeLinkReplacedNotFollowed) {
@@ -88,13 +88,13 @@ TEST(ReplaceFile, NewContentWholeLinkReplacedNotFollowed) {
     std::string target = f.put("target", "kept");
     std::string path = (f.dir / "file").string();
     ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
-    EXPECT_EQ(zc::replace_file(path, "new", 3), 0);
+    EXPECT_EQ(zel::common::replace_file(path, "new", 3), 0);
     EXPECT_EQ(read(path), "new");
     EXPECT_EQ(read(target), "kept");
     struct stat st;
     ASSERT_EQ(lstat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(zc::replace_file(path, "", 0, {.permissions = 0640}), 0);
+    EXPECT_EQ(zel::common::replace_file(path, "", 0, {.permissions = 0640}), 0);
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(st.st_size, 0);
@@ -105,18 +105,18 @@ int sync_fails(int) { return errno = EIO, -1; }
 
 TEST(ReplaceFile, FailureKeepsOldFileAndLeavesNoTemporary) {
     struct Case {
-        zc::ReplaceStyle style;
+        zel::common::ReplaceStyle style;
         int error;
     } cases[] = {{{.write = write_nothing}, ENOSPC}, {{.sync = sync_fails}, EIO}};
     for (const Case& c : cases) {
         Folder f;
         std::string path = f.put("save", "old");
-        EXPECT_EQ(zc::replace_file(path, "new", 3, c.style), c.error);
+        EXPECT_EQ(zel::common::replace_file(path, "new", 3, c.style), c.error);
         EXPECT_EQ(read(path), "old");
         EXPECT_EQ(std::distance(fs::directory_iterator(f.dir), fs::directory_iterator()), 1);
     }
     Folder f;
-    EXPECT_EQ(zc::replace_file((f.dir / "no/such/folder").string(), "x", 1), ENOENT);
+    EXPECT_EQ(zel::common::replace_file((f.dir / "no/such/folder").string(), "x", 1), ENOENT);
 }
 
 TEST(ReplaceFile, StaleTemporaryRemovedFreshOneKept) {
@@ -125,7 +125,7 @@ TEST(ReplaceFile, StaleTemporaryRemovedFreshOneKept) {
     auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
     fs::last_write_time(stale, old);
     fs::last_write_time(other, old);
-    EXPECT_EQ(zc::replace_file((f.dir / "save").string(), "x", 1), 0);
+    EXPECT_EQ(zel::common::replace_file((f.dir / "save").string(), "x", 1), 0);
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(fresh));
     EXPECT_TRUE(fs::exists(other));

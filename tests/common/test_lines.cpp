@@ -20,7 +20,7 @@ TEST(UncommentedLines, CommentsCutLineNumbersKept) {
         {"a\r\n#b\r\n", {"a\r", ""}},
         {"#\n#\n#", {"", "", ""}},
     };
-    for (const Case& c : cases) EXPECT_EQ(zc::uncommented_lines(c.text), c.lines) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(zel::common::uncommented_lines(c.text), c.lines) << c.text;
 }
 
 }  // namespace

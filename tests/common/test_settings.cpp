@@ -34,7 +34,7 @@ TEST(Settings, ValuesAsPeopleWriteThem) {
         {"# comment\n; comment\n\n[zel]\nmode = 2\n", "mode", "2"},
     };
     for (const Case& c : cases) {
-        zc::SettingsFile f = zc::parse_settings(c.text);
+        zel::common::SettingsFile f = zel::common::parse_settings(c.text);
         ASSERT_EQ(f.entries.size(), 1u) << c.text;
         EXPECT_EQ(f.entries[0].name, c.name) << c.text;
         EXPECT_EQ(f.entries[0].value, c.value) << c.text;
@@ -43,7 +43,7 @@ TEST(Settings, ValuesAsPeopleWriteThem) {
 }
 
 TEST(Settings, BadLinesAreReportedByNumberAndTheRestIsRead) {
-    zc::SettingsFile f = zc::parse_settings("mode = 1\njust words\n= 4\nfont = \"/open\n[open\nscale = 3\n");
+    zel::common::SettingsFile f = zel::common::parse_settings("mode = 1\njust words\n= 4\nfont = \"/open\n[open\nscale = 3\n");
     ASSERT_EQ(f.entries.size(), 2u);
     EXPECT_EQ(f.entries[0].value, "1");
     EXPECT_EQ(f.entries[1].line, 6);
@@ -57,7 +57,7 @@ TEST(Settings, BadLinesAreReportedByNumberAndTheRestIsRead) {
 }
 
 TEST(Settings, TextAfterTheClosingQuoteIsAProblem) {
-    zc::SettingsFile f = zc::parse_settings("font = \"a\" b\n");
+    zel::common::SettingsFile f = zel::common::parse_settings("font = \"a\" b\n");
     EXPECT_TRUE(f.entries.empty());
     ASSERT_EQ(f.problems.size(), 1u);
     EXPECT_EQ(f.problems[0].why, "text after the closing quote");
@@ -68,7 +68,7 @@ TEST(Settings, SectionsAndRawValues) {
     // written, blanks, quotes and # included.
     const char* text = "\xEF\xBB\xBF; Values\r\n[HKEY_LOCAL_MACHINE\\Software\\Zel]\r\nRootDir= /games/#1 \"x\"\r\n"
                        "[Other]\nName=v ; w\n";
-    zc::SettingsFile f = zc::parse_settings(text, {.raw_values = true});
+    zel::common::SettingsFile f = zel::common::parse_settings(text, {.raw_values = true});
     ASSERT_EQ(f.entries.size(), 2u);
     EXPECT_EQ(f.entries[0].section, "HKEY_LOCAL_MACHINE\\Software\\Zel");
     EXPECT_EQ(f.entries[0].name, "RootDir");
@@ -78,10 +78,10 @@ TEST(Settings, SectionsAndRawValues) {
 }
 
 TEST(Settings, EmptyAndMissing) {
-    EXPECT_TRUE(zc::parse_settings("").entries.empty());
-    EXPECT_TRUE(zc::parse_settings("\xEF\xBB\xBF").problems.empty());
-    zc::SettingsFile f;
-    EXPECT_FALSE(zc::read_settings_file("/proc/self/no-such-file", f));
+    EXPECT_TRUE(zel::common::parse_settings("").entries.empty());
+    EXPECT_TRUE(zel::common::parse_settings("\xEF\xBB\xBF").problems.empty());
+    zel::common::SettingsFile f;
+    EXPECT_FALSE(zel::common::read_settings_file("/proc/self/no-such-file", f));
 }
 
 }  // namespace
@@ -107,10 +107,10 @@ TEST(Settings, OneSettingIsWrittenBackAndTheRestKept) {
         {"", "bindings", "search:K, menu:Escape", "bindings = search:K, menu:Escape\n"},
     };
     for (const auto& c : cases) {
-        std::string out = zc::set_setting(c.text, c.name, c.value);
+        std::string out = zel::common::set_setting(c.text, c.name, c.value);
         EXPECT_EQ(out, c.expected) << c.text;
         // Read back, it gives the value.
-        zc::SettingsFile f = zc::parse_settings(out);
+        zel::common::SettingsFile f = zel::common::parse_settings(out);
         ASSERT_FALSE(f.entries.empty());
         std::string last;
         for (const auto& e : f.entries)
@@ -124,18 +124,18 @@ TEST(Settings, SavingCreatesTheFileAndReplacesItWhole) {
     std::string dir = mkdtemp(tmpl);
     std::string path = dir + "/zel/zel.ini";
     std::string why;
-    ASSERT_TRUE(zc::save_setting(path, "scale", "2", why)) << why;
-    ASSERT_TRUE(zc::save_setting(path, "music-volume", "40", why)) << why;
-    ASSERT_TRUE(zc::save_setting(path, "scale", "3", why)) << why;
+    ASSERT_TRUE(zel::common::save_setting(path, "scale", "2", why)) << why;
+    ASSERT_TRUE(zel::common::save_setting(path, "music-volume", "40", why)) << why;
+    ASSERT_TRUE(zel::common::save_setting(path, "scale", "3", why)) << why;
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(zc::read_whole_file(path, bytes));
+    ASSERT_TRUE(zel::common::read_whole_file(path, bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "scale = 3\nmusic-volume = 40\n");
     // No temporary file is left beside it.
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir + "/zel")) files += e.is_regular_file();
     EXPECT_EQ(files, 1);
     // A folder where the file should be: an error, not a crash.
-    EXPECT_FALSE(zc::save_setting(dir + "/zel", "scale", "1", why));
+    EXPECT_FALSE(zel::common::save_setting(dir + "/zel", "scale", "1", why));
     EXPECT_FALSE(why.empty());
     std::filesystem::remove_all(dir);
 }

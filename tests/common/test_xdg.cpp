@@ -46,8 +46,8 @@ TEST(XdgFolders, AbsoluteVariablesRelativeOnesIgnored) {
     for (const Case& c : cases) {
         if (c.value) setenv("XDG_CONFIG_HOME", c.value, 1), setenv("XDG_DATA_HOME", c.value, 1);
         else unsetenv("XDG_CONFIG_HOME"), unsetenv("XDG_DATA_HOME");
-        EXPECT_EQ(zc::config_home(), c.config) << (c.value ? c.value : "unset");
-        EXPECT_EQ(zc::data_home(), c.data) << (c.value ? c.value : "unset");
+        EXPECT_EQ(zel::common::config_home(), c.config) << (c.value ? c.value : "unset");
+        EXPECT_EQ(zel::common::data_home(), c.data) << (c.value ? c.value : "unset");
     }
 }
 
@@ -55,9 +55,9 @@ TEST(XdgFolders, NoHomeVariableFallsBackToThePasswordDatabase) {
     Environment keep;
     unsetenv("HOME");
     unsetenv("XDG_CONFIG_HOME");
-    std::string home = zc::home_folder();
+    std::string home = zel::common::home_folder();
     EXPECT_FALSE(home.empty());
-    EXPECT_EQ(zc::config_home(), home + "/.config");
+    EXPECT_EQ(zel::common::config_home(), home + "/.config");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-using zcore::Rect;
+using zel::core::Rect;
 const Rect kScreen = {0, 0, 320, 200};
 
 struct Pic {
@@ -57,7 +57,7 @@ std::vector<uint8_t> reference_copy(std::vector<uint8_t> screen, const Pic& p, i
 
 Rect draw(std::vector<uint8_t>& screen, int32_t x, int32_t y, const std::vector<uint8_t>& s,
           int32_t level = 0, int32_t mode = 0, const Rect& clip = kScreen) {
-    return zcore::draw_sprite(screen.data(), x, y, s.data(), s.size(), level, mode, clip);
+    return zel::core::draw_sprite(screen.data(), x, y, s.data(), s.size(), level, mode, clip);
 }
 
 bool same_rect(const Rect& a, const Rect& b) {
@@ -239,7 +239,7 @@ TEST(DrawSprite, RandomBytesStayInsideTheBuffers) {
         s[3] = 0;
         std::fill(guarded.begin(), guarded.end(), 0xA5);
         int32_t x = int32_t(rng() % 400) - 40, y = int32_t(rng() % 260) - 30;
-        Rect r = zcore::draw_sprite(guarded.data() + 64, x, y, s.data(), s.size(), int32_t(rng()),
+        Rect r = zel::core::draw_sprite(guarded.data() + 64, x, y, s.data(), s.size(), int32_t(rng()),
                                     int32_t(rng() % 4), kScreen);
         for (int i = 0; i < 64; i++) {
             ASSERT_EQ(guarded[size_t(i)], 0xA5);
@@ -293,7 +293,7 @@ TEST(ApplyDelta, EveryCode) {
             want[size_t(2 * pos)] = uint8_t(w);
             want[size_t(2 * pos + 1)] = uint8_t(w >> 8);
         }
-        zcore::apply_delta(screen.data(), c.delta.data(), c.delta.size());
+        zel::core::apply_delta(screen.data(), c.delta.data(), c.delta.size());
         EXPECT_EQ(screen, want) << c.name;
     }
 }
@@ -303,7 +303,7 @@ TEST(ApplyDelta, StopsAtTheEndOfTheScreen) {
     // Skip to word 31999, then write a word 200 times: only the last word
     // of the screen changes.
     std::vector<uint8_t> d = {4, 0xFE, 0x7C, 18, 199, 0, 0x11, 0x22};
-    zcore::apply_delta(guarded.data(), d.data(), d.size());
+    zel::core::apply_delta(guarded.data(), d.data(), d.size());
     EXPECT_EQ(guarded[63997], 0xCC);
     EXPECT_EQ(guarded[63998], 0x11);
     EXPECT_EQ(guarded[63999], 0x22);
@@ -311,12 +311,12 @@ TEST(ApplyDelta, StopsAtTheEndOfTheScreen) {
 
     // The same with a literal copy, and with a skip far past the end.
     std::vector<uint8_t> copy = {4, 0xFE, 0x7C, 11, 3, 1, 1, 2, 2, 3, 3, 4, 4};
-    zcore::apply_delta(guarded.data(), copy.data(), copy.size());
+    zel::core::apply_delta(guarded.data(), copy.data(), copy.size());
     EXPECT_EQ(guarded[63998], 1);
     for (size_t i = 64000; i < guarded.size(); i++) ASSERT_EQ(guarded[i], 0xCC);
     std::vector<uint8_t> far = {4, 0xFF, 0xFF, 16, 9, 9};
     std::vector<uint8_t> before = guarded;
-    zcore::apply_delta(guarded.data(), far.data(), far.size());
+    zel::core::apply_delta(guarded.data(), far.data(), far.size());
     EXPECT_EQ(guarded, before);
 }
 
@@ -325,14 +325,14 @@ TEST(ApplyDelta, StopsAtTheEndOfTheScreen) {
 TEST(TintRect, WholeScreenKeepsEachPixelsBrightness) {
     std::vector<uint8_t> screen(64000);
     for (size_t i = 0; i < screen.size(); i++) screen[i] = uint8_t(i * 7);
-    Rect r = zcore::tint_rect(screen.data(), 0, 0, 319, 199, 16);
+    Rect r = zel::core::tint_rect(screen.data(), 0, 0, 319, 199, 16);
     EXPECT_TRUE(same_rect(r, kScreen));
     for (size_t i = 0; i < screen.size(); i++) ASSERT_EQ(screen[i], 0x10 | (uint8_t(i * 7) & 15));
 }
 
 TEST(TintRect, ClipsAndRefusesEmptyRectangles) {
     std::vector<uint8_t> screen(64000, 0x77);
-    Rect r = zcore::tint_rect(screen.data(), 300, 190, 400, 250, 0x20);
+    Rect r = zel::core::tint_rect(screen.data(), 300, 190, 400, 250, 0x20);
     EXPECT_TRUE(same_rect(r, {300, 190, 320, 200}));
     EXPECT_EQ(screen[190 * 320 + 299], 0x77);
     EXPECT_EQ(screen[190 * 320 + 300], 0x27);
@@ -340,11 +340,11 @@ TEST(TintRect, ClipsAndRefusesEmptyRectangles) {
     EXPECT_EQ(screen[189 * 320 + 319], 0x77);
 
     std::vector<uint8_t> before = screen;
-    EXPECT_TRUE(same_rect(zcore::tint_rect(screen.data(), 10, 10, 9, 20, 0x30), {0, 0, 0, 0}));
-    EXPECT_TRUE(same_rect(zcore::tint_rect(screen.data(), 320, 0, 400, 10, 0x30), {0, 0, 0, 0}));
-    EXPECT_TRUE(same_rect(zcore::tint_rect(screen.data(), 0, 0, INT32_MAX, -1, 0x30), {0, 0, 0, 0}));
+    EXPECT_TRUE(same_rect(zel::core::tint_rect(screen.data(), 10, 10, 9, 20, 0x30), {0, 0, 0, 0}));
+    EXPECT_TRUE(same_rect(zel::core::tint_rect(screen.data(), 320, 0, 400, 10, 0x30), {0, 0, 0, 0}));
+    EXPECT_TRUE(same_rect(zel::core::tint_rect(screen.data(), 0, 0, INT32_MAX, -1, 0x30), {0, 0, 0, 0}));
     EXPECT_EQ(screen, before);
-    r = zcore::tint_rect(screen.data(), -5, -5, 0, 0, 0x30);
+    r = zel::core::tint_rect(screen.data(), -5, -5, 0, 0, 0x30);
     EXPECT_TRUE(same_rect(r, {0, 0, 1, 1}));
     EXPECT_EQ(screen[0], 0x37);
 }
@@ -367,21 +367,21 @@ TEST(Dissolve, StepMovesOneUnitByTheSignedDifference) {
     };
     for (const auto& c : cases) {
         uint8_t dst[1] = {c.d}, src[1] = {c.s};
-        zcore::dissolve_step(dst, src, 1, 0);
+        zel::core::dissolve_step(dst, src, 1, 0);
         EXPECT_EQ(dst[0], c.want) << int(c.d) << " toward " << int(c.s);
     }
 }
 
 TEST(Dissolve, HueTakesTheSourceHighBits) {
     uint8_t dst[1] = {0x3A}, src[1] = {0xC5};
-    zcore::dissolve_hue(dst, src, 1, 0);
+    zel::core::dissolve_hue(dst, src, 1, 0);
     EXPECT_EQ(dst[0], 0xCA);
 }
 
 TEST(Dissolve, EverySixthPixelAndNothingPastTheScreen) {
     // The map view's dissolve passes 10668 positions from offset 5: the last
     // one, 64007, lies outside the picture.
-    for (auto fn : {zcore::dissolve_hue, zcore::dissolve_step}) {
+    for (auto fn : {zel::core::dissolve_hue, zel::core::dissolve_step}) {
         std::vector<uint8_t> dst(64000 + 64, 0x11), src(64000 + 64, 0x83);
         fn(dst.data(), src.data(), 10668, 5);
         for (size_t i = 0; i < dst.size(); i++) {
@@ -426,10 +426,10 @@ TEST(SpriteSet, FramesEndAtTheTerminatingWord) {
         {"first offset zero", set_of({0, 3}, 8), 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(zc::set_frame_count(c.set.data(), c.set.size()), c.frames) << c.name;
+        EXPECT_EQ(zel::common::set_frame_count(c.set.data(), c.set.size()), c.frames) << c.name;
         for (int n = -1; n <= c.frames + 2; n++) {
             size_t size = 99;
-            const uint8_t* f = zc::set_frame(c.set.data(), c.set.size(), n, size);
+            const uint8_t* f = zel::common::set_frame(c.set.data(), c.set.size(), n, size);
             if (n < 0 || n >= c.frames) {
                 EXPECT_EQ(f, nullptr) << c.name << ", frame " << n;
                 EXPECT_EQ(size, 0u) << c.name << ", frame " << n;
@@ -439,7 +439,7 @@ TEST(SpriteSet, FramesEndAtTheTerminatingWord) {
     // A frame inside the count whose header lies past the block: none.
     std::vector<uint8_t> past = set_of({2, 40}, 12);
     size_t size;
-    EXPECT_NE(zc::set_frame(past.data(), past.size(), 0, size), nullptr);
+    EXPECT_NE(zel::common::set_frame(past.data(), past.size(), 0, size), nullptr);
     EXPECT_EQ(size, 8u);
-    EXPECT_EQ(zc::set_frame(past.data(), past.size(), 1, size), nullptr);
+    EXPECT_EQ(zel::common::set_frame(past.data(), past.size(), 1, size), nullptr);
 }

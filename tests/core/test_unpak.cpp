@@ -127,7 +127,7 @@ struct RefEncoder {
 
 std::vector<uint8_t> expand(const std::vector<uint8_t>& block, size_t cap, int32_t* result = nullptr) {
     std::vector<uint8_t> out(cap);
-    int32_t n = zcore::unpak_block(block.data(), block.size(), out.data(), cap);
+    int32_t n = zel::core::unpak_block(block.data(), block.size(), out.data(), cap);
     if (result) *result = n;
     out.resize(n > 0 ? size_t(n) : 0);
     return out;
@@ -262,12 +262,12 @@ TEST(Unpak, StopsAtTheDestinationCapacity) {
     const size_t total = e.expected.size();
     for (size_t cap : {size_t(0), size_t(1), size_t(2), size_t(67), total / 2, total - 1, total, total + 1}) {
         std::vector<uint8_t> buf(cap + 64, 0xcd);
-        int32_t n = zcore::unpak_block(block.data(), block.size(), buf.data(), cap);
+        int32_t n = zel::core::unpak_block(block.data(), block.size(), buf.data(), cap);
         ASSERT_EQ(size_t(n), std::min(cap, total)) << "cap " << cap;
         EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + n, e.expected.begin())) << "cap " << cap;
         for (size_t i = cap; i < buf.size(); i++) ASSERT_EQ(buf[i], 0xcd) << "written past cap " << cap;
     }
-    EXPECT_EQ(zcore::unpak_block(block.data(), block.size(), nullptr, 100), 0);
+    EXPECT_EQ(zel::core::unpak_block(block.data(), block.size(), nullptr, 100), 0);
 }
 
 TEST(Unpak, TruncatedStreamsReadNothingBeyondTheBlock) {
@@ -283,8 +283,8 @@ TEST(Unpak, TruncatedStreamsReadNothingBeyondTheBlock) {
             b[i] = 0xff;
         }
         std::vector<uint8_t> oa(total + 100), ob(total + 100);
-        int32_t na = zcore::unpak_block(a.data(), keep, oa.data(), oa.size());
-        int32_t nb = zcore::unpak_block(b.data(), keep, ob.data(), ob.size());
+        int32_t na = zel::core::unpak_block(a.data(), keep, oa.data(), oa.size());
+        int32_t nb = zel::core::unpak_block(b.data(), keep, ob.data(), ob.size());
         ASSERT_EQ(na, nb) << "keep " << keep;
         ASSERT_TRUE(std::equal(oa.begin(), oa.begin() + na, ob.begin())) << "keep " << keep;
         // Everything but the last symbol, decoded partly from zero bits, is
@@ -327,7 +327,7 @@ TEST(Unpak, HostileStreamsStayInBounds) {
     for (const auto& b : blocks) {
         for (size_t cap : {size_t(0), size_t(100), size_t(200000)}) {
             std::vector<uint8_t> buf(cap + 16, 0xcd);
-            int32_t n = zcore::unpak_block(b.data(), b.size(), buf.data(), cap);
+            int32_t n = zel::core::unpak_block(b.data(), b.size(), buf.data(), cap);
             ASSERT_GE(n, 0);
             ASSERT_LE(size_t(n), cap);
             for (size_t i = cap; i < buf.size(); i++) ASSERT_EQ(buf[i], 0xcd);
@@ -336,7 +336,7 @@ TEST(Unpak, HostileStreamsStayInBounds) {
     // All-zero bits never form the end marker: the block ends with the input.
     std::vector<uint8_t> zeros(1000, 0);
     std::vector<uint8_t> big(1 << 20);
-    int32_t n = zcore::unpak_block(zeros.data(), zeros.size(), big.data(), big.size());
+    int32_t n = zel::core::unpak_block(zeros.data(), zeros.size(), big.data(), big.size());
     EXPECT_GT(n, 0);
     EXPECT_LT(size_t(n), big.size());
 }
@@ -365,7 +365,7 @@ TEST(Unpak, AgreesWithTheClassicDecoderOnAnyInput) {
     for (const auto& b : blocks) {
         for (size_t cap : {size_t(50), size_t(1) << 18}) {
             std::vector<uint8_t> a(cap), c(cap);
-            int32_t n = zcore::unpak_block(b.data(), b.size(), a.data(), cap);
+            int32_t n = zel::core::unpak_block(b.data(), b.size(), a.data(), cap);
             size_t m = zclassic::decode(b.data(), b.size(), c.data(), cap);
             ASSERT_EQ(size_t(n), m);
             ASSERT_TRUE(std::equal(a.begin(), a.begin() + n, c.begin()));
@@ -387,8 +387,8 @@ TEST(PakSize, HalvesTheSizeField) {
         {{0x00, 0x00, 0x00, 0x80}, -0x40000000},
         {{7, 0, 0}, 0},  // too short for the field
     };
-    for (const auto& c : cases) EXPECT_EQ(zcore::pak_size(c.block.data(), c.block.size()), c.words);
-    EXPECT_EQ(zcore::pak_size(nullptr, 4), 0);
+    for (const auto& c : cases) EXPECT_EQ(zel::core::pak_size(c.block.data(), c.block.size()), c.words);
+    EXPECT_EQ(zel::core::pak_size(nullptr, 4), 0);
 }
 
 }  // namespace

@@ -42,43 +42,43 @@ protected:
         c.capture_dir = capture_dir_.c_str();
         c.font_file = kPinnedFont;
         c.codepage = "GBK";
-        ASSERT_EQ(eng::zel_host_open(&c), 0) << eng::zel_host_error();
-        void* form = eng::zel_form_create("dialogs");
+        ASSERT_EQ(zel::abi::zel_host_open(&c), 0) << zel::abi::zel_host_error();
+        void* form = zel::abi::zel_form_create("dialogs");
         ASSERT_NE(form, nullptr);
-        ASSERT_EQ(eng::SetMode(form), 0);
-        eng::settimer();
-        ASSERT_EQ(eng::InitInput(nullptr, form), 0);
+        ASSERT_EQ(zel::abi::SetMode(form), 0);
+        zel::abi::settimer();
+        ASSERT_EQ(zel::abi::InitInput(nullptr, form), 0);
         ASSERT_EQ(chdir(ZEL_DEMO_GAME), 0);
-        zg::load_tables();
-        zg::H.msg = zg::open_game_file("M.MSG", false);
-        ASSERT_GE(zg::H.msg, 0);
-        zg::load_palette(0);
-        eng::intpate(zg::current_palette());
+        zel::game::load_tables();
+        zel::game::handles.msg = zel::game::open_game_file("M.MSG", false);
+        ASSERT_GE(zel::game::handles.msg, 0);
+        zel::game::load_palette(0);
+        zel::abi::intpate(zel::game::current_palette());
         opened_ = true;
     }
 
     void SetUp() override {
         if (access(kPinnedFont, R_OK) != 0) GTEST_SKIP() << kPinnedFont << " is missing (fonts-wqy-zenhei)";
         keys("");
-        zg::draw_target = nullptr;
-        zg::reset_dialog_state();
-        zg::dialog.screen_saved = zg::dialog.restore_after = 0;
-        zg::dialog.skip_delay = false;
-        zg::G.char_delay = 3;
-        std::memset(zg::B.picture, 0, 64000);
-        eng::popscr(zg::B.picture);
+        zel::game::draw_target = nullptr;
+        zel::game::reset_dialog_state();
+        zel::game::dialog.screen_saved = zel::game::dialog.restore_after = 0;
+        zel::game::dialog.skip_delay = false;
+        zel::game::globals.char_delay = 3;
+        std::memset(zel::game::buffers.picture, 0, 64000);
+        zel::abi::popscr(zel::game::buffers.picture);
     }
 
     // Loads a key script (its times count from now).
     static void keys(const std::string& script) {
         std::string path = capture_dir_ + "/keys.txt";
         std::ofstream(path) << script;
-        ASSERT_EQ(eng::zel_host_keys(path.c_str()), 0) << eng::zel_host_error();
+        ASSERT_EQ(zel::abi::zel_host_keys(path.c_str()), 0) << zel::abi::zel_host_error();
     }
 
     static std::vector<uint8_t> screen() {
         std::vector<uint8_t> s(64000);
-        eng::pushscr(s.data());
+        zel::abi::pushscr(s.data());
         return s;
     }
 
@@ -99,16 +99,16 @@ protected:
     }
     // Puts bytes into the text buffer as if read from M.MSG.
     static void set_text(const std::string& bytes) {
-        zg::text_buffer[0] = uint8_t(bytes.size());
-        std::memcpy(zg::text_buffer + 1, bytes.data(), bytes.size());
-        zg::text_buffer[1 + bytes.size()] = 0;
+        zel::game::text_buffer[0] = uint8_t(bytes.size());
+        std::memcpy(zel::game::text_buffer + 1, bytes.data(), bytes.size());
+        zel::game::text_buffer[1 + bytes.size()] = 0;
     }
 
     // The indices of a captured picture; empty when there is none.
     static std::vector<uint8_t> captured(const std::string& name) {
-        ztool::IndexedImage img;
+        zel::tools::IndexedImage img;
         std::string error;
-        if (!ztool::read_indexed_png(capture_dir_ + "/" + name + ".png", img, nullptr, error)) return {};
+        if (!zel::tools::read_indexed_png(capture_dir_ + "/" + name + ".png", img, nullptr, error)) return {};
         return img.pixels;
     }
 

@@ -7,7 +7,7 @@
 
 #ifdef ZEL_DEMO_GAME
 
-using namespace zg;
+using namespace zel::game;
 using Dialogs = DialogTest;
 
 namespace {
@@ -16,11 +16,11 @@ std::string message_text() { return std::string(reinterpret_cast<char*>(text_buf
 
 // Keeps the message offsets of the demo and puts them back afterwards.
 struct KeepOffsets {
-    std::vector<uint8_t> offsets{T.message_offsets, T.message_offsets + kMessageOffsetBytes};
-    int32_t bytes = T.message_offset_bytes;
+    std::vector<uint8_t> offsets{tables.message_offsets, tables.message_offsets + kMessageOffsetBytes};
+    int32_t bytes = tables.message_offset_bytes;
     ~KeepOffsets() {
-        std::memcpy(T.message_offsets, offsets.data(), offsets.size());
-        T.message_offset_bytes = bytes;
+        std::memcpy(tables.message_offsets, offsets.data(), offsets.size());
+        tables.message_offset_bytes = bytes;
     }
 };
 
@@ -37,13 +37,13 @@ TEST_F(Dialogs, ReadMessageTakesTheBytesBetweenTwoOffsets) {
 TEST_F(Dialogs, DamagedOffsetsReadCutOrEmpty) {
     KeepOffsets keep;
     // A message file of 600 bytes in place of the demo's.
-    int demo_msg = H.msg;
+    int demo_msg = handles.msg;
     char name[] = "/tmp/zel-msg-XXXXXX";
-    H.msg = mkstemp(name);
-    ASSERT_GE(H.msg, 0);
+    handles.msg = mkstemp(name);
+    ASSERT_GE(handles.msg, 0);
     unlink(name);
     std::string bytes(600, 'm');
-    ASSERT_EQ(write(H.msg, bytes.data(), bytes.size()), 600);
+    ASSERT_EQ(write(handles.msg, bytes.data(), bytes.size()), 600);
     off_t file_size = 600;
     struct Case {
         uint32_t a, b;
@@ -56,23 +56,23 @@ TEST_F(Dialogs, DamagedOffsetsReadCutOrEmpty) {
         {0xFFFFFFF0u, 0xFFFFFFFFu, 0},
     };
     for (const Case& c : cases) {
-        zc::wr32(T.message_offsets + 4, c.a);
-        zc::wr32(T.message_offsets + 8, c.b);
+        zel::common::wr32(tables.message_offsets + 4, c.a);
+        zel::common::wr32(tables.message_offsets + 8, c.b);
         std::memset(text_buffer, 0xEE, sizeof text_buffer);
         read_message(1);
         EXPECT_EQ(text_buffer[0], c.length) << c.a << ".." << c.b;
         EXPECT_EQ(text_buffer[1 + c.length], 0);
     }
     // A number beyond the table reads empty.
-    T.message_offset_bytes = 8;
+    tables.message_offset_bytes = 8;
     read_message(1);
     EXPECT_EQ(text_buffer[0], 0);
     for (int n : {-1, 100000, 16383}) {
         read_message(n);
         EXPECT_EQ(text_buffer[0], 0) << n;
     }
-    close(H.msg);
-    H.msg = demo_msg;
+    close(handles.msg);
+    handles.msg = demo_msg;
 }
 
 TEST_F(Dialogs, ControlCodesChangeColourDelayAndCursor) {
@@ -90,10 +90,10 @@ TEST_F(Dialogs, ControlCodesChangeColourDelayAndCursor) {
         {"A$1", 14, 0, 108},     // cut by the end of the message: a missing digit is 0
     };
     for (const Case& c : cases) {
-        G.char_delay = 3;
+        globals.char_delay = 3;
         set_text(c.text);
         type_text(100, 50);
-        EXPECT_EQ(G.char_delay, c.delay) << c.text;
+        EXPECT_EQ(globals.char_delay, c.delay) << c.text;
         EXPECT_EQ(dialog.cursor_kind, c.cursor_kind) << c.text;
         EXPECT_EQ(dialog.cursor_x, c.cursor_x) << c.text;
         EXPECT_EQ(dialog.cursor_y, 50);
@@ -101,7 +101,7 @@ TEST_F(Dialogs, ControlCodesChangeColourDelayAndCursor) {
 }
 
 TEST_F(Dialogs, TheQuoteSwapsTextAndAlternateColours) {
-    G.char_delay = 0;
+    globals.char_delay = 0;
     set_text("\xb5\xc6\"\xb5\xc6\"\xb5\xc6");  // 灯 "灯" 灯
     type_text(20, 60);
     auto s = screen();
@@ -116,11 +116,11 @@ TEST_F(Dialogs, TheQuoteSwapsTextAndAlternateColours) {
 
 TEST_F(Dialogs, TildeWaitsAndStartsANewPage) {
     dialog.page_lines = 3;
-    G.char_delay = 0;
+    globals.char_delay = 0;
     set_text("A~07B");
-    uint32_t before = eng::zel_host_clock();
+    uint32_t before = zel::abi::zel_host_clock();
     type_text(0, 0);
-    uint32_t spent = eng::zel_host_clock() - before;
+    uint32_t spent = zel::abi::zel_host_clock() - before;
     EXPECT_EQ(dialog.page_lines, 0);
     EXPECT_GE(spent, 100u);  // 70 / 7 = 10 ticks
     EXPECT_LT(spent, 200u);
@@ -128,19 +128,19 @@ TEST_F(Dialogs, TildeWaitsAndStartsANewPage) {
 
 TEST_F(Dialogs, ConfirmDuringTypingSkipsTheRemainingDelays) {
     std::string line(20, 'A');
-    G.char_delay = 20;
+    globals.char_delay = 20;
     set_text(line);
-    uint32_t before = eng::zel_host_clock();
+    uint32_t before = zel::abi::zel_host_clock();
     type_text(0, 0);
-    uint32_t slow = eng::zel_host_clock() - before;
+    uint32_t slow = zel::abi::zel_host_clock() - before;
     EXPECT_GE(slow, 20u * 200u);
     EXPECT_FALSE(dialog.skip_delay);
 
     // (A tap shorter than a character's delay would fall between two polls.)
     keys("+30 down Return\n+60 up Return\n");
-    before = eng::zel_host_clock();
+    before = zel::abi::zel_host_clock();
     type_text(0, 0);
-    uint32_t fast = eng::zel_host_clock() - before;
+    uint32_t fast = zel::abi::zel_host_clock() - before;
     EXPECT_TRUE(dialog.skip_delay);
     EXPECT_LT(fast, 1000u);
     // The key wait at the end of the page clears it again.
@@ -224,7 +224,7 @@ TEST_F(Dialogs, NoCursorInPlainModeAndTheCursorKindOtherwise) {
     EXPECT_EQ(dialog.page_lines, 0);
     EXPECT_EQ(changed(before, screen()), 0);
     for (int kind : {0, 1, 2}) {
-        eng::popscr(before.data());
+        zel::abi::popscr(before.data());
         dialog.mode = kDialogUpper;
         dialog.cursor_kind = int16_t(kind);
         keys("+5 tap Return\n");
@@ -263,7 +263,7 @@ TEST_F(Dialogs, TheTwoChoiceQuestion) {
 TEST_F(Dialogs, ANameAloneShowsAtTheNamePositionAndLinesStartThePage) {
     int16_t x = 0, y = 0;
     dialog.mode = kDialogUpper;
-    G.char_delay = 0;
+    globals.char_delay = 0;
     auto before = screen();
     show_text_line(1, x, y);  // 林灯：
     EXPECT_EQ(dialog.page_lines, 0);
@@ -277,14 +277,14 @@ TEST_F(Dialogs, ANameAloneShowsAtTheNamePositionAndLinesStartThePage) {
     EXPECT_GT(count(screen(), 79, 44, 26, 200, 42), 10);
     // The screen was saved again before the first line, with the name: the
     // name stays when the page turns.
-    std::vector<uint8_t> saved(B.second_backup, B.second_backup + 64000);
+    std::vector<uint8_t> saved(buffers.second_backup, buffers.second_backup + 64000);
     EXPECT_EQ(changed(saved, s), 0);
     EXPECT_GT(changed(saved, before), 0);
 }
 
 TEST_F(Dialogs, AFifthLineWaitsRestoresAndStartsANewPage) {
     int16_t x = 0, y = 0;
-    G.char_delay = 0;
+    globals.char_delay = 0;
     auto before = screen();
     for (int i = 0; i < 4; i++) show_text_line(2, x, y);
     EXPECT_EQ(dialog.page_lines, 4);
@@ -298,7 +298,7 @@ TEST_F(Dialogs, AFifthLineWaitsRestoresAndStartsANewPage) {
     EXPECT_GT(changed(before, s, 0, 26, 320, 42), 0);
     EXPECT_EQ(changed(before, s, 0, 42, 320, 200), 0);
     // In plain mode a line ending in a colon is typed, 18 pixels apart.
-    eng::popscr(before.data());
+    zel::abi::popscr(before.data());
     dialog.page_lines = 0;
     dialog.mode = kDialogPlain;
     dialog.text_x = 80, dialog.text_y = 40;
@@ -321,9 +321,9 @@ TEST_F(Dialogs, CentredBoxesEndByThemselves) {
     auto s = screen();
     EXPECT_GT(count(s, 64, 104, 40, 200, 56), 10);
     // No key: the dialog ends after 160 ticks and, with a1 = 1, restores.
-    uint32_t start = eng::zel_host_clock();
+    uint32_t start = zel::abi::zel_host_clock();
     end_dialog();
-    uint32_t spent = eng::zel_host_clock() - start;
+    uint32_t spent = zel::abi::zel_host_clock() - start;
     EXPECT_GE(spent, 1600u);
     EXPECT_LT(spent, 3300u);
     EXPECT_EQ(changed(before, screen()), 0);
@@ -334,9 +334,9 @@ TEST_F(Dialogs, CentredBoxesEndByThemselves) {
     op_dialog_boxes(object, address, a1, a2, a3);
     show_text_line(8, x, y);
     keys("+20 tap Return\n");
-    start = eng::zel_host_clock();
+    start = zel::abi::zel_host_clock();
     end_dialog();
-    EXPECT_LT(eng::zel_host_clock() - start, 1000u);
+    EXPECT_LT(zel::abi::zel_host_clock() - start, 1000u);
     EXPECT_GT(changed(before, screen()), 0);
 }
 
@@ -388,7 +388,7 @@ TEST_F(Dialogs, APortraitWithKeepIsSavedUnderAndRestoredBy142) {
     EXPECT_EQ(dialog.screen_saved, 1);
     EXPECT_EQ(dialog.name_x, 80);
     EXPECT_EQ(dialog.text_x, 96);
-    EXPECT_EQ(std::memcmp(B.second_backup, before.data(), 64000), 0);
+    EXPECT_EQ(std::memcmp(buffers.second_backup, before.data(), 64000), 0);
     auto s = screen();
     // The 56 x 56 portrait centred at (48, 55).
     EXPECT_GT(changed(before, s, 20, 27, 76, 83), 1000);

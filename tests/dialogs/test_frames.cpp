@@ -18,7 +18,7 @@
 
 #ifdef ZEL_DEMO_GAME
 
-using namespace zg;
+using namespace zel::game;
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
     // The dark background picture of the demo under the dialogs.
     static void background(int picture) {
         read_picture(picture);
-        eng::popscr(B.picture);
+        zel::abi::popscr(buffers.picture);
     }
 
     static void expect_frame(const std::string& name) {
@@ -39,10 +39,10 @@ protected:
             std::printf("wrote %s\n", reference.c_str());
             return;
         }
-        ztool::IndexedImage want, got;
+        zel::tools::IndexedImage want, got;
         std::string error;
-        ASSERT_TRUE(ztool::read_indexed_png(reference, want, nullptr, error)) << error;
-        ASSERT_TRUE(ztool::read_indexed_png(shot, got, nullptr, error)) << error;
+        ASSERT_TRUE(zel::tools::read_indexed_png(reference, want, nullptr, error)) << error;
+        ASSERT_TRUE(zel::tools::read_indexed_png(shot, got, nullptr, error)) << error;
         ASSERT_EQ(got.width, want.width);
         ASSERT_EQ(got.height, want.height);
         size_t differ = 0;
@@ -57,8 +57,8 @@ protected:
 
 TEST_F(Frames, TitleMenu) {
     background(2);
-    B.menu_scratch[0] = 7, B.menu_scratch[1] = 8;
-    B.menu_scratch[100] = B.menu_scratch[101] = 1;
+    buffers.menu_scratch[0] = 7, buffers.menu_scratch[1] = 8;
+    buffers.menu_scratch[100] = buffers.menu_scratch[101] = 1;
     keys("+20 tap Down\n+30 capture title_menu\n+5 tap Return\n");
     EXPECT_EQ(vertical_menu(0, 112, 84, -1, 2), 1);
     expect_frame("title_menu");
@@ -91,7 +91,7 @@ TEST_F(Frames, QuestionOverTheDialog) {
     int16_t object = 0, a1 = 4, a2 = 0, a3 = 0, x = 0, y = 0;
     uint16_t address = 0;
     op_dialog_upper(object, address, a1, a2, a3);
-    G.char_delay = 0;
+    globals.char_delay = 0;
     for (int m : {4, 10}) run_line(m, x, y);
     dialog.page_lines = dialog.box_lines = 0;
     keys("+20 tap Right\n+30 capture question\n+5 tap Return\n");

@@ -4,7 +4,7 @@
 
 #ifdef ZEL_DEMO_GAME
 
-using namespace zg;
+using namespace zel::game;
 using Menus = DialogTest;
 
 namespace {
@@ -95,8 +95,8 @@ TEST_F(Menus, TheSelectionWrapsAndDisabledItemsCannotBeChosen) {
     };
     for (const Case& c : cases) {
         for (int i = 0; i < 4; i++) {
-            B.menu_scratch[i] = int16_t(11 + i);
-            B.menu_scratch[100 + i] = i != 1;
+            buffers.menu_scratch[i] = int16_t(11 + i);
+            buffers.menu_scratch[100 + i] = i != 1;
         }
         keys(c.keys);
         EXPECT_EQ(vertical_menu(0, 40, 60, 4, 4), c.result) << c.keys;

@@ -177,7 +177,7 @@ struct DataHome : Scratch {
 TEST(SaveFolder, WritableGameFolderKeepsItsSaves) {
     DataHome h;
     fs::create_directories(h.dir / "game");
-    EXPECT_EQ(zc::save_folder((h.dir / "game").string()), (h.dir / "game").string());
+    EXPECT_EQ(zel::common::save_folder((h.dir / "game").string()), (h.dir / "game").string());
     EXPECT_FALSE(fs::exists(h.dir / "data"));
 }
 
@@ -185,19 +185,19 @@ TEST(SaveFolder, ReadOnlyGameSavesInTheDataFolderUnderItsName) {
     DataHome h;
     // Nobody, root included, creates files in /proc: a read-only game folder.
     for (const char* game : {"/proc/self", "/proc/self/"}) {
-        std::string folder = zc::save_folder(game);
+        std::string folder = zel::common::save_folder(game);
         EXPECT_EQ(folder, (h.dir / "data/zel/self").string()) << game;
         EXPECT_TRUE(fs::is_directory(folder));
-        EXPECT_TRUE(zc::folder_writable(folder));
+        EXPECT_TRUE(zel::common::folder_writable(folder));
     }
     // A game folder that is not there cannot take saves either.
-    EXPECT_EQ(zc::save_folder((h.dir / "gone/demo").string()), (h.dir / "data/zel/demo").string());
+    EXPECT_EQ(zel::common::save_folder((h.dir / "gone/demo").string()), (h.dir / "data/zel/demo").string());
 }
 
 TEST(SaveFolder, NoFolderAtAllGivesNothing) {
     DataHome h;
     setenv("XDG_DATA_HOME", "/proc/self/no-such-place", 1);
-    EXPECT_EQ(zc::save_folder("/proc/self"), "");
+    EXPECT_EQ(zel::common::save_folder("/proc/self"), "");
 }
 
 }  // namespace
@@ -230,7 +230,7 @@ TEST(PicturesFolder, UserDirsThenPicturesThenTheDataFolder) {
         fs::remove(s.dir / ".config/user-dirs.dirs");
         if (c.user_dirs) std::ofstream(s.dir / ".config/user-dirs.dirs") << c.user_dirs;
         if (c.pictures) fs::create_directories(s.dir / "Pictures");
-        std::string folder = zc::pictures_folder();
+        std::string folder = zel::common::pictures_folder();
         EXPECT_EQ(folder, (s.dir / c.expected).string()) << (c.user_dirs ? c.user_dirs : "no user-dirs");
         EXPECT_TRUE(fs::is_directory(folder));
     }

@@ -19,7 +19,7 @@ protected:
         ASSERT_EQ(SetMode(form_), 0);
         settimer();
     }
-    void SetUp() override { zplat::keyboard_inject(nullptr); }
+    void SetUp() override { zel::platform::keyboard_inject(nullptr); }
 
     static inline void* form_ = nullptr;
 };

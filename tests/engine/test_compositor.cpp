@@ -55,7 +55,7 @@ struct NodeView {
 
 NodeView node(const std::vector<uint8_t>& list, uint32_t i) {
     const uint8_t* p = list.data() + 10 * i;
-    return NodeView{zc::rd16(p), zc::rd16(p + 2), zc::rd32(p + 4), zc::rd16(p + 8)};
+    return NodeView{zel::common::rd16(p), zel::common::rd16(p + 2), zel::common::rd32(p + 4), zel::common::rd16(p + 8)};
 }
 
 // The lengths of row r's nodes, walking its chain from the head.
@@ -78,7 +78,7 @@ protected:
         nipwseg(frame.data());
         cleartre();
         exmyll(200);
-        zeng::g_compositor.phase = 0;
+        zel::engine::g_compositor.phase = 0;
     }
     void TearDown() override {
         nipwseg(nullptr);
@@ -277,7 +277,7 @@ TEST_F(Compositor, WaveShiftsRowsByItsTableAndAdvancesThePhase) {
     rripa(200, 0, list.data());
     nipwa(0, 200, list.data());
     EXPECT_EQ(frame, image);
-    EXPECT_EQ(zeng::g_compositor.phase, 1);
+    EXPECT_EQ(zel::engine::g_compositor.phase, 1);
 
     build(0, 0);
     rripa(200, 255, list.data());
@@ -296,16 +296,16 @@ TEST_F(Compositor, WaveShiftsRowsByItsTableAndAdvancesThePhase) {
 
     // rripafreeze repeats the last phase.
     rripafreeze();
-    EXPECT_EQ(zeng::g_compositor.phase, 1);
+    EXPECT_EQ(zel::engine::g_compositor.phase, 1);
     build(0, 0);
     rripafreeze();  // no wave since clripna: nothing to hold
-    EXPECT_EQ(zeng::g_compositor.phase, 1);
+    EXPECT_EQ(zel::engine::g_compositor.phase, 1);
 }
 
 TEST_F(Compositor, WaveEdgesAreMendedFromTheirOwnRow) {
     // Phase 24: row 0 shifts by -10 (pixels from before the image), and
     // with 200 rows row 199 uses entry (24 + 199) mod 32 = 31, also negative.
-    zeng::g_compositor.phase = 24;
+    zel::engine::g_compositor.phase = 24;
     build(0, 0);
     rripa(200, 10, list.data());
     nipwa(0, 200, list.data());
@@ -314,10 +314,10 @@ TEST_F(Compositor, WaveEdgesAreMendedFromTheirOwnRow) {
 
     // Phase 8 over 193 rows: the last row uses entry 8, a positive shift:
     // the last pixels of row 199 are its first ones.
-    zeng::g_compositor.phase = 8 - 192 % 32;
+    zel::engine::g_compositor.phase = 8 - 192 % 32;
     build(0, 0);
     rripa(193, 40, list.data());
-    EXPECT_EQ(zeng::g_compositor.last_shift, 40);
+    EXPECT_EQ(zel::engine::g_compositor.last_shift, 40);
     nipwa(0, 200, list.data());
     for (int x = 0; x < 40; x++) EXPECT_EQ(at(280 + x, 199), at(x, 199)) << x;
 }
@@ -338,7 +338,7 @@ TEST_F(Compositor, ScreenAsTargetShowsTheComposedRows) {
     nipwseg(nullptr);
     build(0, 0);
     nipwa(0, 200, list.data());
-    EXPECT_EQ(std::memcmp(zeng::g_display.back, image.data(), 64000), 0);
+    EXPECT_EQ(std::memcmp(zel::engine::g_display.back, image.data(), 64000), 0);
 }
 
 // A list buffer too small for the frame: insertions stop at its end, the
@@ -360,9 +360,9 @@ TEST_F(Compositor, SmallListBufferStopsInsertingAndNeverOverruns) {
         nipwa(0, 200, list.data());
         if (capacity >= 4000) {
             // All 200 rows were built: the frame is complete.
-            EXPECT_EQ(zeng::g_compositor.rows, 200u);
+            EXPECT_EQ(zel::engine::g_compositor.rows, 200u);
         } else {
-            EXPECT_EQ(zeng::g_compositor.rows, uint32_t(capacity / 20));
+            EXPECT_EQ(zel::engine::g_compositor.rows, uint32_t(capacity / 20));
         }
     }
 }
@@ -377,7 +377,7 @@ TEST_F(Compositor, ManyDistinctSpritesAllShowWhileTheBufferHasRoom) {
     for (int k = 0; k < kSprites; k++)
         putipna(2 + 5 * (k % 60), 3 + 9 * (k / 60), 0, 200, dots[size_t(k)].data(), list.data(),
                 int32_t(dots[size_t(k)].size()));
-    EXPECT_EQ(zeng::g_compositor.used, uint32_t(200 + 2 * kSprites));
+    EXPECT_EQ(zel::engine::g_compositor.used, uint32_t(200 + 2 * kSprites));
     nipwa(0, 200, list.data());
     int shown = 0;
     for (int k = 0; k < kSprites; k++) shown += at(2 + 5 * (k % 60), 3 + 9 * (k / 60)) == uint8_t(1 + k % 250);
@@ -401,7 +401,7 @@ TEST_F(Compositor, SpritesCoveringOneSpanNeverRunOutOfSources) {
             ASSERT_EQ(at(100, 7), img(100, 7)) << k;
         }
     }
-    EXPECT_EQ(zeng::g_compositor.used, 201u);  // the first bar split the row once
+    EXPECT_EQ(zel::engine::g_compositor.used, 201u);  // the first bar split the row once
 }
 
 // Whatever the caller writes into the list buffer between calls, the

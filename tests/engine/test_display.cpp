@@ -113,19 +113,19 @@ TEST_F(Display, FupateAndCorpateReadTheWholePaletteTable) {
 TEST_F(Display, IntpateConvertsWrapsAndSetsTheAllBlackFlag) {
     uint8_t pal[768] = {};
     intpate(pal);
-    EXPECT_EQ(zeng::g_all_black.load(), 1);
-    EXPECT_EQ(zeng::g_palette_ready.load(), 1);
+    EXPECT_EQ(zel::engine::g_all_black.load(), 1);
+    EXPECT_EQ(zel::engine::g_palette_ready.load(), 1);
     pal[767] = 1;
     intpate(pal);
-    EXPECT_EQ(zeng::g_all_black.load(), 0);
+    EXPECT_EQ(zel::engine::g_all_black.load(), 0);
     pal[0] = 63;
     pal[1] = 64;
     pal[2] = 65;
     intpate(pal);
-    EXPECT_EQ(zeng::g_display.palette[0].r, 252);
-    EXPECT_EQ(zeng::g_display.palette[0].g, 0);
-    EXPECT_EQ(zeng::g_display.palette[0].b, 4);
-    EXPECT_EQ(zeng::g_display.palette[255].b, 4);
+    EXPECT_EQ(zel::engine::g_display.palette[0].r, 252);
+    EXPECT_EQ(zel::engine::g_display.palette[0].g, 0);
+    EXPECT_EQ(zel::engine::g_display.palette[0].b, 4);
+    EXPECT_EQ(zel::engine::g_display.palette[255].b, 4);
 }
 
 TEST_F(Display, PopscrAndPushscrRoundTrip) {
@@ -192,12 +192,12 @@ TEST_F(Display, PresentScalesRowsForEachMode) {
         for (int x = 0; x < 320; x++) f[y * 320 + x] = uint8_t(y + 1);
     for (int mode = 0; mode < 3; mode++) {
         ResetMode();
-        zplat::set_display_mode_setting(mode);
+        zel::platform::set_display_mode_setting(mode);
         ASSERT_EQ(SetMode(form_), 0);
-        ASSERT_EQ(zeng::g_display.mode, mode);
+        ASSERT_EQ(zel::engine::g_display.mode, mode);
         popscr(f.data());
         int w = 0, h = 0;
-        const uint8_t* p = zeng::primary_pixels(&w, &h);
+        const uint8_t* p = zel::engine::primary_pixels(&w, &h);
         ASSERT_EQ(h, mode == 0 ? 200 : mode == 1 ? 400 : 480);
         ASSERT_EQ(w, mode == 0 ? 320 : 640);
         for (int py = 0; py < h; py++) {
@@ -210,16 +210,16 @@ TEST_F(Display, PresentScalesRowsForEachMode) {
     // In 640x480 a rectangle from row 1 to row 100 covers screen rows 2 to 239.
     std::vector<uint8_t> zero(64000, 0), full(64000, 9);
     popscr(zero.data());
-    std::memcpy(zeng::g_display.back, full.data(), 64000);
-    zeng::present_rect({0, 1, 320, 100});
+    std::memcpy(zel::engine::g_display.back, full.data(), 64000);
+    zel::engine::present_rect({0, 1, 320, 100});
     int w = 0, h = 0;
-    const uint8_t* p = zeng::primary_pixels(&w, &h);
+    const uint8_t* p = zel::engine::primary_pixels(&w, &h);
     EXPECT_EQ(p[1 * w], 0);
     EXPECT_EQ(p[2 * w], 9);
     EXPECT_EQ(p[239 * w + 639], 9);
     EXPECT_EQ(p[240 * w], 0);
     ResetMode();
-    zplat::set_display_mode_setting(0);
+    zel::platform::set_display_mode_setting(0);
     ASSERT_EQ(SetMode(form_), 0);
 }
 
@@ -230,8 +230,8 @@ TEST(DisplayFresh, ResetModeWithoutSetModeDoesNothing) {
         {
             ResetMode();
             ResetMode();
-            bool untouched = !zeng::g_display.exists && !zeng::g_display.surfaces;
-            for (const auto& e : zeng::g_display.palette) untouched = untouched && !e.r && !e.g && !e.b;
+            bool untouched = !zel::engine::g_display.exists && !zel::engine::g_display.surfaces;
+            for (const auto& e : zel::engine::g_display.palette) untouched = untouched && !e.r && !e.g && !e.b;
             std::exit(untouched ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -265,26 +265,26 @@ TEST(DisplayShown, PresentsShowWholeAtTheNextKeyPollOrWait) {
             if (shown() != 1) std::exit(2);
             // Ten bands, each presented on its own: nothing shows yet.
             for (int band = 0; band < 10; band++) {
-                std::memset(zeng::g_display.back + band * 20 * 320, band + 1, 20 * 320);
-                zeng::present_rect({0, band * 20, 320, band * 20 + 20});
+                std::memset(zel::engine::g_display.back + band * 20 * 320, band + 1, 20 * 320);
+                zel::engine::present_rect({0, band * 20, 320, band * 20 + 20});
             }
             if (shown() != 1) std::exit(3);
             uint8_t keys[256] = {};
             ReadKey(keys);
             if (shown() != 2) std::exit(4);
-            ztool::IndexedImage img;
+            zel::tools::IndexedImage img;
             std::string error;
-            if (!ztool::read_indexed_png(std::string(folder) + "/frame_000001.png", img, nullptr, error)) std::exit(5);
+            if (!zel::tools::read_indexed_png(std::string(folder) + "/frame_000001.png", img, nullptr, error)) std::exit(5);
             for (int band = 0; band < 10; band++)
                 if (img.pixels[size_t(band * 20 * 320 + 319)] != band + 1) std::exit(6);
             // Nothing new presented: nothing new shown.
             wtime(0);
             ReadKey(keys);
             if (shown() != 2) std::exit(7);
-            zeng::present_all();
+            zel::engine::present_all();
             wtime(0);
             if (shown() != 3) std::exit(8);
-            zeng::present_all();
+            zel::engine::present_all();
             delay1(2);
             if (shown() != 4) std::exit(9);
             std::exit(0);

@@ -19,16 +19,16 @@ protected:
     void SetUp() override {
         HeadlessEngine::SetUp();
         InitInput(nullptr, form_);  // -1 when another test opened it already
-        zplat::gamepad_close();
-        ASSERT_TRUE(zplat::gamepad_open(""));
+        zel::platform::gamepad_close();
+        ASSERT_TRUE(zel::platform::gamepad_open(""));
         release_all();
         read();
         read();
     }
     void TearDown() override {
         release_all();
-        zplat::gamepad_close();
-        zplat::gamepad_open("");
+        zel::platform::gamepad_close();
+        zel::platform::gamepad_open("");
     }
     static void release_all() {
         for (const char* b : {"a", "b", "x", "y", "back", "start", "leftshoulder", "rightshoulder", "dpup", "dpdown",
@@ -39,16 +39,16 @@ protected:
     static void press(const char* name, int down) {
         int index = 0;
         bool axis = true;
-        ASSERT_TRUE(zplat::vpad_control(name, index, axis)) << name;
+        ASSERT_TRUE(zel::platform::vpad_control(name, index, axis)) << name;
         ASSERT_FALSE(axis) << name;
-        zplat::vpad_set(index, false, down);
+        zel::platform::vpad_set(index, false, down);
     }
     static void move(const char* name, int position) {
         int index = 0;
         bool axis = false;
-        ASSERT_TRUE(zplat::vpad_control(name, index, axis)) << name;
+        ASSERT_TRUE(zel::platform::vpad_control(name, index, axis)) << name;
         ASSERT_TRUE(axis) << name;
-        zplat::vpad_set(index, true, position);
+        zel::platform::vpad_set(index, true, position);
     }
     // One poll of the keyboard: the key states, and the command CKey gives.
     int read() { return CKey(states_); }
@@ -131,8 +131,8 @@ TEST_F(Gamepad, DpadAndStickHoldTheChosenDirectionKeysAndTheArrows) {
 }
 
 TEST_F(Gamepad, TheSettingRebindsButtons) {
-    zplat::gamepad_close();
-    ASSERT_TRUE(zplat::gamepad_open("a:Space, b:none, lefttrigger:R, y:down, x:0x1E"));
+    zel::platform::gamepad_close();
+    ASSERT_TRUE(zel::platform::gamepad_open("a:Space, b:none, lefttrigger:R, y:down, x:0x1E"));
     press("a", 1);
     read();
     EXPECT_EQ(states_[0x39], 2);  // Space
@@ -158,8 +158,8 @@ TEST_F(Gamepad, TheSettingRebindsButtons) {
 
     // A setting that names no button, or no key, leaves the usual buttons.
     for (const char* bad : {"a:Nothing", "z:Return", "a-Return"}) {
-        zplat::gamepad_close();
-        ASSERT_TRUE(zplat::gamepad_open(bad));
+        zel::platform::gamepad_close();
+        ASSERT_TRUE(zel::platform::gamepad_open(bad));
         press("a", 1);
         EXPECT_EQ(read(), 2) << bad;
         press("a", 0);
@@ -167,8 +167,8 @@ TEST_F(Gamepad, TheSettingRebindsButtons) {
     }
 
     // Off: the pad is not read at all.
-    zplat::gamepad_close();
-    ASSERT_TRUE(zplat::gamepad_open("off"));
+    zel::platform::gamepad_close();
+    ASSERT_TRUE(zel::platform::gamepad_open("off"));
     press("a", 1);
     EXPECT_EQ(read(), 0);
 }
@@ -195,7 +195,7 @@ TEST_F(Gamepad, KeyScriptsNameButtonsAndAxes) {
     for (const auto& c : cases) {
         std::ofstream(tmpl) << c.line << "\n";
         std::string error;
-        bool ok = zplat::keyscript_load(tmpl, error);
+        bool ok = zel::platform::keyscript_load(tmpl, error);
         if (!c.error) {
             EXPECT_TRUE(ok) << c.line << ": " << error;
         } else {
@@ -204,7 +204,7 @@ TEST_F(Gamepad, KeyScriptsNameButtonsAndAxes) {
         }
     }
     std::string error;
-    zplat::keyscript_load("", error);
+    zel::platform::keyscript_load("", error);
     std::remove(tmpl);
 }
 

@@ -19,7 +19,7 @@ struct Keys {
         raw[code] = 1;
         return *this;
     }
-    void apply() const { zplat::keyboard_inject(raw); }
+    void apply() const { zel::platform::keyboard_inject(raw); }
 };
 
 // Runs a test body in a fresh temporary folder, then returns.
@@ -155,30 +155,30 @@ TEST_F(Input, PaletteCyclesEveryEleventhTick) {
     uint8_t pal[768] = {};
     for (int i = 240; i < 256; i++) pal[3 * i] = uint8_t(i - 230);  // red 10..25
     intpate(pal);
-    zeng::PaletteEntry before[256];
-    std::memcpy(before, zeng::g_display.palette, sizeof before);
+    zel::engine::PaletteEntry before[256];
+    std::memcpy(before, zel::engine::g_display.palette, sizeof before);
     // The counter may be anywhere; run ticks until the first rotation.
     int ticks = 0;
-    while (std::memcmp(before, zeng::g_display.palette, sizeof before) == 0 && ticks < 20) {
+    while (std::memcmp(before, zel::engine::g_display.palette, sizeof before) == 0 && ticks < 20) {
         TimerProc(0, 0, 0, 0, 0);
         ticks++;
     }
     ASSERT_LE(ticks, 11);
-    const auto* p = zeng::g_display.palette;
+    const auto* p = zel::engine::g_display.palette;
     EXPECT_EQ(p[240].r, before[241].r);
     EXPECT_EQ(p[245].r, before[240].r);
     EXPECT_EQ(p[248].r, before[246].r);
     EXPECT_EQ(p[254].r, before[249].r);
     EXPECT_EQ(p[255].r, before[255].r);
     EXPECT_EQ(p[239].r, before[239].r);
-    std::memcpy(before, zeng::g_display.palette, sizeof before);
+    std::memcpy(before, zel::engine::g_display.palette, sizeof before);
     for (int i = 0; i < 10; i++) TimerProc(0, 0, 0, 0, 0);
-    EXPECT_EQ(0, std::memcmp(before, zeng::g_display.palette, sizeof before));
+    EXPECT_EQ(0, std::memcmp(before, zel::engine::g_display.palette, sizeof before));
     TimerProc(0, 0, 0, 0, 0);
-    EXPECT_NE(0, std::memcmp(before, zeng::g_display.palette, sizeof before));
+    EXPECT_NE(0, std::memcmp(before, zel::engine::g_display.palette, sizeof before));
     // A new palette puts the cycling colours back.
     intpate(pal);
-    EXPECT_EQ(zeng::g_display.palette[240].r, 40);
+    EXPECT_EQ(zel::engine::g_display.palette[240].r, 40);
 }
 
 // Through the key script: a key pressed and released between two reads is
@@ -211,28 +211,28 @@ TEST_F(Input, RepeatingEventsFireEveryPeriodAndKeepTheRunOpen) {
     std::fputs("*12 tap Return\n+5 tap Space\n", f);
     std::fclose(f);
     std::string error;
-    ASSERT_TRUE(zplat::keyscript_load("keys.txt", error)) << error;
+    ASSERT_TRUE(zel::platform::keyscript_load("keys.txt", error)) << error;
     int returns = 0, spaces = 0;
     uint8_t last_return = 0, last_space = 0;
     for (int tick = 0; tick < 120; tick++) {
-        zplat::keyscript_run();
-        const uint8_t* k = zplat::keyscript_keys();
+        zel::platform::keyscript_run();
+        const uint8_t* k = zel::platform::keyscript_keys();
         returns += k[0x1C] && !last_return;
         spaces += k[0x39] && !last_space;
         last_return = k[0x1C];
         last_space = k[0x39];
-        zplat::clock_advance_virtual();
+        zel::platform::clock_advance_virtual();
     }
     EXPECT_EQ(returns, 10);  // every 12 ticks, pressed 10 of them
     EXPECT_EQ(spaces, 1);    // the next event did not wait for the repeater
-    EXPECT_FALSE(zplat::keyscript_wants_close());
-    EXPECT_FALSE(zplat::keyscript_load("missing-dir/x", error));
+    EXPECT_FALSE(zel::platform::keyscript_wants_close());
+    EXPECT_FALSE(zel::platform::keyscript_load("missing-dir/x", error));
     f = std::fopen("bad.txt", "w");
     std::fputs("*0 tap Return\n", f);
     std::fclose(f);
-    EXPECT_FALSE(zplat::keyscript_load("bad.txt", error));
+    EXPECT_FALSE(zel::platform::keyscript_load("bad.txt", error));
     EXPECT_NE(error.find("N > 0"), std::string::npos) << error;
-    ASSERT_TRUE(zplat::keyscript_load("", error));
+    ASSERT_TRUE(zel::platform::keyscript_load("", error));
 }
 
 // What a headless run waits for that its key script can still give: events
@@ -269,7 +269,7 @@ TEST_F(Input, AScriptThatCanNoLongerEndAWaitIsStalled) {
         ASSERT_EQ(zel_host_keys("keys.txt"), 0) << zel_host_error();
         if (c.frame_marked >= 0) zel_host_mark_frame(c.frame_marked);
         // Lets the repeating events start.
-        zplat::keyscript_run();
+        zel::platform::keyscript_run();
         int32_t frame = 99;
         EXPECT_EQ(zel_host_keys_stalled(c.wait, &frame), c.stalled) << c.script << " frame " << c.frame_marked;
         EXPECT_EQ(frame, c.frame) << c.script;
@@ -278,6 +278,6 @@ TEST_F(Input, AScriptThatCanNoLongerEndAWaitIsStalled) {
     zel_host_keys(nullptr);
     Keys().apply();
     EXPECT_EQ(zel_host_keys_stalled(ZEL_WAIT_KEY, nullptr), 0);
-    zplat::keyboard_inject(nullptr);
+    zel::platform::keyboard_inject(nullptr);
     EXPECT_EQ(zel_host_keys_stalled(ZEL_WAIT_KEY, nullptr), 1);
 }

@@ -13,8 +13,8 @@ namespace {
 
 void set_cell(std::vector<uint8_t>& map, int x, int y, int h, uint16_t lower, uint16_t upper) {
     uint8_t* p = map.data() + 512 * y + 8 * x + 4 * h;
-    zc::wr16(p, lower);
-    zc::wr16(p + 2, upper);
+    zel::common::wr16(p, lower);
+    zel::common::wr16(p + 2, upper);
 }
 
 // A tile of 32x15 in one colour, with a transparent corner so that the
@@ -33,7 +33,7 @@ std::vector<uint8_t> sprite_set(const std::vector<std::vector<uint8_t>>& sprites
     std::vector<uint8_t> set(2 * sprites.size());
     for (size_t i = 0; i < sprites.size(); i++) {
         if (set.size() % 2) set.push_back(0);
-        zc::wr16(set.data() + 2 * i, uint32_t(set.size() / 2));
+        zel::common::wr16(set.data() + 2 * i, uint32_t(set.size() / 2));
         set.insert(set.end(), sprites[i].begin(), sprites[i].end());
     }
     return set;
@@ -110,9 +110,9 @@ TEST_F(Maps, Exgm2BlocksOnlyNearObjectsThatBlock) {
     // Records 1..4: x at byte 2, y at 4, state at 12.
     std::vector<uint8_t> rec(4 * 32, 0);
     auto put = [&](int i, int x, int y, int state) {
-        zc::wr16(&rec[size_t(32 * (i - 1) + 2)], uint32_t(x));
-        zc::wr16(&rec[size_t(32 * (i - 1) + 4)], uint32_t(y));
-        zc::wr16(&rec[size_t(32 * (i - 1) + 12)], uint32_t(state));
+        zel::common::wr16(&rec[size_t(32 * (i - 1) + 2)], uint32_t(x));
+        zel::common::wr16(&rec[size_t(32 * (i - 1) + 4)], uint32_t(y));
+        zel::common::wr16(&rec[size_t(32 * (i - 1) + 12)], uint32_t(state));
     };
     put(1, 100, 100, 2);  // the own object, right on the point
     put(2, 100, 100, 1);  // walk-through
@@ -195,12 +195,12 @@ TEST_F(Maps, VmapDrawsBothLayersAroundTheStartCell) {
         for (int y = 0; y < 128; y++)
             for (int h = 0; h < 2; h++)
                 for (int x = 0; x < 64; x++) {
-                    uint16_t lo = zc::rd16(&map[size_t(512 * y + 8 * x + 4 * h)]);
-                    uint16_t up = zc::rd16(&map[size_t(512 * y + 8 * x + 4 * h + 2)]);
+                    uint16_t lo = zel::common::rd16(&map[size_t(512 * y + 8 * x + 4 * h)]);
+                    uint16_t up = zel::common::rd16(&map[size_t(512 * y + 8 * x + 4 * h + 2)]);
                     int sx = 32 * x + 16 * h - 16 - vx, sy = 16 * y + 8 * h - 8 - vy;
                     for (int n : {int(lo & 0xFF) + 1, int(up & 0xFF)}) {
                         if (n == 0) continue;
-                        putp(sx, sy, tiles.data() + 2 * zc::rd16(&tiles[size_t(2 * (n - 1))]), want.data(), 0, 0,
+                        putp(sx, sy, tiles.data() + 2 * zel::common::rd16(&tiles[size_t(2 * (n - 1))]), want.data(), 0, 0,
                              1000);
                     }
                 }
@@ -265,7 +265,7 @@ TEST_F(Maps, ExmapQueuesMarkedTilesWhereVmapDrewThem) {
 TEST_F(Maps, DamagedTileSetsDrawWhatTheyCan) {
     auto good = tile(0x31);
     std::vector<uint8_t> set = sprite_set({good, good, good});
-    zc::wr16(set.data() + 2, 0xFFF0);                      // tile 1 points far past the end
+    zel::common::wr16(set.data() + 2, 0xFFF0);                      // tile 1 points far past the end
     set.resize(set.size() - 200);                          // tile 2 cut short
     for (int y = 0; y < 128; y++)
         for (int x = 0; x < 64; x++) set_cell(map, x, y, 0, uint16_t((x + y) % 3 | 0x1000), uint16_t(1 + (x % 3)));

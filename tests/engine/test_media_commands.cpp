@@ -29,12 +29,12 @@ struct MusicFolder {
         std::filesystem::remove_all(dir);
     }
     void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        zc::write_whole_file((dir / name).string(), bytes.data(), bytes.size());
+        zel::common::write_whole_file((dir / name).string(), bytes.data(), bytes.size());
     }
 };
 
 void ticks(int n) {
-    for (int i = 0; i < n; i++) zplat::clock_wait();
+    for (int i = 0; i < n; i++) zel::platform::clock_wait();
 }
 
 std::string status(const char* alias) {
@@ -50,54 +50,54 @@ using MediaCommands = HeadlessEngine;
 }  // namespace
 
 TEST(MediaCommandText, CommandsParseAsTheDevicesNeedThem) {
-    zcore::MediaCommand c;
-    ASSERT_EQ(zcore::parse_media_command("open /a b/c\\MUSICS\\004.MID type sequencer alias midi", c), 0);
+    zel::core::MediaCommand c;
+    ASSERT_EQ(zel::core::parse_media_command("open /a b/c\\MUSICS\\004.MID type sequencer alias midi", c), 0);
     EXPECT_EQ(c.verb, "open");
     EXPECT_EQ(c.element, "/a b/c\\MUSICS\\004.MID");
     EXPECT_EQ(c.type, "sequencer");
     EXPECT_EQ(c.alias, "midi");
-    ASSERT_EQ(zcore::parse_media_command("open cdaudio alias cdtrack", c), 0);
+    ASSERT_EQ(zel::core::parse_media_command("open cdaudio alias cdtrack", c), 0);
     EXPECT_EQ(c.device, "cdaudio");
     EXPECT_EQ(c.alias, "cdtrack");
     EXPECT_TRUE(c.element.empty());
-    ASSERT_EQ(zcore::parse_media_command("open avivideo!/d/1.avi alias avi", c), 0);
+    ASSERT_EQ(zel::core::parse_media_command("open avivideo!/d/1.avi alias avi", c), 0);
     EXPECT_EQ(c.type, "avivideo");
     EXPECT_EQ(c.element, "/d/1.avi");
-    ASSERT_EQ(zcore::parse_media_command("play cdtrack from 12 to 13", c), 0);
+    ASSERT_EQ(zel::core::parse_media_command("play cdtrack from 12 to 13", c), 0);
     EXPECT_TRUE(c.has_from && c.has_to);
     EXPECT_EQ(c.from, 12);
     EXPECT_EQ(c.to, 13);
-    ASSERT_EQ(zcore::parse_media_command("seek midi to start", c), 0);
+    ASSERT_EQ(zel::core::parse_media_command("seek midi to start", c), 0);
     EXPECT_EQ(c.item, "start");
-    ASSERT_EQ(zcore::parse_media_command("set cdtrack time format tmsf", c), 0);
+    ASSERT_EQ(zel::core::parse_media_command("set cdtrack time format tmsf", c), 0);
     EXPECT_EQ(c.item, "time format tmsf");
-    ASSERT_EQ(zcore::parse_media_command("put avi destination at 32 60 576 360", c), 0);
+    ASSERT_EQ(zel::core::parse_media_command("put avi destination at 32 60 576 360", c), 0);
     EXPECT_EQ(c.values[0], 32);
     EXPECT_EQ(c.values[3], 360);
-    ASSERT_EQ(zcore::parse_media_command("window avi handle 140737488355328", c), 0);
+    ASSERT_EQ(zel::core::parse_media_command("window avi handle 140737488355328", c), 0);
     EXPECT_EQ(c.handle, 140737488355328LL);
-    ASSERT_EQ(zcore::parse_media_command("play avi window from 0", c), 0);
+    ASSERT_EQ(zel::core::parse_media_command("play avi window from 0", c), 0);
     EXPECT_TRUE(c.window);
-    ASSERT_EQ(zcore::parse_media_command("stop avi wait", c), 0);
+    ASSERT_EQ(zel::core::parse_media_command("stop avi wait", c), 0);
     EXPECT_TRUE(c.wait);
 
     struct Bad {
         const char* text;
         int32_t error;
     } bad[] = {
-        {"", zcore::kMediaBadCommand},
-        {"dance midi", zcore::kMediaBadCommand},
-        {"play", zcore::kMediaMissingValue},
-        {"open", zcore::kMediaMissingValue},
-        {"open alias x", zcore::kMediaMissingValue},
-        {"play cdtrack from", zcore::kMediaMissingValue},
-        {"play cdtrack from x", zcore::kMediaBadNumber},
-        {"play cdtrack from 99999999999", zcore::kMediaBadNumber},
-        {"play midi sideways", zcore::kMediaBadKeyword},
-        {"status midi", zcore::kMediaMissingValue},
-        {"put avi destination at 1 2 3", zcore::kMediaMissingValue},
+        {"", zel::core::kMediaBadCommand},
+        {"dance midi", zel::core::kMediaBadCommand},
+        {"play", zel::core::kMediaMissingValue},
+        {"open", zel::core::kMediaMissingValue},
+        {"open alias x", zel::core::kMediaMissingValue},
+        {"play cdtrack from", zel::core::kMediaMissingValue},
+        {"play cdtrack from x", zel::core::kMediaBadNumber},
+        {"play cdtrack from 99999999999", zel::core::kMediaBadNumber},
+        {"play midi sideways", zel::core::kMediaBadKeyword},
+        {"status midi", zel::core::kMediaMissingValue},
+        {"put avi destination at 1 2 3", zel::core::kMediaMissingValue},
     };
-    for (const auto& b : bad) EXPECT_EQ(zcore::parse_media_command(b.text, c), b.error) << b.text;
+    for (const auto& b : bad) EXPECT_EQ(zel::core::parse_media_command(b.text, c), b.error) << b.text;
 }
 
 TEST_F(MediaCommands, TheSequencerPlaysStopsRewindsAndEnds) {
@@ -107,7 +107,7 @@ TEST_F(MediaCommands, TheSequencerPlaysStopsRewindsAndEnds) {
     // Windows path names: backslashes, any case.
     std::string open = "open " + folder.dir.string() + "\\MUSICS\\004.MID type sequencer alias midi";
     ASSERT_EQ(zel_mci_send(open.c_str(), reply, 30), 0);
-    EXPECT_EQ(zel_mci_send(open.c_str(), reply, 30), zcore::kMediaAliasInUse);
+    EXPECT_EQ(zel_mci_send(open.c_str(), reply, 30), zel::core::kMediaAliasInUse);
     EXPECT_EQ(status("midi"), "stopped");
     ASSERT_EQ(zel_mci_send("play midi", reply, 30), 0);
     ticks(30);
@@ -129,7 +129,7 @@ TEST_F(MediaCommands, TheSequencerPlaysStopsRewindsAndEnds) {
     ticks(80);
     EXPECT_EQ(status("midi"), "playing");  // from the beginning again
     EXPECT_EQ(zel_mci_send("close midi", reply, 30), 0);
-    EXPECT_EQ(zel_mci_send("play midi", reply, 30), zcore::kMediaNoDevice);
+    EXPECT_EQ(zel_mci_send("play midi", reply, 30), zel::core::kMediaNoDevice);
 }
 
 TEST_F(MediaCommands, MissingAndDamagedMidiFilesFailQuietly) {
@@ -147,7 +147,7 @@ TEST_F(MediaCommands, MissingAndDamagedMidiFilesFailQuietly) {
     } cases[] = {{"cut", cut}, {"long track", long_track}, {"junk tracks", junk}, {"not MIDI", no_header}};
     char reply[32];
     EXPECT_EQ(zel_mci_send("open /nowhere/MUSICS/001.MID type sequencer alias midi", reply, 30),
-              zcore::kMediaFileNotFound);
+              zel::core::kMediaFileNotFound);
     for (const auto& c : cases) {
         folder.write("bad.mid", c.bytes);
         int32_t r = zel_mci_send("open bad.mid type sequencer alias midi", reply, 30);
@@ -159,7 +159,7 @@ TEST_F(MediaCommands, MissingAndDamagedMidiFilesFailQuietly) {
             ticks(20);
             EXPECT_EQ(zel_mci_send("close midi", reply, 30), 0) << c.name;
         } else {
-            EXPECT_EQ(zel_mci_send("play midi", reply, 30), zcore::kMediaNoDevice) << c.name;
+            EXPECT_EQ(zel_mci_send("play midi", reply, 30), zel::core::kMediaNoDevice) << c.name;
         }
     }
 }
@@ -177,11 +177,11 @@ TEST_F(MediaCommands, EveryCommandIsLogged) {
 }
 
 TEST(MidiRender, AMidiFileRendersToSoundThroughTheSoundFont) {
-    if (zplat::soundfont_path().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+    if (zel::platform::soundfont_path().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
     std::vector<int16_t> pcm;
-    ASSERT_TRUE(zplat::midi_render(make_smf(4, 73), 10, pcm, "/tmp/zel-render-" + std::to_string(getpid())));
+    ASSERT_TRUE(zel::platform::midi_render(make_smf(4, 73), 10, pcm, "/tmp/zel-render-" + std::to_string(getpid())));
     // Two seconds of music, and the release of the last note.
-    EXPECT_GE(pcm.size(), size_t(2 * zplat::kAudioRate * 2));
+    EXPECT_GE(pcm.size(), size_t(2 * zel::platform::kAudioRate * 2));
     int peak = 0;
     double energy = 0;
     for (int16_t s : pcm) {

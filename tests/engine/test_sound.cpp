@@ -63,7 +63,7 @@ std::vector<uint8_t> make_wave(const WaveSpec& s, const std::vector<uint8_t>& be
                 for (int b = 0; b < s.bits / 8; b++) w.push_back(0x11);
         }
     }
-    zc::wr32(w.data() + 4, uint32_t(w.size() - 8));
+    zel::common::wr32(w.data() + 4, uint32_t(w.size() - 8));
     return w;
 }
 
@@ -83,8 +83,8 @@ struct SoundFolder {
         dir = mkdtemp(tmpl);
         std::filesystem::current_path(dir);
         if (!entries.empty()) {
-            auto mkf = zc::mkf_build(entries);
-            zc::write_whole_file("SOUNDS.MKF", mkf.data(), mkf.size());  // found in any case
+            auto mkf = zel::common::mkf_build(entries);
+            zel::common::write_whole_file("SOUNDS.MKF", mkf.data(), mkf.size());  // found in any case
         }
     }
     ~SoundFolder() {
@@ -94,7 +94,7 @@ struct SoundFolder {
 };
 
 void ticks(int n) {
-    for (int i = 0; i < n; i++) zplat::clock_wait();
+    for (int i = 0; i < n; i++) zel::platform::clock_wait();
 }
 
 class Sound : public HeadlessEngine {
@@ -131,11 +131,11 @@ TEST_F(Sound, WaveEntriesLoadOrAreRejected) {
     auto no_data = make_wave({});
     std::memcpy(no_data.data() + 36, "dat4", 4);
     auto data_past_end = make_wave({});
-    zc::wr32(data_past_end.data() + 40, uint32_t(data_past_end.size()));
+    zel::common::wr32(data_past_end.data() + 40, uint32_t(data_past_end.size()));
     auto huge_skip = make_wave({}, chunk("LIST", {1, 2, 3, 4}));
-    zc::wr32(huge_skip.data() + 40, 0xFFFFFFF8u);  // 8 + size wraps a 32-bit position to 36
+    zel::common::wr32(huge_skip.data() + 40, 0xFFFFFFF8u);  // 8 + size wraps a 32-bit position to 36
     auto format_past_end = make_wave({});
-    zc::wr32(format_past_end.data() + 16, 0x7FFFFFFF);
+    zel::common::wr32(format_past_end.data() + 16, 0x7FFFFFFF);
     std::vector<uint8_t> short_riff = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
 
     struct Case {
@@ -169,24 +169,24 @@ TEST_F(Sound, WaveEntriesLoadOrAreRejected) {
             EXPECT_GT(r, 0) << cases[i].name;
         else
             EXPECT_EQ(r, cases[i].result) << cases[i].name;
-        EXPECT_EQ(zeng::sound_loaded(int(i)), cases[i].loaded) << cases[i].name;
+        EXPECT_EQ(zel::engine::sound_loaded(int(i)), cases[i].loaded) << cases[i].name;
     }
 }
 
 TEST_F(Sound, TheEmptyEntryPlaysNothingAndLeavesTheSlotEmpty) {
     SoundFolder folder({make_wave({}), {}, make_wave({})});
     EXPECT_EQ(LoadDSound(1, 1), 0);
-    EXPECT_FALSE(zeng::sound_loaded(1));
+    EXPECT_FALSE(zel::engine::sound_loaded(1));
     PlayDSound(1, 0);
-    EXPECT_FALSE(zeng::sound_loaded(1));
-    EXPECT_EQ(zplat::effects_playing(), 0);
+    EXPECT_FALSE(zel::engine::sound_loaded(1));
+    EXPECT_EQ(zel::platform::effects_playing(), 0);
 }
 
 TEST_F(Sound, DamagedArchivesGiveErrorsNotReads) {
     {
         SoundFolder none({});
         EXPECT_GT(LoadDSound(0, 1), 0);
-        EXPECT_FALSE(zeng::sound_loaded(0));
+        EXPECT_FALSE(zel::engine::sound_loaded(0));
     }
     SoundFolder folder({make_wave({}), make_wave({})});
     // Numbers past the offset table read entry bytes as offsets, or run past
@@ -194,19 +194,19 @@ TEST_F(Sound, DamagedArchivesGiveErrorsNotReads) {
     for (int n : {2, 3, 40, 300, 511}) {
         int32_t r = LoadDSound(n, 1);
         EXPECT_NE(r, 0) << n;
-        EXPECT_FALSE(zeng::sound_loaded(n)) << n;
+        EXPECT_FALSE(zel::engine::sound_loaded(n)) << n;
     }
     EXPECT_GT(LoadDSound(-1, 1), 0);
     EXPECT_GT(LoadDSound(512, 1), 0);
     PlayDSound(512, 1);  // ignored
     // Entry 0 ends before it starts; entry 1 then starts inside the table.
-    std::vector<uint8_t> mkf = zc::mkf_build({make_wave({}), make_wave({})});
-    zc::wr32(mkf.data() + 4, 2);
-    zc::write_whole_file("SOUNDS.MKF", mkf.data(), mkf.size());
+    std::vector<uint8_t> mkf = zel::common::mkf_build({make_wave({}), make_wave({})});
+    zel::common::wr32(mkf.data() + 4, 2);
+    zel::common::write_whole_file("SOUNDS.MKF", mkf.data(), mkf.size());
     EXPECT_GT(LoadDSound(0, 1), 0);
     EXPECT_EQ(LoadDSound(1, 1), -1);
-    EXPECT_FALSE(zeng::sound_loaded(0));
-    EXPECT_FALSE(zeng::sound_loaded(1));
+    EXPECT_FALSE(zel::engine::sound_loaded(0));
+    EXPECT_FALSE(zel::engine::sound_loaded(1));
 }
 
 TEST_F(Sound, APlayingSoundRestartsInsteadOfLayering) {
@@ -215,13 +215,13 @@ TEST_F(Sound, APlayingSoundRestartsInsteadOfLayering) {
     SoundFolder folder({make_wave(one_second)});
     PlayDSound(0, 0);
     ticks(50);
-    EXPECT_EQ(zplat::effects_playing(), 1);
+    EXPECT_EQ(zel::platform::effects_playing(), 1);
     PlayDSound(0, 0);
-    EXPECT_EQ(zplat::effects_playing(), 1);  // one copy, not two
+    EXPECT_EQ(zel::platform::effects_playing(), 1);  // one copy, not two
     ticks(60);                               // 1.1 s after the first start
-    EXPECT_TRUE(zplat::effect_playing(zeng::sound_buffer(0)));
+    EXPECT_TRUE(zel::platform::effect_playing(zel::engine::sound_buffer(0)));
     ticks(45);  // 1.05 s after the restart
-    EXPECT_FALSE(zplat::effect_playing(zeng::sound_buffer(0)));
+    EXPECT_FALSE(zel::platform::effect_playing(zel::engine::sound_buffer(0)));
 }
 
 TEST_F(Sound, RatesAndSampleSizesAreConvertedToTheOutput) {
@@ -236,7 +236,7 @@ TEST_F(Sound, RatesAndSampleSizesAreConvertedToTheOutput) {
     for (int n = 0; n < 3; n++) {
         PlayDSound(n, 0);
         int played = 0;
-        while (zplat::effect_playing(zeng::sound_buffer(n)) && played < 1000) {
+        while (zel::platform::effect_playing(zel::engine::sound_buffer(n)) && played < 1000) {
             ticks(1);
             played++;
         }
@@ -257,22 +257,22 @@ TEST_F(Sound, FlushKeepsExactlyTheKeptSounds) {
     EXPECT_EQ(LoadDSound(5, 0x100), 0);      // low 8 bits 0: not kept
     FlushDSound();
     bool expected[6] = {false, true, false, false, true, false};
-    for (int n = 0; n < 6; n++) EXPECT_EQ(zeng::sound_loaded(n), expected[n]) << n;
+    for (int n = 0; n < 6; n++) EXPECT_EQ(zel::engine::sound_loaded(n), expected[n]) << n;
     // A flushed sound loads again when played.
     PlayDSound(2, 0);
-    EXPECT_TRUE(zeng::sound_loaded(2));
+    EXPECT_TRUE(zel::engine::sound_loaded(2));
     ShutdownDSound();
-    for (int n = 0; n < 6; n++) EXPECT_FALSE(zeng::sound_loaded(n)) << n;
+    for (int n = 0; n < 6; n++) EXPECT_FALSE(zel::engine::sound_loaded(n)) << n;
 }
 
 TEST_F(Sound, ASecondInitChangesNothingAndAClosedOutputLoadsNothing) {
     SoundFolder folder({make_wave({}), make_wave({})});
     EXPECT_EQ(LoadDSound(0, 0), 0);
     EXPECT_EQ(InitDSound(form_), 0);
-    EXPECT_TRUE(zeng::sound_loaded(0));
+    EXPECT_TRUE(zel::engine::sound_loaded(0));
     ShutdownDSound();
     EXPECT_EQ(LoadDSound(1, 1), 0);
-    EXPECT_FALSE(zeng::sound_loaded(1));
+    EXPECT_FALSE(zel::engine::sound_loaded(1));
     PlayDSound(1, 1);
-    EXPECT_FALSE(zeng::sound_loaded(1));
+    EXPECT_FALSE(zel::engine::sound_loaded(1));
 }

@@ -13,9 +13,9 @@ protected:
     void SetUp() override {
         HeadlessEngine::SetUp();
         // The checks of what is shown read the primary picture at 320x200.
-        if (zeng::g_display.mode != 0) {
+        if (zel::engine::g_display.mode != 0) {
             ResetMode();
-            zplat::set_display_mode_setting(0);
+            zel::platform::set_display_mode_setting(0);
             ASSERT_EQ(SetMode(form_), 0);
         }
         vwindow(0, 0, 319, 199);
@@ -26,10 +26,10 @@ protected:
 
     static uint8_t shown(int x, int y) {
         int w = 0, h = 0;
-        const uint8_t* p = zeng::primary_pixels(&w, &h);
+        const uint8_t* p = zel::engine::primary_pixels(&w, &h);
         return p[y * w + x];
     }
-    static uint8_t back(int x, int y) { return zeng::g_display.back[y * 320 + x]; }
+    static uint8_t back(int x, int y) { return zel::engine::g_display.back[y * 320 + x]; }
 };
 
 // A w x h sprite of one colour, one opaque run per row.
@@ -46,7 +46,7 @@ std::vector<uint8_t> block(int w, int h, uint8_t colour) {
 }
 
 TEST_F(SpriteExports, PutpWithoutTargetDrawsOnTheBackSurfaceAndShowsThatRectangle) {
-    zeng::g_display.back[0] = 7;  // changed but not shown
+    zel::engine::g_display.back[0] = 7;  // changed but not shown
     auto s = block(4, 3, 5);
     putp(10, 20, s.data(), nullptr, 0, 0, int32_t(s.size()));
     EXPECT_EQ(back(10, 20), 5);
@@ -102,7 +102,7 @@ TEST_F(SpriteExports, PutpReadsNoMoreThanSpriteSize) {
 }
 
 TEST_F(SpriteExports, RngputEditsTheBackSurfaceAndShowsTheScreen) {
-    zeng::g_display.back[63999] = 3;  // not shown yet
+    zel::engine::g_display.back[63999] = 3;  // not shown yet
     const uint8_t end_only[] = {0};
     rngput(end_only, 1);
     EXPECT_EQ(back(0, 0), 0);
@@ -125,7 +125,7 @@ TEST_F(SpriteExports, RblkTintsSixteenBitCornersAndShowsThem) {
     for (size_t i = 0; i < f.size(); i++) f[i] = uint8_t(i);
     popscr(f.data());
     rblk(0, 0, 319, 199, 16);
-    for (size_t i = 0; i < f.size(); i++) ASSERT_EQ(zeng::g_display.back[i], 0x10 | (f[i] & 15)) << i;
+    for (size_t i = 0; i < f.size(); i++) ASSERT_EQ(zel::engine::g_display.back[i], 0x10 | (f[i] & 15)) << i;
     EXPECT_EQ(shown(319, 199), 0x10 | (f[63999] & 15));
 
     popscr(f.data());

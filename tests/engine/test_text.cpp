@@ -23,9 +23,9 @@ protected:
     void SetUp() override {
         HeadlessEngine::SetUp();
         if (access(kFont, R_OK) != 0) GTEST_SKIP() << kFont << " is missing (fonts-wqy-zenhei)";
-        zeng::text_use_font(kFont, "GBK");
+        zel::engine::text_use_font(kFont, "GBK");
     }
-    void TearDown() override { zeng::text_use_font("", ""); }
+    void TearDown() override { zel::engine::text_use_font("", ""); }
 
     // A frame buffer with a guard zone after it.
     std::vector<uint8_t> frame() { return std::vector<uint8_t>(64000 + 64, kBlank); }
@@ -77,20 +77,20 @@ TEST_F(Text, RowsFromTwoHundredOnAreNotWritten) {
 
     // The same line on the screen changes only rows 190..199 of the back
     // surface, to the same pixels.
-    std::memset(zeng::g_display.back, kBlank, 64000);
+    std::memset(zel::engine::g_display.back, kBlank, 64000);
     DrawString(kLine, 0, 190, 0, 79, nullptr);
-    EXPECT_EQ(0, std::memcmp(zeng::g_display.back, f.data(), 64000));
+    EXPECT_EQ(0, std::memcmp(zel::engine::g_display.back, f.data(), 64000));
 }
 
 TEST_F(Text, ScreenAndBufferGetTheSamePixels) {
     auto f = frame();
     DrawString(kLine, 37, 61, 0, 140, f.data());
-    std::memset(zeng::g_display.back, kBlank, 64000);
+    std::memset(zel::engine::g_display.back, kBlank, 64000);
     DrawString(kLine, 37, 61, 0, 140, nullptr);
-    EXPECT_EQ(0, std::memcmp(zeng::g_display.back, f.data(), 64000));
+    EXPECT_EQ(0, std::memcmp(zel::engine::g_display.back, f.data(), 64000));
     // And the screen shows them.
     int w, h;
-    const uint8_t* shown = zeng::primary_pixels(&w, &h);
+    const uint8_t* shown = zel::engine::primary_pixels(&w, &h);
     ASSERT_EQ(w, 320);
     for (int y = 61; y < 81; y++) EXPECT_EQ(0, std::memcmp(shown + y * 320 + 37, f.data() + y * 320 + 37, 283));
 }
@@ -98,11 +98,11 @@ TEST_F(Text, ScreenAndBufferGetTheSamePixels) {
 TEST_F(Text, AnAllBlackPaletteStillGivesTheColour) {
     uint8_t black[768] = {};
     intpate(black);
-    ASSERT_EQ(zeng::g_all_black.load(), 1);
+    ASSERT_EQ(zel::engine::g_all_black.load(), 1);
     auto f = frame();
     DrawString(kLine, 0, 0, 0, 79, f.data());
     EXPECT_EQ(values(f, 0, 20), (std::set<uint8_t>{kBlank, 0, 79}));
-    const zeng::PaletteEntry& one = zeng::g_display.palette[1];
+    const zel::engine::PaletteEntry& one = zel::engine::g_display.palette[1];
     EXPECT_EQ(one.r | one.g | one.b, 0);
 }
 
@@ -168,7 +168,7 @@ TEST_F(Text, BytesOutsideTheCodePageDrawABox) {
             for (int x = width; x < 320; x++) ASSERT_EQ(f[size_t(y * 320 + x)], kBlank);
     }
     // The same bytes are a proper character in Big5.
-    zeng::text_use_font(kFont, "BIG5");
+    zel::engine::text_use_font(kFont, "BIG5");
     auto g = frame();
     DrawString("\xa4\xa4", 0, 0, 3, 79, g.data());  // 中 in Big5
     int top = 0;

@@ -38,10 +38,10 @@ struct TempFolder {
         if (!std::getenv("ZEL_KEEP_TEST_FOLDERS")) fs::remove_all(dir);
     }
     void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        zc::write_whole_file((dir / name).string(), bytes.data(), bytes.size());
+        zel::common::write_whole_file((dir / name).string(), bytes.data(), bytes.size());
     }
     void write(const std::string& name, const std::string& text) const {
-        zc::write_whole_file((dir / name).string(), text.data(), text.size());
+        zel::common::write_whole_file((dir / name).string(), text.data(), text.size());
     }
 };
 

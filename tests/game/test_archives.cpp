@@ -6,7 +6,7 @@
 #include "game/core/state.h"
 #include "game_fixture.h"
 
-using namespace zg;
+using namespace zel::game;
 
 namespace {
 
@@ -16,7 +16,7 @@ std::vector<uint8_t> filled(size_t n, uint8_t v) { return std::vector<uint8_t>(n
 
 TEST(Archives, SeekEntryReturnsSizeAndPositions) {
     TempFolder tmp;
-    tmp.write("TEST.MKF", zc::mkf_build({filled(5, 1), {}, filled(3, 7)}));
+    tmp.write("TEST.MKF", zel::common::mkf_build({filled(5, 1), {}, filled(3, 7)}));
     int fd = open_game_file("test.mkf", false);  // names match without regard to case
     ASSERT_GE(fd, 0);
     EXPECT_EQ(seek_entry(fd, 0), 5);
@@ -31,21 +31,21 @@ TEST(Archives, SeekEntryReturnsSizeAndPositions) {
 
 TEST(Archives, EmptyEntryKeepsTheDestination) {
     TempFolder tmp;
-    tmp.write("A.MKF", zc::mkf_build({filled(4, 9), {}}));
-    B.work[0] = 0x55;
+    tmp.write("A.MKF", zel::common::mkf_build({filled(4, 9), {}}));
+    buffers.work[0] = 0x55;
     read_entry("A.MKF", 1);
     EXPECT_EQ(last_entry_size, 0);
-    EXPECT_EQ(B.work[0], 0x55);
+    EXPECT_EQ(buffers.work[0], 0x55);
     read_entry("A.MKF", 0);
     EXPECT_EQ(last_entry_size, 4);
-    EXPECT_EQ(B.work[0], 9);
+    EXPECT_EQ(buffers.work[0], 9);
 }
 
 // Entries that a damaged or foreign file would make the game read outside
 // its buffers read as empty instead.
 TEST(Archives, DamagedEntriesReadAsEmpty) {
     TempFolder tmp;
-    auto archive = zc::mkf_build({filled(4, 1), filled(4, 2)});
+    auto archive = zel::common::mkf_build({filled(4, 1), filled(4, 2)});
     struct Case {
         const char* what;
         std::vector<uint8_t> file;
@@ -56,45 +56,45 @@ TEST(Archives, DamagedEntriesReadAsEmpty) {
         {"huge entry number", archive, 1 << 28},
         {"offsets past the end of the file", [&] {
              auto f = archive;
-             zc::wr32(&f[8], 100000);
+             zel::common::wr32(&f[8], 100000);
              return f;
          }(), 1},
         {"descending offsets (negative size)", [&] {
              auto f = archive;
-             zc::wr32(&f[4], 2);
+             zel::common::wr32(&f[4], 2);
              return f;
          }(), 0},
         {"negative offset", [&] {
              auto f = archive;
-             zc::wr32(&f[0], 0xFFFFFFF0u);
+             zel::common::wr32(&f[0], 0xFFFFFFF0u);
              return f;
          }(), 0},
         {"truncated table", bytes_of({12, 0}), 0},
-        {"entry larger than the work buffer", zc::mkf_build({filled(64001, 3)}), 0},
+        {"entry larger than the work buffer", zel::common::mkf_build({filled(64001, 3)}), 0},
     };
     for (const auto& c : cases) {
         tmp.write("D.MKF", c.file);
-        std::memset(B.work, 0x77, 16);
+        std::memset(buffers.work, 0x77, 16);
         last_entry_size = 12345;
         read_entry("D.MKF", c.entry);
         EXPECT_EQ(last_entry_size, 0) << c.what;
-        EXPECT_EQ(B.work[0], 0x77) << c.what;
+        EXPECT_EQ(buffers.work[0], 0x77) << c.what;
     }
 }
 
 TEST(Archives, MissingFileIsReportedOnceAndReadsEmpty) {
     TempFolder tmp;
-    B.work[0] = 0x31;
+    buffers.work[0] = 0x31;
     read_entry("NOPE.MKF", 0);
     read_entry("NOPE.MKF", 1);
     EXPECT_EQ(last_entry_size, 0);
-    EXPECT_EQ(B.work[0], 0x31);
+    EXPECT_EQ(buffers.work[0], 0x31);
 }
 
 TEST(Archives, AnimationBufferGrowsAndNeverShrinks) {
     TempFolder tmp;
-    tmp.write("RNG.MKF", zc::mkf_build({filled(100, 1), filled(1000, 2), filled(10, 3)}));
-    H.rng = open_game_file("RNG.MKF", false);
+    tmp.write("RNG.MKF", zel::common::mkf_build({filled(100, 1), filled(1000, 2), filled(10, 3)}));
+    handles.rng = open_game_file("RNG.MKF", false);
     animation.clear();
     read_animation(0);
     EXPECT_EQ(animation.size(), 100u);
@@ -105,28 +105,28 @@ TEST(Archives, AnimationBufferGrowsAndNeverShrinks) {
     EXPECT_EQ(last_entry_size, 10);
     EXPECT_EQ(animation[0], 3);
     EXPECT_EQ(animation[10], 2);
-    close_game_file(H.rng);
+    close_game_file(handles.rng);
 }
 
 TEST(Archives, BallPicturesComeFromTheCopyInMemory) {
     TempFolder tmp;
-    auto ball = zc::mkf_build({filled(6, 4), filled(2, 5)});
-    std::memcpy(T.ball, ball.data(), ball.size());
-    T.ball_size = int32_t(ball.size());
+    auto ball = zel::common::mkf_build({filled(6, 4), filled(2, 5)});
+    std::memcpy(tables.ball, ball.data(), ball.size());
+    tables.ball_size = int32_t(ball.size());
     read_ball_picture(1);
     EXPECT_EQ(last_entry_size, 2);
-    EXPECT_EQ(B.work[0], 5);
-    B.work[0] = 0;
+    EXPECT_EQ(buffers.work[0], 5);
+    buffers.work[0] = 0;
     read_ball_picture(2);  // outside the table: nothing
     read_ball_picture(-1);
-    EXPECT_EQ(B.work[0], 0);
+    EXPECT_EQ(buffers.work[0], 0);
 }
 
 TEST(Archives, PaletteEntryFillsDayAndNight) {
     TempFolder tmp;
     std::vector<uint8_t> pal(1536);
     for (int i = 0; i < 1536; i++) pal[size_t(i)] = uint8_t(i % 64);
-    tmp.write("PAT.MKF", zc::mkf_build({{}, pal}));
+    tmp.write("PAT.MKF", zel::common::mkf_build({{}, pal}));
     load_palette(1);
-    EXPECT_EQ(0, std::memcmp(W.palettes, pal.data(), 1536));
+    EXPECT_EQ(0, std::memcmp(working.palettes, pal.data(), 1536));
 }

@@ -96,13 +96,13 @@ TEST(Demo, EverySpriteSetCountsTheFramesOfItsSource) {
     auto count = [](const std::vector<uint8_t>& set) {
         std::vector<int16_t> words(set.size() / 2);
         std::memcpy(words.data(), set.data(), 2 * words.size());
-        return zg::set_frame_count(words.data(), int32_t(words.size()));
+        return zel::game::set_frame_count(words.data(), int32_t(words.size()));
     };
     const fs::path src = fs::path(ZEL_SOURCE_DIR) / "demo";
     int sets = 0;
     for (const Kind& k : kinds) {
         std::string bytes = read_text(fs::path(ZEL_DEMO_GAME) / k.archive);
-        zc::MkfView mkf{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+        zel::common::MkfView mkf{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
         for (size_t n = 0; n < mkf.count(); n++) {
             const uint8_t* p;
             size_t len;
@@ -110,8 +110,8 @@ TEST(Demo, EverySpriteSetCountsTheFramesOfItsSource) {
             std::vector<uint8_t> set(p, p + len);
             if (k.compressed) {
                 ASSERT_GE(len, 4u);
-                set.assign(zc::rd32(p), 0);
-                ASSERT_EQ(zcore::unpak_block(p, len, set.data(), set.size()), int32_t(set.size()));
+                set.assign(zel::common::rd32(p), 0);
+                ASSERT_EQ(zel::core::unpak_block(p, len, set.data(), set.size()), int32_t(set.size()));
             }
             char name[24];
             std::snprintf(name, sizeof name, "%03zu", n);
@@ -120,7 +120,7 @@ TEST(Demo, EverySpriteSetCountsTheFramesOfItsSource) {
         }
     }
     std::string data = read_text(fs::path(ZEL_DEMO_GAME) / "DATA.MKF");
-    zc::MkfView mkf{reinterpret_cast<const uint8_t*>(data.data()), data.size()};
+    zel::common::MkfView mkf{reinterpret_cast<const uint8_t*>(data.data()), data.size()};
     for (auto [entry, folder] : std::map<int, const char*>{{9, "ui"}, {10, "hit_effects"}, {12, "dialog_cursors"}}) {
         const uint8_t* p;
         size_t len;
@@ -131,7 +131,7 @@ TEST(Demo, EverySpriteSetCountsTheFramesOfItsSource) {
     // Tile sets end their table the same way; the map code never counts
     // them, and a large one has offsets past 32,767 words.
     std::string gop = read_text(fs::path(ZEL_DEMO_GAME) / "GOP.MKF");
-    zc::MkfView tiles{reinterpret_cast<const uint8_t*>(gop.data()), gop.size()};
+    zel::common::MkfView tiles{reinterpret_cast<const uint8_t*>(gop.data()), gop.size()};
     for (size_t n = 0; n < tiles.count(); n++) {
         const uint8_t* p;
         size_t len;
@@ -143,8 +143,8 @@ TEST(Demo, EverySpriteSetCountsTheFramesOfItsSource) {
         ASSERT_NE(at, std::string::npos) << name;
         size_t tile_count = std::stoul(tsx.substr(at + 11));
         ASSERT_LT(2 * tile_count + 1, len) << name;
-        EXPECT_EQ(zc::rd16(p + 2 * tile_count), 0) << name;
-        for (size_t i = 0; i < tile_count; i++) ASSERT_NE(zc::rd16(p + 2 * i), 0) << name << " tile " << i;
+        EXPECT_EQ(zel::common::rd16(p + 2 * tile_count), 0) << name;
+        for (size_t i = 0; i < tile_count; i++) ASSERT_NE(zel::common::rd16(p + 2 * i), 0) << name << " tile " << i;
         sets++;
     }
     EXPECT_GE(sets, 10);

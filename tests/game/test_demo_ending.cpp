@@ -38,21 +38,21 @@ struct EndingDemo {
         for (const char* clip : {"4.avi", "5.avi", "6.avi"}) fs::copy(fs::path(ZEL_DEMO_DISC) / clip, game.dir / clip);
         fs::path old = fs::current_path();
         fs::current_path(game.dir);
-        zg::load_tables();
+        zel::game::load_tables();
         fs::current_path(old);
-        zg::G.current_scene = 1;
-        zg::G.viewport_x = 1600, zg::G.viewport_y = 152;  // Lin at (1760, 264)
-        zg::T.store[kWarden - 1].state = 0;
-        zg::T.store[kCastleRoad - 1].state = 1;
+        zel::game::globals.current_scene = 1;
+        zel::game::globals.viewport_x = 1600, zel::game::globals.viewport_y = 152;  // Lin at (1760, 264)
+        zel::game::tables.store[kWarden - 1].state = 0;
+        zel::game::tables.store[kCastleRoad - 1].state = 1;
         // The village's enter script as the opening leaves it: past its
         // stop_advance.
-        uint16_t& enter = zg::T.scenes[1].enter_script;
-        for (int n = 0; n < 200 && zg::script_entry(enter).op != 1; n++) enter++;
-        EXPECT_EQ(zg::script_entry(enter).op, 1) << "the opening ends in a stop_advance";
+        uint16_t& enter = zel::game::tables.scenes[1].enter_script;
+        for (int n = 0; n < 200 && zel::game::script_entry(enter).op != 1; n++) enter++;
+        EXPECT_EQ(zel::game::script_entry(enter).op, 1) << "the opening ends in a stop_advance";
         enter++;
-        zg::save_folder = game.dir.string();
-        zg::save_counter = 0;
-        EXPECT_EQ(zg::save_game(1), 0);
+        zel::game::save_folder = game.dir.string();
+        zel::game::save_counter = 0;
+        EXPECT_EQ(zel::game::save_game(1), 0);
     }
     struct Ending {
         RunResult run;
@@ -84,10 +84,10 @@ struct EndingDemo {
     }
 };
 
-ztool::IndexedImage picture(const fs::path& png) {
-    ztool::IndexedImage img;
+zel::tools::IndexedImage picture(const fs::path& png) {
+    zel::tools::IndexedImage img;
     std::string error;
-    EXPECT_TRUE(ztool::read_indexed_png(png.string(), img, nullptr, error)) << error;
+    EXPECT_TRUE(zel::tools::read_indexed_png(png.string(), img, nullptr, error)) << error;
     return img;
 }
 
@@ -120,25 +120,25 @@ TEST(DemoEnding, TheCastleAtDawnThenTheClosingClipsAndTheGameEnds) {
     std::vector<uint8_t> dawn = picture(demo_source("pictures/022.png")).pixels;
     std::vector<std::vector<uint8_t>> with_birds;
     for (auto& f : fs::directory_iterator(demo_source("sprites/034"))) {
-        ztool::IndexedImage b = picture(f.path());
+        zel::tools::IndexedImage b = picture(f.path());
         ASSERT_EQ(b.pixels.size(), dawn.size());
         std::vector<uint8_t> shown = dawn;
         for (size_t i = 0; i < shown.size(); i++)
             if (b.pixels[i] != 255) shown[i] = b.pixels[i];
         with_birds.push_back(shown);
     }
-    ztool::Palette day;
+    zel::tools::Palette day;
     std::string error;
-    ASSERT_TRUE(ztool::parse_gpl(read_text(demo_source("palettes/000-day.gpl")), day, error)) << error;
+    ASSERT_TRUE(zel::tools::parse_gpl(read_text(demo_source("palettes/000-day.gpl")), day, error)) << error;
     std::vector<fs::path> files;
     for (auto& f : fs::directory_iterator(demo.game.dir / "frames")) files.push_back(f.path());
     std::sort(files.begin(), files.end());
     size_t at_dawn = 0;
     for (const fs::path& f : files) {
-        ztool::IndexedImage img;
-        ztool::Palette p;
+        zel::tools::IndexedImage img;
+        zel::tools::Palette p;
         // The clips' pictures are in true colour.
-        if (!ztool::read_indexed_png(f.string(), img, &p, error)) continue;
+        if (!zel::tools::read_indexed_png(f.string(), img, &p, error)) continue;
         if (std::find(with_birds.begin(), with_birds.end(), img.pixels) != with_birds.end() &&
             std::memcmp(p.rgb, day.rgb, 240 * 3) == 0)
             at_dawn++;

@@ -15,26 +15,26 @@ namespace {
 
 fs::path demo_source(const std::string& rel) { return fs::path(ZEL_SOURCE_DIR) / "demo" / rel; }
 
-ztool::IndexedImage picture(const fs::path& png) {
-    ztool::IndexedImage img;
+zel::tools::IndexedImage picture(const fs::path& png) {
+    zel::tools::IndexedImage img;
     std::string error;
-    EXPECT_TRUE(ztool::read_indexed_png(png.string(), img, nullptr, error)) << error;
+    EXPECT_TRUE(zel::tools::read_indexed_png(png.string(), img, nullptr, error)) << error;
     return img;
 }
 
-ztool::Palette gpl(const fs::path& file) {
-    ztool::Palette p;
+zel::tools::Palette gpl(const fs::path& file) {
+    zel::tools::Palette p;
     std::string error;
-    EXPECT_TRUE(ztool::parse_gpl(read_text(file), p, error)) << error;
+    EXPECT_TRUE(zel::tools::parse_gpl(read_text(file), p, error)) << error;
     return p;
 }
 
 // The same colours but for 240 to 254, which the display cycles.
-bool same_colours(const ztool::Palette& a, const ztool::Palette& b) { return std::memcmp(a.rgb, b.rgb, 240 * 3) == 0; }
+bool same_colours(const zel::tools::Palette& a, const zel::tools::Palette& b) { return std::memcmp(a.rgb, b.rgb, 240 * 3) == 0; }
 
 struct Shown {
     std::vector<uint8_t> pixels;
-    ztool::Palette palette;
+    zel::tools::Palette palette;
 };
 
 }  // namespace
@@ -58,9 +58,9 @@ TEST(DemoOpening, TheNightOfTheStormPlaysBeforeTheFirstWords) {
     std::vector<Shown> shown;
     for (const fs::path& f : files) {
         Shown x;
-        ztool::IndexedImage img;
+        zel::tools::IndexedImage img;
         std::string error;
-        ASSERT_TRUE(ztool::read_indexed_png(f.string(), img, &x.palette, error)) << error;
+        ASSERT_TRUE(zel::tools::read_indexed_png(f.string(), img, &x.palette, error)) << error;
         x.pixels = std::move(img.pixels);
         shown.push_back(std::move(x));
     }
@@ -73,14 +73,14 @@ TEST(DemoOpening, TheNightOfTheStormPlaysBeforeTheFirstWords) {
     // The opening picture's top with the rain's last frame over it ends the
     // scrolling, in the night palette: the view has climbed to the castle.
     std::vector<uint8_t> top = picture(demo_source("pictures/020.png")).pixels;
-    ztool::IndexedImage rain = picture(demo_source("sprites/030/003.png"));
+    zel::tools::IndexedImage rain = picture(demo_source("sprites/030/003.png"));
     ASSERT_EQ(rain.width, 320);
     for (size_t i = 0; i < top.size(); i++)
         if (rain.pixels[i] != 255) top[i] = rain.pixels[i];
     size_t climbed = first_showing(top);
     ASSERT_LT(climbed, shown.size()) << "the castle at the top of the opening picture";
-    const ztool::Palette night = gpl(demo_source("palettes/000-night.gpl"));
-    const ztool::Palette day = gpl(demo_source("palettes/000-day.gpl"));
+    const zel::tools::Palette night = gpl(demo_source("palettes/000-night.gpl"));
+    const zel::tools::Palette day = gpl(demo_source("palettes/000-day.gpl"));
     EXPECT_TRUE(same_colours(shown[climbed].palette, night));
 
     // The village at night follows: frames of the map in the night palette

@@ -89,7 +89,7 @@ TEST(DiscRun, TheDemoOpensWithItsClipsThenTheTitleMusic) {
         int peak = 0;
         for (size_t i = 44 + size_t(second) * 176400; i + 1 < 44 + size_t(second + 1) * 176400 && i + 1 < heard.size();
              i += 2)
-            peak = std::max(peak, std::abs(int(int16_t(zc::rd16(reinterpret_cast<const uint8_t*>(heard.data()) + i)))));
+            peak = std::max(peak, std::abs(int(int16_t(zel::common::rd16(reinterpret_cast<const uint8_t*>(heard.data()) + i)))));
         EXPECT_GT(peak, 500) << "second " << second;
     }
 }

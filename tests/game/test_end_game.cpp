@@ -12,7 +12,7 @@ TEST(EndGame, TheClosingClipsPlayInOrderAndTheGameEnds) {
     src.write("scripts/main.zs", "    stop\nstart:\n    end_game\n    set_night\n    stop\n");
     src.write("tables/scenes.txt", "[scene 1]\nenter = start\n");
     std::vector<std::string> errors;
-    ASSERT_TRUE(ztool::build_game(src.dir.string(), (game.dir / "game").string(), {}, errors))
+    ASSERT_TRUE(zel::tools::build_game(src.dir.string(), (game.dir / "game").string(), {}, errors))
         << (errors.empty() ? "" : errors[0]);
 
     work.write("keys.txt", kPastTitle);

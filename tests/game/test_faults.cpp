@@ -21,13 +21,13 @@ struct FaultyDemo {
         dir = fs::canonical(game.dir);
         fs::path old = fs::current_path();
         fs::current_path(dir);
-        zg::load_tables();
+        zel::game::load_tables();
         fs::current_path(old);
-        zg::G.current_scene = 1;
-        zg::G.money = 777;
-        zg::save_folder = dir.string();
-        zg::save_counter = 3;
-        EXPECT_EQ(zg::save_game(2), 0);
+        zel::game::globals.current_scene = 1;
+        zel::game::globals.money = 777;
+        zel::game::save_folder = dir.string();
+        zel::game::save_counter = 3;
+        EXPECT_EQ(zel::game::save_game(2), 0);
     }
     // A headless run of `frames` world frames with ZEL_FAIL set to `fault`.
     RunResult play(const std::string& keys, int frames, const std::string& fault) {

@@ -7,7 +7,7 @@
 #include "script_fixture.h"
 #include "tools/blockpack.h"
 
-using namespace zg;
+using namespace zel::game;
 
 namespace {
 
@@ -15,20 +15,20 @@ class Movement : public ScriptWorld {
 protected:
     void SetUp() override {
         ScriptWorld::SetUp();
-        V = MapView{};
+        map_view = MapView{};
         scene_with(3);
         party_at(400, 300);
-        G.party_direction = 3;
+        globals.party_direction = 3;
         step_phase = leader_frame_offset = follower_frame_offset = 0;
     }
 
     // Blocks the map cell that holds world (x, y).
     static void block(int x, int y) {
         int16_t h = 0, cx = int16_t(x), cy = int16_t(y);
-        eng::exrij(&h, &cx, &cy);
-        B.map[512 * cy + 8 * cx + 4 * h + 1] |= 0x20;
+        zel::abi::exrij(&h, &cx, &cy);
+        buffers.map[512 * cy + 8 * cx + 4 * h + 1] |= 0x20;
     }
-    static SceneObject& obj(int i) { return B.scene_objects[i]; }
+    static SceneObject& obj(int i) { return buffers.scene_objects[i]; }
     // A trigger script that marks that it ran: object 3 (global 13) moves.
     void marker_script() {
         load(R"(
@@ -48,14 +48,14 @@ TEST_F(Movement, ObjectsWithTheSameSpriteShareOneDecodedSet) {
     TempFolder tmp;
     // Sets of 1 and 2 frames: offsets in words, then a 1x1 sprite each.
     std::vector<uint8_t> one = le16s({2, 0, 1, 1, 0, 0}), two = le16s({3, 5, 0, 1, 1, 0, 0});
-    auto pack = [](const std::vector<uint8_t>& v) { return ztool::compress_block(v.data(), v.size()); };
-    tmp.write("MGO.MKF", zc::mkf_build({{}, pack(one), pack(two)}));
-    H.mgo = open_game_file("MGO.MKF", false);
+    auto pack = [](const std::vector<uint8_t>& v) { return zel::tools::compress_block(v.data(), v.size()); };
+    tmp.write("MGO.MKF", zel::common::mkf_build({{}, pack(one), pack(two)}));
+    handles.mgo = open_game_file("MGO.MKF", false);
     obj(1).sprite = 1;
     obj(2).sprite = 2;
     obj(3).sprite = 1;
     load_object_sprites();
-    close_game_file(H.mgo);
+    close_game_file(handles.mgo);
     EXPECT_EQ(obj(1).sprite_offset, 0);
     EXPECT_EQ(obj(3).sprite_offset, 0);
     EXPECT_EQ(obj(2).sprite_offset, 6);  // after the first set's six words
@@ -73,17 +73,17 @@ TEST_F(Movement, AHiddenObjectComesBackOnlyOffScreen) {
     update_world(true);
     EXPECT_EQ(obj(1).countdown, 0);
     EXPECT_EQ(obj(1).state, -1);  // still on screen
-    obj(1).x = int16_t(G.viewport_x + 321);
+    obj(1).x = int16_t(globals.viewport_x + 321);
     update_world(true);
     EXPECT_EQ(obj(1).state, 1);
     EXPECT_EQ(obj(1).frame, 0);
     // The edges themselves count as on screen.
     obj(2).state = -2;
-    obj(2).x = int16_t(G.viewport_x + 320);
-    obj(2).y = int16_t(G.viewport_y + 220);
+    obj(2).x = int16_t(globals.viewport_x + 320);
+    obj(2).y = int16_t(globals.viewport_y + 220);
     update_world(true);
     EXPECT_EQ(obj(2).state, -2);
-    obj(2).y = int16_t(G.viewport_y - 1);
+    obj(2).y = int16_t(globals.viewport_y - 1);
     update_world(true);
     EXPECT_EQ(obj(2).state, 2);
 }
@@ -100,8 +100,8 @@ TEST_F(Movement, TouchTriggersFireWithinTheirModesDistance) {
         obj(1).state = 1;
         obj(1).trigger_mode = int16_t(c.mode);
         obj(1).trigger_script = at("touched");
-        obj(1).x = int16_t(G.party_x + c.dx);
-        obj(1).y = int16_t(G.party_y + c.dy);
+        obj(1).x = int16_t(globals.party_x + c.dx);
+        obj(1).y = int16_t(globals.party_y + c.dy);
         obj(3).y = 300;
         party_step_x = 1;
         party_step_y = 1;
@@ -111,8 +111,8 @@ TEST_F(Movement, TouchTriggersFireWithinTheirModesDistance) {
     }
     // Without triggers, or with a countdown running, nothing fires.
     obj(3).y = 300;
-    obj(1).x = G.party_x;
-    obj(1).y = G.party_y;
+    obj(1).x = globals.party_x;
+    obj(1).y = globals.party_y;
     update_world(false);
     EXPECT_EQ(obj(3).y, 300);
     obj(1).countdown = 3;
@@ -127,8 +127,8 @@ TEST_F(Movement, ATouchedFigureTurnsToTheParty) {
     obj(1).frames_per_direction = 3;
     obj(1).frame = 2;
     obj(1).direction = 0;
-    obj(1).x = int16_t(G.party_x - 20);
-    obj(1).y = int16_t(G.party_y - 10);  // the party is down-right of it
+    obj(1).x = int16_t(globals.party_x - 20);
+    obj(1).y = int16_t(globals.party_y - 10);  // the party is down-right of it
     uint32_t frames = frames_presented;
     update_world(true);
     EXPECT_EQ(obj(1).direction, 3);
@@ -141,15 +141,15 @@ TEST_F(Movement, ABlockingObjectPushesThePartyToTheFirstFreeSide) {
     obj(1).state = 2;
     obj(1).sprite = 1;
     obj(1).direction = 0;
-    obj(1).x = int16_t(G.party_x + 4);
-    obj(1).y = int16_t(G.party_y + 2);  // distance 8
+    obj(1).x = int16_t(globals.party_x + 4);
+    obj(1).y = int16_t(globals.party_y + 2);  // distance 8
     // Direction 1 (up-left) is blocked; direction 2 (up-right) is free.
-    block(G.party_x - 16, G.party_y - 8);
+    block(globals.party_x - 16, globals.party_y - 8);
     update_world(true);
-    EXPECT_EQ(G.party_x, 416);
-    EXPECT_EQ(G.party_y, 292);
-    EXPECT_EQ(G.viewport_x, 416 - 160);
-    EXPECT_EQ(V.prev_viewport_x, 400 - 160);
+    EXPECT_EQ(globals.party_x, 416);
+    EXPECT_EQ(globals.party_y, 292);
+    EXPECT_EQ(globals.viewport_x, 416 - 160);
+    EXPECT_EQ(map_view.prev_viewport_x, 400 - 160);
 
     // Every side blocked: the party stays under it.
     party_at(400, 300);
@@ -157,23 +157,23 @@ TEST_F(Movement, ABlockingObjectPushesThePartyToTheFirstFreeSide) {
     obj(1).y = 302;
     for (int d = 0; d < 4; d++) block(400 + step_x(d), 300 + step_y(d));
     update_world(true);
-    EXPECT_EQ(G.party_x, 400);
-    EXPECT_EQ(G.party_y, 300);
+    EXPECT_EQ(globals.party_x, 400);
+    EXPECT_EQ(globals.party_y, 300);
     // An object without a sprite, or one that does not block, pushes nothing.
-    std::memset(B.map, 0, sizeof B.map);
+    std::memset(buffers.map, 0, sizeof buffers.map);
     obj(1).sprite = 0;
     update_world(true);
-    EXPECT_EQ(G.party_x, 400);
+    EXPECT_EQ(globals.party_x, 400);
 }
 
 TEST_F(Movement, TheChaseCountdownRestoresTheFactor) {
-    G.chase_factor = 0;
-    G.chase_frames = 2;
+    globals.chase_factor = 0;
+    globals.chase_frames = 2;
     update_world(false);
-    EXPECT_EQ(G.chase_factor, 0);
+    EXPECT_EQ(globals.chase_factor, 0);
     update_world(false);
-    EXPECT_EQ(G.chase_factor, 1);
-    EXPECT_EQ(G.chase_frames, 0);
+    EXPECT_EQ(globals.chase_factor, 1);
+    EXPECT_EQ(globals.chase_frames, 0);
 }
 
 // ---- the search ------------------------------------------------------------------------
@@ -185,40 +185,40 @@ TEST_F(Movement, TheSearchReachesAsFarAsTheTriggerMode) {
         obj(1) = {};
         obj(1).state = 1;
         obj(1).trigger_mode = int16_t(mode);
-        obj(1).x = int16_t(G.party_x + 2 * step_x(3));
-        obj(1).y = int16_t(G.party_y + 2 * step_y(3));
-        EXPECT_EQ(find_object_in_front(G.party_x, G.party_y, 3), mode == 2 || mode == 3 ? 1 : -1) << mode;
+        obj(1).x = int16_t(globals.party_x + 2 * step_x(3));
+        obj(1).y = int16_t(globals.party_y + 2 * step_y(3));
+        EXPECT_EQ(find_object_in_front(globals.party_x, globals.party_y, 3), mode == 2 || mode == 3 ? 1 : -1) << mode;
     }
     obj(2).state = 2;
     obj(2).trigger_mode = 1;
-    obj(2).x = G.party_x;
-    obj(2).y = G.party_y;
+    obj(2).x = globals.party_x;
+    obj(2).y = globals.party_y;
     obj(1).trigger_mode = 3;
-    EXPECT_EQ(find_object_in_front(G.party_x, G.party_y, 3), 2);
+    EXPECT_EQ(find_object_in_front(globals.party_x, globals.party_y, 3), 2);
     // One step ahead mode 1 reaches; hidden objects are never found.
     obj(2).state = 0;
     obj(3).state = 1;
     obj(3).trigger_mode = 1;
-    obj(3).x = int16_t(G.party_x + step_x(3));
-    obj(3).y = int16_t(G.party_y + step_y(3));
-    EXPECT_EQ(find_object_in_front(G.party_x, G.party_y, 3), 3);
+    obj(3).x = int16_t(globals.party_x + step_x(3));
+    obj(3).y = int16_t(globals.party_y + step_y(3));
+    EXPECT_EQ(find_object_in_front(globals.party_x, globals.party_y, 3), 3);
     obj(3).state = -1;
-    EXPECT_EQ(find_object_in_front(G.party_x, G.party_y, 3), 1);
+    EXPECT_EQ(find_object_in_front(globals.party_x, globals.party_y, 3), 1);
 }
 
 TEST_F(Movement, TheSearchTurnsOnlyAFigureShowingAWalkingFrame) {
     marker_script();
     obj(1).trigger_mode = 1;
     obj(1).trigger_script = at("touched");
-    obj(1).x = int16_t(G.party_x + step_x(3));
-    obj(1).y = int16_t(G.party_y + step_y(3));
+    obj(1).x = int16_t(globals.party_x + step_x(3));
+    obj(1).y = int16_t(globals.party_y + step_y(3));
     obj(1).frames_per_direction = 3;
     obj(1).frame = 11;  // below 12: turned to face the party
     obj(1).direction = 3;
     search();
     EXPECT_EQ(obj(1).direction, 1);
     EXPECT_EQ(obj(1).frame, 0);
-    EXPECT_EQ(W.party[0].frame, 9);
+    EXPECT_EQ(working.party[0].frame, 9);
     EXPECT_EQ(obj(3).y, 301);
     obj(1).frame = 12;  // a frame of its own (an open chest, say): left alone
     obj(1).direction = 3;
@@ -231,53 +231,53 @@ TEST_F(Movement, TheSearchTurnsOnlyAFigureShowingAWalkingFrame) {
 // ---- party movement -----------------------------------------------------------------------
 
 TEST_F(Movement, TheWalkAdvancesItsPhasesAndTheTrail) {
-    G.party_last = 2;
-    W.party[1].role = 1;
-    W.party[2].role = 2;
+    globals.party_last = 2;
+    working.party[1].role = 1;
+    working.party[2].role = 2;
     role_attr(2, 64) = 4;
     prev_party_x = 400;
     prev_party_y = 300;
-    W.trail[0] = {390, 295, 3};
-    W.trail[1] = {380, 290, 3};
-    W.trail[2] = {370, 285, 2};
-    G.viewport_x = int16_t(G.viewport_x + 16);  // the step the view took
-    G.viewport_y = int16_t(G.viewport_y + 8);
+    working.trail[0] = {390, 295, 3};
+    working.trail[1] = {380, 290, 3};
+    working.trail[2] = {370, 285, 2};
+    globals.viewport_x = int16_t(globals.viewport_x + 16);  // the step the view took
+    globals.viewport_y = int16_t(globals.viewport_y + 8);
     lay_out_party();
     EXPECT_EQ(step_phase, 1);
     EXPECT_EQ(leader_frame_offset, 1);
     EXPECT_EQ(follower_frame_offset, 2);
-    EXPECT_EQ(W.trail[0].x, 400);
-    EXPECT_EQ(W.trail[1].x, 390);  // shifted
-    EXPECT_EQ(W.party[0].frame, 3 * 3 + 1);
+    EXPECT_EQ(working.trail[0].x, 400);
+    EXPECT_EQ(working.trail[1].x, 390);  // shifted
+    EXPECT_EQ(working.party[0].frame, 3 * 3 + 1);
     // Member 1 one step behind trail record 1, member 2 beside it.
-    EXPECT_EQ(W.party[1].x, 390 - G.viewport_x - 16);
-    EXPECT_EQ(W.party[1].y, 295 - G.viewport_y - 8);
-    EXPECT_EQ(W.party[1].frame, 2 + 3 * 3);
-    EXPECT_EQ(W.party[2].x, 390 - G.viewport_x - 16);  // odd direction: to the left
-    EXPECT_EQ(W.party[2].y, 295 - G.viewport_y + 8);
-    EXPECT_EQ(W.party[2].frame, 1 + 4 * 3);  // a four-frame walker shows the phase
+    EXPECT_EQ(working.party[1].x, 390 - globals.viewport_x - 16);
+    EXPECT_EQ(working.party[1].y, 295 - globals.viewport_y - 8);
+    EXPECT_EQ(working.party[1].frame, 2 + 3 * 3);
+    EXPECT_EQ(working.party[2].x, 390 - globals.viewport_x - 16);  // odd direction: to the left
+    EXPECT_EQ(working.party[2].y, 295 - globals.viewport_y + 8);
+    EXPECT_EQ(working.party[2].frame, 1 + 4 * 3);  // a four-frame walker shows the phase
     // Held by the edge: the party marks time.
-    prev_party_x = int16_t(G.viewport_x + G.party_screen_x);
-    prev_party_y = int16_t(G.viewport_y + G.party_screen_y);
+    prev_party_x = int16_t(globals.viewport_x + globals.party_screen_x);
+    prev_party_y = int16_t(globals.viewport_y + globals.party_screen_y);
     lay_out_party();
     EXPECT_EQ(step_phase, 2);
     EXPECT_EQ(leader_frame_offset, 0);
     stand_party();
     EXPECT_EQ(step_phase, 0);
-    EXPECT_EQ(W.party[0].frame, 9);
+    EXPECT_EQ(working.party[0].frame, 9);
 }
 
 TEST_F(Movement, FollowersWalkTheTrailBehindTheMembers) {
-    G.party_last = 0;
-    G.follower_count = 2;
+    globals.party_last = 0;
+    globals.follower_count = 2;
     follower_frame_offset = 1;
-    for (int i = 0; i < 5; i++) W.trail[i] = {int16_t(400 - 16 * i), int16_t(300 - 8 * i), 3};
+    for (int i = 0; i < 5; i++) working.trail[i] = {int16_t(400 - 16 * i), int16_t(300 - 8 * i), 3};
     place_party();
     // Follower j stands on trail record j + 2.
-    EXPECT_EQ(W.party[1].x, 400 - 48 - G.viewport_x);
-    EXPECT_EQ(W.party[2].x, 400 - 64 - G.viewport_x);
-    EXPECT_EQ(W.party[2].y, 300 - 32 - G.viewport_y);
-    EXPECT_EQ(W.party[2].frame, 10);
+    EXPECT_EQ(working.party[1].x, 400 - 48 - globals.viewport_x);
+    EXPECT_EQ(working.party[2].x, 400 - 64 - globals.viewport_x);
+    EXPECT_EQ(working.party[2].y, 300 - 32 - globals.viewport_y);
+    EXPECT_EQ(working.party[2].frame, 10);
 }
 
 // ---- scene and movement operations --------------------------------------------------------
@@ -333,7 +333,7 @@ TEST_F(Movement, AlternateWalkersMoveOnAlternateFrames) {
     )");
     for (int i = 1; i <= 2; i++) obj(i).x = 400, obj(i).y = 300;
     for (int parity = 0; parity < 2; parity++) {
-        G.frame_parity = int16_t(parity);
+        globals.frame_parity = int16_t(parity);
         for (int16_t i = 1; i <= 2; i++) {
             uint16_t a = at("walk");
             int16_t x = obj(i).x;
@@ -368,8 +368,8 @@ TEST_F(Movement, OperationsOnObjectsNearThePartyAndInFront) {
     )");
     // Range 0: within 16 of the spot before the party; the mode is kept.
     obj(1).trigger_mode = 1;
-    obj(1).x = int16_t(G.party_x + step_x(3) + 10);
-    obj(1).y = int16_t(G.party_y + step_y(3) + 2);
+    obj(1).x = int16_t(globals.party_x + step_x(3) + 10);
+    obj(1).y = int16_t(globals.party_y + step_y(3) + 2);
     EXPECT_EQ(run(at("near")), at("near") + 2);
     EXPECT_EQ(obj(1).trigger_mode, 1);
     obj(1).x = int16_t(obj(1).x + 2);  // 12 + 4 = 16: out of range
@@ -381,9 +381,9 @@ TEST_F(Movement, OperationsOnObjectsNearThePartyAndInFront) {
     EXPECT_EQ(obj(1).trigger_mode, 7);
 
     // place_in_front without a target does not test the map...
-    block(G.party_x + step_x(3), G.party_y + step_y(3));
+    block(globals.party_x + step_x(3), globals.party_y + step_y(3));
     EXPECT_EQ(run(at("place")), at("place") + 2);
-    EXPECT_EQ(obj(2).x, G.party_x + step_x(3));
+    EXPECT_EQ(obj(2).x, globals.party_x + step_x(3));
     EXPECT_EQ(obj(2).state, 2);
     // ... with one it does, and jumps when blocked.
     obj(2).x = 0;
@@ -414,15 +414,15 @@ TEST_F(Movement, StatesOfARangeOfObjectsInTheStoreOrTheScene) {
     run(at("store"));
     // The first object is not in the scene: store records 5..12 change,
     // records 11 and 12 of the current scene with them, but not the scene.
-    for (int n = 5; n <= 12; n++) EXPECT_EQ(T.store[n - 1].state, 7) << n;
-    EXPECT_EQ(T.store[12].state, 0);
+    for (int n = 5; n <= 12; n++) EXPECT_EQ(tables.store[n - 1].state, 7) << n;
+    EXPECT_EQ(tables.store[12].state, 0);
     EXPECT_EQ(obj(1).state, 1);
     EXPECT_EQ(obj(2).state, 1);
     run(at("scene"));
     EXPECT_EQ(obj(1).state, 1);
     EXPECT_EQ(obj(2).state, 4);
     EXPECT_EQ(obj(3).state, 4);
-    EXPECT_EQ(T.store[12].state, 0);
+    EXPECT_EQ(tables.store[12].state, 0);
 }
 
 TEST_F(Movement, IdleThenVanishKeepsTheVanishingTimer) {
@@ -461,24 +461,24 @@ TEST_F(Movement, TheCameraMovesWithOrWithoutDrawing) {
         move_camera 4, 2, 5
         stop
     )");
-    G.party_screen_x = 100;
-    G.party_screen_y = 50;
+    globals.party_screen_x = 100;
+    globals.party_screen_y = 50;
     uint32_t frames = frames_presented;
     run(at("quiet"));
     EXPECT_EQ(frames_presented, frames);
-    EXPECT_EQ(G.party_screen_x, 160);
-    EXPECT_EQ(G.viewport_x, G.party_x - 160);
-    G.party_screen_x = 100;
+    EXPECT_EQ(globals.party_screen_x, 160);
+    EXPECT_EQ(globals.viewport_x, globals.party_x - 160);
+    globals.party_screen_x = 100;
     run(at("centre"));
     EXPECT_EQ(frames_presented, frames + 1);
-    EXPECT_EQ(G.party_screen_x, 160);
-    int vx = G.viewport_x;
-    W.party[1].x = 140;
+    EXPECT_EQ(globals.party_screen_x, 160);
+    int vx = globals.viewport_x;
+    working.party[1].x = 140;
     run(at("pan"));
     EXPECT_EQ(frames_presented, frames + 6);
-    EXPECT_EQ(G.viewport_x, vx + 20);
-    EXPECT_EQ(G.party_screen_x, 140);  // the party stayed where it was
-    EXPECT_EQ(W.party[1].x, 120);
+    EXPECT_EQ(globals.viewport_x, vx + 20);
+    EXPECT_EQ(globals.party_screen_x, 140);  // the party stayed where it was
+    EXPECT_EQ(working.party[1].x, 120);
 }
 
 TEST_F(Movement, ThePartyIsPlacedAndWalkedToTiles) {
@@ -494,14 +494,14 @@ TEST_F(Movement, ThePartyIsPlacedAndWalkedToTiles) {
         walk_party 13, 19, 0
         stop
     )");
-    auto party_world_x = [] { return G.viewport_x + G.party_screen_x; };
-    auto party_world_y = [] { return G.viewport_y + G.party_screen_y; };
+    auto party_world_x = [] { return globals.viewport_x + globals.party_screen_x; };
+    auto party_world_y = [] { return globals.viewport_y + globals.party_screen_y; };
     run(at("place"));
-    EXPECT_EQ(G.party_x, 656);
-    EXPECT_EQ(G.party_y, 488);
-    EXPECT_EQ(G.viewport_x, 656 - 160);
-    EXPECT_EQ(W.trail[2].x, 656 - 2 * step_x(3));
-    EXPECT_EQ(W.party[1].y, 112 - step_y(3));
+    EXPECT_EQ(globals.party_x, 656);
+    EXPECT_EQ(globals.party_y, 488);
+    EXPECT_EQ(globals.viewport_x, 656 - 160);
+    EXPECT_EQ(working.trail[2].x, 656 - 2 * step_x(3));
+    EXPECT_EQ(working.party[1].y, 112 - step_y(3));
     // Two steps down-right at speed 2: 16 frames.
     uint32_t frames = frames_presented;
     run(at("walk"));
@@ -521,8 +521,8 @@ TEST_F(Movement, ThePartyIsPlacedAndWalkedToTiles) {
         stop
     )");
     run(1);
-    EXPECT_EQ(G.viewport_x, 0);
-    EXPECT_EQ(G.viewport_y, 0);
+    EXPECT_EQ(globals.viewport_x, 0);
+    EXPECT_EQ(globals.viewport_y, 0);
 }
 
 // Scrolling the view moves the party with it at once: the operations after
@@ -546,13 +546,13 @@ TEST_F(Movement, ScrollingTheViewMovesThePartyAtOnce) {
     obj(1).y = 616;
     obj(3).y = 300;
     run(at("scroll"));
-    EXPECT_EQ(G.party_x, 1032);
-    EXPECT_EQ(G.party_y, 616);
+    EXPECT_EQ(globals.party_x, 1032);
+    EXPECT_EQ(globals.party_y, 616);
     EXPECT_EQ(obj(2).x, 1032);
     EXPECT_EQ(obj(2).y, 616);
     EXPECT_EQ(obj(3).y, 301);  // the touch trigger at the new place fired
-    EXPECT_EQ(W.trail[0].x, 1000);  // the step came from the old place
-    EXPECT_EQ(W.trail[0].y, 600);
+    EXPECT_EQ(working.trail[0].x, 1000);  // the step came from the old place
+    EXPECT_EQ(working.trail[0].y, 600);
 }
 
 TEST_F(Movement, AnObjectCarriesThePartyToATile) {
@@ -566,13 +566,13 @@ TEST_F(Movement, AnObjectCarriesThePartyToATile) {
     obj(1).x = 400;
     obj(1).y = 310;
     run(at("carry"), 1);
-    EXPECT_EQ(G.party_x, 480);
-    EXPECT_EQ(G.party_y, 320);
-    EXPECT_EQ(G.viewport_x, 480 - 160);
+    EXPECT_EQ(globals.party_x, 480);
+    EXPECT_EQ(globals.party_y, 320);
+    EXPECT_EQ(globals.viewport_x, 480 - 160);
     EXPECT_EQ(obj(1).x, 480);  // moved with it
     EXPECT_EQ(obj(1).y, 330);
-    EXPECT_EQ(W.trail[0].x, 472);  // the trail shifted at each step
-    EXPECT_EQ(W.trail[1].x, 464);
+    EXPECT_EQ(working.trail[0].x, 472);  // the trail shifted at each step
+    EXPECT_EQ(working.trail[1].x, 464);
 }
 
 TEST_F(Movement, ChangingSceneAsksTheWorldToEnterIt) {
@@ -583,15 +583,15 @@ TEST_F(Movement, ChangingSceneAsksTheWorldToEnterIt) {
         change_scene 1
         stop
     )");
-    G.party_layer = 8;
+    globals.party_layer = 8;
     run(1);
-    EXPECT_EQ(G.next_scene, 2);
-    EXPECT_EQ(G.reload_flags & 12, 12);
-    EXPECT_EQ(G.party_layer, 0);
-    G.next_scene = 1;
-    G.reload_flags = 0;
+    EXPECT_EQ(globals.next_scene, 2);
+    EXPECT_EQ(globals.reload_flags & 12, 12);
+    EXPECT_EQ(globals.party_layer, 0);
+    globals.next_scene = 1;
+    globals.reload_flags = 0;
     run(3);  // the scene it is in
-    EXPECT_EQ(G.reload_flags, 0);
+    EXPECT_EQ(globals.reload_flags, 0);
 }
 
 TEST_F(Movement, AChaserComesNearerAndAFrozenOneTurns) {
@@ -603,11 +603,11 @@ TEST_F(Movement, AChaserComesNearerAndAFrozenOneTurns) {
     party_at(600, 400);
     obj(1).x = 480;
     obj(1).y = 336;
-    int before = world_distance(G.party_x - obj(1).x, G.party_y - obj(1).y);
+    int before = world_distance(globals.party_x - obj(1).x, globals.party_y - obj(1).y);
     uint16_t a = at("chase");
     int16_t self = 1;
     step_auto_script(self, a);
-    EXPECT_LT(world_distance(G.party_x - obj(1).x, G.party_y - obj(1).y), before);
+    EXPECT_LT(world_distance(globals.party_x - obj(1).x, globals.party_y - obj(1).y), before);
     EXPECT_EQ(obj(1).direction, 3);
     // Out of range: it stands.
     obj(1).x = 100;
@@ -616,8 +616,8 @@ TEST_F(Movement, AChaserComesNearerAndAFrozenOneTurns) {
     step_auto_script(self, a);
     EXPECT_EQ(obj(1).x, 100);
     // Frozen: it turns on odd frames and does not move.
-    G.chase_factor = 0;
-    G.frame_parity = 1;
+    globals.chase_factor = 0;
+    globals.frame_parity = 1;
     obj(1).direction = 3;
     a = at("chase");
     step_auto_script(self, a);

@@ -58,13 +58,13 @@ struct Player {
 // The loudness (RMS of the samples) of a captured WAV between two times.
 double loudness(const fs::path& wav, double from_s, double to_s) {
     std::vector<uint8_t> bytes;
-    if (!zc::read_whole_file(wav.string(), bytes) || bytes.size() < zc::kWaveHeaderBytes) return -1;
-    size_t first = zc::kWaveHeaderBytes + size_t(from_s * 44100) * 4;
-    size_t last = std::min(bytes.size(), zc::kWaveHeaderBytes + size_t(to_s * 44100) * 4);
+    if (!zel::common::read_whole_file(wav.string(), bytes) || bytes.size() < zel::common::kWaveHeaderBytes) return -1;
+    size_t first = zel::common::kWaveHeaderBytes + size_t(from_s * 44100) * 4;
+    size_t last = std::min(bytes.size(), zel::common::kWaveHeaderBytes + size_t(to_s * 44100) * 4);
     double sum = 0;
     size_t n = 0;
     for (size_t at = first; at + 1 < last; at += 2, n++) {
-        double v = zc::rds16(bytes.data() + at);
+        double v = zel::common::rds16(bytes.data() + at);
         sum += v * v;
     }
     return n ? std::sqrt(sum / double(n)) : -1;
@@ -126,7 +126,7 @@ TEST(OptionsOverlay, ABoundWalkKeyWalksTheOldOneNoLongerAndZelIniKeepsIt) {
     EXPECT_EQ(dumped(p.state(), "party_x"), x0 + 48);
     EXPECT_EQ(dumped(p.state(), "party_y"), y0 - 24);
     std::vector<uint8_t> ini;
-    ASSERT_TRUE(zc::read_whole_file((p.game / "ZEL.INI").string(), ini));
+    ASSERT_TRUE(zel::common::read_whole_file((p.game / "ZEL.INI").string(), ini));
     EXPECT_EQ(ini, bytes_of({0x17, 0x50, 0x4B, 0x4D}));  // I, then the keypad's down, left, right
 
     // After a restart, from ZEL.INI: I walks, neither Up nor keypad 8 does.

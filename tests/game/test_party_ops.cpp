@@ -4,7 +4,7 @@
 #include "game/core/items.h"
 #include "script_fixture.h"
 
-using namespace zg;
+using namespace zel::game;
 
 namespace {
 
@@ -12,14 +12,14 @@ class PartyOps : public ScriptWorld {
 protected:
     void SetUp() override {
         ScriptWorld::SetUp();
-        G.party_last = 1;
-        W.party[0].role = 0;
-        W.party[1].role = 2;
+        globals.party_last = 1;
+        working.party[0].role = 0;
+        working.party[1].role = 2;
         for (int r : {0, 2}) {
             role_attr(r, 7) = 95, role_attr(r, 9) = 50;
             role_attr(r, 8) = 30, role_attr(r, 10) = 10;
         }
-        G.money = 40;
+        globals.money = 40;
     }
     // Runs the script at the label for party slot `member`; the address it
     // stopped at tells which way it went.
@@ -73,13 +73,13 @@ TEST_F(PartyOps, MoneyThatIsNotThereJumpsAndKeepsWhatThereIs) {
         stop
     )");
     play("pay");
-    EXPECT_EQ(G.money, 47);
-    G.money = 60;
+    EXPECT_EQ(globals.money, 47);
+    globals.money = 60;
     play("pay");
-    EXPECT_EQ(G.money, 1010);
-    G.money = 5;
+    EXPECT_EQ(globals.money, 1010);
+    globals.money = 5;
     play("halve");
-    EXPECT_EQ(G.money, 2);
+    EXPECT_EQ(globals.money, 2);
 }
 
 TEST_F(PartyOps, ItemsAreCompactedBeforeAddingAndTakenAsFarAsTheyGo) {
@@ -104,27 +104,27 @@ TEST_F(PartyOps, ItemsAreCompactedBeforeAddingAndTakenAsFarAsTheyGo) {
         jump_if_few_items 70, 3, lacking
         stop
     )");
-    W.inventory[4] = {70, 150, 0};
+    working.inventory[4] = {70, 150, 0};
     play("add");
     // Compaction first cuts to 99, then 5 are added: above 99 until the next.
-    EXPECT_EQ(W.inventory[0].object, 70);
-    EXPECT_EQ(W.inventory[0].amount, 104);
+    EXPECT_EQ(working.inventory[0].object, 70);
+    EXPECT_EQ(working.inventory[0].amount, 104);
     play("add_none");  // at least one; and the next compaction cut the 104
-    EXPECT_EQ(W.inventory[1].object, 71);
-    EXPECT_EQ(W.inventory[1].amount, 1);
-    EXPECT_EQ(W.inventory[0].amount, 99);
+    EXPECT_EQ(working.inventory[1].object, 71);
+    EXPECT_EQ(working.inventory[1].amount, 1);
+    EXPECT_EQ(working.inventory[0].amount, 99);
     play("take");  // 150 wanted, 99 held: jump, nothing taken
-    EXPECT_EQ(G.money, 41);
-    EXPECT_EQ(W.inventory[0].amount, 99);
+    EXPECT_EQ(globals.money, 41);
+    EXPECT_EQ(working.inventory[0].amount, 99);
     play("take_all");  // no address: what there is goes
-    EXPECT_EQ(W.inventory[0].amount, 0);
-    EXPECT_EQ(G.money, 41);
-    W.inventory[0] = {70, 2, 0};
+    EXPECT_EQ(working.inventory[0].amount, 0);
+    EXPECT_EQ(globals.money, 41);
+    working.inventory[0] = {70, 2, 0};
     play("few");
-    EXPECT_EQ(G.money, 42);
+    EXPECT_EQ(globals.money, 42);
     role_attr(2, 13) = 70;  // a worn one counts too
     play("few");
-    EXPECT_EQ(G.money, 42);
+    EXPECT_EQ(globals.money, 42);
 }
 
 TEST_F(PartyOps, RevivalRaisesTheFallenOnly) {
@@ -160,12 +160,12 @@ TEST_F(PartyOps, ANewPartyMayLeaveItsSecondSlotAsItWas) {
         set_party 1, 0, 5
         stop
     )");
-    W.party[1].role = 3;
+    working.party[1].role = 3;
     play("party");
-    EXPECT_EQ(G.party_last, 2);
-    EXPECT_EQ(W.party[0].role, 0);
-    EXPECT_EQ(W.party[1].role, 3);  // kept
-    EXPECT_EQ(W.party[2].role, 4);
+    EXPECT_EQ(globals.party_last, 2);
+    EXPECT_EQ(working.party[0].role, 0);
+    EXPECT_EQ(working.party[1].role, 3);  // kept
+    EXPECT_EQ(working.party[2].role, 4);
 }
 
 TEST_F(PartyOps, MagicIsLearntOnceAndForgotten) {
@@ -221,13 +221,13 @@ TEST_F(PartyOps, EquippingSetsTheSlotItsBonusesAndWhatItReplaced) {
     EXPECT_EQ(equipment_effect(17, 11, 2), 8);
     EXPECT_EQ(effective_attribute(2, 17), role_attr(2, 17) + 8);
     play("worn");  // one member wears it, two asked
-    EXPECT_EQ(G.money, 41);
+    EXPECT_EQ(globals.money, 41);
     play("wear", 0);
     play("worn");
-    EXPECT_EQ(G.money, 41);
+    EXPECT_EQ(globals.money, 41);
     play("off");
     EXPECT_EQ(role_attr(0, 11), 0);
-    EXPECT_EQ(W.inventory[0].object, 72);
+    EXPECT_EQ(working.inventory[0].object, 72);
 }
 
 TEST_F(PartyOps, AttributesLevelsAndQuestions) {
@@ -276,12 +276,12 @@ TEST_F(PartyOps, AttributesLevelsAndQuestions) {
     play("halve", 1);
     EXPECT_EQ(role_attr(2, 9), 25);
     play("hurt");
-    EXPECT_EQ(G.money, 41);
+    EXPECT_EQ(globals.money, 41);
     play("kill", 1);
     EXPECT_EQ(role_attr(2, 9), 0);
     role_attr(0, 3) = 60, role_attr(2, 3) = 62;
     play("member");
-    EXPECT_EQ(G.money, 42);
+    EXPECT_EQ(globals.money, 42);
     play("script");
     EXPECT_EQ(object(70).w[3], 40);
 }
@@ -317,12 +317,12 @@ TEST_F(PartyOps, PoisonsAreGivenRunAndCured) {
     EXPECT_EQ(poison_slot(0, 1).object, 300);
     EXPECT_EQ(role_attr(2, 9), 46);  // its script ran at once
     play("has", 1);
-    EXPECT_EQ(G.money, 40);
+    EXPECT_EQ(globals.money, 40);
     play("has", 0);
-    EXPECT_EQ(G.money, 41);
+    EXPECT_EQ(globals.money, 41);
     play("any", 1);
-    EXPECT_EQ(G.money, 41);
+    EXPECT_EQ(globals.money, 41);
     play("cure");
     play("any", 1);
-    EXPECT_EQ(G.money, 42);
+    EXPECT_EQ(globals.money, 42);
 }

@@ -18,14 +18,14 @@ struct SavedDemo {
         fs::copy(ZEL_DEMO_GAME, game.dir, fs::copy_options::recursive);
         fs::path old = fs::current_path();
         fs::current_path(game.dir);
-        zg::load_tables();
+        zel::game::load_tables();
         fs::current_path(old);
-        zg::G.current_scene = 1;
-        zg::G.money = 777;
-        zg::G.viewport_x = 96, zg::G.viewport_y = 48;
-        zg::save_folder = game.dir.string();
-        zg::save_counter = 3;
-        EXPECT_EQ(zg::save_game(2), 0);
+        zel::game::globals.current_scene = 1;
+        zel::game::globals.money = 777;
+        zel::game::globals.viewport_x = 96, zel::game::globals.viewport_y = 48;
+        zel::game::save_folder = game.dir.string();
+        zel::game::save_counter = 3;
+        EXPECT_EQ(zel::game::save_game(2), 0);
     }
     std::string play(const std::string& keys, int frames = 5) {
         game.write("keys.txt", keys);
@@ -95,9 +95,9 @@ TEST(PlaySaves, TheSystemMenuSavesAboveEveryExistingSlot) {
     EXPECT_EQ(dumped(s, "save_counter"), 5);
     EXPECT_EQ(dumped(s, "current_slot"), 2);
     std::string slot = read_text(demo.game.dir / "2.RPG");
-    ASSERT_EQ(slot.size(), 14064u + 32 * size_t(zg::T.store_count));
-    EXPECT_EQ(zc::rds16(reinterpret_cast<const uint8_t*>(slot.data())), 5);
-    EXPECT_EQ(zc::rds32(reinterpret_cast<const uint8_t*>(slot.data()) + 40), 0);  // the new game's money
+    ASSERT_EQ(slot.size(), 14064u + 32 * size_t(zel::game::tables.store_count));
+    EXPECT_EQ(zel::common::rds16(reinterpret_cast<const uint8_t*>(slot.data())), 5);
+    EXPECT_EQ(zel::common::rds32(reinterpret_cast<const uint8_t*>(slot.data()) + 40), 0);  // the new game's money
 }
 
 TEST(PlaySaves, TheSystemMenuLoadsAGameAndTheWorldEntersItsScene) {

@@ -14,12 +14,12 @@ void write_small_game(const TempFolder& f) {
     std::vector<uint8_t> pal(1536, 0);
     for (int i = 0; i < 256; i++)
         for (int c = 0; c < 3; c++) pal[size_t(3 * i + c)] = pal[size_t(768 + 3 * i + c)] = uint8_t((i & 15) * 4);
-    f.write("PAT.MKF", zc::mkf_build({pal}));
+    f.write("PAT.MKF", zel::common::mkf_build({pal}));
     std::vector<uint8_t> pic(64000);
     for (int y = 0; y < 200; y++)
         for (int x = 0; x < 320; x++) pic[size_t(y * 320 + x)] = uint8_t(((x + y) / 8) & 15);
-    auto block = ztool::compress_block(pic.data(), pic.size());
-    f.write("FBP.MKF", zc::mkf_build({{}, {}, block}));
+    auto block = zel::tools::compress_block(pic.data(), pic.size());
+    f.write("FBP.MKF", zel::common::mkf_build({{}, {}, block}));
 }
 
 std::vector<fs::path> frames_in(const fs::path& dir) {
@@ -60,7 +60,7 @@ TEST(Run, CaptureStopsAtItsLimitsAndTheGameGoesOn) {
     std::vector<uint8_t> noise(64000);
     uint32_t r = 12345;
     for (size_t i = 0; i < noise.size() / 2; i++) noise[i] = uint8_t((r = r * 1103515245u + 12345u) >> 24);
-    game.write("FBP.MKF", zc::mkf_build({{}, {}, ztool::compress_block(noise.data(), noise.size())}));
+    game.write("FBP.MKF", zel::common::mkf_build({{}, {}, zel::tools::compress_block(noise.data(), noise.size())}));
     game.write("keys.txt", kPastTitle);
     struct Case {
         const char* option;
@@ -102,23 +102,23 @@ TEST(Settings, TheFirstTenBadLinesAreToldAndTheRestCounted) {
     const char* old = std::getenv("XDG_CONFIG_HOME");
     const std::string kept = old ? old : "";
     setenv("XDG_CONFIG_HOME", home.dir.c_str(), 1);
-    zg::O = zg::Options{};
+    zel::game::options = zel::game::Options{};
     char arg0[] = "zel";
     char* argv[] = {arg0, nullptr};
     testing::internal::CaptureStderr();
-    const int result = zg::parse_options(1, argv);
+    const int result = zel::game::parse_options(1, argv);
     const std::string err = testing::internal::GetCapturedStderr();
     if (old) setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(result, -1);
-    EXPECT_EQ(zg::O.mode, 2);
-    EXPECT_EQ(zg::O.scale, 3);
+    EXPECT_EQ(zel::game::options.mode, 2);
+    EXPECT_EQ(zel::game::options.scale, 3);
     size_t told = 0;
     for (size_t at = err.find("(ignored)"); at != std::string::npos; at = err.find("(ignored)", at + 1)) told++;
     EXPECT_EQ(told, 10u) << err;
     EXPECT_NE(err.find("zel.ini:11: expected name = value (ignored)"), std::string::npos) << err;
     EXPECT_NE(err.find("20 more lines ignored"), std::string::npos) << err;
-    zg::O = zg::Options{};
+    zel::game::options = zel::game::Options{};
 }
 
 // Losing the focus or being minimised pauses the game at its next key
@@ -249,7 +249,7 @@ TEST(Run, TheTitleMusicPausesWithTheWindowAndLoops) {
     if (access("/usr/share/sounds/sf2/default-GM.sf2", R_OK) == 0) {
         int peak = 0;
         for (size_t i = 44; i + 1 < heard.size(); i += 2)
-            peak = std::max(peak, std::abs(int(int16_t(zc::rd16(reinterpret_cast<const uint8_t*>(heard.data()) + i)))));
+            peak = std::max(peak, std::abs(int(int16_t(zel::common::rd16(reinterpret_cast<const uint8_t*>(heard.data()) + i)))));
         EXPECT_GT(peak, 1000);
     }
 }

@@ -20,10 +20,10 @@ void write_title_game(const TempFolder& f) {
     std::vector<uint8_t> pal(1536, 0);
     for (int i = 0; i < 256; i++)
         for (int c = 0; c < 3; c++) pal[size_t(3 * i + c)] = pal[size_t(768 + 3 * i + c)] = uint8_t(i);
-    f.write("PAT.MKF", zc::mkf_build({pal}));
+    f.write("PAT.MKF", zel::common::mkf_build({pal}));
     std::vector<uint8_t> pic(64000);
     for (size_t i = 0; i < pic.size(); i++) pic[i] = uint8_t(i / 320);
-    f.write("FBP.MKF", zc::mkf_build({{}, {}, ztool::compress_block(pic.data(), pic.size())}));
+    f.write("FBP.MKF", zel::common::mkf_build({{}, {}, zel::tools::compress_block(pic.data(), pic.size())}));
 }
 
 // zel started in the background, its stderr in a file.

@@ -16,47 +16,47 @@
 #include "game/shell/saves.h"
 #include "game/core/state.h"
 
-using namespace zg;
+using namespace zel::game;
 
 namespace {
 
 // A known state: every saved value different, every table a pattern.
 void known_state(int seed) {
-    G.viewport_x = int16_t(321 + seed);
-    G.viewport_y = 432;
-    G.party_last = 2;
-    G.current_scene = 7;
-    G.next_scene = 9;
-    G.night = 1;
-    G.party_direction = 3;
-    G.scene_music = 11;
-    G.battle_music = 12;
-    G.battle_field = 13;
-    G.wave_level = 14;
-    G.collect_value = 15;
-    G.party_layer = 16;
-    G.chase_factor = 3;
-    G.chase_frames = 18;
-    G.follower_count = 1;
-    G.money = 0x12345678 + seed;
+    globals.viewport_x = int16_t(321 + seed);
+    globals.viewport_y = 432;
+    globals.party_last = 2;
+    globals.current_scene = 7;
+    globals.next_scene = 9;
+    globals.night = 1;
+    globals.party_direction = 3;
+    globals.scene_music = 11;
+    globals.battle_music = 12;
+    globals.battle_field = 13;
+    globals.wave_level = 14;
+    globals.collect_value = 15;
+    globals.party_layer = 16;
+    globals.chase_factor = 3;
+    globals.chase_frames = 18;
+    globals.follower_count = 1;
+    globals.money = 0x12345678 + seed;
     auto fill = [&](void* p, size_t n, int salt) {
         auto* b = static_cast<uint8_t*>(p);
         for (size_t i = 0; i < n; i++) b[i] = uint8_t(i * 7 + salt + seed);
     };
-    fill(W.party, sizeof W.party, 1);
-    fill(W.trail, sizeof W.trail, 2);
-    fill(W.experience, sizeof W.experience, 3);
-    fill(T.roles, sizeof T.roles, 4);
-    fill(W.poison, sizeof W.poison, 5);
-    fill(W.inventory, sizeof W.inventory, 6);
-    fill(T.scenes, sizeof T.scenes, 7);
-    fill(T.objects, sizeof T.objects, 8);
-    T.store_count = 6;
-    fill(T.store, sizeof(SceneObject) * 6, 9);
+    fill(working.party, sizeof working.party, 1);
+    fill(working.trail, sizeof working.trail, 2);
+    fill(working.experience, sizeof working.experience, 3);
+    fill(tables.roles, sizeof tables.roles, 4);
+    fill(working.poison, sizeof working.poison, 5);
+    fill(working.inventory, sizeof working.inventory, 6);
+    fill(tables.scenes, sizeof tables.scenes, 7);
+    fill(tables.objects, sizeof tables.objects, 8);
+    tables.store_count = 6;
+    fill(tables.store, sizeof(SceneObject) * 6, 9);
     // No scene objects in hand: the store is saved as it is.
-    G.scene_object_count = 0;
+    globals.scene_object_count = 0;
     // Loading fades out; the screen is already dark here.
-    G.screen_faded = true;
+    globals.screen_faded = true;
 }
 
 std::vector<uint8_t> file_bytes(const fs::path& p) {
@@ -64,7 +64,7 @@ std::vector<uint8_t> file_bytes(const fs::path& p) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-int16_t at16(const std::vector<uint8_t>& f, size_t o) { return zc::rds16(f.data() + o); }
+int16_t at16(const std::vector<uint8_t>& f, size_t o) { return zel::common::rds16(f.data() + o); }
 
 bool same(const void* a, const uint8_t* b, size_t n) { return std::memcmp(a, b, n) == 0; }
 
@@ -98,20 +98,20 @@ TEST(Saves, SlotFileHoldsEachPartAtItsOffset) {
                   {18, 13}, {20, 14}, {22, 0},  {24, 15}, {26, 16}, {28, 3},   {30, 18}, {32, 1}};
     for (const Field& h : header) EXPECT_EQ(at16(f, h.at), h.value) << "offset " << h.at;
     for (size_t i = 34; i < 40; i++) EXPECT_EQ(f[i], 0) << i;
-    EXPECT_EQ(zc::rds32(f.data() + 40), 0x12345678);
-    EXPECT_TRUE(same(W.party, f.data() + 44, 50));
-    EXPECT_TRUE(same(W.trail, f.data() + 94, 30));
-    EXPECT_TRUE(same(W.experience, f.data() + 124, 384));
-    EXPECT_TRUE(same(T.roles, f.data() + 508, 900));
-    EXPECT_TRUE(same(W.poison, f.data() + 1408, 320));
-    EXPECT_TRUE(same(W.inventory, f.data() + 1728, 1536));
-    EXPECT_TRUE(same(&T.scenes[1], f.data() + 3264, 2400));  // scenes 1 to 300
-    EXPECT_TRUE(same(T.objects, f.data() + 5664, 8400));
-    EXPECT_TRUE(same(T.store, f.data() + 14064, 32 * 6));
+    EXPECT_EQ(zel::common::rds32(f.data() + 40), 0x12345678);
+    EXPECT_TRUE(same(working.party, f.data() + 44, 50));
+    EXPECT_TRUE(same(working.trail, f.data() + 94, 30));
+    EXPECT_TRUE(same(working.experience, f.data() + 124, 384));
+    EXPECT_TRUE(same(tables.roles, f.data() + 508, 900));
+    EXPECT_TRUE(same(working.poison, f.data() + 1408, 320));
+    EXPECT_TRUE(same(working.inventory, f.data() + 1728, 1536));
+    EXPECT_TRUE(same(&tables.scenes[1], f.data() + 3264, 2400));  // scenes 1 to 300
+    EXPECT_TRUE(same(tables.objects, f.data() + 5664, 8400));
+    EXPECT_TRUE(same(tables.store, f.data() + 14064, 32 * 6));
     EXPECT_EQ(save_counter, 5);
     EXPECT_EQ(current_slot, 2);
     // Day is 0; nothing but the slot file is left in the folder.
-    G.night = 0;
+    globals.night = 0;
     ASSERT_EQ(save_game(2), 0);
     EXPECT_EQ(at16(file_bytes(folder.dir / "2.RPG"), 10), 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.dir), fs::directory_iterator()), 1);
@@ -124,16 +124,16 @@ TEST(Saves, LoadGivesBackTheSavedStateAndEntersItsScene) {
     std::vector<uint8_t> saved(kSaveMaxBytes);
     int32_t n = make_save_image(save_counter, saved.data());
     known_state(50);  // everything different
-    G.current_scene = 2, G.next_scene = 3, G.night = 0;
-    G.reload_flags = 16;
+    globals.current_scene = 2, globals.next_scene = 3, globals.night = 0;
+    globals.reload_flags = 16;
     load_game(4);
     EXPECT_EQ(loaded_counter, 1);
     EXPECT_EQ(current_slot, 4);
     // The saved scene is entered without its enter script: next = current.
-    EXPECT_EQ(G.current_scene, 7);
-    EXPECT_EQ(G.next_scene, 7);
-    EXPECT_EQ(G.night, 384);
-    EXPECT_EQ(G.reload_flags, 16 | 1 | 2 | 4);
+    EXPECT_EQ(globals.current_scene, 7);
+    EXPECT_EQ(globals.next_scene, 7);
+    EXPECT_EQ(globals.night, 384);
+    EXPECT_EQ(globals.reload_flags, 16 | 1 | 2 | 4);
     std::vector<uint8_t> again(kSaveMaxBytes);
     ASSERT_EQ(make_save_image(save_counter, again.data()), n);
     EXPECT_EQ(std::memcmp(saved.data(), again.data(), size_t(n)), 0);
@@ -151,8 +151,8 @@ TEST(Saves, EmptyShortAndDamagedSlots) {
         int16_t counter;
     };
     std::vector<uint8_t> zero = whole, negative = whole;
-    zc::wr16(zero.data(), 0);
-    zc::wr16(negative.data(), uint16_t(-3));
+    zel::common::wr16(zero.data(), 0);
+    zel::common::wr16(negative.data(), uint16_t(-3));
     std::vector<Case> cases = {
         {"no file", {}, 0},
         {"header cut short", std::vector<uint8_t>(whole.begin(), whole.begin() + 39), 0},
@@ -163,11 +163,11 @@ TEST(Saves, EmptyShortAndDamagedSlots) {
         fs::remove(folder.dir / "3.RPG");
         if (c.what != std::string("no file")) folder.write("3.RPG", c.bytes);
         known_state(9);
-        G.reload_flags = 0;
+        globals.reload_flags = 0;
         load_game(3);
         EXPECT_EQ(loaded_counter, c.counter) << c.what;
-        EXPECT_EQ(G.reload_flags, 0) << c.what;
-        EXPECT_EQ(G.money, 0x12345678 + 9) << c.what;  // nothing loaded
+        EXPECT_EQ(globals.reload_flags, 0) << c.what;
+        EXPECT_EQ(globals.money, 0x12345678 + 9) << c.what;  // nothing loaded
         EXPECT_EQ(slot_counter(3), c.what == std::string("counter below 0") ? -3 : 0) << c.what;
     }
 
@@ -175,27 +175,27 @@ TEST(Saves, EmptyShortAndDamagedSlots) {
     std::vector<uint8_t> cut(whole.begin(), whole.begin() + 14064 + 32 * 2 + 5);
     folder.write("3.RPG", cut);
     known_state(9);
-    std::vector<uint8_t> store_before(reinterpret_cast<uint8_t*>(T.store),
-                                      reinterpret_cast<uint8_t*>(T.store) + 32 * 6);
+    std::vector<uint8_t> store_before(reinterpret_cast<uint8_t*>(tables.store),
+                                      reinterpret_cast<uint8_t*>(tables.store) + 32 * 6);
     load_game(3);
     EXPECT_EQ(loaded_counter, 1);
-    const uint8_t* store = reinterpret_cast<const uint8_t*>(T.store);
+    const uint8_t* store = reinterpret_cast<const uint8_t*>(tables.store);
     EXPECT_TRUE(same(store, whole.data() + 14064, 32 * 2 + 5));
     EXPECT_TRUE(same(store + 69, store_before.data() + 69, 32 * 6 - 69));
-    EXPECT_EQ(G.money, 0x12345678);
+    EXPECT_EQ(globals.money, 0x12345678);
 
     // Cut inside the roles: the header, money, party, trail and experience
     // load; the role table is taken as far as it goes; nothing after it.
     std::vector<uint8_t> roles_cut(whole.begin(), whole.begin() + 600);
     folder.write("3.RPG", roles_cut);
     known_state(9);
-    std::vector<uint8_t> inventory_before(reinterpret_cast<uint8_t*>(W.inventory),
-                                          reinterpret_cast<uint8_t*>(W.inventory) + sizeof W.inventory);
+    std::vector<uint8_t> inventory_before(reinterpret_cast<uint8_t*>(working.inventory),
+                                          reinterpret_cast<uint8_t*>(working.inventory) + sizeof working.inventory);
     load_game(3);
     EXPECT_EQ(loaded_counter, 1);
-    EXPECT_TRUE(same(W.experience, whole.data() + 124, 384));
-    EXPECT_TRUE(same(T.roles, whole.data() + 508, 92));
-    EXPECT_TRUE(same(W.inventory, inventory_before.data(), sizeof W.inventory));
+    EXPECT_TRUE(same(working.experience, whole.data() + 124, 384));
+    EXPECT_TRUE(same(tables.roles, whole.data() + 508, 92));
+    EXPECT_TRUE(same(working.inventory, inventory_before.data(), sizeof working.inventory));
 }
 
 TEST(Saves, CounterRisesAboveEveryExistingSlot) {
@@ -221,20 +221,20 @@ TEST(Saves, CounterRisesAboveEveryExistingSlot) {
 
 TEST(Saves, SlotsLiveInTheDataFolderWhenTheGameFolderIsNotWritable) {
     TempFolder data(false);
-    std::string old_folder = G.game_folder;
+    std::string old_folder = globals.game_folder;
     const char* old_xdg = std::getenv("XDG_DATA_HOME");
     setenv("XDG_DATA_HOME", data.dir.c_str(), 1);
-    std::snprintf(G.game_folder, sizeof G.game_folder, "%s", "/nonexistent/Lantern");
+    std::snprintf(globals.game_folder, sizeof globals.game_folder, "%s", "/nonexistent/Lantern");
     choose_save_folder();
     EXPECT_EQ(save_folder, (data.dir / "zel" / "Lantern").string());
     EXPECT_TRUE(fs::is_directory(data.dir / "zel" / "Lantern"));
     // A writable game folder keeps them, as the original did.
-    std::snprintf(G.game_folder, sizeof G.game_folder, "%s", data.dir.c_str());
+    std::snprintf(globals.game_folder, sizeof globals.game_folder, "%s", data.dir.c_str());
     choose_save_folder();
     EXPECT_EQ(save_folder, data.dir.string());
     if (old_xdg) setenv("XDG_DATA_HOME", old_xdg, 1);
     else unsetenv("XDG_DATA_HOME");
-    std::snprintf(G.game_folder, sizeof G.game_folder, "%s", old_folder.c_str());
+    std::snprintf(globals.game_folder, sizeof globals.game_folder, "%s", old_folder.c_str());
 }
 
 // A save killed at any moment leaves the slot whole: the old save or one
@@ -242,7 +242,7 @@ TEST(Saves, SlotsLiveInTheDataFolderWhenTheGameFolderIsNotWritable) {
 TEST(Saves, KilledSaveLeavesTheOldOrTheNewSave) {
     SaveFolder folder;
     known_state(0);
-    T.store_count = kStoreRecords;  // the largest file, the longest write
+    tables.store_count = kStoreRecords;  // the largest file, the longest write
     // Kills land from before the first save ends to well after it, however
     // fast this machine's disk flushes: both outcomes come up.
     auto started = std::chrono::steady_clock::now();
@@ -254,13 +254,13 @@ TEST(Saves, KilledSaveLeavesTheOldOrTheNewSave) {
     std::mt19937 random(15);
     int seen_new = 0, seen_old = 0;
     for (int round = 0; round < 60; round++) {
-        int32_t money_before = zc::rds32(file_bytes(folder.dir / "1.RPG").data() + 40);
+        int32_t money_before = zel::common::rds32(file_bytes(folder.dir / "1.RPG").data() + 40);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Saves with money k and counter k + 1, one after another.
             for (int k = 1;; k++) {
-                G.money = k;
+                globals.money = k;
                 save_counter = int16_t(k);
                 save_game(1);
             }
@@ -271,7 +271,7 @@ TEST(Saves, KilledSaveLeavesTheOldOrTheNewSave) {
         waitpid(child, &status, 0);
         auto f = file_bytes(folder.dir / "1.RPG");
         ASSERT_EQ(f.size(), size_t(size)) << "round " << round;
-        int32_t money = zc::rds32(f.data() + 40);
+        int32_t money = zel::common::rds32(f.data() + 40);
         // Whole: the counter belongs to the money, the rest is the state.
         if (money != 0x12345678) {
             EXPECT_EQ(at16(f, 0), money + 1) << "round " << round;
@@ -281,8 +281,8 @@ TEST(Saves, KilledSaveLeavesTheOldOrTheNewSave) {
         (money == money_before ? seen_old : seen_new)++;
         // The next round starts from the state on disk.
         known_state(0);
-        T.store_count = kStoreRecords;
-        G.money = money;
+        tables.store_count = kStoreRecords;
+        globals.money = money;
     }
     // Both outcomes happened, or the test proved little.
     EXPECT_GT(seen_new, 0);

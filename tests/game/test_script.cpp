@@ -5,7 +5,7 @@
 
 #include "script_fixture.h"
 
-using namespace zg;
+using namespace zel::game;
 
 using Scripts = ScriptWorld;
 
@@ -50,12 +50,12 @@ TEST_F(Scripts, CountedJumpJumpsTwiceThenFallsThroughAndResets) {
         jump start, 3
         stop
     )");
-    int16_t x0 = B.scene_objects[1].x;
+    int16_t x0 = buffers.scene_objects[1].x;
     run(at("start"), 1);
-    EXPECT_EQ(B.scene_objects[1].x, x0 + 3);
-    EXPECT_EQ(B.scene_objects[1].trigger_loop, 0);
+    EXPECT_EQ(buffers.scene_objects[1].x, x0 + 3);
+    EXPECT_EQ(buffers.scene_objects[1].trigger_loop, 0);
     run(at("start"), 1);
-    EXPECT_EQ(B.scene_objects[1].x, x0 + 6);
+    EXPECT_EQ(buffers.scene_objects[1].x, x0 + 6);
 }
 
 TEST_F(Scripts, CountedStopRepeatGoesOnEveryNthTime) {
@@ -70,7 +70,7 @@ TEST_F(Scripts, CountedStopRepeatGoesOnEveryNthTime) {
     )");
     EXPECT_EQ(run(at("start"), 1), at("start"));
     EXPECT_EQ(run(at("start"), 1), at("through") + 1);
-    EXPECT_EQ(B.scene_objects[1].trigger_loop, 0);
+    EXPECT_EQ(buffers.scene_objects[1].trigger_loop, 0);
 }
 
 TEST_F(Scripts, RandomBranchAtOneHundredNeverBranchesAtZeroAlwaysDoes) {
@@ -149,20 +149,20 @@ TEST_F(Scripts, CallRunsForTheSceneObjectAndDiscardsItsAddress) {
         move_object 0, 5, 0
         stop
     )");
-    int16_t x1 = B.scene_objects[1].x, x2 = B.scene_objects[2].x, x3 = B.scene_objects[3].x;
+    int16_t x1 = buffers.scene_objects[1].x, x2 = buffers.scene_objects[2].x, x3 = buffers.scene_objects[3].x;
     EXPECT_EQ(run(at("start"), 1), at("start") + 4);
-    EXPECT_EQ(B.scene_objects[1].x, x1 + 5);  // own object
-    EXPECT_EQ(B.scene_objects[2].x, x2 + 5);  // global 12 = local 2
-    EXPECT_EQ(B.scene_objects[3].x, x3);      // 99 is not in the scene
+    EXPECT_EQ(buffers.scene_objects[1].x, x1 + 5);  // own object
+    EXPECT_EQ(buffers.scene_objects[2].x, x2 + 5);  // global 12 = local 2
+    EXPECT_EQ(buffers.scene_objects[3].x, x3);      // 99 is not in the scene
 }
 
 TEST_F(Scripts, AddressesAbove32767AreReachedAndWrap) {
-    T.scripts[32766] = {1, {0, 0, 0}};         // stop_advance
-    T.scripts[32767] = {72, {0, 0, 0}};        // nop
-    T.scripts[32768] = {1, {0, 0, 0}};         // stop_advance
-    T.scripts[40000] = {3, {int16_t(-32767), 0, 0}};  // jump 32769
-    T.scripts[32769] = {0, {0, 0, 0}};
-    T.last_script = 40000;
+    tables.scripts[32766] = {1, {0, 0, 0}};         // stop_advance
+    tables.scripts[32767] = {72, {0, 0, 0}};        // nop
+    tables.scripts[32768] = {1, {0, 0, 0}};         // stop_advance
+    tables.scripts[40000] = {3, {int16_t(-32767), 0, 0}};  // jump 32769
+    tables.scripts[32769] = {0, {0, 0, 0}};
+    tables.last_script = 40000;
     EXPECT_EQ(run(32767), 32769);
     // A stored negative address is unsigned.
     EXPECT_EQ(run(uint16_t(int16_t(-32768))), 32769);
@@ -182,17 +182,17 @@ TEST_F(Scripts, JumpToZeroLeavesNoScriptButAnAutoScriptRunsEntryZero) {
     EXPECT_EQ(run(at("start"), 1), 0);
     uint16_t a = 0;
     int16_t obj = 1;
-    int16_t x0 = B.scene_objects[1].x;
+    int16_t x0 = buffers.scene_objects[1].x;
     for (int i = 0; i < 3; i++) {
         a = 0;
         step_auto_script(obj, a);
     }
-    EXPECT_EQ(B.scene_objects[1].x, x0 + 3);
+    EXPECT_EQ(buffers.scene_objects[1].x, x0 + 3);
 }
 
 TEST_F(Scripts, DispatchedJumpToZeroEndsTheScript) {
     scene_with(1);
-    G.current_scene = 7;
+    globals.current_scene = 7;
     load(R"(
         stop
     start:
@@ -214,10 +214,10 @@ TEST_F(Scripts, AutoScriptStepsOneEntryPerCall) {
     )");
     uint16_t a = at("walk");
     int16_t obj = 1;
-    int16_t x0 = B.scene_objects[1].x;
+    int16_t x0 = buffers.scene_objects[1].x;
     step_auto_script(obj, a);
     EXPECT_EQ(a, at("walk") + 1);
-    EXPECT_EQ(B.scene_objects[1].x, x0 + 1);
+    EXPECT_EQ(buffers.scene_objects[1].x, x0 + 1);
     // wait_frames counts frames in the auto-loop counter: 3 calls.
     step_auto_script(obj, a);
     step_auto_script(obj, a);
@@ -226,7 +226,7 @@ TEST_F(Scripts, AutoScriptStepsOneEntryPerCall) {
     EXPECT_EQ(a, at("walk") + 2);
     // The jump is followed at once: the next call moves again.
     step_auto_script(obj, a);
-    EXPECT_EQ(B.scene_objects[1].x, x0 + 2);
+    EXPECT_EQ(buffers.scene_objects[1].x, x0 + 2);
     EXPECT_EQ(a, at("walk") + 1);
 }
 
@@ -243,13 +243,13 @@ TEST_F(Scripts, AutoCountedJumpAndRandomBranch) {
         stop
     )");
     uint16_t a = at("loop");
-    int16_t obj = 1, x0 = B.scene_objects[1].x;
+    int16_t obj = 1, x0 = buffers.scene_objects[1].x;
     step_auto_script(obj, a);  // move
     step_auto_script(obj, a);  // counter 1 < 2: jump, move at once
-    EXPECT_EQ(B.scene_objects[1].x, x0 + 2);
+    EXPECT_EQ(buffers.scene_objects[1].x, x0 + 2);
     step_auto_script(obj, a);  // counter 2: falls through
     EXPECT_EQ(a, at("loop") + 2);
-    EXPECT_EQ(B.scene_objects[1].auto_loop, 0);
+    EXPECT_EQ(buffers.scene_objects[1].auto_loop, 0);
     // random_branch 0 without a target is tried again next frame.
     a = at("dice");
     step_auto_script(obj, a);
@@ -336,15 +336,15 @@ TEST_F(Scripts, AnAutoScriptThatDrawsDoesNotStepItselfAgain) {
         step_right
         jump walker
     )");
-    B.scene_objects[1].auto_script = at("pan");
-    B.scene_objects[2].auto_script = at("walker");
-    int16_t x2 = B.scene_objects[2].x;
+    buffers.scene_objects[1].auto_script = at("pan");
+    buffers.scene_objects[2].auto_script = at("walker");
+    int16_t x2 = buffers.scene_objects[2].x;
     int16_t obj = 1;
     testing::internal::CaptureStderr();
-    step_auto_script(obj, B.scene_objects[1].auto_script);
+    step_auto_script(obj, buffers.scene_objects[1].auto_script);
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(B.scene_objects[1].auto_script, at("pan") + 1);
-    EXPECT_EQ(B.scene_objects[2].x, x2 + 3 * 4);  // one step a frame, speed 2
+    EXPECT_EQ(buffers.scene_objects[1].auto_script, at("pan") + 1);
+    EXPECT_EQ(buffers.scene_objects[2].x, x2 + 3 * 4);  // one step a frame, speed 2
     EXPECT_NE(err.find("address " + std::to_string(at("pan"))), std::string::npos) << err;
 }
 
@@ -360,11 +360,11 @@ TEST_F(Scripts, AutoScriptsThatDrawInsideEachOtherStopAtTheFrameBound) {
         move_camera 1, 0, 30000
         jump pan
     )");
-    B.scene_objects[1].auto_script = at("pan");
-    B.scene_objects[2].auto_script = at("pan");
+    buffers.scene_objects[1].auto_script = at("pan");
+    buffers.scene_objects[2].auto_script = at("pan");
     uint32_t before = frames_presented;
     int16_t obj = 1;
-    step_auto_script(obj, B.scene_objects[1].auto_script);
+    step_auto_script(obj, buffers.scene_objects[1].auto_script);
     EXPECT_LE(frames_presented - before, 103u);
     script_limits.frames_per_script = 36000;
 }
@@ -378,11 +378,11 @@ TEST_F(Scripts, EndlessRecursionStopsAtTheCallDepth) {
         call deep
         stop
     )");
-    int16_t x0 = B.scene_objects[1].x;
+    int16_t x0 = buffers.scene_objects[1].x;
     testing::internal::CaptureStderr();
     run(at("deep"), 1);
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(B.scene_objects[1].x, x0 + script_limits.call_depth);
+    EXPECT_EQ(buffers.scene_objects[1].x, x0 + script_limits.call_depth);
     EXPECT_NE(err.find("nested too deep"), std::string::npos) << err;
 }
 
@@ -399,11 +399,11 @@ TEST_F(Scripts, ACallTreeWithoutAFrameStopsAtTheEntryBound) {
         call tree
         stop
     )");
-    int16_t x0 = B.scene_objects[1].x;
+    int16_t x0 = buffers.scene_objects[1].x;
     testing::internal::CaptureStderr();
     run(at("tree"), 1);
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_LE(B.scene_objects[1].x - x0, 5000);
+    EXPECT_LE(buffers.scene_objects[1].x - x0, 5000);
     EXPECT_NE(err.find("without ever showing a frame"), std::string::npos) << err;
     script_limits.entries_without_frame = 1 << 20;
 }
@@ -436,12 +436,12 @@ TEST_F(Scripts, AQuestionAskedForEverStopsAtTheKeyBound) {
     )");
     TempFolder work(false);
     work.write("keys.txt", "*12 tap Return\n*41 tap Escape\n");
-    ASSERT_EQ(eng::zel_host_keys((work.dir / "keys.txt").c_str()), 0);
+    ASSERT_EQ(zel::abi::zel_host_keys((work.dir / "keys.txt").c_str()), 0);
     uint32_t keys = keys_taken;
     testing::internal::CaptureStderr();
     EXPECT_EQ(run(at("ask")), at("ask"));
     std::string err = testing::internal::GetCapturedStderr();
-    eng::zel_host_keys(nullptr);
+    zel::abi::zel_host_keys(nullptr);
     EXPECT_LE(keys_taken - keys, 32u);
     EXPECT_NE(err.find("waited for keys over and over"), std::string::npos) << err;
     script_limits.keys_per_script = 100000;
@@ -459,11 +459,11 @@ TEST_F(Scripts, ADissolveRepeatedForEverStopsAtTheTimeBound) {
         dissolve 1, 40
         jump spin
     )");
-    uint32_t t0 = eng::zel_host_clock();
+    uint32_t t0 = zel::abi::zel_host_clock();
     testing::internal::CaptureStderr();
     EXPECT_EQ(run(at("spin")), at("spin"));
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_LE(eng::zel_host_clock() - t0, 21u * 1000);
+    EXPECT_LE(zel::abi::zel_host_clock() - t0, 21u * 1000);
     EXPECT_NE(err.find("an hour of game time"), std::string::npos) << err;
     script_limits.ms_per_script = 3600 * 1000;
 }
@@ -483,9 +483,9 @@ TEST_F(Scripts, HostileObjectIndicesStayInsideTheirTables) {
         stop
     )");
     EXPECT_EQ(run(at("start"), 500), at("start") + 7);
-    EXPECT_EQ(G.next_scene, 1);
-    EXPECT_EQ(T.store[0].state, 4);
-    EXPECT_EQ(T.store[kStoreRecords - 1].state, 4);
+    EXPECT_EQ(globals.next_scene, 1);
+    EXPECT_EQ(tables.store[0].state, 4);
+    EXPECT_EQ(tables.store[kStoreRecords - 1].state, 4);
 }
 
 // ---- trace ----------------------------------------------------------------------------

@@ -6,15 +6,15 @@
 #include "game/core/state.h"
 #include "game_fixture.h"
 
-using namespace zg;
+using namespace zel::game;
 
 namespace {
 
 std::vector<uint8_t> words(std::initializer_list<int> v) { return le16s(v); }
 
 void clear_tables() {
-    std::memset(static_cast<void*>(&T), 0, sizeof T);
-    std::memset(static_cast<void*>(&W), 0, sizeof W);
+    std::memset(static_cast<void*>(&tables), 0, sizeof tables);
+    std::memset(static_cast<void*>(&working), 0, sizeof working);
 }
 
 }  // namespace
@@ -27,56 +27,56 @@ TEST(Tables, LoadFillsEveryTableAsLaidOut) {
     auto scenes = words({5, 10, 11, 0, 6, 12, 0, 2});  // scene 1 map 5, scene 2 base 2
     auto objects = words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});  // objects 0 and 1
     std::vector<uint8_t> scripts(8 * 10, 1);
-    tmp.write("SSS.MKF", zc::mkf_build({store, scenes, objects, words({0, 0, 4, 0}), scripts}));
+    tmp.write("SSS.MKF", zel::common::mkf_build({store, scenes, objects, words({0, 0, 4, 0}), scripts}));
     std::vector<std::vector<uint8_t>> data(15);
     data[0] = words({0, 42});  // store 1, place 0
     data[3] = std::vector<uint8_t>(900, 0);
-    zc::wr16(&data[3][2 * (6 + 75 * 2)], 9);  // role 2's level
+    zel::common::wr16(&data[3][2 * (6 + 75 * 2)], 9);  // role 2's level
     data[9] = std::vector<uint8_t>(123, 9);
     data[10] = std::vector<uint8_t>(17, 8);
     data[13] = words({160, 150});
     data[14] = words({100, 200});
     data[7] = std::vector<uint8_t>(70000, 1);  // never read
-    tmp.write("DATA.MKF", zc::mkf_build(data));
-    tmp.write("BALL.MKF", zc::mkf_build({{1, 2, 3}}));
+    tmp.write("DATA.MKF", zel::common::mkf_build(data));
+    tmp.write("BALL.MKF", zel::common::mkf_build({{1, 2, 3}}));
     std::string w(5650, ' ');
     std::memcpy(&w[30], "herb", 4);
     tmp.write("WORD.DAT", w);
 
     load_tables();
-    EXPECT_EQ(T.store_count, 3);
-    EXPECT_EQ(T.store[1].x, 77);
-    EXPECT_EQ(T.scenes[1].map, 5);
-    EXPECT_EQ(T.scenes[1].enter_script, 10);
-    EXPECT_EQ(T.scenes[2].object_base, 2);
-    EXPECT_EQ(T.objects[1].w[6], 14);
-    EXPECT_EQ(T.last_script, 9);
+    EXPECT_EQ(tables.store_count, 3);
+    EXPECT_EQ(tables.store[1].x, 77);
+    EXPECT_EQ(tables.scenes[1].map, 5);
+    EXPECT_EQ(tables.scenes[1].enter_script, 10);
+    EXPECT_EQ(tables.scenes[2].object_base, 2);
+    EXPECT_EQ(tables.objects[1].w[6], 14);
+    EXPECT_EQ(tables.last_script, 9);
     EXPECT_EQ(store_place(1, 0), 42);
     EXPECT_EQ(role_attr(2, 6), 9);
-    EXPECT_EQ(T.ui_sprites_size, 123);
-    EXPECT_EQ(T.hit_sprites_size, 17);
-    EXPECT_EQ(T.enemy_positions[0].x, 160);
-    EXPECT_EQ(T.level_table[1], 200);
-    EXPECT_EQ(T.ball_size, 11);
-    EXPECT_EQ(std::string(T.words[3], 4), "herb");
+    EXPECT_EQ(tables.ui_sprites_size, 123);
+    EXPECT_EQ(tables.hit_sprites_size, 17);
+    EXPECT_EQ(tables.enemy_positions[0].x, 160);
+    EXPECT_EQ(tables.level_table[1], 200);
+    EXPECT_EQ(tables.ball_size, 11);
+    EXPECT_EQ(std::string(tables.words[3], 4), "herb");
 }
 
 TEST(Tables, ShortEntriesLeaveTheRestZero) {
     TempFolder tmp;
     clear_tables();
-    T.scenes[2].map = 99;
-    T.objects[599].w[0] = 99;
+    tables.scenes[2].map = 99;
+    tables.objects[599].w[0] = 99;
     // One scene record, two object records.
-    tmp.write("SSS.MKF", zc::mkf_build({{}, words({1, 0, 0, 0}), std::vector<uint8_t>(28, 5), {}, {}}));
-    std::memset(&T.scenes, 0, sizeof T.scenes);
-    std::memset(&T.objects, 0, sizeof T.objects);
+    tmp.write("SSS.MKF", zel::common::mkf_build({{}, words({1, 0, 0, 0}), std::vector<uint8_t>(28, 5), {}, {}}));
+    std::memset(&tables.scenes, 0, sizeof tables.scenes);
+    std::memset(&tables.objects, 0, sizeof tables.objects);
     load_tables();
-    EXPECT_EQ(T.scenes[1].map, 1);
-    EXPECT_EQ(T.scenes[2].map, 0);
-    EXPECT_EQ(T.scenes[300].object_base, 0);
-    EXPECT_EQ(T.objects[1].w[6], 0x0505);
-    EXPECT_EQ(T.objects[2].w[0], 0);
-    EXPECT_EQ(T.last_script, -1);
+    EXPECT_EQ(tables.scenes[1].map, 1);
+    EXPECT_EQ(tables.scenes[2].map, 0);
+    EXPECT_EQ(tables.scenes[300].object_base, 0);
+    EXPECT_EQ(tables.objects[1].w[6], 0x0505);
+    EXPECT_EQ(tables.objects[2].w[0], 0);
+    EXPECT_EQ(tables.last_script, -1);
 }
 
 TEST(Tables, StoreCountRoundsToTheNearestHalvesToEven) {
@@ -87,9 +87,9 @@ TEST(Tables, StoreCountRoundsToTheNearestHalvesToEven) {
     for (const auto& c : cases) {
         TempFolder tmp;
         clear_tables();
-        tmp.write("SSS.MKF", zc::mkf_build({std::vector<uint8_t>(c.bytes, 1)}));
+        tmp.write("SSS.MKF", zel::common::mkf_build({std::vector<uint8_t>(c.bytes, 1)}));
         load_tables();
-        EXPECT_EQ(T.store_count, c.records) << c.bytes;
+        EXPECT_EQ(tables.store_count, c.records) << c.bytes;
     }
 }
 
@@ -102,11 +102,11 @@ TEST(Tables, OversizedEntriesDoNotOverrunTheirTables) {
     data[2] = std::vector<uint8_t>(4097, 7);   // team table holds 4096
     data[12] = std::vector<uint8_t>(301, 7);   // dialog cursors hold 300: staged, copied in part
     data[13] = std::vector<uint8_t>(100, 3);
-    tmp.write("DATA.MKF", zc::mkf_build(data));
+    tmp.write("DATA.MKF", zel::common::mkf_build(data));
     load_tables();
-    EXPECT_EQ(T.teams[0].enemy[0], 0);
-    EXPECT_EQ(T.dialog_cursors[299], 7);
-    EXPECT_EQ(T.enemy_positions[0].x, 0x0303);
+    EXPECT_EQ(tables.teams[0].enemy[0], 0);
+    EXPECT_EQ(tables.dialog_cursors[299], 7);
+    EXPECT_EQ(tables.enemy_positions[0].x, 0x0303);
 }
 
 // Each table holds its capacity in bytes: an entry of exactly that size
@@ -120,24 +120,24 @@ TEST(Tables, EntriesOfExactlyTheCapacityLoadWhole) {
         const void* table;
         bool staged;
     } cases[] = {
-        {"SSS.MKF", 0, 171009, T.store_bytes, false},
-        {"SSS.MKF", 1, 2400, &T.scenes[1], true},
-        {"SSS.MKF", 2, 8400, T.objects, true},
-        {"SSS.MKF", 3, 65536, T.message_offsets, false},
-        {"SSS.MKF", 4, 389120, T.scripts, false},
-        {"DATA.MKF", 0, 378, T.stores, true},
-        {"DATA.MKF", 1, 12288, T.enemy_bytes, false},
-        {"DATA.MKF", 2, 4096, T.team_bytes, false},
-        {"DATA.MKF", 3, 900, T.roles, true},
-        {"DATA.MKF", 4, 4096, T.magic, false},
-        {"DATA.MKF", 5, 1024, T.field_bytes, false},
-        {"DATA.MKF", 6, 400, T.learning, true},
-        {"DATA.MKF", 9, 26624, T.ui_sprites, false},
-        {"DATA.MKF", 10, 18432, T.hit_sprites, false},
-        {"DATA.MKF", 11, 40, T.fighter_effects, true},
-        {"DATA.MKF", 12, 300, T.dialog_cursors, true},
-        {"DATA.MKF", 13, 100, T.enemy_positions, true},
-        {"DATA.MKF", 14, 1024, T.level_table, false},
+        {"SSS.MKF", 0, 171009, tables.store_bytes, false},
+        {"SSS.MKF", 1, 2400, &tables.scenes[1], true},
+        {"SSS.MKF", 2, 8400, tables.objects, true},
+        {"SSS.MKF", 3, 65536, tables.message_offsets, false},
+        {"SSS.MKF", 4, 389120, tables.scripts, false},
+        {"DATA.MKF", 0, 378, tables.stores, true},
+        {"DATA.MKF", 1, 12288, tables.enemy_bytes, false},
+        {"DATA.MKF", 2, 4096, tables.team_bytes, false},
+        {"DATA.MKF", 3, 900, tables.roles, true},
+        {"DATA.MKF", 4, 4096, tables.magic, false},
+        {"DATA.MKF", 5, 1024, tables.field_bytes, false},
+        {"DATA.MKF", 6, 400, tables.learning, true},
+        {"DATA.MKF", 9, 26624, tables.ui_sprites, false},
+        {"DATA.MKF", 10, 18432, tables.hit_sprites, false},
+        {"DATA.MKF", 11, 40, tables.fighter_effects, true},
+        {"DATA.MKF", 12, 300, tables.dialog_cursors, true},
+        {"DATA.MKF", 13, 100, tables.enemy_positions, true},
+        {"DATA.MKF", 14, 1024, tables.level_table, false},
     };
     for (const Case& c : cases) {
         for (size_t extra : {0, 1}) {
@@ -145,7 +145,7 @@ TEST(Tables, EntriesOfExactlyTheCapacityLoadWhole) {
             clear_tables();
             std::vector<std::vector<uint8_t>> entries(std::string(c.file) == "SSS.MKF" ? 5 : 15);
             entries[size_t(c.entry)] = std::vector<uint8_t>(c.capacity + extra, 0x5A);
-            tmp.write(c.file, zc::mkf_build(entries));
+            tmp.write(c.file, zel::common::mkf_build(entries));
             load_tables();
             bool loaded = extra == 0 || c.staged;
             EXPECT_EQ(static_cast<const uint8_t*>(c.table)[0], loaded ? 0x5A : 0) << c.file << " entry " << c.entry << " + " << extra;
@@ -155,41 +155,41 @@ TEST(Tables, EntriesOfExactlyTheCapacityLoadWhole) {
     // The whole store is 5,344 records: 171,009 / 32 to the nearest.
     TempFolder tmp;
     clear_tables();
-    tmp.write("SSS.MKF", zc::mkf_build({std::vector<uint8_t>(171009, 1)}));
+    tmp.write("SSS.MKF", zel::common::mkf_build({std::vector<uint8_t>(171009, 1)}));
     load_tables();
-    EXPECT_EQ(T.store_count, 5344);
-    EXPECT_EQ(T.store[5343].auto_loop, 0x0101);
+    EXPECT_EQ(tables.store_count, 5344);
+    EXPECT_EQ(tables.store[5343].auto_loop, 0x0101);
 }
 
 TEST(Tables, SceneObjectsComeFromTheStoreByObjectBase) {
     clear_tables();
-    for (int i = 0; i < 10; i++) T.store[i].x = int16_t(100 + i);
-    T.scenes[1].object_base = 0;
-    T.scenes[2].object_base = 3;
-    T.scenes[3].object_base = 3;  // scene 2 has no objects
-    T.scenes[4].object_base = 8;
+    for (int i = 0; i < 10; i++) tables.store[i].x = int16_t(100 + i);
+    tables.scenes[1].object_base = 0;
+    tables.scenes[2].object_base = 3;
+    tables.scenes[3].object_base = 3;  // scene 2 has no objects
+    tables.scenes[4].object_base = 8;
     load_scene_objects(1);
-    EXPECT_EQ(G.scene_object_count, 3);
-    EXPECT_EQ(B.scene_objects[1].x, 100);
-    EXPECT_EQ(B.scene_objects[3].x, 102);
+    EXPECT_EQ(globals.scene_object_count, 3);
+    EXPECT_EQ(buffers.scene_objects[1].x, 100);
+    EXPECT_EQ(buffers.scene_objects[3].x, 102);
     load_scene_objects(2);
-    EXPECT_EQ(G.scene_object_count, 0);
+    EXPECT_EQ(globals.scene_object_count, 0);
     load_scene_objects(3);
-    EXPECT_EQ(G.scene_object_count, 5);
-    EXPECT_EQ(B.scene_objects[1].x, 103);
-    B.scene_objects[2].x = -5;
-    G.current_scene = 3;
+    EXPECT_EQ(globals.scene_object_count, 5);
+    EXPECT_EQ(buffers.scene_objects[1].x, 103);
+    buffers.scene_objects[2].x = -5;
+    globals.current_scene = 3;
     store_scene_objects();
-    EXPECT_EQ(T.store[4].x, -5);
+    EXPECT_EQ(tables.store[4].x, -5);
     // A base outside the store gives no objects.
-    T.scenes[5].object_base = 30000;
-    T.scenes[6].object_base = 30010;
+    tables.scenes[5].object_base = 30000;
+    tables.scenes[6].object_base = 30010;
     load_scene_objects(5);
-    EXPECT_EQ(G.scene_object_count, 0);
+    EXPECT_EQ(globals.scene_object_count, 0);
     // A scene table that has no record after the last scene.
-    T.scenes[300].object_base = 5340;
+    tables.scenes[300].object_base = 5340;
     load_scene_objects(300);
-    EXPECT_EQ(G.scene_object_count, 0);
+    EXPECT_EQ(globals.scene_object_count, 0);
 }
 
 TEST(Tables, SortMagicSlotsAndEffectiveAttributes) {
@@ -221,15 +221,15 @@ TEST(Tables, SceneEntryKeepsRoleFiveEffects) {
     equipment_effect(30, 17, 4) = 4;
     equipment_effect(17, 11, 5) = 7;
     equipment_effect(30, 17, 5) = 8;
-    W.inventory[3].reserved = 2;
-    G.party_last = 0;
-    W.party[0].role = 1;
+    working.inventory[3].reserved = 2;
+    globals.party_last = 0;
+    working.party[0].role = 1;
     role_attr(1, 4) = 1;
     recompute_equipment();
     EXPECT_EQ(equipment_effect(17, 11, 0), 0);
     EXPECT_EQ(equipment_effect(30, 17, 4), 0);
     EXPECT_EQ(equipment_effect(17, 11, 5), 7);
     EXPECT_EQ(equipment_effect(30, 17, 5), 8);
-    EXPECT_EQ(W.inventory[3].reserved, 0);
+    EXPECT_EQ(working.inventory[3].reserved, 0);
     EXPECT_EQ(role_attr(1, 4), 0);
 }

@@ -66,8 +66,8 @@ TEST(WindowSaves, SavingAndLoadingFromTheSystemMenuAndTheTitle) {
     EXPECT_EQ(dumped(first, "current_slot"), 2);
     std::string slot = read_text(game.dir / "2.RPG");
     ASSERT_GE(slot.size(), 14064u);
-    EXPECT_EQ(zc::rds16(reinterpret_cast<const uint8_t*>(slot.data())), 2);
-    EXPECT_EQ(zc::rds32(reinterpret_cast<const uint8_t*>(slot.data()) + 40), 777);
+    EXPECT_EQ(zel::common::rds16(reinterpret_cast<const uint8_t*>(slot.data())), 2);
+    EXPECT_EQ(zel::common::rds32(reinterpret_cast<const uint8_t*>(slot.data()) + 40), 777);
     {
         Game game_run(x.name(), config.dir, {"--data", data, "--dump-state", data + "/second.json"});
         GameScreen g{d, game_run.pid};

@@ -151,7 +151,7 @@ std::vector<int16_t> play_demo(const std::string& name, const std::vector<std::s
     std::string wav = read_text(work.dir / name);
     std::vector<int16_t> samples;
     for (size_t i = 44; i + 1 < wav.size(); i += 2)
-        samples.push_back(int16_t(zc::rd16(reinterpret_cast<const uint8_t*>(wav.data()) + i)));
+        samples.push_back(int16_t(zel::common::rd16(reinterpret_cast<const uint8_t*>(wav.data()) + i)));
     return samples;
 }
 

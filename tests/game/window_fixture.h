@@ -347,19 +347,19 @@ inline void saved_demo(const fs::path& dir) {
     fs::copy(ZEL_DEMO_GAME, dir, fs::copy_options::recursive);
     fs::path old = fs::current_path();
     fs::current_path(dir);
-    zg::load_tables();
+    zel::game::load_tables();
     fs::current_path(old);
-    zg::G.current_scene = zg::G.next_scene = 1;
-    zg::G.party_last = 0;
-    zg::W.party[0].role = 0;
-    zg::G.viewport_x = 576 - 160, zg::G.viewport_y = 608 - 112;
-    zg::G.money = 777;
-    zg::G.scene_music = 1;
-    zg::G.chase_factor = 1;
-    zg::G.screen_faded = true;
-    zg::save_folder = dir.string();
-    zg::save_counter = 0;
-    ASSERT_EQ(zg::save_game(1), 0);
+    zel::game::globals.current_scene = zel::game::globals.next_scene = 1;
+    zel::game::globals.party_last = 0;
+    zel::game::working.party[0].role = 0;
+    zel::game::globals.viewport_x = 576 - 160, zel::game::globals.viewport_y = 608 - 112;
+    zel::game::globals.money = 777;
+    zel::game::globals.scene_music = 1;
+    zel::game::globals.chase_factor = 1;
+    zel::game::globals.screen_faded = true;
+    zel::game::save_folder = dir.string();
+    zel::game::save_counter = 0;
+    ASSERT_EQ(zel::game::save_game(1), 0);
 }
 
 // Picture spots of the title and the slot chooser, and two far-apart spots

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 struct Scratch {
     fs::path dir;
-    zi::Places places;
+    zel::install::Places places;
     Scratch() {
         char tmpl[] = "/tmp/zel-install-test-XXXXXX";
         dir = mkdtemp(tmpl);
@@ -50,10 +50,10 @@ inline std::string read_file(const fs::path& p) {
 // The files of a game disc as the installer lists them (Musics in upper
 // case, as a disc may have it), each holding its own name.
 inline void make_disc(const fs::path& disc, bool clips = true) {
-    for (const auto& n : zi::game_files()) write_file(disc / n, "file " + n);
+    for (const auto& n : zel::install::game_files()) write_file(disc / n, "file " + n);
     if (clips)
-        for (const auto& n : zi::clip_files()) write_file(disc / n, "clip " + n);
-    for (const auto& n : zi::music_files()) write_file(disc / "MUSICS" / n, "tune " + n);
+        for (const auto& n : zel::install::clip_files()) write_file(disc / n, "clip " + n);
+    for (const auto& n : zel::install::music_files()) write_file(disc / "MUSICS" / n, "tune " + n);
     fs::permissions(disc / "zel", fs::perms::owner_exec, fs::perm_options::add);
 }
 

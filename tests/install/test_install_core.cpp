@@ -20,8 +20,8 @@ struct Recorder {
     std::vector<std::pair<int, int>> overall;
     std::vector<std::string> files;
     std::vector<uint64_t> progress;
-    zi::InstallHooks hooks() {
-        zi::InstallHooks h;
+    zel::install::InstallHooks hooks() {
+        zel::install::InstallHooks h;
         h.error = [this](const std::string& m) { errors.push_back(m); };
         h.overall = [this](int v, int m) { overall.emplace_back(v, m); };
         h.file = [this](const std::string& n, uint64_t) { files.push_back(n); };
@@ -30,26 +30,26 @@ struct Recorder {
     }
 };
 
-zi::FreeSpaceQuery space(uint64_t mb) {
+zel::install::FreeSpaceQuery space(uint64_t mb) {
     return [mb](const std::string&, uint64_t& out) { return out = mb, true; };
 }
 
 }  // namespace
 
 TEST(InstallLists, NamesAndCounts) {
-    EXPECT_EQ(zi::game_files().size(), 19u);
-    EXPECT_EQ(zi::clip_files().size(), 6u);
-    ASSERT_EQ(zi::music_files().size(), 86u);
-    EXPECT_EQ(zi::music_files().front(), "001.MID");
-    EXPECT_EQ(zi::music_files()[27], "028.MID");
-    EXPECT_EQ(zi::music_files()[28], "030.MID");
-    EXPECT_EQ(zi::music_files().back(), "087.MID");
-    EXPECT_EQ(zi::uninstall_files().size(), 40u);
-    EXPECT_EQ(zi::files_to_copy(false), 19 + 86);
-    EXPECT_EQ(zi::files_to_copy(true), 19 + 6 + 86);
+    EXPECT_EQ(zel::install::game_files().size(), 19u);
+    EXPECT_EQ(zel::install::clip_files().size(), 6u);
+    ASSERT_EQ(zel::install::music_files().size(), 86u);
+    EXPECT_EQ(zel::install::music_files().front(), "001.MID");
+    EXPECT_EQ(zel::install::music_files()[27], "028.MID");
+    EXPECT_EQ(zel::install::music_files()[28], "030.MID");
+    EXPECT_EQ(zel::install::music_files().back(), "087.MID");
+    EXPECT_EQ(zel::install::uninstall_files().size(), 40u);
+    EXPECT_EQ(zel::install::files_to_copy(false), 19 + 86);
+    EXPECT_EQ(zel::install::files_to_copy(true), 19 + 6 + 86);
     // Whatever the installer copies into the folder, the uninstaller lists.
-    for (const auto& n : zi::game_files()) {
-        auto& u = zi::uninstall_files();
+    for (const auto& n : zel::install::game_files()) {
+        auto& u = zel::install::uninstall_files();
         EXPECT_TRUE(std::any_of(u.begin(), u.end(), [&](const std::string& x) {
             return strcasecmp(x.c_str(), n.c_str()) == 0;
         })) << n;
@@ -64,50 +64,50 @@ TEST(InstallKeys, ChoicesGiveTheirScanCodes) {
                  {'S', 0x1F}, {'W', 0x11}, {'D', 0x20}, {'M', 0x32}, {'Z', 0x2C}, {'q', 0x10}};
     for (auto c : cases) {
         uint8_t code = 0;
-        ASSERT_TRUE(zi::key_scan_code(c.choice, code)) << c.choice;
+        ASSERT_TRUE(zel::install::key_scan_code(c.choice, code)) << c.choice;
         EXPECT_EQ(code, c.code) << c.choice;
     }
     for (char bad : {'0', '@', '[', ' ', '\0', '-'}) {
         uint8_t code;
-        EXPECT_FALSE(zi::key_scan_code(bad, code)) << int(bad);
+        EXPECT_FALSE(zel::install::key_scan_code(bad, code)) << int(bad);
     }
 }
 
 TEST(InstallKeys, ASWDWritesTheFourBytesInOrder) {
     Scratch s;
-    ASSERT_TRUE(zi::write_key_file(s.dir.string(), "ASWD"));
+    ASSERT_TRUE(zel::install::write_key_file(s.dir.string(), "ASWD"));
     EXPECT_EQ(read_file(s / "Zel.ini"), std::string("\x1E\x1F\x11\x20", 4));
     // Defaults chosen in the lists: the keypad arrows.
-    ASSERT_TRUE(zi::write_key_file(s.dir.string(), "8246"));
+    ASSERT_TRUE(zel::install::write_key_file(s.dir.string(), "8246"));
     EXPECT_EQ(read_file(s / "Zel.ini"), std::string("\x48\x50\x4B\x4D", 4));
-    EXPECT_FALSE(zi::write_key_file(s.dir.string(), "82?6"));
+    EXPECT_FALSE(zel::install::write_key_file(s.dir.string(), "82?6"));
     EXPECT_EQ(read_file(s / "Zel.ini"), std::string("\x48\x50\x4B\x4D", 4));
 }
 
 TEST(InstallKeys, AnOldKeyFileOfAnotherCaseIsReplacedAndALinkIsNotFollowed) {
     Scratch s;
     write_file(s / "game/ZEL.INI", "old!");
-    ASSERT_TRUE(zi::write_key_file((s / "game").string(), "ASWD"));
+    ASSERT_TRUE(zel::install::write_key_file((s / "game").string(), "ASWD"));
     EXPECT_EQ(names_in(s / "game"), std::vector<std::string>{"ZEL.INI"});
     EXPECT_EQ(read_file(s / "game/ZEL.INI"), std::string("\x1E\x1F\x11\x20", 4));
 
     write_file(s / "elsewhere.txt", "keep me");
     fs::create_directories(s / "game2");
     fs::create_symlink(s / "elsewhere.txt", s / "game2/Zel.ini");
-    ASSERT_TRUE(zi::write_key_file((s / "game2").string(), "8246"));
+    ASSERT_TRUE(zel::install::write_key_file((s / "game2").string(), "8246"));
     EXPECT_EQ(read_file(s / "elsewhere.txt"), "keep me");
     EXPECT_FALSE(fs::is_symlink(s / "game2/Zel.ini"));
 }
 
 TEST(InstallSpace, MegabytesNeverOverflow) {
-    EXPECT_EQ(zi::megabytes(0, 4096), 0u);
-    EXPECT_EQ(zi::megabytes(255, 4096), 0u);
-    EXPECT_EQ(zi::megabytes(256, 4096), 1u);
+    EXPECT_EQ(zel::install::megabytes(0, 4096), 0u);
+    EXPECT_EQ(zel::install::megabytes(255, 4096), 0u);
+    EXPECT_EQ(zel::install::megabytes(256, 4096), 1u);
     // 3 GB in 4 KB blocks: past what 32 bits hold in bytes.
-    EXPECT_EQ(zi::megabytes(3ull << 18, 4096), 3072u);
-    EXPECT_EQ(zi::megabytes(1ull << 32, 4096), 1ull << 24);
-    EXPECT_EQ(zi::megabytes(UINT64_MAX, 4096), (UINT64_MAX >> 8));
-    EXPECT_EQ(zi::megabytes(UINT64_MAX, UINT64_MAX), UINT64_MAX);
+    EXPECT_EQ(zel::install::megabytes(3ull << 18, 4096), 3072u);
+    EXPECT_EQ(zel::install::megabytes(1ull << 32, 4096), 1ull << 24);
+    EXPECT_EQ(zel::install::megabytes(UINT64_MAX, 4096), (UINT64_MAX >> 8));
+    EXPECT_EQ(zel::install::megabytes(UINT64_MAX, UINT64_MAX), UINT64_MAX);
 }
 
 TEST(InstallSpace, LimitsOfNormalAndFullInstallation) {
@@ -116,22 +116,22 @@ TEST(InstallSpace, LimitsOfNormalAndFullInstallation) {
         uint64_t mb;
         const char* refusal;
     } cases[] = {
-        {false, 0, zi::kNormalSpaceMessage},  {false, 39, zi::kNormalSpaceMessage},
+        {false, 0, zel::install::kNormalSpaceMessage},  {false, 39, zel::install::kNormalSpaceMessage},
         {false, 40, nullptr},                 {false, 2049, nullptr},
-        {false, 1ull << 40, nullptr},         {true, 39, zi::kFullSpaceMessage},
-        {true, 229, zi::kFullSpaceMessage},   {true, 230, nullptr},
+        {false, 1ull << 40, nullptr},         {true, 39, zel::install::kFullSpaceMessage},
+        {true, 229, zel::install::kFullSpaceMessage},   {true, 230, nullptr},
         {true, 4096, nullptr},
     };
-    for (auto c : cases) EXPECT_EQ(zi::space_refusal(c.full, c.mb), c.refusal) << c.full << " " << c.mb;
-    EXPECT_STREQ(zi::kNormalSpaceMessage, "Your HD space does not have enought space, please remove some program");
-    EXPECT_STREQ(zi::kFullSpaceMessage, "Your HD does not have enought space, please try other!");
+    for (auto c : cases) EXPECT_EQ(zel::install::space_refusal(c.full, c.mb), c.refusal) << c.full << " " << c.mb;
+    EXPECT_STREQ(zel::install::kNormalSpaceMessage, "Your HD space does not have enought space, please remove some program");
+    EXPECT_STREQ(zel::install::kFullSpaceMessage, "Your HD does not have enought space, please try other!");
 }
 
 TEST(InstallSpace, TheRealQueryAsksTheNearestExistingFolder) {
     Scratch s;
     uint64_t here = 0, deeper = 0;
-    ASSERT_TRUE(zi::free_megabytes(s.dir.string(), here));
-    ASSERT_TRUE(zi::free_megabytes((s / "not/yet/there").string(), deeper));
+    ASSERT_TRUE(zel::install::free_megabytes(s.dir.string(), here));
+    ASSERT_TRUE(zel::install::free_megabytes((s / "not/yet/there").string(), deeper));
     EXPECT_NEAR(double(here), double(deeper), 64.0);
 }
 
@@ -140,18 +140,18 @@ TEST(InstallSpace, ThirtyNineMegabytesRefuseANormalInstallationFortyProceed) {
     make_disc(s / "disc");
     Recorder r;
     auto hooks = r.hooks();
-    auto out = zi::install_game(s.places, (s / "disc").string(), (s / "target").string(), false, space(39), hooks);
+    auto out = zel::install::install_game(s.places, (s / "disc").string(), (s / "target").string(), false, space(39), hooks);
     EXPECT_TRUE(out.refused);
-    EXPECT_EQ(r.errors, std::vector<std::string>{zi::kNormalSpaceMessage});
+    EXPECT_EQ(r.errors, std::vector<std::string>{zel::install::kNormalSpaceMessage});
     EXPECT_FALSE(fs::exists(s / "target"));
-    EXPECT_EQ(zi::installed_folder(s.places), "");
+    EXPECT_EQ(zel::install::installed_folder(s.places), "");
 
-    out = zi::install_game(s.places, (s / "disc").string(), (s / "target").string(), true, space(229), hooks);
+    out = zel::install::install_game(s.places, (s / "disc").string(), (s / "target").string(), true, space(229), hooks);
     EXPECT_TRUE(out.refused);
-    EXPECT_EQ(r.errors.back(), zi::kFullSpaceMessage);
+    EXPECT_EQ(r.errors.back(), zel::install::kFullSpaceMessage);
 
     r.errors.clear();
-    out = zi::install_game(s.places, (s / "disc").string(), (s / "target").string(), false, space(40), hooks);
+    out = zel::install::install_game(s.places, (s / "disc").string(), (s / "target").string(), false, space(40), hooks);
     EXPECT_FALSE(out.refused);
     EXPECT_EQ(out.failed, 0);
     EXPECT_TRUE(r.errors.empty());
@@ -160,7 +160,7 @@ TEST(InstallSpace, ThirtyNineMegabytesRefuseANormalInstallationFortyProceed) {
     // More than 2 GB free, as a real disk of today reports it.
     Scratch t;
     make_disc(t / "disc");
-    out = zi::install_game(t.places, (t / "disc").string(), (t / "target").string(), true, space(3ull << 20), hooks);
+    out = zel::install::install_game(t.places, (t / "disc").string(), (t / "target").string(), true, space(3ull << 20), hooks);
     EXPECT_FALSE(out.refused);
     EXPECT_TRUE(fs::exists(t / "target/6.AVI"));
 }
@@ -176,7 +176,7 @@ TEST(InstallCopy, BlocksOfThirtyTwoKilobytesWithProgressAndTheExecuteBit) {
     fs::permissions(s / "dst/zel", fs::perms::owner_read);
     Recorder r;
     auto hooks = r.hooks();
-    ASSERT_TRUE(zi::copy_file((s / "src/zel").string(), (s / "dst/zel").string(), "zel", hooks));
+    ASSERT_TRUE(zel::install::copy_file((s / "src/zel").string(), (s / "dst/zel").string(), "zel", hooks));
     EXPECT_EQ(read_file(s / "dst/zel"), data);
     EXPECT_EQ(r.progress, (std::vector<uint64_t>{32768, 65536, 70000, 70000}));
     EXPECT_EQ(r.files, std::vector<std::string>{"zel"});
@@ -185,7 +185,7 @@ TEST(InstallCopy, BlocksOfThirtyTwoKilobytesWithProgressAndTheExecuteBit) {
 
     // An empty file is a file too.
     write_file(s / "src/empty", "");
-    ASSERT_TRUE(zi::copy_file((s / "src/empty").string(), (s / "dst/empty").string(), "empty", hooks));
+    ASSERT_TRUE(zel::install::copy_file((s / "src/empty").string(), (s / "dst/empty").string(), "empty", hooks));
     EXPECT_TRUE(fs::exists(s / "dst/empty"));
 }
 
@@ -197,7 +197,7 @@ TEST(InstallCopy, ALinkAtTheDestinationIsReplacedNotWrittenThrough) {
     fs::create_symlink(s / "victim", s / "dst/WORD.DAT");
     Recorder r;
     auto hooks = r.hooks();
-    ASSERT_TRUE(zi::copy_file((s / "src/WORD.DAT").string(), (s / "dst/WORD.DAT").string(), "WORD.DAT", hooks));
+    ASSERT_TRUE(zel::install::copy_file((s / "src/WORD.DAT").string(), (s / "dst/WORD.DAT").string(), "WORD.DAT", hooks));
     EXPECT_EQ(read_file(s / "victim"), "precious");
     EXPECT_EQ(read_file(s / "dst/WORD.DAT"), "new words");
 }
@@ -206,11 +206,11 @@ TEST(InstallCopy, MissingSourceAndUnwritableDestinationGiveTheirMessages) {
     Scratch s;
     Recorder r;
     auto hooks = r.hooks();
-    EXPECT_FALSE(zi::copy_file((s / "nothing").string(), (s / "out").string(), "GOP.MKF", hooks));
+    EXPECT_FALSE(zel::install::copy_file((s / "nothing").string(), (s / "out").string(), "GOP.MKF", hooks));
     fs::create_directories(s / "a-folder");
-    EXPECT_FALSE(zi::copy_file((s / "a-folder").string(), (s / "out").string(), "F.MKF", hooks));
+    EXPECT_FALSE(zel::install::copy_file((s / "a-folder").string(), (s / "out").string(), "F.MKF", hooks));
     write_file(s / "src", "x");
-    EXPECT_FALSE(zi::copy_file((s / "src").string(), (s / "no/such/folder/out").string(), "M.MSG", hooks));
+    EXPECT_FALSE(zel::install::copy_file((s / "src").string(), (s / "no/such/folder/out").string(), "M.MSG", hooks));
     EXPECT_EQ(r.errors, (std::vector<std::string>{"unable to install fileGOP.MKF", "unable to install fileF.MKF",
                                                    "copy error M.MSG"}));
 }
@@ -222,11 +222,11 @@ TEST(InstallCopy, AMissingFileOnTheDiscIsReportedAndTheOthersAreCopied) {
     fs::remove(s / "disc/MUSICS/050.MID");
     Recorder r;
     auto hooks = r.hooks();
-    auto out = zi::install_game(s.places, (s / "disc").string(), (s / "game").string(), false, space(100), hooks);
+    auto out = zel::install::install_game(s.places, (s / "disc").string(), (s / "game").string(), false, space(100), hooks);
     EXPECT_EQ(out.failed, 2);
     EXPECT_TRUE(out.recorded);
     EXPECT_EQ(r.errors, (std::vector<std::string>{"unable to install fileGOP.MKF", "unable to install file050.MID"}));
-    for (const auto& n : zi::game_files()) {
+    for (const auto& n : zel::install::game_files()) {
         if (n == "GOP.MKF") continue;
         EXPECT_EQ(read_file(s / "game" / n), "file " + n) << n;
     }
@@ -248,16 +248,16 @@ TEST(InstallCopy, FullInstallationCopiesTheClipsAndRecordsTheValues) {
     make_disc(s / "disc");
     Recorder r;
     auto hooks = r.hooks();
-    auto out = zi::install_game(s.places, (s / "disc").string(), (s / "a/b/Taverlin").string(), true, space(500),
+    auto out = zel::install::install_game(s.places, (s / "disc").string(), (s / "a/b/Taverlin").string(), true, space(500),
                                 hooks);
     EXPECT_EQ(out.failed, 0);
     EXPECT_EQ(r.overall.back(), std::make_pair(111, 111));
     EXPECT_EQ(read_file(s / "a/b/Taverlin/4.AVI"), "clip 4.AVI");
     std::string v;
-    EXPECT_EQ(zi::installed_folder(s.places), (s / "a/b/Taverlin").string());
-    ASSERT_TRUE(zi::registry_read(s.places.registry, zi::kUninstallKey, "DisplayName", v));
+    EXPECT_EQ(zel::install::installed_folder(s.places), (s / "a/b/Taverlin").string());
+    ASSERT_TRUE(zel::install::registry_read(s.places.registry, zel::install::kUninstallKey, "DisplayName", v));
     EXPECT_EQ(v, "Vantarofor Windows 95");
-    ASSERT_TRUE(zi::registry_read(s.places.registry, zi::kUninstallKey, "UninstallString", v));
+    ASSERT_TRUE(zel::install::registry_read(s.places.registry, zel::install::kUninstallKey, "UninstallString", v));
     EXPECT_EQ(v, (s / "disc/Uninstall").string());
 }
 
@@ -270,40 +270,40 @@ TEST(InstallTarget, TypedPathsBecomeAbsolute) {
         {" /opt/Taverlin/ ", "/opt/Taverlin"},  {"/a/./b/../c//d", "/a/c/d"},
         {"/..", "/"},                           {"Taverlin", cwd + "/Taverlin"},
     };
-    for (auto& c : cases) EXPECT_EQ(zi::absolute_target(c.typed, "/home/p"), c.want) << c.typed;
+    for (auto& c : cases) EXPECT_EQ(zel::install::absolute_target(c.typed, "/home/p"), c.want) << c.typed;
 }
 
 TEST(InstallRegistry, ValuesByKeyIgnoringCaseAndAnyPathSurvives) {
     Scratch s;
     const std::string f = s.places.registry;
     std::string v;
-    EXPECT_FALSE(zi::registry_read(f, zi::kGameKey, "RootDir", v));
+    EXPECT_FALSE(zel::install::registry_read(f, zel::install::kGameKey, "RootDir", v));
     std::string odd = "/tmp/a=b\\c\nd [e]\r ";
-    ASSERT_TRUE(zi::registry_write(f, zi::kGameKey, "RootDir", odd));
-    ASSERT_TRUE(zi::registry_write(f, zi::kUninstallKey, "DisplayName", zi::kDisplayName));
-    ASSERT_TRUE(zi::registry_read(f, "\\SOFTWARE\\taverlin\\ZEL", "rootdir", v));
+    ASSERT_TRUE(zel::install::registry_write(f, zel::install::kGameKey, "RootDir", odd));
+    ASSERT_TRUE(zel::install::registry_write(f, zel::install::kUninstallKey, "DisplayName", zel::install::kDisplayName));
+    ASSERT_TRUE(zel::install::registry_read(f, "\\SOFTWARE\\taverlin\\ZEL", "rootdir", v));
     EXPECT_EQ(v, odd);
-    ASSERT_TRUE(zi::registry_write(f, zi::kGameKey, "ROOTDIR", "/x"));
-    ASSERT_TRUE(zi::registry_read(f, zi::kGameKey, "RootDir", v));
+    ASSERT_TRUE(zel::install::registry_write(f, zel::install::kGameKey, "ROOTDIR", "/x"));
+    ASSERT_TRUE(zel::install::registry_read(f, zel::install::kGameKey, "RootDir", v));
     EXPECT_EQ(v, "/x");
     std::string text = read_file(f);
     EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zel]\n"
                         "DisplayName=Vantarofor Windows 95\n"),
               std::string::npos);
 
-    ASSERT_TRUE(zi::registry_delete_key(f, zi::kGameKey));
-    EXPECT_FALSE(zi::registry_read(f, zi::kGameKey, "RootDir", v));
-    EXPECT_TRUE(zi::registry_read(f, zi::kUninstallKey, "DisplayName", v));
-    ASSERT_TRUE(zi::registry_delete_key(f, zi::kUninstallKey));
+    ASSERT_TRUE(zel::install::registry_delete_key(f, zel::install::kGameKey));
+    EXPECT_FALSE(zel::install::registry_read(f, zel::install::kGameKey, "RootDir", v));
+    EXPECT_TRUE(zel::install::registry_read(f, zel::install::kUninstallKey, "DisplayName", v));
+    ASSERT_TRUE(zel::install::registry_delete_key(f, zel::install::kUninstallKey));
     EXPECT_FALSE(fs::exists(f));
-    EXPECT_TRUE(zi::registry_delete_key(f, zi::kUninstallKey));
+    EXPECT_TRUE(zel::install::registry_delete_key(f, zel::install::kUninstallKey));
 }
 
 TEST(InstallMenu, TheItemInTheTaverlinGroup) {
     Scratch s;
     std::string game = "/opt/my \"games\"/100% $HOME`x`\\Taverlin";
-    EXPECT_TRUE(zi::register_menu_item(s.places, game).empty());
-    std::string entry = read_file(zi::menu_entry_path(s.places));
+    EXPECT_TRUE(zel::install::register_menu_item(s.places, game).empty());
+    std::string entry = read_file(zel::install::menu_entry_path(s.places));
     EXPECT_NE(entry.find("Name=Zel Windows 95\n"), std::string::npos);
     // Exec quotes the program; the string escapes then double each backslash.
     EXPECT_NE(entry.find("Exec=\"/opt/my \\\\\"games\\\\\"/100%% \\\\$HOME\\\\`x\\\\`\\\\\\\\Taverlin/zel\"\n"),
@@ -314,19 +314,19 @@ TEST(InstallMenu, TheItemInTheTaverlinGroup) {
     // A main category, so that menus file it under games and not "Other".
     EXPECT_NE(entry.find("\nCategories=Game;RolePlaying;X-Taverlin;\n"), std::string::npos) << entry;
     if (std::system("command -v desktop-file-validate > /dev/null") == 0) {
-        EXPECT_EQ(std::system(("desktop-file-validate '" + zi::menu_entry_path(s.places) + "'").c_str()), 0);
+        EXPECT_EQ(std::system(("desktop-file-validate '" + zel::install::menu_entry_path(s.places) + "'").c_str()), 0);
     }
     EXPECT_TRUE(fs::exists(s.places.directories + "/Taverlin.directory"));
     EXPECT_NE(read_file(s.places.merged_menus + "/Taverlin.menu").find("<Name>Taverlin</Name>"), std::string::npos);
-    EXPECT_EQ(zi::menu_entry_path(s.places), s.places.applications + "/Taverlin/zel.desktop");
+    EXPECT_EQ(zel::install::menu_entry_path(s.places), s.places.applications + "/Taverlin/zel.desktop");
 
     // The group stays while it holds another item.
     write_file(s.places.applications + "/Taverlin/other.desktop", "[Desktop Entry]\n");
-    zi::remove_menu_item(s.places);
-    EXPECT_FALSE(fs::exists(zi::menu_entry_path(s.places)));
+    zel::install::remove_menu_item(s.places);
+    EXPECT_FALSE(fs::exists(zel::install::menu_entry_path(s.places)));
     EXPECT_TRUE(fs::exists(s.places.merged_menus + "/Taverlin.menu"));
     fs::remove(s.places.applications + "/Taverlin/other.desktop");
-    zi::remove_menu_item(s.places);
+    zel::install::remove_menu_item(s.places);
     EXPECT_FALSE(fs::exists(s.places.applications + "/Taverlin"));
     EXPECT_FALSE(fs::exists(s.places.merged_menus + "/Taverlin.menu"));
     EXPECT_FALSE(fs::exists(s.places.directories + "/Taverlin.directory"));
@@ -337,11 +337,11 @@ TEST(InstallMenu, FailuresGiveTheirMessages) {
     Scratch s;
     // Nothing can be made under a file.
     write_file(s / "home/.local", "not a folder");
-    EXPECT_EQ(zi::register_menu_item(s.places, "/opt/Taverlin"),
+    EXPECT_EQ(zel::install::register_menu_item(s.places, "/opt/Taverlin"),
               (std::vector<std::string>{"Can not link with programan", "Can not open Taverlin", "無法製作檔案"}));
     Scratch t;
     write_file(t / "home/.config/menus", "not a folder");
-    EXPECT_EQ(zi::register_menu_item(t.places, "/opt/Taverlin"), std::vector<std::string>{"Can not open Taverlin"});
+    EXPECT_EQ(zel::install::register_menu_item(t.places, "/opt/Taverlin"), std::vector<std::string>{"Can not open Taverlin"});
 }
 
 TEST(InstallProcess, AZelProgramOfThisUserCounts) {
@@ -352,11 +352,11 @@ TEST(InstallProcess, AZelProgramOfThisUserCounts) {
     fs::create_symlink("/home/p/zelda", s / "proc/101/exe");
     fs::create_directories(s / "proc/self");
     fs::create_symlink("/x/zel", s / "proc/self/exe");
-    EXPECT_FALSE(zi::game_running((s / "proc").string()));
+    EXPECT_FALSE(zel::install::game_running((s / "proc").string()));
     fs::create_directories(s / "proc/102");
     fs::create_symlink("/home/p/Taverlin/zel (deleted)", s / "proc/102/exe");
-    EXPECT_TRUE(zi::game_running((s / "proc").string()));
-    EXPECT_FALSE(zi::game_running((s / "no-proc").string()));
+    EXPECT_TRUE(zel::install::game_running((s / "proc").string()));
+    EXPECT_FALSE(zel::install::game_running((s / "no-proc").string()));
 }
 
 TEST(InstallProcess, ARealRunningZelIsFound) {
@@ -369,7 +369,7 @@ TEST(InstallProcess, ARealRunningZelIsFound) {
     ASSERT_EQ(posix_spawn(&pid, prog.c_str(), nullptr, nullptr, argv, environ), 0);
     bool seen = false;
     for (int i = 0; i < 100 && !seen; i++) {
-        seen = zi::game_running("/proc");
+        seen = zel::install::game_running("/proc");
         if (!seen) usleep(10000);
     }
     kill(pid, SIGKILL);
@@ -381,8 +381,8 @@ TEST(InstallProcess, StartProgramRunsInItsFolder) {
     Scratch s;
     write_file(s / "game/run.sh", "#!/bin/sh\npwd > started\n");
     fs::permissions(s / "game/run.sh", fs::perms::owner_all);
-    ASSERT_TRUE(zi::start_program((s / "game/run.sh").string(), (s / "game").string()));
+    ASSERT_TRUE(zel::install::start_program((s / "game/run.sh").string(), (s / "game").string()));
     for (int i = 0; i < 200 && read_file(s / "game/started").empty(); i++) usleep(10000);
     EXPECT_EQ(read_file(s / "game/started"), (s / "game").string() + "\n");
-    EXPECT_FALSE(zi::start_program((s / "game/none").string(), (s / "game").string()));
+    EXPECT_FALSE(zel::install::start_program((s / "game/none").string(), (s / "game").string()));
 }

@@ -59,21 +59,21 @@ TEST(InstallProgram, AMissingDiscFileIsNamedAndTheRestInstalled) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "zel-install: unable to install fileRGM.MKF\n");
     EXPECT_TRUE(fs::exists(s / "Taverlin/SSS.MKF"));
-    EXPECT_TRUE(fs::exists(zi::menu_entry_path(s.places)));
+    EXPECT_TRUE(fs::exists(zel::install::menu_entry_path(s.places)));
 }
 
 TEST(InstallProgram, AHostileRootDirDeletesNothing) {
     Scratch s;
     write_file(s / "home/zel", "mine");
     write_file(s / "home/WORD.DAT", "mine");
-    ASSERT_TRUE(zi::registry_write(s.places.registry, zi::kGameKey, "RootDir", (s / "home").string()));
+    ASSERT_TRUE(zel::install::registry_write(s.places.registry, zel::install::kGameKey, "RootDir", (s / "home").string()));
     Result r = run(env(s) + kUninstall + " --yes");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("no file deleted"), std::string::npos) << r.out;
     EXPECT_EQ(read_file(s / "home/zel"), "mine");
     EXPECT_EQ(read_file(s / "home/WORD.DAT"), "mine");
     std::string v;
-    EXPECT_FALSE(zi::registry_read(s.places.registry, zi::kGameKey, "RootDir", v));
+    EXPECT_FALSE(zel::install::registry_read(s.places.registry, zel::install::kGameKey, "RootDir", v));
 }
 
 #ifdef ZEL_DEMO_DISC
@@ -85,19 +85,19 @@ TEST(InstallProgram, TheDemoDiscInstallsPlaysAndUninstallsToTheKeyFile) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "");
 
-    for (const auto& n : zi::game_files()) {
+    for (const auto& n : zel::install::game_files()) {
         std::string on_disc;
-        ASSERT_TRUE(zc::resolve_path((disc / n).string(), on_disc)) << n;
+        ASSERT_TRUE(zel::common::resolve_path((disc / n).string(), on_disc)) << n;
         EXPECT_EQ(read_file(game / n), read_file(on_disc)) << n;
     }
     EXPECT_EQ(names_in(game / "Musics").size(), 86u);
     EXPECT_FALSE(fs::exists(game / "1.AVI"));
     EXPECT_EQ(read_file(game / "Zel.ini"), std::string("\x1E\x1F\x11\x20", 4));
-    EXPECT_EQ(zi::installed_folder(s.places), game.string());
+    EXPECT_EQ(zel::install::installed_folder(s.places), game.string());
     std::string v;
-    ASSERT_TRUE(zi::registry_read(s.places.registry, zi::kUninstallKey, "UninstallString", v));
+    ASSERT_TRUE(zel::install::registry_read(s.places.registry, zel::install::kUninstallKey, "UninstallString", v));
     EXPECT_EQ(v, (disc / "Uninstall").string());
-    std::string entry = read_file(zi::menu_entry_path(s.places));
+    std::string entry = read_file(zel::install::menu_entry_path(s.places));
     EXPECT_NE(entry.find("Exec=\"" + (game / "zel").string() + "\"\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Path=" + game.string() + "\n"), std::string::npos) << entry;
 
@@ -113,7 +113,7 @@ TEST(InstallProgram, TheDemoDiscInstallsPlaysAndUninstallsToTheKeyFile) {
     r = run(env(s) + kUninstall + " --yes");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(names_in(game), std::vector<std::string>{"Zel.ini"});
-    EXPECT_FALSE(fs::exists(zi::menu_entry_path(s.places)));
+    EXPECT_FALSE(fs::exists(zel::install::menu_entry_path(s.places)));
     EXPECT_FALSE(fs::exists(s.places.registry));
 }
 
@@ -124,8 +124,8 @@ TEST(InstallProgram, SkippingTheKeysWritesNoKeyFileAndUninstallLeavesNothing) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(fs::exists(game / "zel"));
     std::string key_file;
-    EXPECT_FALSE(zc::resolve_path((game / "ZEL.INI").string(), key_file));
-    EXPECT_TRUE(fs::exists(zi::menu_entry_path(s.places)));
+    EXPECT_FALSE(zel::common::resolve_path((game / "ZEL.INI").string(), key_file));
+    EXPECT_TRUE(fs::exists(zel::install::menu_entry_path(s.places)));
     r = run(env(s) + kUninstall + " --yes");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_FALSE(fs::exists(game));
@@ -155,7 +155,7 @@ TEST(InstallProgram, TheWindowUnderAVirtualDisplay) {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     std::string error;
-    ASSERT_TRUE(ztool::read_rgba_png((s / "main.png").string(), w, h, rgba, error)) << error;
+    ASSERT_TRUE(zel::tools::read_rgba_png((s / "main.png").string(), w, h, rgba, error)) << error;
     ASSERT_EQ(w, 1024);
     ASSERT_EQ(h, 768);
     auto sky = pixel(rgba, w, 4, 4);
@@ -168,10 +168,10 @@ TEST(InstallProgram, TheWindowUnderAVirtualDisplay) {
     EXPECT_FALSE(is_button(rgba, w, w - 156, y));
     EXPECT_FALSE(is_button(rgba, w, w / 2 - 50, y));
 
-    ASSERT_TRUE(zi::registry_write(s.places.registry, zi::kGameKey, "RootDir", (s / "Taverlin").string()));
+    ASSERT_TRUE(zel::install::registry_write(s.places.registry, zel::install::kGameKey, "RootDir", (s / "Taverlin").string()));
     r = capture(s / "installed.png");
     ASSERT_EQ(r.status, 0) << r.out;
-    ASSERT_TRUE(ztool::read_rgba_png((s / "installed.png").string(), w, h, rgba, error)) << error;
+    ASSERT_TRUE(zel::tools::read_rgba_png((s / "installed.png").string(), w, h, rgba, error)) << error;
     const int left = 160, right = w - 160 - 140;
     EXPECT_TRUE(is_button(rgba, w, left + 4, y));
     EXPECT_TRUE(is_button(rgba, w, right + 4, y));

@@ -6,20 +6,20 @@ namespace {
 // An installed game as the installer leaves it, with a key file, saved
 // games and a file of the player's own.
 void make_installed(const Scratch& s, const fs::path& game) {
-    for (const auto& n : zi::game_files()) write_file(game / n, n);
-    for (const auto& n : zi::clip_files()) write_file(game / n, n);
-    for (const auto& n : zi::music_files()) write_file(game / "Musics" / n, n);
+    for (const auto& n : zel::install::game_files()) write_file(game / n, n);
+    for (const auto& n : zel::install::clip_files()) write_file(game / n, n);
+    for (const auto& n : zel::install::music_files()) write_file(game / "Musics" / n, n);
     for (const char* n : {"0.rpg", "1.RPG", "2.rpg", "3.rpg", "4.rpg", "5.rpg"}) write_file(game / n, "save");
-    ASSERT_TRUE(zi::registry_write(s.places.registry, zi::kGameKey, "RootDir", game.string()));
-    ASSERT_TRUE(zi::registry_write(s.places.registry, zi::kUninstallKey, "DisplayName", zi::kDisplayName));
-    ASSERT_TRUE(zi::register_menu_item(s.places, game.string()).empty());
+    ASSERT_TRUE(zel::install::registry_write(s.places.registry, zel::install::kGameKey, "RootDir", game.string()));
+    ASSERT_TRUE(zel::install::registry_write(s.places.registry, zel::install::kUninstallKey, "DisplayName", zel::install::kDisplayName));
+    ASSERT_TRUE(zel::install::register_menu_item(s.places, game.string()).empty());
 }
 
 void expect_keys_and_menu_gone(const Scratch& s) {
     std::string v;
-    EXPECT_FALSE(zi::registry_read(s.places.registry, zi::kGameKey, "RootDir", v));
-    EXPECT_FALSE(zi::registry_read(s.places.registry, zi::kUninstallKey, "DisplayName", v));
-    EXPECT_FALSE(fs::exists(zi::menu_entry_path(s.places)));
+    EXPECT_FALSE(zel::install::registry_read(s.places.registry, zel::install::kGameKey, "RootDir", v));
+    EXPECT_FALSE(zel::install::registry_read(s.places.registry, zel::install::kUninstallKey, "DisplayName", v));
+    EXPECT_FALSE(fs::exists(zel::install::menu_entry_path(s.places)));
     EXPECT_FALSE(fs::exists(s.places.applications + "/Taverlin"));
 }
 
@@ -29,7 +29,7 @@ TEST(Uninstall, EverythingListedGoesAndTheFolderWithIt) {
     Scratch s;
     make_installed(s, s / "Taverlin");
     std::vector<std::string> shown;
-    EXPECT_EQ(zi::uninstall(s.places, [&](const std::string& p) { shown.push_back(p); }), "");
+    EXPECT_EQ(zel::install::uninstall(s.places, [&](const std::string& p) { shown.push_back(p); }), "");
     EXPECT_FALSE(fs::exists(s / "Taverlin"));
     expect_keys_and_menu_gone(s);
     ASSERT_EQ(shown.size(), 86u + 40u);
@@ -47,7 +47,7 @@ TEST(Uninstall, TheKeyFileAndThePlayersFilesKeepTheFolder) {
     write_file(s / "Taverlin/Musics/my-tune.mid", "mine");
     // Listed names that are folders are not deleted.
     write_file(s / "Taverlin/DIRECTX/readme", "x");
-    zi::uninstall(s.places, nullptr);
+    zel::install::uninstall(s.places, nullptr);
     EXPECT_EQ(names_in(s / "Taverlin"),
               (std::vector<std::string>{"6.rpg", "DIRECTX", "Musics", "Zel.ini", "notes.txt"}));
     EXPECT_EQ(names_in(s / "Taverlin/Musics"), std::vector<std::string>{"my-tune.mid"});
@@ -57,8 +57,8 @@ TEST(Uninstall, TheKeyFileAndThePlayersFilesKeepTheFolder) {
 TEST(Uninstall, WithoutARecordedFolderNoFileGoesButTheMenuAndKeysDo) {
     Scratch s;
     make_installed(s, s / "Taverlin");
-    ASSERT_TRUE(zi::registry_delete_key(s.places.registry, zi::kGameKey));
-    EXPECT_NE(zi::uninstall(s.places, nullptr), "");
+    ASSERT_TRUE(zel::install::registry_delete_key(s.places.registry, zel::install::kGameKey));
+    EXPECT_NE(zel::install::uninstall(s.places, nullptr), "");
     EXPECT_EQ(names_in(s / "Taverlin").size(), 19u + 6u + 6u + 1u);
     expect_keys_and_menu_gone(s);
     EXPECT_FALSE(fs::exists(s.places.registry));
@@ -71,8 +71,8 @@ TEST(Uninstall, LinksInsideTheFolderAreRemovedNeverFollowed) {
     fs::create_directories(s / "Taverlin");
     fs::create_directory_symlink(s / "outside", s / "Taverlin/Musics");
     fs::create_symlink(s / "outside/SSS.MKF", s / "Taverlin/SSS.MKF");
-    ASSERT_TRUE(zi::registry_write(s.places.registry, zi::kGameKey, "RootDir", (s / "Taverlin").string()));
-    zi::uninstall(s.places, nullptr);
+    ASSERT_TRUE(zel::install::registry_write(s.places.registry, zel::install::kGameKey, "RootDir", (s / "Taverlin").string()));
+    zel::install::uninstall(s.places, nullptr);
     EXPECT_EQ(read_file(s / "outside/001.MID"), "outside tune");
     EXPECT_EQ(read_file(s / "outside/SSS.MKF"), "outside data");
     EXPECT_FALSE(fs::exists(s / "Taverlin"));
@@ -107,8 +107,8 @@ TEST(Uninstall, HostileRootDirsDeleteNothing) {
         (s / "up/home").string(),
     };
     for (const std::string& root : roots) {
-        ASSERT_TRUE(zi::registry_write(s.places.registry, zi::kGameKey, "RootDir", root));
-        EXPECT_NE(zi::uninstall(s.places, nullptr), "") << root;
+        ASSERT_TRUE(zel::install::registry_write(s.places.registry, zel::install::kGameKey, "RootDir", root));
+        EXPECT_NE(zel::install::uninstall(s.places, nullptr), "") << root;
     }
     for (const fs::path& dir : {s / "home", s / "victim"}) {
         for (const char* n : {"zel", "libzel.so", "DATA.MKF", "1.rpg", "WORD.DAT", "Musics/001.MID"})
@@ -117,12 +117,12 @@ TEST(Uninstall, HostileRootDirsDeleteNothing) {
 }
 
 TEST(Uninstall, RootDirReasons) {
-    EXPECT_NE(zi::unsafe_root_reason("", "/home/p"), "");
-    EXPECT_NE(zi::unsafe_root_reason("/tmp/..", ""), "");
-    EXPECT_NE(zi::unsafe_root_reason("/", "/home/p"), "");
-    EXPECT_NE(zi::unsafe_root_reason("/no/such/folder/anywhere", "/home/p"), "");
+    EXPECT_NE(zel::install::unsafe_root_reason("", "/home/p"), "");
+    EXPECT_NE(zel::install::unsafe_root_reason("/tmp/..", ""), "");
+    EXPECT_NE(zel::install::unsafe_root_reason("/", "/home/p"), "");
+    EXPECT_NE(zel::install::unsafe_root_reason("/no/such/folder/anywhere", "/home/p"), "");
     Scratch s;
     fs::create_directories(s / "Taverlin..x");  // ".." inside a name is harmless
-    EXPECT_EQ(zi::unsafe_root_reason((s / "Taverlin..x").string(), s.places.home), "");
-    EXPECT_EQ(zi::unsafe_root_reason((s / "Taverlin..x").string() + "/", s.places.home), "");
+    EXPECT_EQ(zel::install::unsafe_root_reason((s / "Taverlin..x").string(), s.places.home), "");
+    EXPECT_EQ(zel::install::unsafe_root_reason((s / "Taverlin..x").string() + "/", s.places.home), "");
 }

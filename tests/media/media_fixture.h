@@ -24,12 +24,12 @@ namespace fs = std::filesystem;
 // A WAV file of a sine tone: 16-bit stereo.
 inline std::vector<uint8_t> tone_wave(double seconds, double hertz, int rate = 44100) {
     size_t frames = size_t(seconds * rate);
-    std::vector<uint8_t> w(zc::kWaveHeaderBytes + frames * 4);
-    zc::wave_header(w.data(), 2, rate, 16, uint32_t(frames * 4));
+    std::vector<uint8_t> w(zel::common::kWaveHeaderBytes + frames * 4);
+    zel::common::wave_header(w.data(), 2, rate, 16, uint32_t(frames * 4));
     for (size_t i = 0; i < frames; i++) {
         auto v = uint16_t(int16_t(std::sin(double(i) * hertz * 6.2831853 / rate) * 12000));
-        zc::wr16(w.data() + 44 + 4 * i, v);
-        zc::wr16(w.data() + 46 + 4 * i, v);
+        zel::common::wr16(w.data() + 44 + 4 * i, v);
+        zel::common::wr16(w.data() + 46 + 4 * i, v);
     }
     return w;
 }
@@ -73,7 +73,7 @@ protected:
 
     static void write(const fs::path& p, const std::vector<uint8_t>& bytes) {
         fs::create_directories(p.parent_path());
-        zc::write_whole_file(p.string(), bytes.data(), bytes.size());
+        zel::common::write_whole_file(p.string(), bytes.data(), bytes.size());
     }
     // The commands sent since the last call, one a line.
     static std::string commands() {
@@ -87,7 +87,7 @@ protected:
         return reply;
     }
     static void ticks(int n) {
-        for (int i = 0; i < n; i++) zplat::clock_wait();
+        for (int i = 0; i < n; i++) zel::platform::clock_wait();
     }
     static size_t heard_bytes() { return fs::exists(heard_) ? size_t(fs::file_size(heard_)) : 0; }
     // The loudest sample heard from byte `from` up to byte `to` of the sound output.
@@ -96,7 +96,7 @@ protected:
         std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         int peak = 0;
         for (size_t i = std::max<size_t>(from, 44) & ~size_t(1); i + 1 < b.size() && i + 1 < to; i += 2)
-            peak = std::max(peak, std::abs(int(int16_t(zc::rd16(reinterpret_cast<uint8_t*>(b.data()) + i)))));
+            peak = std::max(peak, std::abs(int(int16_t(zel::common::rd16(reinterpret_cast<uint8_t*>(b.data()) + i)))));
         return peak;
     }
 

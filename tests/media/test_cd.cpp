@@ -19,8 +19,8 @@ TEST_F(CdDisc, TheDiscCountsOnlyWithItsFirstClipAndIsLookedForOnce) {
     EXPECT_EQ(commands(), "open cdaudio alias cdtrack\nset cdtrack time format tmsf\n");
     EXPECT_EQ(status("cdtrack"), "stopped");
     EXPECT_EQ(InitCD(), 0);
-    EXPECT_EQ(zeng::cd_drive_searches(), 1);
-    EXPECT_EQ(zeng::cd_drive_root(), disc_.string() + "/");
+    EXPECT_EQ(zel::engine::cd_drive_searches(), 1);
+    EXPECT_EQ(zel::engine::cd_drive_root(), disc_.string() + "/");
 }
 
 TEST_F(CdDisc, TracksPlayFromTheirFilesOneAfterAnother) {
@@ -48,7 +48,7 @@ TEST_F(CdDisc, TracksPlayFromTheirFilesOneAfterAnother) {
     at = heard_bytes();
     ticks(10);
     EXPECT_EQ(peak_since(at), 0);
-    EXPECT_EQ(zel_mci_send("play cdtrack from 9 to 10", reply, 30), zcore::kMediaOutOfRange);
+    EXPECT_EQ(zel_mci_send("play cdtrack from 9 to 10", reply, 30), zel::core::kMediaOutOfRange);
     EXPECT_EQ(status("cdtrack"), "stopped");
 }
 
@@ -57,7 +57,7 @@ TEST_F(CdDisc, ADamagedTrackIsSilenceNotACrash) {
     ASSERT_EQ(InitCD(), 0);
     std::vector<uint8_t> cut = tone_wave(1.0, 440);
     cut.resize(60);
-    zc::wr32(cut.data() + 40, 0x7FFFFFF0);
+    zel::common::wr32(cut.data() + 40, 0x7FFFFFF0);
     write(disc_ / "track04.wav", cut);
     write(disc_ / "track05.ogg", std::vector<uint8_t>(3000, 0x4F));
     char reply[32];
@@ -78,16 +78,16 @@ TEST_F(CdDisc, AnAudioDiscPlaysThroughLibcdio) {
     std::string cue = "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
     write(disc_ / "image" / "disc.cue", std::vector<uint8_t>(cue.begin(), cue.end()));
     zel_mci_send("close cdtrack", nullptr, 0);
-    zplat::CdDrive drive;
+    zel::platform::CdDrive drive;
     drive.device = (disc_ / "image" / "disc.cue").string();
-    ASSERT_EQ(zplat::cd_audio_open(drive), 0);
+    ASSERT_EQ(zel::platform::cd_audio_open(drive), 0);
     size_t at = heard_bytes();
-    ASSERT_EQ(zplat::cd_audio_play(1, 2), 0);
+    ASSERT_EQ(zel::platform::cd_audio_play(1, 2), 0);
     ticks(50);
-    EXPECT_TRUE(zplat::cd_audio_playing());
+    EXPECT_TRUE(zel::platform::cd_audio_playing());
     EXPECT_GT(peak_since(at), 8000);
     ticks(60);
-    EXPECT_FALSE(zplat::cd_audio_playing());
-    EXPECT_NE(zplat::cd_audio_play(2, 3), 0);  // no second track
-    zplat::cd_audio_close();
+    EXPECT_FALSE(zel::platform::cd_audio_playing());
+    EXPECT_NE(zel::platform::cd_audio_play(2, 3), 0);  // no second track
+    zel::platform::cd_audio_close();
 }

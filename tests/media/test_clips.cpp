@@ -22,20 +22,20 @@ void make_clip(const fs::path& path, int clip, int pictures, int fps = 10, int w
                bool sound = true) {
     fs::create_directories(path.parent_path());
     std::string error;
-    zplat::ClipWriter* cw = zplat::clip_writer_open(path.string(), w, h, fps, sound, error);
+    zel::platform::ClipWriter* cw = zel::platform::clip_writer_open(path.string(), w, h, fps, sound, error);
     ASSERT_NE(cw, nullptr) << error;
     std::vector<uint32_t> picture(size_t(w) * size_t(h));
-    std::vector<int16_t> tone(size_t(zplat::kAudioRate / fps) * 2);
+    std::vector<int16_t> tone(size_t(zel::platform::kAudioRate / fps) * 2);
     for (int p = 0; p < pictures; p++) {
         std::fill(picture.begin(), picture.end(), colour_of(clip, p));
-        ASSERT_TRUE(zplat::clip_writer_picture(cw, picture.data()));
+        ASSERT_TRUE(zel::platform::clip_writer_picture(cw, picture.data()));
         for (size_t i = 0; i < tone.size() / 2; i++)
             tone[2 * i] = tone[2 * i + 1] = int16_t(10000 * std::sin(double(i) * 0.06));
         if (sound) {
-            ASSERT_TRUE(zplat::clip_writer_sound(cw, tone.data(), tone.size() / 2));
+            ASSERT_TRUE(zel::platform::clip_writer_sound(cw, tone.data(), tone.size() / 2));
         }
     }
-    ASSERT_TRUE(zplat::clip_writer_finish(cw, error)) << error;
+    ASSERT_TRUE(zel::platform::clip_writer_finish(cw, error)) << error;
 }
 
 struct Picture {
@@ -78,8 +78,8 @@ class Clips : public MediaTest {
 protected:
     void SetUp() override {
         write(disc_ / "1.avi", {});
-        zplat::set_display_mode_setting(-1);
-        zeng::g_clip_polls = 0;  // a clip's first poll comes 101 ticks after its start
+        zel::platform::set_display_mode_setting(-1);
+        zel::engine::g_clip_polls = 0;  // a clip's first poll comes 101 ticks after its start
         zel_host_keys(nullptr);
         commands();
     }
@@ -89,9 +89,9 @@ protected:
             write(work_ / "keys.txt", std::vector<uint8_t>(keys.begin(), keys.end()));
             EXPECT_EQ(zel_host_keys((work_ / "keys.txt").c_str()), 0) << zel_host_error();
         }
-        uint64_t start = zplat::clock_ms();
+        uint64_t start = zel::platform::clock_ms();
         PlayAvi(form_, clip, unskippable);
-        return (zplat::clock_ms() - start) / 10;
+        return (zel::platform::clock_ms() - start) / 10;
     }
 };
 
@@ -127,13 +127,13 @@ TEST_F(Clips, EveryPictureIsShownInTheClipRectangleWithItsSound) {
     EXPECT_NE(sent.find("put avi destination at 16 10 288 180\nplay avi window from 0\n"), std::string::npos);
     EXPECT_NE(sent.find("stop avi wait\nclose avi wait\n"), std::string::npos);
     // The display and the sound output are back.
-    EXPECT_TRUE(zeng::g_display.surfaces);
+    EXPECT_TRUE(zel::engine::g_display.surfaces);
     EXPECT_EQ(InitDSound(form_), 0);
 }
 
 TEST_F(Clips, AtSixFortyByFourEightyTheClipIsDoubled) {
     make_clip(disc_ / "5.avi", 5, 3);
-    zplat::set_display_mode_setting(2);  // only 640 x 480 is accepted
+    zel::platform::set_display_mode_setting(2);  // only 640 x 480 is accepted
     size_t before = captured().size();
     play(5, 0);
     auto pictures = captured();
@@ -180,17 +180,17 @@ TEST_F(Clips, KeysEndASkippableClipOnlyAfterTheFirstPoll) {
         {"the flag is 16 bits", 0x10000, "t150 tap Space\n", 150},
     };
     for (const auto& c : cases) {
-        zeng::g_clip_polls = 0;
+        zel::engine::g_clip_polls = 0;
         zel_host_keys(nullptr);
         EXPECT_EQ(play(4, c.unskippable, c.keys), c.ticks) << c.name;
-        zplat::keyboard_inject(nullptr);
+        zel::platform::keyboard_inject(nullptr);
     }
 }
 
 TEST_F(Clips, MissingAndDamagedClipsReturnAsIfPlayed) {
     make_clip(disc_ / "7.avi", 7, 10);
     std::vector<uint8_t> good;
-    zc::read_whole_file((disc_ / "7.avi").string(), good);
+    zel::common::read_whole_file((disc_ / "7.avi").string(), good);
     std::vector<uint8_t> cut(good.begin(), good.begin() + long(good.size() / 2));
     std::vector<uint8_t> flipped = good;
     for (size_t i = 300; i < flipped.size(); i += 97) flipped[i] ^= 0x5A;
@@ -201,7 +201,7 @@ TEST_F(Clips, MissingAndDamagedClipsReturnAsIfPlayed) {
     for (int clip : {8, 9, 10, 11, 12, -1}) {
         uint64_t took = play(clip, 1);
         EXPECT_LE(took, 202u) << clip;
-        EXPECT_TRUE(zeng::g_display.surfaces) << clip;
+        EXPECT_TRUE(zel::engine::g_display.surfaces) << clip;
         EXPECT_EQ(InitDSound(form_), 0) << clip;
     }
 }

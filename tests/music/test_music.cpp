@@ -19,7 +19,7 @@
 
 namespace fs = std::filesystem;
 using Commands = std::vector<std::string>;
-using zg::G;
+using zel::game::globals;
 
 namespace {
 
@@ -30,7 +30,7 @@ std::vector<uint8_t> square_wave() {
     const uint32_t n = 5512;
     for (int s = 0; s < 32; s += 8) w.push_back(uint8_t(n >> s));
     for (uint32_t i = 0; i < n; i++) w.push_back((i / 25) % 2 ? 200 : 56);
-    zc::wr32(w.data() + 4, uint32_t(w.size() - 8));
+    zel::common::wr32(w.data() + 4, uint32_t(w.size() - 8));
     return w;
 }
 
@@ -41,53 +41,53 @@ protected:
         dir_ = mkdtemp(tmpl);
         fs::create_directory(dir_ / "Musics");
         auto write = [](const fs::path& p, const std::vector<uint8_t>& b) {
-            zc::write_whole_file(p.string(), b.data(), b.size());
+            zel::common::write_whole_file(p.string(), b.data(), b.size());
         };
         write(dir_ / "Musics" / "004.mid", make_smf(4));   // two seconds
         write(dir_ / "Musics" / "012.MID", make_smf(40));  // twenty
-        write(dir_ / "sounds.mkf", zc::mkf_build({{}, {}, {}, {}, {}, square_wave()}));
+        write(dir_ / "sounds.mkf", zel::common::mkf_build({{}, {}, {}, {}, {}, square_wave()}));
         ASSERT_EQ(chdir(dir_.c_str()), 0);
         wave_ = (dir_ / "heard.wav").string();
         ZelHostConfig c = {};
         c.headless = 1;
         c.audio_capture = wave_.c_str();
-        ASSERT_EQ(eng::zel_host_open(&c), 0) << eng::zel_host_error();
-        void* form = eng::zel_form_create("music");
-        eng::settimer();
-        ASSERT_EQ(eng::InitDSound(form), 0);
+        ASSERT_EQ(zel::abi::zel_host_open(&c), 0) << zel::abi::zel_host_error();
+        void* form = zel::abi::zel_form_create("music");
+        zel::abi::settimer();
+        ASSERT_EQ(zel::abi::InitDSound(form), 0);
     }
     static void TearDownTestSuite() {
-        eng::zel_host_close();
+        zel::abi::zel_host_close();
         fs::remove_all(dir_);
     }
 
     void SetUp() override {
-        G.sound_available = G.effects_available = G.music_on = G.effects_on = true;
-        zg::stop_midi();
-        zg::stop_cd();
-        zg::music = {};
-        std::snprintf(G.game_folder, sizeof G.game_folder, "%s", dir_.c_str());
+        globals.sound_available = globals.effects_available = globals.music_on = globals.effects_on = true;
+        zel::game::stop_midi();
+        zel::game::stop_cd();
+        zel::game::music = {};
+        std::snprintf(globals.game_folder, sizeof globals.game_folder, "%s", dir_.c_str());
         commands();
     }
 
     // The commands sent since the last call.
     static Commands commands() {
-        std::string log(size_t(eng::zel_mci_log(nullptr, 0, 0)) + 1, '\0');
-        eng::zel_mci_log(log.data(), int32_t(log.size()), 1);
+        std::string log(size_t(zel::abi::zel_mci_log(nullptr, 0, 0)) + 1, '\0');
+        zel::abi::zel_mci_log(log.data(), int32_t(log.size()), 1);
         Commands out;
         size_t at = 0;
         for (size_t nl; (nl = log.find('\n', at)) != std::string::npos; at = nl + 1) out.push_back(log.substr(at, nl - at));
         return out;
     }
-    static std::string open_of(int n) { return "open " + zg::midi_file_name(n) + " type sequencer alias midi"; }
-    static void ticks(int n) { eng::delay1(n); }
+    static std::string open_of(int n) { return "open " + zel::game::midi_file_name(n) + " type sequencer alias midi"; }
+    static void ticks(int n) { zel::abi::delay1(n); }
     // The loudest sample heard since byte `from` of the captured sound.
     static int peak_since(size_t from) {
         std::ifstream in(wave_, std::ios::binary);
         std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         int peak = 0;
         for (size_t i = std::max<size_t>(from, 44) & ~size_t(1); i + 1 < b.size(); i += 2)
-            peak = std::max(peak, std::abs(int(int16_t(zc::rd16(reinterpret_cast<uint8_t*>(b.data()) + i)))));
+            peak = std::max(peak, std::abs(int(int16_t(zel::common::rd16(reinterpret_cast<uint8_t*>(b.data()) + i)))));
         return peak;
     }
     static size_t heard_bytes() { return fs::exists(wave_) ? size_t(fs::file_size(wave_)) : 0; }
@@ -99,141 +99,141 @@ protected:
 }  // namespace
 
 TEST_F(Music, MidiFileNames) {
-    EXPECT_EQ(zg::midi_file_name(4), dir_.string() + "\\MUSICS\\004.MID");
-    EXPECT_EQ(zg::midi_file_name(12), dir_.string() + "\\MUSICS\\012.MID");
-    EXPECT_EQ(zg::midi_file_name(100), dir_.string() + "\\MUSICS\\0100.MID");
-    std::snprintf(G.game_folder, sizeof G.game_folder, "/games/zel  ");
-    EXPECT_EQ(zg::midi_file_name(7), "/games/zel\\MUSICS\\007.MID");
-    G.game_folder[0] = '\0';  // a folder too long to keep: the current one
-    EXPECT_EQ(zg::midi_file_name(7), ".\\MUSICS\\007.MID");
+    EXPECT_EQ(zel::game::midi_file_name(4), dir_.string() + "\\MUSICS\\004.MID");
+    EXPECT_EQ(zel::game::midi_file_name(12), dir_.string() + "\\MUSICS\\012.MID");
+    EXPECT_EQ(zel::game::midi_file_name(100), dir_.string() + "\\MUSICS\\0100.MID");
+    std::snprintf(globals.game_folder, sizeof globals.game_folder, "/games/zel  ");
+    EXPECT_EQ(zel::game::midi_file_name(7), "/games/zel\\MUSICS\\007.MID");
+    globals.game_folder[0] = '\0';  // a folder too long to keep: the current one
+    EXPECT_EQ(zel::game::midi_file_name(7), ".\\MUSICS\\007.MID");
 }
 
 TEST_F(Music, PlayingMusicStopsWhatPlayedAndOpensTheFile) {
-    zg::play_music(4, 1);
+    zel::game::play_music(4, 1);
     EXPECT_EQ(commands(), (Commands{open_of(4), "play midi"}));
-    EXPECT_TRUE(zg::music.midi_open && zg::music.midi_loop);
-    EXPECT_EQ(zg::music.last_music, 4);
+    EXPECT_TRUE(zel::game::music.midi_open && zel::game::music.midi_loop);
+    EXPECT_EQ(zel::game::music.last_music, 4);
     ticks(20);
-    zg::play_cd_track(12, 4, 1);
+    zel::game::play_cd_track(12, 4, 1);
     EXPECT_EQ(commands(), (Commands{"stop midi", "close midi", "play cdtrack from 12 to 13"}));
-    EXPECT_TRUE(zg::music.cd_playing && !zg::music.midi_open);
-    EXPECT_EQ(zg::music.cd_track, 12);
+    EXPECT_TRUE(zel::game::music.cd_playing && !zel::game::music.midi_open);
+    EXPECT_EQ(zel::game::music.cd_track, 12);
     // 29 is silence: it stops the CD track and the MIDI music and plays nothing.
-    zg::play_music(29, 1);
+    zel::game::play_music(29, 1);
     EXPECT_EQ(commands(), (Commands{"stop cdtrack"}));
-    zg::play_music(12, 3);
-    zg::play_music(29, 1);
+    zel::game::play_music(12, 3);
+    zel::game::play_music(29, 1);
     EXPECT_EQ(commands(), (Commands{open_of(12), "play midi", "stop midi", "close midi"}));
-    EXPECT_FALSE(zg::music.midi_open || zg::music.cd_playing);
-    EXPECT_EQ(zg::music.last_music, 12);  // 29 is not remembered
-    zg::play_music(0, 1);
-    zg::play_music(-3, 1);
+    EXPECT_FALSE(zel::game::music.midi_open || zel::game::music.cd_playing);
+    EXPECT_EQ(zel::game::music.last_music, 12);  // 29 is not remembered
+    zel::game::play_music(0, 1);
+    zel::game::play_music(-3, 1);
     EXPECT_EQ(commands(), Commands{});
 }
 
 TEST_F(Music, TheSwitchRestartsTheLastMidiMusicNotTheCdTrack) {
-    zg::play_music(12, 1);
+    zel::game::play_music(12, 1);
     ticks(100);
-    zg::set_music_switch(0);
+    zel::game::set_music_switch(0);
     EXPECT_EQ(commands(), (Commands{open_of(12), "play midi", "stop midi", "close midi"}));
-    zg::play_music(4, 1);  // silenced by the switch
+    zel::game::play_music(4, 1);  // silenced by the switch
     EXPECT_EQ(commands(), Commands{});
-    zg::set_music_switch(1);
+    zel::game::set_music_switch(1);
     EXPECT_EQ(commands(), (Commands{open_of(12), "play midi"}));  // from its beginning
-    zg::play_cd_track(5, 12, 1);
-    zg::set_music_switch(0);
-    zg::set_music_switch(1);
+    zel::game::play_cd_track(5, 12, 1);
+    zel::game::set_music_switch(0);
+    zel::game::set_music_switch(1);
     EXPECT_EQ(commands(), (Commands{"stop midi", "close midi", "play cdtrack from 5 to 6", "stop cdtrack", open_of(12),
                                     "play midi"}));
-    EXPECT_FALSE(zg::music.cd_playing);
+    EXPECT_FALSE(zel::game::music.cd_playing);
 }
 
 TEST_F(Music, OnlyLoopingMusicIsRestartedWhenItEnds) {
-    zg::play_music(4, 0);
+    zel::game::play_music(4, 0);
     ticks(300);  // two seconds of music have ended
     commands();
-    zg::keep_music_looping();
+    zel::game::keep_music_looping();
     EXPECT_EQ(commands(), Commands{});  // loop 0: not even asked
-    zg::play_music(4, 1);
+    zel::game::play_music(4, 1);
     ticks(100);
     commands();
-    zg::keep_music_looping();
+    zel::game::keep_music_looping();
     EXPECT_EQ(commands(), Commands{"status midi mode"});  // still playing
     ticks(150);
-    zg::keep_music_looping();
+    zel::game::keep_music_looping();
     EXPECT_EQ(commands(), (Commands{"status midi mode", "seek midi to start", "play midi"}));
     ticks(100);
-    zg::keep_music_looping();
+    zel::game::keep_music_looping();
     EXPECT_EQ(commands(), Commands{"status midi mode"});  // playing again
-    zg::stop_midi();
-    EXPECT_FALSE(zg::music.midi_loop);
-    zg::play_cd_track(7, 4, 1);
+    zel::game::stop_midi();
+    EXPECT_FALSE(zel::game::music.midi_loop);
+    zel::game::play_cd_track(7, 4, 1);
     commands();
-    zg::keep_music_looping();  // no CD device here: the track is not playing
+    zel::game::keep_music_looping();  // no CD device here: the track is not playing
     EXPECT_EQ(commands(), (Commands{"status cdtrack mode", "play cdtrack from 7 to 8"}));
 }
 
 TEST_F(Music, AMissingFileIsSilenceThatTheTimerKeepsAsking) {
-    zg::play_music(55, 1);
+    zel::game::play_music(55, 1);
     EXPECT_EQ(commands(), (Commands{open_of(55), "play midi"}));
-    EXPECT_TRUE(zg::music.midi_open);
-    zg::keep_music_looping();
-    zg::keep_music_looping();
+    EXPECT_TRUE(zel::game::music.midi_open);
+    zel::game::keep_music_looping();
+    zel::game::keep_music_looping();
     EXPECT_EQ(commands(), (Commands{"status midi mode", "seek midi to start", "play midi", "status midi mode",
                                     "seek midi to start", "play midi"}));
 }
 
 TEST_F(Music, PausingStopsAndResumingPlaysWhatWasPlaying) {
-    zg::play_music(12, 1);
+    zel::game::play_music(12, 1);
     ticks(50);
     commands();
-    zg::pause_music();
+    zel::game::pause_music();
     EXPECT_EQ(commands(), Commands{"stop midi"});
-    EXPECT_TRUE(zg::music.midi_open && zg::music.midi_loop);  // flags stay
+    EXPECT_TRUE(zel::game::music.midi_open && zel::game::music.midi_loop);  // flags stay
     size_t at = heard_bytes();
     ticks(50);
     EXPECT_LT(peak_since(at + 4 * 4410), 300);  // silent once the notes have faded
-    zg::resume_music();
+    zel::game::resume_music();
     EXPECT_EQ(commands(), Commands{"play midi"});
-    zg::play_cd_track(9, 4, 0);
+    zel::game::play_cd_track(9, 4, 0);
     commands();
-    zg::pause_music();
-    zg::resume_music();
+    zel::game::pause_music();
+    zel::game::resume_music();
     EXPECT_EQ(commands(), (Commands{"stop cdtrack", "play cdtrack from 9 to 10"}));
 }
 
 TEST_F(Music, EffectsPlayOnlyWhenSwitchedOn) {
-    zg::play_music(29, 1);
+    zel::game::play_music(29, 1);
     ticks(10);
     size_t at = heard_bytes();
-    zg::set_effects_switch(0);
-    zg::play_sound(5, 0);
+    zel::game::set_effects_switch(0);
+    zel::game::play_sound(5, 0);
     ticks(10);
     EXPECT_EQ(peak_since(at), 0);
-    zg::set_effects_switch(1);
-    zg::play_sound(0, 0);  // sound 0 is none
+    zel::game::set_effects_switch(1);
+    zel::game::play_sound(0, 0);  // sound 0 is none
     ticks(10);
     EXPECT_EQ(peak_since(at), 0);
-    zg::play_sound(5, 0);
+    zel::game::play_sound(5, 0);
     ticks(10);
     EXPECT_GT(peak_since(at), 10000);
     EXPECT_EQ(commands(), Commands{});
 }
 
 TEST_F(Music, WithoutASoundDeviceNothingIsSent) {
-    G.sound_available = G.effects_available = false;
-    zg::play_music(4, 1);
-    zg::play_cd_track(3, 4, 1);
-    zg::set_music_switch(1);
-    zg::stop_midi();
-    zg::stop_cd();
-    zg::close_cd();
-    zg::play_sound(5, 1);
+    globals.sound_available = globals.effects_available = false;
+    zel::game::play_music(4, 1);
+    zel::game::play_cd_track(3, 4, 1);
+    zel::game::set_music_switch(1);
+    zel::game::stop_midi();
+    zel::game::stop_cd();
+    zel::game::close_cd();
+    zel::game::play_sound(5, 1);
     EXPECT_EQ(commands(), Commands{});
-    EXPECT_FALSE(zg::music.midi_open || zg::music.cd_playing);
+    EXPECT_FALSE(zel::game::music.midi_open || zel::game::music.cd_playing);
 }
 
 TEST_F(Music, ClosingTheCdStopsItFirst) {
-    zg::close_cd();
+    zel::game::close_cd();
     EXPECT_EQ(commands(), (Commands{"stop cdtrack", "close cdtrack"}));
 }

@@ -11,10 +11,10 @@ protected:
         DialogTest::SetUp();
         char tmpl[] = "/tmp/zel-saves-XXXXXX";
         saves_ = mkdtemp(tmpl);
-        zg::save_folder = saves_;
-        zg::save_counter = 0;
-        zg::current_slot = 0;
-        zg::G.screen_faded = false;
+        zel::game::save_folder = saves_;
+        zel::game::save_counter = 0;
+        zel::game::current_slot = 0;
+        zel::game::globals.screen_faded = false;
     }
     void TearDown() override { fs::remove_all(saves_); }
 
@@ -23,10 +23,10 @@ protected:
     static std::vector<uint8_t> drawn(Draw draw) {
         std::vector<uint8_t> keep = screen();
         std::vector<uint8_t> black(64000, 0);
-        eng::popscr(black.data());
+        zel::abi::popscr(black.data());
         draw();
         std::vector<uint8_t> out = screen();
-        eng::popscr(keep.data());
+        zel::abi::popscr(keep.data());
         return out;
     }
 

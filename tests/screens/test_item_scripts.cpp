@@ -8,7 +8,7 @@
 
 #ifdef ZEL_DEMO_GAME
 
-using namespace zg;
+using namespace zel::game;
 
 namespace {
 
@@ -18,11 +18,11 @@ class ItemScripts : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        std::memset(W.inventory, 0, sizeof W.inventory);
-        std::memset(W.effects, 0, sizeof W.effects);
-        G.party_last = 1;
-        W.party[0].role = kLin;
-        W.party[1].role = kQiu;
+        std::memset(working.inventory, 0, sizeof working.inventory);
+        std::memset(working.effects, 0, sizeof working.effects);
+        globals.party_last = 1;
+        working.party[0].role = kLin;
+        working.party[1].role = kQiu;
         for (int r : {kLin, kQiu, kShi}) {
             for (int a = 11; a <= 16; a++) role_attr(r, a) = 0;
             role_attr(r, 9) = role_attr(r, 7);
@@ -81,8 +81,8 @@ TEST_F(ItemScripts, EquippingFillsAnEmptySlotOrPassesOnWhatItReplaced) {
     EXPECT_EQ(effective_attribute(kLin, 17), role_attr(kLin, 17) + 8);
     // Shi joins; a second sword for Lin gives back the first, which goes to
     // Shi (Qiu may not wear swords: confirming on her does nothing).
-    G.party_last = 2;
-    W.party[2].role = kShi;
+    globals.party_last = 2;
+    working.party[2].role = kShi;
     add_item(kSword, 1);
     keys(taps({"Return", "Return", "Down", "Return", "Down", "Return", "Space"}));
     equipment_screen();

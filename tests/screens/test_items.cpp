@@ -6,7 +6,7 @@
 
 #ifdef ZEL_DEMO_GAME
 
-using namespace zg;
+using namespace zel::game;
 
 namespace {
 
@@ -14,9 +14,9 @@ class Items : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        std::memset(W.inventory, 0, sizeof W.inventory);
-        G.party_last = 0;
-        W.party[0].role = 0;
+        std::memset(working.inventory, 0, sizeof working.inventory);
+        globals.party_last = 0;
+        working.party[0].role = 0;
         for (int a = 11; a <= 16; a++) role_attr(0, a) = 0;
         // Objects 200 on: items with a name (the herb's word), a picture
         // and the given flags.
@@ -25,11 +25,11 @@ protected:
             object(o).w[0] = 1;
             object(o).w[1] = int16_t(o - 180);  // price
             object(o).w[6] = kItemUsable | kItemSellable;
-            std::memcpy(T.words[o], T.words[70], kWordBytes);
+            std::memcpy(tables.words[o], tables.words[70], kWordBytes);
         }
     }
     static void hold(int i, int o, int amount, int reserved = 0) {
-        W.inventory[i] = {int16_t(o), int16_t(amount), int16_t(reserved)};
+        working.inventory[i] = {int16_t(o), int16_t(amount), int16_t(reserved)};
     }
 };
 
@@ -47,11 +47,11 @@ TEST_F(Items, CompactingCutsAmountsAndKeepsTheOrder) {
     hold(7, 203, 4);
     hold(9, 204, -2);
     EXPECT_EQ(compact_inventory(), 1);
-    EXPECT_EQ(W.inventory[0].object, 201);
-    EXPECT_EQ(W.inventory[0].amount, 99);
-    EXPECT_EQ(W.inventory[1].object, 203);
-    EXPECT_EQ(W.inventory[2].amount, 0);
-    std::memset(W.inventory, 0, sizeof W.inventory);
+    EXPECT_EQ(working.inventory[0].object, 201);
+    EXPECT_EQ(working.inventory[0].amount, 99);
+    EXPECT_EQ(working.inventory[1].object, 203);
+    EXPECT_EQ(working.inventory[2].amount, 0);
+    std::memset(working.inventory, 0, sizeof working.inventory);
     EXPECT_EQ(compact_inventory(), -1);
 }
 
@@ -61,20 +61,20 @@ TEST_F(Items, AddRemoveAndCount) {
     add_item(201, 2);
     add_item(0, 5);   // nothing
     add_item(-4, 5);  // nothing
-    EXPECT_EQ(W.inventory[0].object, 201);
-    EXPECT_EQ(W.inventory[0].amount, 5);
-    EXPECT_EQ(W.inventory[1].object, 202);
-    EXPECT_EQ(W.inventory[2].amount, 0);
+    EXPECT_EQ(working.inventory[0].object, 201);
+    EXPECT_EQ(working.inventory[0].amount, 5);
+    EXPECT_EQ(working.inventory[1].object, 202);
+    EXPECT_EQ(working.inventory[2].amount, 0);
     // Removing takes the reservation down too, then empties the record.
-    W.inventory[0].reserved = 4;
+    working.inventory[0].reserved = 4;
     remove_item(201, 3);
-    EXPECT_EQ(W.inventory[0].amount, 2);
-    EXPECT_EQ(W.inventory[0].reserved, 1);
+    EXPECT_EQ(working.inventory[0].amount, 2);
+    EXPECT_EQ(working.inventory[0].reserved, 1);
     remove_item(201, 2);
-    EXPECT_EQ(W.inventory[0].amount, 0);
+    EXPECT_EQ(working.inventory[0].amount, 0);
     // What the records lack comes off the party's equipment, one slot a unit.
-    G.party_last = 1;
-    W.party[1].role = 1;
+    globals.party_last = 1;
+    working.party[1].role = 1;
     role_attr(0, 13) = 205;
     role_attr(1, 12) = 205;
     role_attr(1, 14) = 205;
@@ -82,7 +82,7 @@ TEST_F(Items, AddRemoveAndCount) {
     EXPECT_EQ(count_item(205), 4);
     EXPECT_EQ(find_inventory_slot(205), 5);
     remove_item(205, 3);
-    EXPECT_EQ(W.inventory[5].amount, 0);
+    EXPECT_EQ(working.inventory[5].amount, 0);
     EXPECT_EQ(role_attr(0, 13), 0);
     EXPECT_EQ(role_attr(1, 12), 0);
     EXPECT_EQ(role_attr(1, 14), 205);
@@ -117,7 +117,7 @@ TEST_F(Items, TheListShowsAtMost99AndOffersOnlyWhatTheMaskAllows) {
         EXPECT_EQ(choose_item(cursor, kChooseWorld, kItemUsable), c.object) << c.keys.back();
         EXPECT_EQ(cursor, c.cursor) << c.keys.size();
     }
-    EXPECT_EQ(W.inventory[0].amount, 99);
+    EXPECT_EQ(working.inventory[0].amount, 99);
     // 99 is drawn as the first entry's amount: its two nines end at x = 100.
     keys("+10 capture list\n+5 tap Escape\n");
     int16_t cursor = 0;
@@ -184,8 +184,8 @@ TEST_F(Items, WornUsableItemsAreOfferedAndTakenAwayAfter) {
     int16_t cursor = 0;
     keys(taps({"Right", "Return"}));
     EXPECT_EQ(choose_item(cursor, kChooseWorld, kItemUsable), 207);
-    EXPECT_EQ(W.inventory[1].object, 0);
-    EXPECT_EQ(W.inventory[1].amount, 0);
+    EXPECT_EQ(working.inventory[1].object, 0);
+    EXPECT_EQ(working.inventory[1].amount, 0);
     // Not offered for the sale: there is no second entry to move to.
     cursor = 0;
     keys(taps({"Right", "Escape"}));
@@ -239,12 +239,12 @@ TEST_F(Items, MagicBeyondTheCastersMpCannotBeChosen) {
 }
 
 TEST_F(Items, TheMemberScreenWrapsCancelsAndClosesWhenUsedUp) {
-    G.party_last = 2;
-    W.party[1].role = 1, W.party[2].role = 2;
+    globals.party_last = 2;
+    working.party[1].role = 1, working.party[2].role = 2;
     hold(0, 201, 3);
     // Up from the first member selects the last: its name in 250.
     auto clean = screen();
-    std::memcpy(B.picture + 64000, clean.data(), 64000);
+    std::memcpy(buffers.picture + 64000, clean.data(), 64000);
     keys("+10 tap Up\n+15 capture last\n+5 tap Escape\n");
     EXPECT_EQ(use_item_on_member(0, 110, 2, 0, 201), -1);
     auto last = captured("last");
@@ -256,9 +256,9 @@ TEST_F(Items, TheMemberScreenWrapsCancelsAndClosesWhenUsedUp) {
     // stays the result.
     hold(0, 201, 0);
     keys("+10 capture empty\n");
-    uint32_t start = eng::zel_host_clock();
+    uint32_t start = zel::abi::zel_host_clock();
     EXPECT_EQ(use_item_on_member(2, 110, 2, 0, 201), 2);
-    EXPECT_GE(eng::zel_host_clock() - start, 1400u);
+    EXPECT_GE(zel::abi::zel_host_clock() - start, 1400u);
     // No picture and no name: the item frame is empty.
     auto empty = captured("empty");
     auto frame_only = drawn([] {
@@ -267,9 +267,9 @@ TEST_F(Items, TheMemberScreenWrapsCancelsAndClosesWhenUsedUp) {
     });
     EXPECT_EQ(changed(empty, frame_only, 110 + 16, 2 + 86, 110 + 48, 2 + 118), 0);
     keys("+5 tap Return\n");
-    start = eng::zel_host_clock();
+    start = zel::abi::zel_host_clock();
     EXPECT_EQ(use_item_on_member(7, 110, 2, 0, 201), 0);  // outside the party: the first member
-    EXPECT_LT(eng::zel_host_clock() - start, 500u);
+    EXPECT_LT(zel::abi::zel_host_clock() - start, 500u);
 }
 
 #endif

@@ -7,7 +7,7 @@
 
 #ifdef ZEL_DEMO_GAME
 
-using namespace zg;
+using namespace zel::game;
 
 namespace {
 
@@ -18,19 +18,19 @@ protected:
         reset();
     }
     static void reset() {
-        std::memset(W.inventory, 0, sizeof W.inventory);
-        std::memset(W.poison, 0, sizeof W.poison);
-        std::memset(W.effects, 0, sizeof W.effects);
-        std::memset(BT.member_status, 0, sizeof BT.member_status);
-        G.party_last = 1;
-        W.party[0].role = 0;
-        W.party[1].role = 2;
+        std::memset(working.inventory, 0, sizeof working.inventory);
+        std::memset(working.poison, 0, sizeof working.poison);
+        std::memset(working.effects, 0, sizeof working.effects);
+        std::memset(battle_state.member_status, 0, sizeof battle_state.member_status);
+        globals.party_last = 1;
+        working.party[0].role = 0;
+        working.party[1].role = 2;
         for (int r : {0, 2}) {
             for (int a = 11; a <= 16; a++) role_attr(r, a) = 0;
             role_attr(r, 7) = 95, role_attr(r, 9) = 50;
             role_attr(r, 8) = 30, role_attr(r, 10) = 10;
         }
-        G.money = 40;
+        globals.money = 40;
     }
     static std::string taps(const std::vector<std::string>& keys) {
         std::string s;
@@ -76,15 +76,15 @@ TEST_F(Party, HpAndMpStayWithinLimitsAndOnlyTheLivingChange) {
 
 TEST_F(Party, MoneyCannotGoBelowZero) {
     EXPECT_FALSE(add_money(-50));
-    EXPECT_EQ(G.money, 40);
+    EXPECT_EQ(globals.money, 40);
     EXPECT_TRUE(add_money(-40));
-    EXPECT_EQ(G.money, 0);
+    EXPECT_EQ(globals.money, 0);
     EXPECT_TRUE(add_money(125));
-    EXPECT_EQ(G.money, 125);
+    EXPECT_EQ(globals.money, 125);
     for (auto [before, after] : {std::pair{5, 2}, {7, 4}, {125, 62}, {0, 0}}) {
-        G.money = before;
+        globals.money = before;
         halve_money();
-        EXPECT_EQ(G.money, after) << before;
+        EXPECT_EQ(globals.money, after) << before;
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(Party, PoisonsComeWhenResistanceFailsAndGoByObjectOrLevel) {
     object(300).w[2] = 17;
     // The poison's script, a stop here: the demo's entry 17 leads to a
     // dialog, which would wait for a key that no script gives.
-    T.scripts[17] = ScriptEntry{};
+    tables.scripts[17] = ScriptEntry{};
     object(301) = ObjectRecord{};
     object(301).w[0] = 5;
     role_attr(0, 22) = 100;  // resists always
@@ -220,7 +220,7 @@ TEST_F(Party, TheShopSellsOnlyForEnoughMoney) {
     for (int place = 0; place < kStorePlaces; place++) store_place(3, place) = 0;
     store_place(3, 0) = 70;
     store_place(3, 2) = 72;
-    G.money = 40;
+    globals.money = 40;
     // The sword costs too much: confirming does nothing; the selection
     // stops at the last entry.
     keys(taps({"Down", "Down", "Down", "Return"}) + "+15 capture shop\n+5 tap Escape\n");
@@ -229,18 +229,18 @@ TEST_F(Party, TheShopSellsOnlyForEnoughMoney) {
     auto shown = captured("shop");
     EXPECT_GT(count(shown, 47, 150, 39, 230, 55), 10);
     EXPECT_GT(count(shown, 78, 150, 21, 230, 37), 10);
-    EXPECT_EQ(G.money, 40);
+    EXPECT_EQ(globals.money, 40);
     EXPECT_EQ(count_item(72), 0);
     // The herb, yes; then "no" keeps the money.
     keys(taps({"Up", "Up", "Return", "Right", "Return", "Return", "Return", "Escape"}));
     shop_screen(3);
-    EXPECT_EQ(G.money, 30);
+    EXPECT_EQ(globals.money, 30);
     EXPECT_EQ(count_item(70), 1);
     // An empty shop only closes.
     for (int place = 0; place < kStorePlaces; place++) store_place(4, place) = 0;
     keys(taps({"Return", "Down", "Escape"}));
     shop_screen(4);
-    EXPECT_EQ(G.money, 30);
+    EXPECT_EQ(globals.money, 30);
 }
 
 TEST_F(Party, TheSellScreenPaysHalfThePrice) {
@@ -249,7 +249,7 @@ TEST_F(Party, TheSellScreenPaysHalfThePrice) {
     sell_cursor = 0;
     keys(taps({"Return", "Right", "Return", "Right", "Return", "Right", "Return", "Escape"}));
     sell_screen();
-    EXPECT_EQ(G.money, 40 + 20 + 2);
+    EXPECT_EQ(globals.money, 40 + 20 + 2);
     EXPECT_EQ(count_item(71), 1);
     EXPECT_EQ(count_item(74), 0);
 }

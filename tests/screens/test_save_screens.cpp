@@ -10,20 +10,20 @@
 
 #ifdef ZEL_DEMO_GAME
 
-using namespace zg;
+using namespace zel::game;
 using SaveScreens = ScreenTest;
 
 namespace {
 
 void write_slot(const std::string& folder, int slot, int16_t counter, size_t size = 14064) {
     std::vector<uint8_t> bytes(size, 0x11);
-    zc::wr16(bytes.data(), uint16_t(counter));
-    zc::write_whole_file(folder + "/" + char('0' + slot) + ".RPG", bytes.data(), bytes.size());
+    zel::common::wr16(bytes.data(), uint16_t(counter));
+    zel::common::write_whole_file(folder + "/" + char('0' + slot) + ".RPG", bytes.data(), bytes.size());
 }
 
 std::vector<uint8_t> file(const std::string& path) {
     std::vector<uint8_t> out;
-    zc::read_whole_file(path, out);
+    zel::common::read_whole_file(path, out);
     return out;
 }
 
@@ -95,7 +95,7 @@ TEST_F(SaveScreens, ChooserShowsEachSlotsCounterAndRaisesTheSaveCounter) {
     EXPECT_GT(count(shown, 250, 190, 4, 260, 38), 10);
     EXPECT_EQ(count(shown, 250, 190, 42, 260, 200), 0);
     // Saving now writes a number above every slot.
-    G.scene_object_count = 0;
+    globals.scene_object_count = 0;
     ASSERT_EQ(save_game(3), 0);
     EXPECT_EQ(slot_counter(3), 13);
 }
@@ -103,7 +103,7 @@ TEST_F(SaveScreens, ChooserShowsEachSlotsCounterAndRaisesTheSaveCounter) {
 TEST_F(SaveScreens, AFailedSaveKeepsTheOldSaveAndTellsThePlayer) {
     write_slot(saves_, 2, 5, 20000);
     auto old_bytes = file(saves_ + "/2.RPG");
-    G.scene_object_count = 0;
+    globals.scene_object_count = 0;
     struct Case {
         const char* what;
         size_t budget;
@@ -150,31 +150,31 @@ TEST_F(SaveScreens, AFailedSaveKeepsTheOldSaveAndTellsThePlayer) {
 
 TEST_F(SaveScreens, ReloadingTheCurrentGameBringsBackItsScene) {
     // What a script's reload operation asks for: bit 5, and no current scene.
-    G.current_scene = G.next_scene = 1;
+    globals.current_scene = globals.next_scene = 1;
     load_scene_objects(1);
-    G.money = 100;
-    G.screen_faded = true;
+    globals.money = 100;
+    globals.screen_faded = true;
     ASSERT_EQ(save_game(2), 0);
-    G.money = 5;
-    B.scene_objects[2].state = 0;  // the chest taken away meanwhile
-    G.reload_flags = 32;
-    G.current_scene = 0;
+    globals.money = 5;
+    buffers.scene_objects[2].state = 0;  // the chest taken away meanwhile
+    globals.reload_flags = 32;
+    globals.current_scene = 0;
     enter_scene();
     EXPECT_EQ(loaded_counter, 1);
-    EXPECT_EQ(G.money, 100);
-    EXPECT_EQ(G.current_scene, 1);
-    EXPECT_EQ(G.next_scene, 1);
-    EXPECT_NE(B.scene_objects[2].state, 0);  // the scene's objects came from the loaded store
-    EXPECT_EQ(G.reload_flags, 0);
+    EXPECT_EQ(globals.money, 100);
+    EXPECT_EQ(globals.current_scene, 1);
+    EXPECT_EQ(globals.next_scene, 1);
+    EXPECT_NE(buffers.scene_objects[2].state, 0);  // the scene's objects came from the loaded store
+    EXPECT_EQ(globals.reload_flags, 0);
     // With no saved game behind it, the scene goes on as it was.
     current_slot = 4;
-    G.money = 5;
-    G.reload_flags = 32;
-    G.current_scene = 0;
+    globals.money = 5;
+    globals.reload_flags = 32;
+    globals.current_scene = 0;
     enter_scene();
     EXPECT_EQ(loaded_counter, 0);
-    EXPECT_EQ(G.money, 5);
-    EXPECT_EQ(G.current_scene, 1);
+    EXPECT_EQ(globals.money, 5);
+    EXPECT_EQ(globals.current_scene, 1);
 }
 
 #endif

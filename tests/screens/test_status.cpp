@@ -8,7 +8,7 @@
 
 #ifdef ZEL_DEMO_GAME
 
-using namespace zg;
+using namespace zel::game;
 
 namespace {
 
@@ -17,10 +17,10 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         // The demo's three roles in the party, full health, no poisons.
-        G.party_last = 2;
-        for (int i = 0; i < 3; i++) W.party[i].role = int16_t(i);
-        std::memset(W.poison, 0, sizeof W.poison);
-        std::memset(BT.member_status, 0, sizeof BT.member_status);
+        globals.party_last = 2;
+        for (int i = 0; i < 3; i++) working.party[i].role = int16_t(i);
+        std::memset(working.poison, 0, sizeof working.poison);
+        std::memset(battle_state.member_status, 0, sizeof battle_state.member_status);
         for (int r = 0; r < 3; r++) role_attr(r, 9) = role_attr(r, 7);
     }
     // Poison object n: level, colour, and a name (the herb's word).
@@ -28,7 +28,7 @@ protected:
         object(n) = ObjectRecord{};
         object(n).w[0] = int16_t(level);
         object(n).w[1] = int16_t(colour);
-        std::memcpy(T.words[n], T.words[70], kWordBytes);
+        std::memcpy(tables.words[n], tables.words[70], kWordBytes);
     }
 };
 
@@ -41,7 +41,7 @@ TEST_F(StatusScreens, StatusScreensStepThroughTheMembers) {
         keys("+5 capture one\n+5 tap Escape\n");
         show_status(s);
         member[size_t(s)] = captured("one");
-        EXPECT_EQ(G.last_key, 1);
+        EXPECT_EQ(globals.last_key, 1);
     }
     ASSERT_NE(member[0], member[1]);
     ASSERT_NE(member[1], member[2]);
@@ -64,10 +64,10 @@ TEST_F(StatusScreens, StatusScreensStepThroughTheMembers) {
             EXPECT_EQ(captured("s" + std::to_string(i)), member[size_t(c.shown[i])]) << c.keys[i] << " " << i;
     }
     // A party of one: one screen, whatever key.
-    G.party_last = 0;
+    globals.party_last = 0;
     keys("+20 tap Down\n+20 capture after\n");
     status_screens();
-    EXPECT_EQ(G.last_key, 4);
+    EXPECT_EQ(globals.last_key, 4);
 }
 
 TEST_F(StatusScreens, OnlyColouredPoisonsAreNamedAtMostFour) {
@@ -129,12 +129,12 @@ TEST_F(StatusScreens, StatPanelShowsWordsOrMarks) {
 }
 
 TEST_F(StatusScreens, ChooseMemberSkipsAOneMemberPartyAndHonoursTheMask) {
-    G.party_last = 0;
+    globals.party_last = 0;
     keys("+5 tap Down\n");
     auto before = screen();
     EXPECT_EQ(choose_member(36, 64, 0), 0);  // no menu, whatever the mask
     EXPECT_EQ(changed(before, screen()), 0);
-    G.party_last = 2;
+    globals.party_last = 2;
     struct Case {
         std::string keys;
         int mask, result;
@@ -177,7 +177,7 @@ TEST_F(StatusScreens, TargetPointerStaysOverTheParty) {
 }
 
 TEST_F(StatusScreens, MainMenuOpensItsScreensAndShowsTheMoney) {
-    G.money = 305;
+    globals.money = 305;
     // Cancel: the menu and the money box were shown, nothing else happened.
     keys("+5 capture menu\n+5 tap Escape\n");
     main_menu();

@@ -67,11 +67,11 @@ inline std::vector<uint8_t> test_animation(const std::vector<Screen>& screens, b
     Screen before(64000);
     for (size_t i = 0; i < 64000; i++) before[i] = uint8_t(~screens[0][i]);
     for (const Screen& s : screens) {
-        frames.push_back(packed(ztool::encode_delta(before.data(), s.data())));
+        frames.push_back(packed(zel::tools::encode_delta(before.data(), s.data())));
         before = s;
     }
     if (ended) frames.push_back({});
-    return zc::mkf_build(frames);
+    return zel::common::mkf_build(frames);
 }
 
 class ShowTest : public ::testing::Test {
@@ -91,35 +91,35 @@ protected:
         c.headless = 1;
         std::string frames = (dir_ / "frames").string();
         c.capture_dir = frames.c_str();  // the host keeps its own copy
-        ASSERT_EQ(eng::zel_host_open(&c), 0) << eng::zel_host_error();
-        form_ = eng::zel_form_create("show");
+        ASSERT_EQ(zel::abi::zel_host_open(&c), 0) << zel::abi::zel_host_error();
+        form_ = zel::abi::zel_form_create("show");
         ASSERT_NE(form_, nullptr);
-        ASSERT_EQ(eng::SetMode(form_), 0);
-        ASSERT_EQ(eng::InitInput(nullptr, form_), 0);
-        eng::settimer();
-        sound_ = eng::InitDSound(form_) == 0;
-        zg::H.mgo = zg::open_game_file("MGO.MKF", false);
-        zg::H.rng = zg::open_game_file("RNG.MKF", false);
+        ASSERT_EQ(zel::abi::SetMode(form_), 0);
+        ASSERT_EQ(zel::abi::InitInput(nullptr, form_), 0);
+        zel::abi::settimer();
+        sound_ = zel::abi::InitDSound(form_) == 0;
+        zel::game::handles.mgo = zel::game::open_game_file("MGO.MKF", false);
+        zel::game::handles.rng = zel::game::open_game_file("RNG.MKF", false);
         opened_ = true;
     }
 
     static void write_game() {
         auto write = [](const char* name, const std::vector<uint8_t>& b) {
-            zc::write_whole_file((dir_ / name).string(), b.data(), b.size());
+            zel::common::write_whole_file((dir_ / name).string(), b.data(), b.size());
         };
-        write("PAT.MKF", zc::mkf_build({test_palettes(0), test_palettes(1)}));
+        write("PAT.MKF", zel::common::mkf_build({test_palettes(0), test_palettes(1)}));
         std::vector<std::vector<uint8_t>> pictures;
         for (int p = 0; p < 8; p++) pictures.push_back(packed(test_picture(p)));
-        write("FBP.MKF", zc::mkf_build(pictures));
-        write("RNG.MKF", zc::mkf_build({test_animation({test_picture(4), test_picture(5), test_picture(6)}, true),
+        write("FBP.MKF", zel::common::mkf_build(pictures));
+        write("RNG.MKF", zel::common::mkf_build({test_animation({test_picture(4), test_picture(5), test_picture(6)}, true),
                                         test_animation({test_picture(4), test_picture(5)}, false)}));
         // Sprite set 1: three frames of 8 x 8 in colours 250, 251, 252.
-        write("MGO.MKF", zc::mkf_build({{}, packed(sprite_set({flat_sprite(8, 8, 250), flat_sprite(8, 8, 251),
+        write("MGO.MKF", zel::common::mkf_build({{}, packed(sprite_set({flat_sprite(8, 8, 250), flat_sprite(8, 8, 251),
                                                                 flat_sprite(8, 8, 252)}))}));
         // Map 1: every cell's lower tile is tile 0, a diamond's box in colour 100.
         std::vector<uint8_t> map(65536, 0);
-        write("MAP.MKF", zc::mkf_build({{}, packed(map)}));
-        write("GOP.MKF", zc::mkf_build({{}, sprite_set({flat_sprite(32, 15, 100)})}));
+        write("MAP.MKF", zel::common::mkf_build({{}, packed(map)}));
+        write("GOP.MKF", zel::common::mkf_build({{}, sprite_set({flat_sprite(32, 15, 100)})}));
         fs::create_directories(dir_ / "MUSICS");
         for (int n : {5, 6, 12}) {
             char name[32];
@@ -129,26 +129,26 @@ protected:
     }
 
     void SetUp() override {
-        using namespace zg;
-        std::memset(static_cast<void*>(&T), 0, sizeof T);
-        std::memset(static_cast<void*>(&W), 0, sizeof W);
-        std::memset(static_cast<void*>(&B), 0, sizeof B);
-        std::memset(static_cast<void*>(&G), 0, sizeof G);
-        V = MapView{};
-        G.chase_factor = 1;
-        G.party_screen_x = 160;
-        G.party_screen_y = 112;
-        G.current_scene = G.next_scene = 1;
-        T.scenes[1].map = 1;
-        T.last_script = -1;
-        std::snprintf(G.game_folder, sizeof G.game_folder, "%s", dir_.c_str());
-        G.sound_available = G.effects_available = G.music_on = G.effects_on = sound_;
+        using namespace zel::game;
+        std::memset(static_cast<void*>(&tables), 0, sizeof tables);
+        std::memset(static_cast<void*>(&working), 0, sizeof working);
+        std::memset(static_cast<void*>(&buffers), 0, sizeof buffers);
+        std::memset(static_cast<void*>(&globals), 0, sizeof globals);
+        map_view = MapView{};
+        globals.chase_factor = 1;
+        globals.party_screen_x = 160;
+        globals.party_screen_y = 112;
+        globals.current_scene = globals.next_scene = 1;
+        tables.scenes[1].map = 1;
+        tables.last_script = -1;
+        std::snprintf(globals.game_folder, sizeof globals.game_folder, "%s", dir_.c_str());
+        globals.sound_available = globals.effects_available = globals.music_on = globals.effects_on = sound_;
         stop_midi();
         stop_cd();
         music = {};
         load_palette(0);
-        eng::intpate(current_palette());
-        G.loaded_map = 0;
+        zel::abi::intpate(current_palette());
+        globals.loaded_map = 0;
         load_scene_map(1);
         redraw_background();
         present_world_frame(0);
@@ -158,10 +158,10 @@ protected:
 
     // Assembles the source into the script table (after a stop at 0).
     void load(const std::string& source) {
-        ztool::AsmResult r = ztool::assemble({{"test.zs", "    stop\n" + source}});
+        zel::tools::AsmResult r = zel::tools::assemble({{"test.zs", "    stop\n" + source}});
         ASSERT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0].text());
-        for (size_t i = 0; i < r.entries.size(); i++) zg::T.scripts[i] = r.entries[i];
-        zg::T.last_script = int32_t(r.entries.size()) - 1;
+        for (size_t i = 0; i < r.entries.size(); i++) zel::game::tables.scripts[i] = r.entries[i];
+        zel::game::tables.last_script = int32_t(r.entries.size()) - 1;
         labels_ = r.labels;
     }
     // Runs the script at `label`; returns the address it stopped at. The
@@ -169,7 +169,7 @@ protected:
     uint16_t run_at(const std::string& label, int16_t object = 0) {
         clear_frames();
         uint16_t address = at(label);
-        zg::run_script(object, address);
+        zel::game::run_script(object, address);
         return address;
     }
     uint16_t run(const std::string& source, const std::string& label = "start") {
@@ -190,7 +190,7 @@ protected:
     // before it showed is not counted, so neither are two equal frames in
     // a row.
     static std::vector<fs::path> frames() {
-        eng::wtime(0);
+        zel::abi::wtime(0);
         std::vector<fs::path> out;
         std::string last = baseline_;
         for (const fs::path& p : captures()) {
@@ -202,7 +202,7 @@ protected:
         return out;
     }
     static void clear_frames() {
-        eng::wtime(0);
+        zel::abi::wtime(0);
         auto all = captures();
         if (!all.empty()) baseline_ = read_file(all.back());
         for (const fs::path& p : all) fs::remove(p);
@@ -216,7 +216,7 @@ protected:
     }
     static std::string read_file(const fs::path& p) {
         std::vector<uint8_t> b;
-        zc::read_whole_file(p.string(), b);
+        zel::common::read_whole_file(p.string(), b);
         return std::string(b.begin(), b.end());
     }
     // The pictures shown since the last clear, each differing from the one
@@ -243,19 +243,19 @@ protected:
         return out;
     }
     static Screen pixels_of(const fs::path& png) {
-        ztool::IndexedImage img;
+        zel::tools::IndexedImage img;
         std::string error;
-        EXPECT_TRUE(ztool::read_indexed_png(png.string(), img, nullptr, error)) << error;
+        EXPECT_TRUE(zel::tools::read_indexed_png(png.string(), img, nullptr, error)) << error;
         return img.pixels;
     }
     // The colours shown with a frame, as 6-bit game components.
     static std::vector<uint8_t> palette_of(const fs::path& png) {
-        ztool::IndexedImage img;
-        ztool::Palette pal;
+        zel::tools::IndexedImage img;
+        zel::tools::Palette pal;
         std::string error;
-        EXPECT_TRUE(ztool::read_indexed_png(png.string(), img, &pal, error)) << error;
+        EXPECT_TRUE(zel::tools::read_indexed_png(png.string(), img, &pal, error)) << error;
         std::vector<uint8_t> out(768);
-        ztool::palette_to_game(pal, out.data());
+        zel::tools::palette_to_game(pal, out.data());
         return out;
     }
     static std::vector<uint8_t> palette(const uint8_t* p) { return std::vector<uint8_t>(p, p + 768); }
@@ -266,22 +266,22 @@ protected:
     }
     static Screen screen() {
         Screen s(64000);
-        eng::pushscr(s.data());
+        zel::abi::pushscr(s.data());
         return s;
     }
-    static Screen scene_image() { return Screen(zg::B.picture, zg::B.picture + 64000); }
+    static Screen scene_image() { return Screen(zel::game::buffers.picture, zel::game::buffers.picture + 64000); }
 
     // The media commands sent since the last call.
     static std::vector<std::string> commands() {
-        std::string log(size_t(eng::zel_mci_log(nullptr, 0, 0)) + 1, '\0');
-        eng::zel_mci_log(log.data(), int32_t(log.size()), 1);
+        std::string log(size_t(zel::abi::zel_mci_log(nullptr, 0, 0)) + 1, '\0');
+        zel::abi::zel_mci_log(log.data(), int32_t(log.size()), 1);
         std::vector<std::string> out;
         size_t at = 0;
         for (size_t nl; (nl = log.find('\n', at)) != std::string::npos; at = nl + 1) out.push_back(log.substr(at, nl - at));
         return out;
     }
     // The game's clock in ticks.
-    static long ticks() { return long(eng::zel_host_clock() / 10); }
+    static long ticks() { return long(zel::abi::zel_host_clock() / 10); }
 
     std::map<std::string, uint32_t> labels_;
     static inline bool opened_ = false, sound_ = false;

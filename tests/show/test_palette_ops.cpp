@@ -3,14 +3,14 @@
 // with every captured frame.
 #include "show_fixture.h"
 
-using namespace zg;
+using namespace zel::game;
 
 namespace {
 
 class PaletteOps : public ShowTest {};
 
-const uint8_t* day() { return W.palettes; }
-const uint8_t* night() { return W.palettes + 768; }
+const uint8_t* day() { return working.palettes; }
+const uint8_t* night() { return working.palettes + 768; }
 
 TEST_F(PaletteOps, FadeOutTwiceFadesOnceAndFadeInWithoutOneDoesNothing) {
     run("start:\n fade_in 2\n stop\n");
@@ -25,7 +25,7 @@ TEST_F(PaletteOps, FadeOutTwiceFadesOnceAndFadeInWithoutOneDoesNothing) {
     EXPECT_EQ(palette_of(shown.back()), std::vector<uint8_t>(768, 0));
     EXPECT_GE(ticks() - t0, 59 * 3 - 3);
     EXPECT_LE(ticks() - t0, 59 * 3 + 3);
-    EXPECT_TRUE(G.screen_faded);
+    EXPECT_TRUE(globals.screen_faded);
     t0 = ticks();
     run("start:\n fade_out 3\n stop\n");
     EXPECT_TRUE(frames().empty()) << "the second fade-out does nothing";
@@ -36,7 +36,7 @@ TEST_F(PaletteOps, FadeOutTwiceFadesOnceAndFadeInWithoutOneDoesNothing) {
     ASSERT_EQ(shown.size(), 59u);
     EXPECT_EQ(palette_of(shown[0]), scaled(day(), 6));
     EXPECT_EQ(palette_of(shown.back()), palette(day()));
-    EXPECT_FALSE(G.screen_faded);
+    EXPECT_FALSE(globals.screen_faded);
 }
 
 // A redraw after a fade-out brings the picture back step by step, its
@@ -56,13 +56,13 @@ TEST_F(PaletteOps, RedrawFadesBackInWithItsTicksAndZeroCountsAsOne) {
         if (!shown.empty() && shown[0] == black) shown.erase(shown.begin());  // the frame itself, still black
         EXPECT_EQ(shown, distinct(expect, &black));
         EXPECT_GE(ticks() - t0, 58 * per_step);
-        EXPECT_FALSE(G.screen_faded);
+        EXPECT_FALSE(globals.screen_faded);
     }
 }
 
 TEST_F(PaletteOps, DayAndNightTakeEffectWhenThePaletteIsNextSet) {
     run("start:\n set_night\n stop\n");
-    EXPECT_NE(G.night, 0);
+    EXPECT_NE(globals.night, 0);
     EXPECT_TRUE(frames().empty());
     run("start:\n load_palette 0\n stop\n");
     ASSERT_EQ(frames().size(), 1u);
@@ -70,7 +70,7 @@ TEST_F(PaletteOps, DayAndNightTakeEffectWhenThePaletteIsNextSet) {
 
     clear_frames();
     run("start:\n set_day\n fade_out 0\n fade_in 0\n stop\n");
-    EXPECT_EQ(G.night, 0);
+    EXPECT_EQ(globals.night, 0);
     EXPECT_EQ(palette_of(frames().back()), palette(day()));
 }
 
@@ -89,7 +89,7 @@ TEST_F(PaletteOps, LoadingAPaletteWhileFadedOutShowsNothingUntilTheFadeIn) {
 std::vector<std::vector<uint8_t>> steps_toward(std::vector<uint8_t> from, const uint8_t* to, int n) {
     std::vector<std::vector<uint8_t>> out;
     for (int i = 0; i < n; i++) {
-        eng::cvpate(from.data(), to);
+        zel::abi::cvpate(from.data(), to);
         out.push_back(from);
     }
     return out;
@@ -98,8 +98,8 @@ std::vector<std::vector<uint8_t>> steps_toward(std::vector<uint8_t> from, const 
 // 128 with ticks: 32 palette steps toward the other palette, no world
 // frames; with 0 the world runs a frame for each step.
 TEST_F(PaletteOps, DayNightFadeWithZeroKeepsTheWorldMoving) {
-    G.scene_object_count = 1;
-    SceneObject& o = B.scene_objects[1];
+    globals.scene_object_count = 1;
+    SceneObject& o = buffers.scene_objects[1];
     o.state = 1;
     o.x = 400;
     o.y = 300;
@@ -115,8 +115,8 @@ TEST_F(PaletteOps, DayNightFadeWithZeroKeepsTheWorldMoving) {
     run_at("start");
     EXPECT_EQ(frames_presented - presented, 32u) << "a world frame a step";
     EXPECT_EQ(o.x, 400 + 32) << "the object's auto script ran every frame";
-    EXPECT_NE(G.night, 0);
-    EXPECT_FALSE(G.screen_faded);
+    EXPECT_NE(globals.night, 0);
+    EXPECT_FALSE(globals.screen_faded);
     EXPECT_EQ(palettes(), distinct(to_night, &before));
 
     auto to_day = steps_toward(palette(night()), day(), 32);
@@ -126,7 +126,7 @@ TEST_F(PaletteOps, DayNightFadeWithZeroKeepsTheWorldMoving) {
     run_at("timed");
     EXPECT_EQ(o.x, 400 + 32) << "the world stood still";
     EXPECT_GE(ticks() - t0, 32 * 2 - 2);
-    EXPECT_EQ(G.night, 0);
+    EXPECT_EQ(globals.night, 0);
     EXPECT_EQ(palettes(), distinct(to_day, &night_before));
 }
 
@@ -149,7 +149,7 @@ TEST_F(PaletteOps, FadeWithTheWorldRunningStepsByItsOperand) {
         const uint32_t presented = frames_presented;
         run("start:\n fade_world " + std::to_string(c.step) + "\n stop\n");
         EXPECT_EQ(frames_presented - presented, c.steps);
-        EXPECT_EQ(G.screen_faded, c.faded);
+        EXPECT_EQ(globals.screen_faded, c.faded);
         EXPECT_EQ(palettes(), distinct(expect, &before));
     }
     std::vector<int> up, down;

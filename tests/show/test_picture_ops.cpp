@@ -4,7 +4,7 @@
 // captured frames.
 #include "show_fixture.h"
 
-using namespace zg;
+using namespace zel::game;
 
 namespace {
 
@@ -13,9 +13,9 @@ protected:
     // The frame the map view shows now, without presenting it.
     static Screen world_frame() {
         Screen f(64000);
-        eng::nipwseg(f.data());
+        zel::abi::nipwseg(f.data());
         draw_world_frame(0);
-        eng::nipwseg(nullptr);
+        zel::abi::nipwseg(nullptr);
         return f;
     }
     // A picture with an 8 x 8 square of `colour` at the top-left corner.
@@ -48,11 +48,11 @@ TEST_F(PictureOps, PicturesShowAtOnceOrDissolveAndLeaveTheSceneImageAlone) {
 TEST_F(PictureOps, AStillPictureBackgroundShowsAtOnceAndTheMapComesBack) {
     const Screen map = world_frame();
     run("start:\n set_view 1, 3, 0\n stop\n");
-    EXPECT_EQ(V.view_state, kViewStill);
+    EXPECT_EQ(map_view.view_state, kViewStill);
     EXPECT_EQ(world_frame(), test_picture(3));
     run("start:\n set_view 0, 0, 0\n stop\n");
-    EXPECT_EQ(V.view_state, kViewMap);
-    EXPECT_EQ(G.loaded_map, 1) << "the map was read again";
+    EXPECT_EQ(map_view.view_state, kViewMap);
+    EXPECT_EQ(globals.loaded_map, 1) << "the map was read again";
     EXPECT_EQ(world_frame(), map);
 }
 
@@ -63,27 +63,27 @@ TEST_F(PictureOps, ADissolvingBackgroundReachesItsPictureAfter192Frames) {
          "frames:\n wait_frames 192\n stop\n"
          "one:\n wait_frames 1\n stop\n");
     run_at("start");
-    EXPECT_EQ(V.dissolve_speed, 2);
-    EXPECT_EQ(G.loaded_map, 0) << "the tile set holds the picture now";
-    EXPECT_EQ(Screen(B.tiles, B.tiles + 64000), test_picture(4));
+    EXPECT_EQ(map_view.dissolve_speed, 2);
+    EXPECT_EQ(globals.loaded_map, 0) << "the tile set holds the picture now";
+    EXPECT_EQ(Screen(buffers.tiles, buffers.tiles + 64000), test_picture(4));
     run_at("frames");
-    EXPECT_EQ(V.view_state, kViewDissolve);
+    EXPECT_EQ(map_view.view_state, kViewDissolve);
     EXPECT_EQ(scene_image(), test_picture(4));
     EXPECT_EQ(pixels_of(frames().back()), test_picture(4));
     run_at("one");
-    EXPECT_EQ(V.view_state, kViewStill);
+    EXPECT_EQ(map_view.view_state, kViewStill);
     EXPECT_EQ(scene_image(), test_picture(4));
 }
 
 TEST_F(PictureOps, TheMapItselfCanBeTheDissolveTarget) {
     const Screen map = scene_image();
     run("start:\n set_view 1, 5, 0\n set_view 2, -1, 3\n stop\n");
-    EXPECT_EQ(Screen(B.tiles, B.tiles + 64000), map);
+    EXPECT_EQ(Screen(buffers.tiles, buffers.tiles + 64000), map);
     EXPECT_EQ(scene_image(), test_picture(5)) << "the picture dissolves from where it is";
-    EXPECT_EQ(V.dissolve_speed, 3);
-    EXPECT_EQ(G.loaded_map, 0);
+    EXPECT_EQ(map_view.dissolve_speed, 3);
+    EXPECT_EQ(globals.loaded_map, 0);
     run("start:\n wait_frames 300\n stop\n");
-    EXPECT_EQ(V.view_state, kViewStill);
+    EXPECT_EQ(map_view.view_state, kViewStill);
     EXPECT_EQ(scene_image(), map);
 }
 
@@ -102,7 +102,7 @@ TEST_F(PictureOps, AnAnimationStopsAtItsEmptyFrameWhateverTheLastFrameAsked) {
     const Screen scene = scene_image();
     long t0 = ticks();
     run("start:\n load_animation 0\n play_animation 0, 50, 10\n stop\n");
-    EXPECT_EQ(G.reload_flags & 16, 16) << "the scene is drawn again after this frame";
+    EXPECT_EQ(globals.reload_flags & 16, 16) << "the scene is drawn again after this frame";
     EXPECT_EQ(pictures(), (std::vector<Screen>{test_picture(4), test_picture(5), test_picture(6)}));
     EXPECT_GE(ticks() - t0, 30 - 10);
     EXPECT_LE(ticks() - t0, 30 + 1);
@@ -134,7 +134,7 @@ TEST_F(PictureOps, AnAnimationFadesInAfterItsFirstFrame) {
     ASSERT_EQ(shown.size(), 1u + 58u + 2u);
     EXPECT_EQ(palette_of(shown[0]), std::vector<uint8_t>(768, 0)) << "the first frame, still faded out";
     EXPECT_EQ(palette_of(shown.back()), palette(current_palette()));
-    EXPECT_FALSE(G.screen_faded);
+    EXPECT_FALSE(globals.screen_faded);
 }
 
 // 164: pictures p and p + 1 as one tall picture, 200 frames from its lower
@@ -161,9 +161,9 @@ TEST_F(PictureOps, AScrollingPictureRisesToItsTopWithItsSprite) {
                                      uint8_t(250 + k % 3)));
     EXPECT_TRUE(pictures() == expect);
     EXPECT_EQ(screen(), with_corner(test_picture(2), 250 + 199 % 3)) << "the top";
-    EXPECT_FALSE(G.screen_faded);
-    EXPECT_EQ(G.reload_flags & 2, 2) << "the scene music starts again";
-    EXPECT_EQ(G.loaded_map, 0) << "the map is read again";
+    EXPECT_FALSE(globals.screen_faded);
+    EXPECT_EQ(globals.reload_flags & 2, 2) << "the scene music starts again";
+    EXPECT_EQ(globals.loaded_map, 0) << "the map is read again";
 }
 
 TEST_F(PictureOps, APictureWithAnAnimationDissolvesInWithItsSprite) {
@@ -174,13 +174,13 @@ TEST_F(PictureOps, APictureWithAnAnimationDissolvesInWithItsSprite) {
     EXPECT_GE(ticks() - t0, 100 * 10 - 10);
     EXPECT_EQ(shown.back(), with_corner(test_picture(5), 250 + 99 % 3));
     EXPECT_NE(shown[10], with_corner(test_picture(5), 250 + 10 % 3)) << "still dissolving";
-    EXPECT_EQ(V.view_state, kViewStill);
-    EXPECT_EQ(G.loaded_map, 0);
+    EXPECT_EQ(map_view.view_state, kViewStill);
+    EXPECT_EQ(globals.loaded_map, 0);
 }
 
 TEST_F(PictureOps, CaptureScreenKeepsTheScreenAsTheScenePicture) {
     Screen p = test_picture(7);
-    eng::popscr(p.data());
+    zel::abi::popscr(p.data());
     run("start:\n capture_screen\n stop\n");
     EXPECT_EQ(scene_image(), p);
 }
@@ -217,7 +217,7 @@ TEST_F(PictureOps, TheShakeMovesEveryOtherFrameByItsFallingAmplitude) {
         auto expected = distinct(expect, before);
         ASSERT_EQ(shown.size(), expected.size());
         for (size_t i = 0; i < shown.size(); i++) ASSERT_TRUE(shown[i] == expected[i]) << "frame " << i;
-        EXPECT_EQ(V.shake_timer, 0);
+        EXPECT_EQ(map_view.shake_timer, 0);
     }
 }
 
@@ -225,7 +225,7 @@ TEST_F(PictureOps, TheWaveIsSetForTheFramesToCome) {
     run("start:\n set_view 1, 3, 0\n stop\n");
     const Screen still = world_frame();
     run("start:\n set_wave 20, 1\n wait_frames 1\n stop\n");
-    EXPECT_EQ(G.wave_level, 21);
+    EXPECT_EQ(globals.wave_level, 21);
     EXPECT_NE(pixels_of(frames().back()), still);
 }
 
@@ -235,9 +235,9 @@ TEST_F(PictureOps, TheCutSceneRunsItsFourHundredFramesWithWhateverItFinds) {
     long t0 = ticks();
     run("start:\n cutscene\n stop\n");
     EXPECT_GE(ticks() - t0, 400 * 5 - 5) << "400 frames of 5 ticks";
-    EXPECT_FALSE(G.screen_faded);
-    EXPECT_EQ(G.reload_flags & 2, 2);
-    EXPECT_EQ(G.loaded_map, 0);
+    EXPECT_FALSE(globals.screen_faded);
+    EXPECT_EQ(globals.reload_flags & 2, 2);
+    EXPECT_EQ(globals.loaded_map, 0);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "show_fixture.h"
 
-using namespace zg;
+using namespace zel::game;
 using Commands = std::vector<std::string>;
 
 namespace {
@@ -22,7 +22,7 @@ protected:
 TEST_F(SoundOps, SceneMusicPlaysOnceUnlessItIsAlreadyTheSceneMusicAndZeroAlwaysStops) {
     run("start:\n play_music 5, 0\n stop\n");
     EXPECT_EQ(commands(), (Commands{open_of(5), "play midi"}));
-    EXPECT_EQ(G.scene_music, 5);
+    EXPECT_EQ(globals.scene_music, 5);
     EXPECT_TRUE(music.midi_loop) << "once 0: the piece repeats";
 
     run("start:\n play_music 5, 1\n stop\n");
@@ -38,7 +38,7 @@ TEST_F(SoundOps, SceneMusicPlaysOnceUnlessItIsAlreadyTheSceneMusicAndZeroAlwaysS
 
     run("start:\n play_music 0, 0\n stop\n");
     EXPECT_EQ(commands(), (Commands{"stop midi", "close midi"}));
-    EXPECT_EQ(G.scene_music, 0);
+    EXPECT_EQ(globals.scene_music, 0);
     run("start:\n play_music 12, 0\n play_music 0, 0\n play_music 0, 0\n stop\n");
     EXPECT_EQ(commands(), (Commands{open_of(12), "play midi", "stop midi", "close midi"}))
         << "0 stops whatever plays, and is never the music already playing";
@@ -48,11 +48,11 @@ TEST_F(SoundOps, StopMusicKeepsTheCdTrackWhenAsked) {
     run("start:\n play_cd 3, 5, 0\n stop\n");
     EXPECT_EQ(commands(), (Commands{"play cdtrack from 3 to 4"}));
     EXPECT_TRUE(music.cd_loop) << "once 0: the track repeats";
-    G.scene_music = 5;
+    globals.scene_music = 5;
     run("start:\n stop_music 0, 1\n stop\n");
     EXPECT_EQ(commands(), Commands{});
     EXPECT_TRUE(music.cd_playing);
-    EXPECT_EQ(G.scene_music, 0);
+    EXPECT_EQ(globals.scene_music, 0);
     run("start:\n stop_music 0, 0\n stop\n");
     EXPECT_EQ(commands(), (Commands{"stop cdtrack"}));
 
@@ -61,23 +61,23 @@ TEST_F(SoundOps, StopMusicKeepsTheCdTrackWhenAsked) {
                                     "stop cdtrack"}));
     EXPECT_FALSE(music.cd_playing || music.midi_open);
 
-    G.in_battle = true;
-    G.scene_music = 7;
+    globals.in_battle = true;
+    globals.scene_music = 7;
     run("start:\n stop_music 0, 0\n stop\n");
-    EXPECT_EQ(G.scene_music, 7) << "a battle keeps the scene music to come back to";
+    EXPECT_EQ(globals.scene_music, 7) << "a battle keeps the scene music to come back to";
 }
 
 TEST_F(SoundOps, WithoutSoundNothingIsSent) {
-    G.sound_available = G.effects_available = G.music_on = G.effects_on = false;
+    globals.sound_available = globals.effects_available = globals.music_on = globals.effects_on = false;
     run("start:\n play_music 5, 0\n play_cd 3, 5, 0\n play_sound 1\n stop_music 0, 0\n stop\n");
     EXPECT_EQ(commands(), Commands{});
-    EXPECT_EQ(G.scene_music, 0);
+    EXPECT_EQ(globals.scene_music, 0);
 }
 
 TEST_F(SoundOps, BattleMusicAndFieldAreOnlyRemembered) {
     run("start:\n set_battle_music 12\n set_battle_field 3\n stop\n");
-    EXPECT_EQ(G.battle_music, 12);
-    EXPECT_EQ(G.battle_field, 3);
+    EXPECT_EQ(globals.battle_music, 12);
+    EXPECT_EQ(globals.battle_field, 3);
     EXPECT_EQ(commands(), Commands{});
 }
 
@@ -112,11 +112,11 @@ TEST_F(GeneralOps, DelayWaitsTenthsOfASecondAndWaitKeyAKey) {
 
     std::string path = (dir_ / "keys.txt").string();
     std::ofstream(path) << "+40 tap Return\n";
-    ASSERT_EQ(eng::zel_host_keys(path.c_str()), 0);
+    ASSERT_EQ(zel::abi::zel_host_keys(path.c_str()), 0);
     t0 = ticks();
     run("start:\n wait_key\n stop\n");
     EXPECT_GE(ticks() - t0, 39);
-    EXPECT_EQ(G.last_key, 2);
+    EXPECT_EQ(globals.last_key, 2);
 }
 
 }  // namespace

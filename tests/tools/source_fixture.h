@@ -50,27 +50,27 @@ inline Bytes le16(std::initializer_list<int> words) {
 }
 
 inline Bytes sprite_bytes(int w, int h, uint8_t colour) {
-    ztool::IndexedImage img{w, h, Bytes(size_t(w * h), colour)};
+    zel::tools::IndexedImage img{w, h, Bytes(size_t(w * h), colour)};
     img.pixels[0] = 255;
     Bytes out;
     std::string error;
-    EXPECT_TRUE(ztool::encode_sprite(img, out, error)) << error;
+    EXPECT_TRUE(zel::tools::encode_sprite(img, out, error)) << error;
     return out;
 }
 
 inline Bytes sprite_set(std::vector<Bytes> sprites) {
     Bytes out;
     std::string error;
-    EXPECT_TRUE(ztool::build_sprite_set(sprites, out, error)) << error;
+    EXPECT_TRUE(zel::tools::build_sprite_set(sprites, out, error)) << error;
     return out;
 }
 
-inline Bytes compressed(const Bytes& b) { return ztool::compress_block(b.data(), b.size()); }
+inline Bytes compressed(const Bytes& b) { return zel::tools::compress_block(b.data(), b.size()); }
 
 // An indexed PNG of w x h pixels of one colour, or of noise when `noise`.
 inline void put_png(const fs::path& path, int w, int h, uint8_t colour, bool noise = false) {
     fs::create_directories(path.parent_path());
-    ztool::IndexedImage img{w, h, Bytes(size_t(w * h), colour)};
+    zel::tools::IndexedImage img{w, h, Bytes(size_t(w * h), colour)};
     uint32_t x = 12345;
     if (noise)
         for (auto& p : img.pixels) {
@@ -78,7 +78,7 @@ inline void put_png(const fs::path& path, int w, int h, uint8_t colour, bool noi
             p = uint8_t((x >> 16) % 255);
         }
     std::string error;
-    EXPECT_TRUE(ztool::write_indexed_png(path.string(), img, ztool::default_palette(), error)) << error;
+    EXPECT_TRUE(zel::tools::write_indexed_png(path.string(), img, zel::tools::default_palette(), error)) << error;
 }
 
 // Builds; with expect_ok every error fails the test. Returns the errors,
@@ -86,9 +86,9 @@ inline void put_png(const fs::path& path, int w, int h, uint8_t colour, bool noi
 inline std::vector<std::string> build(const fs::path& src, const fs::path& out, bool expect_ok = true,
                                       std::vector<std::string>* warnings = nullptr) {
     std::vector<std::string> errors;
-    ztool::GameBuildOptions options;
+    zel::tools::GameBuildOptions options;
     options.warnings = warnings;
-    bool ok = ztool::build_game(src.string(), out.string(), options, errors);
+    bool ok = zel::tools::build_game(src.string(), out.string(), options, errors);
     EXPECT_EQ(ok, expect_ok);
     if (expect_ok)
         for (const auto& e : errors) ADD_FAILURE() << e;

@@ -57,13 +57,13 @@ std::vector<uint8_t> image_like(size_t n, uint32_t seed) {
 
 void expect_round_trip(const std::vector<uint8_t>& data, const char* what) {
     SCOPED_TRACE(what);
-    ztool::BlockPackStats st;
-    auto block = ztool::compress_block(data.data(), data.size(), &st);
+    zel::tools::BlockPackStats st;
+    auto block = zel::tools::compress_block(data.data(), data.size(), &st);
     ASSERT_GE(block.size(), 4u);
-    EXPECT_EQ(zc::rd32(block.data()), uint32_t(data.size()));
+    EXPECT_EQ(zel::common::rd32(block.data()), uint32_t(data.size()));
     // Room to spare: the end marker, not the capacity, must stop it.
     std::vector<uint8_t> out(data.size() + 200);
-    int32_t n = zcore::unpak_block(block.data(), block.size(), out.data(), out.size());
+    int32_t n = zel::core::unpak_block(block.data(), block.size(), out.data(), out.size());
     ASSERT_EQ(size_t(n), data.size());
     out.resize(size_t(n));
     EXPECT_TRUE(out == data);
@@ -122,10 +122,10 @@ TEST(BlockPack, UsesTheWholeWindowAndNoMore) {
         auto r = random_bytes(period, uint32_t(period));
         std::vector<uint8_t> v = r;
         v.insert(v.end(), r.begin(), r.end());
-        ztool::BlockPackStats st;
-        auto block = ztool::compress_block(v.data(), v.size(), &st);
+        zel::tools::BlockPackStats st;
+        auto block = zel::tools::compress_block(v.data(), v.size(), &st);
         std::vector<uint8_t> out(v.size());
-        int32_t n = zcore::unpak_block(block.data(), block.size(), out.data(), out.size());
+        int32_t n = zel::core::unpak_block(block.data(), block.size(), out.data(), out.size());
         ASSERT_EQ(size_t(n), v.size()) << "period " << period;
         EXPECT_TRUE(out == v) << "period " << period;
         if (period <= 4095)
@@ -149,10 +149,10 @@ TEST(BlockPack, SmallerThanGreedyOnTextAndProgram) {
         ASSERT_GT(data.size(), 20000u);
         auto greedy = zclassic::encode_greedy(data.data(), data.size());
         std::vector<uint8_t> out(data.size());
-        ASSERT_EQ(size_t(zcore::unpak_block(greedy.data(), greedy.size(), out.data(), out.size())), data.size());
+        ASSERT_EQ(size_t(zel::core::unpak_block(greedy.data(), greedy.size(), out.data(), out.size())), data.size());
         EXPECT_TRUE(out == data);
         expect_round_trip(data, c.file);
-        auto ours = ztool::compress_block(data.data(), data.size());
+        auto ours = zel::tools::compress_block(data.data(), data.size());
         EXPECT_LT(double(ours.size()) / double(greedy.size()), c.max_ratio);
     }
 }
@@ -170,7 +170,7 @@ TEST(BlockPack, BlocksAreSmall) {
         {"random", random_bytes(64000, 11), 1.02},
     };
     for (const auto& c : cases) {
-        auto block = ztool::compress_block(c.data.data(), c.data.size());
+        auto block = zel::tools::compress_block(c.data.data(), c.data.size());
         double ratio = double(block.size()) / double(c.data.size());
         EXPECT_LT(ratio, c.max_ratio) << c.name;
     }

@@ -16,8 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ztool::IndexedImage;
-using ztool::Palette;
+using zel::tools::IndexedImage;
+using zel::tools::Palette;
 
 const fs::path kDemo = fs::path(ZEL_SOURCE_DIR) / "demo";
 
@@ -31,7 +31,7 @@ std::string read_text(const fs::path& p) {
 IndexedImage read_png(const fs::path& p, Palette* palette = nullptr) {
     IndexedImage img;
     std::string error;
-    EXPECT_TRUE(ztool::read_indexed_png(p.string(), img, palette, error)) << error;
+    EXPECT_TRUE(zel::tools::read_indexed_png(p.string(), img, palette, error)) << error;
     return img;
 }
 
@@ -59,11 +59,11 @@ size_t encoded_set_size(const std::vector<IndexedImage>& frames) {
     std::string error;
     for (const IndexedImage& f : frames) {
         std::vector<uint8_t> bytes;
-        EXPECT_TRUE(ztool::encode_sprite(f, bytes, error)) << error;
+        EXPECT_TRUE(zel::tools::encode_sprite(f, bytes, error)) << error;
         sprites.push_back(bytes);
     }
     std::vector<uint8_t> set;
-    EXPECT_TRUE(ztool::build_sprite_set(sprites, set, error)) << error;
+    EXPECT_TRUE(zel::tools::build_sprite_set(sprites, set, error)) << error;
     return set.size();
 }
 
@@ -72,7 +72,7 @@ double luma(const uint8_t* rgb) { return 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114
 Palette load_gpl(const std::string& name) {
     Palette p;
     std::string error;
-    EXPECT_TRUE(ztool::parse_gpl(read_text(kDemo / "palettes" / name), p, error)) << name << ": " << error;
+    EXPECT_TRUE(zel::tools::parse_gpl(read_text(kDemo / "palettes" / name), p, error)) << name << ": " << error;
     return p;
 }
 

@@ -22,17 +22,17 @@ std::string repeat(const std::string& s, int n) {
     return out;
 }
 
-std::string all_problems(const std::vector<ztool::GameProblem>& problems) {
+std::string all_problems(const std::vector<zel::tools::GameProblem>& problems) {
     std::string all;
     for (const auto& p : problems) all += std::string(p.error ? "error: " : "warning: ") + p.where() + ": " + p.text + "\n";
     return all;
 }
 
 // A game folder from archives given entry by entry.
-ztool::GameFolder folder_of(const std::map<std::string, std::vector<Bytes>>& archives) {
-    ztool::GameFolder f;
+zel::tools::GameFolder folder_of(const std::map<std::string, std::vector<Bytes>>& archives) {
+    zel::tools::GameFolder f;
     for (const auto& [name, entries] : archives) {
-        Bytes b = zc::mkf_build(entries);
+        Bytes b = zel::common::mkf_build(entries);
         f.files[name].assign(b.begin(), b.end());
     }
     return f;
@@ -181,7 +181,7 @@ TEST(GameCheck, TablesAndEntriesPastTheirBuffers) {
     std::vector<Bytes> fbp = {Bytes(64125, 0)};
     auto f = folder_of({{"SSS.MKF", sss}, {"DATA.MKF", data}, {"FBP.MKF", fbp}, {"BALL.MKF", {Bytes(316000, 0)}},
                         {"MAP.MKF", {compressed(Bytes(70000, 3))}}});
-    std::string all = all_problems(ztool::check_game(f));
+    std::string all = all_problems(zel::tools::check_game(f));
     for (const char* expect : {
              "error: SSS.MKF entry 0, scene object 5345: the scene object store holds 171,009 bytes (5,344 records); "
              "this one takes 172,800 (1,791 bytes too many)",
@@ -205,7 +205,7 @@ TEST(GameArchives, TheLoadersArchivesHoldTheEntriesItReads) {
     build(t.dir / "src", t.dir / "out");
     for (auto [file, entries] : {std::pair<const char*, size_t>{"SSS.MKF", 5}, {"DATA.MKF", 15}}) {
         std::string bytes = get(t.dir / "out" / file);
-        zc::MkfView v{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+        zel::common::MkfView v{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
         EXPECT_EQ(v.count(), entries) << file;
     }
     EXPECT_EQ(zeltool("check " + (t.dir / "out").string()).status, 0);
@@ -219,7 +219,7 @@ TEST(GameArchives, TheLoadersArchivesHoldTheEntriesItReads) {
 
     // A folder of another making is reported.
     auto f = folder_of({{"SSS.MKF", std::vector<Bytes>(5)}, {"DATA.MKF", std::vector<Bytes>(13)}});
-    std::string all = all_problems(ztool::check_game(f));
+    std::string all = all_problems(zel::tools::check_game(f));
     EXPECT_NE(all.find("error: DATA.MKF: has 13 entries; the loader reads entries 0 to 14 (the first 16 offsets)"),
               std::string::npos)
         << all;
@@ -234,11 +234,11 @@ TEST(GameArchives, EveryAnimationEndsWithAnEmptyFrame) {
     put(s / "animations/000/001.delta", Bytes{7, 1, 2, 3, 4, 0});
     build(s, t.dir / "out");
     std::string rng = get(t.dir / "out/RNG.MKF");
-    zc::MkfView outer{reinterpret_cast<const uint8_t*>(rng.data()), rng.size()};
+    zel::common::MkfView outer{reinterpret_cast<const uint8_t*>(rng.data()), rng.size()};
     const uint8_t* p;
     size_t len;
     ASSERT_TRUE(outer.entry(0, p, len));
-    zc::MkfView inner{p, len};
+    zel::common::MkfView inner{p, len};
     ASSERT_EQ(inner.count(), 3u);
     const uint8_t* f;
     size_t flen;
@@ -246,7 +246,7 @@ TEST(GameArchives, EveryAnimationEndsWithAnEmptyFrame) {
     EXPECT_EQ(flen, 0u);
 
     std::vector<std::string> notes;
-    ASSERT_TRUE(ztool::dump_game((t.dir / "out").string(), (t.dir / "dump").string(), {}, notes));
+    ASSERT_TRUE(zel::tools::dump_game((t.dir / "out").string(), (t.dir / "dump").string(), {}, notes));
     EXPECT_EQ(get(t.dir / "dump/animations/000/001.delta"), get(s / "animations/000/001.delta"));
     EXPECT_FALSE(fs::exists(t.dir / "dump/animations/000/002.delta"));
     EXPECT_FALSE(fs::exists(t.dir / "dump/.originals/RNG.MKF/000.bin"));
@@ -254,10 +254,10 @@ TEST(GameArchives, EveryAnimationEndsWithAnEmptyFrame) {
     EXPECT_EQ(get(t.dir / "again/RNG.MKF"), rng);
 
     // Without the empty frame the game plays on into the data.
-    Bytes block = zc::mkf_build({{7, 0, 0, 0, 1, 2, 3}});
+    Bytes block = zel::common::mkf_build({{7, 0, 0, 0, 1, 2, 3}});
     auto folder = folder_of({{"SSS.MKF", std::vector<Bytes>(5)}, {"DATA.MKF", std::vector<Bytes>(15)},
-                             {"RNG.MKF", {Bytes{}, zc::mkf_build({Bytes{}}), block}}});
-    std::string all = all_problems(ztool::check_game(folder));
+                             {"RNG.MKF", {Bytes{}, zel::common::mkf_build({Bytes{}}), block}}});
+    std::string all = all_problems(zel::tools::check_game(folder));
     EXPECT_NE(all.find("error: RNG.MKF entry 2: does not end with an empty frame"), std::string::npos) << all;
     EXPECT_EQ(all.find("RNG.MKF entry 1"), std::string::npos) << all;
 }
@@ -290,14 +290,14 @@ TEST(GameReferences, SourcesNamingWhatIsNotBuiltAreWarnedAboutAtTheirLine) {
 
     // The magic slots come out sorted, the empty ones last.
     std::string data = get(t.dir / "out/DATA.MKF");
-    zc::MkfView d{reinterpret_cast<const uint8_t*>(data.data()), data.size()};
+    zel::common::MkfView d{reinterpret_cast<const uint8_t*>(data.data()), data.size()};
     const uint8_t* p;
     size_t len;
     ASSERT_TRUE(d.entry(3, p, len));
     ASSERT_GE(len, 150u);
-    EXPECT_EQ(zc::rd16(p + 64), 12);
-    EXPECT_EQ(zc::rd16(p + 66), 33);
-    for (int a = 34; a <= 63; a++) EXPECT_EQ(zc::rd16(p + 2 * a), 0) << a;
+    EXPECT_EQ(zel::common::rd16(p + 64), 12);
+    EXPECT_EQ(zel::common::rd16(p + 66), 33);
+    for (int a = 34; a <= 63; a++) EXPECT_EQ(zel::common::rd16(p + 2 * a), 0) << a;
 }
 
 // Where the game would read outside an entry, the build refuses.
@@ -313,11 +313,11 @@ TEST(GameReferences, AMissingItemPictureOrATileBeyondItsSetIsRefused) {
     // A map whose cell shows tile 5 of a three-tile set, from a dump.
     fs::path g = t.dir / "game";
     Bytes map(65536, 0);
-    zc::wr16(&map[512 * 3 + 8 * 2 + 4], 5);  // cell (2, 3, 1), lower tile 5
-    put(g / "SSS.MKF", zc::mkf_build({{}, le16({1, 0, 0, 0}), {}, {}, {}}));
-    put(g / "DATA.MKF", zc::mkf_build(std::vector<Bytes>(15)));
-    put(g / "MAP.MKF", zc::mkf_build({{}, compressed(map)}));
-    put(g / "GOP.MKF", zc::mkf_build({{}, sprite_set({sprite_bytes(32, 15, 0x40), sprite_bytes(32, 15, 0x41),
+    zel::common::wr16(&map[512 * 3 + 8 * 2 + 4], 5);  // cell (2, 3, 1), lower tile 5
+    put(g / "SSS.MKF", zel::common::mkf_build({{}, le16({1, 0, 0, 0}), {}, {}, {}}));
+    put(g / "DATA.MKF", zel::common::mkf_build(std::vector<Bytes>(15)));
+    put(g / "MAP.MKF", zel::common::mkf_build({{}, compressed(map)}));
+    put(g / "GOP.MKF", zel::common::mkf_build({{}, sprite_set({sprite_bytes(32, 15, 0x40), sprite_bytes(32, 15, 0x41),
                                                       sprite_bytes(32, 15, 0x42)})}));
     ToolRun r = zeltool("check " + g.string());
     EXPECT_EQ(r.status, 1) << r.out;
@@ -326,7 +326,7 @@ TEST(GameReferences, AMissingItemPictureOrATileBeyondItsSetIsRefused) {
               std::string::npos)
         << r.out;
     std::vector<std::string> notes;
-    ASSERT_TRUE(ztool::dump_game(g.string(), (t.dir / "dump").string(), {}, notes));
+    ASSERT_TRUE(zel::tools::dump_game(g.string(), (t.dir / "dump").string(), {}, notes));
     errors = build(t.dir / "dump", t.dir / "out2", false);
     EXPECT_NE(joined(errors).find("maps/001.tmx: 1 cell shows a tile beyond the 3 tiles"), std::string::npos)
         << joined(errors);
@@ -342,14 +342,14 @@ TEST(GameReferences, DanglingReferencesOfAFolderAreReported) {
     Bytes offsets = {0, 0, 0, 0, 2, 0, 0, 0};
     Bytes scripts = le16({0, 0, 0, 0, 31, 1, 1, 0, 118, 4, 0, 0, 67, 5, 0, 0, 71, 7, 0, 0, -1, 3, 0, 0, 67, 5, 0, 0});
     Bytes map(65536, 0);
-    zc::wr16(&map[0], 0x1003);  // tile 259
+    zel::common::wr16(&map[0], 0x1003);  // tile 259
     auto f = folder_of({{"SSS.MKF", {store, scenes, objects, offsets, scripts}},
                         {"DATA.MKF", std::vector<Bytes>(15)},
                         {"MAP.MKF", {{}, compressed(map)}},
                         {"GOP.MKF", {{}, sprite_set({sprite_bytes(32, 15, 0x40)})}},
                         {"BALL.MKF", {{}, sprite_bytes(8, 8, 0x30)}}});
     f.files["M.MSG"] = "hi";
-    std::string all = all_problems(ztool::check_game(f));
+    std::string all = all_problems(zel::tools::check_game(f));
     for (const char* expect : {
              "error: MAP.MKF entry 1: 1 cell shows a tile beyond the 1 tile of tile set 1",
              "warning: SSS.MKF entry 1, scene 2: map 2 is not built (MAP.MKF entry 2)",
@@ -364,7 +364,7 @@ TEST(GameReferences, DanglingReferencesOfAFolderAreReported) {
         EXPECT_NE(all.find(expect), std::string::npos) << expect << "\n" << all;
     // With the music file there, music 5 is found whatever its case.
     f.files["Musics/005.mid"] = "MThd";
-    all = all_problems(ztool::check_game(f));
+    all = all_problems(zel::tools::check_game(f));
     EXPECT_EQ(all.find("music 5"), std::string::npos) << all;
 }
 
@@ -396,7 +396,7 @@ TEST(GameReferences, AnObjectThatCanShowAFrameItsSetLacksIsWarnedAbout) {
                         {"DATA.MKF", std::vector<Bytes>(15)},
                         {"MGO.MKF", {{}, compressed(sprite_set({sprite_bytes(4, 4, 0x40), sprite_bytes(4, 4, 0x41)})),
                                      compressed(sprite_set(twelve))}}});
-    std::string all = all_problems(ztool::check_game(f));
+    std::string all = all_problems(zel::tools::check_game(f));
     for (size_t i = 0; i < std::size(objects); i++) {
         std::string name = "scene object " + std::to_string(i + 1) + ":";
         if (*objects[i].warning) {
@@ -432,7 +432,7 @@ TEST(GameReferences, AMapWithoutItsTileSetIsAnError) {
                         {"MAP.MKF", {{}, compressed(map)}},
                         {"PAT.MKF", {Bytes(768, 1)}},
                         {"sounds.mkf", {{}, Bytes{'R', 'I', 'F', 'F', 1, 2}}}});
-    std::string all = all_problems(ztool::check_game(f));
+    std::string all = all_problems(zel::tools::check_game(f));
     for (const char* expect : {
              "error: SSS.MKF entry 1, scene 1: tile set 1 is not built (GOP.MKF entry 1), so the tiles of map 1 "
              "would be read from outside it",
@@ -446,15 +446,15 @@ TEST(GameReferences, AMapWithoutItsTileSetIsAnError) {
 // 65,536-byte map buffer), each sprite once.
 TEST(GameLimits, ATeamsEnemySpritesShareTheEnemyPool) {
     Bytes objects(14 * 3, 0);
-    zc::wr16(&objects[14 * 1], 0);  // object 1: enemy 0
-    zc::wr16(&objects[14 * 2], 1);  // object 2: enemy 1
+    zel::common::wr16(&objects[14 * 1], 0);  // object 1: enemy 0
+    zel::common::wr16(&objects[14 * 2], 1);  // object 2: enemy 1
     std::vector<Bytes> data(15);
     data[1] = Bytes(70 * 2, 0);
     data[2] = le16({1, 1, 2, -1, -1, 1, 1, 1, 1, 1});  // team 0 with both, team 1 with one twice
     auto f = folder_of({{"SSS.MKF", {{}, {}, objects, {}, le16({0, 0, 0, 0, 7, 0, 0, 0})}},
                         {"DATA.MKF", data},
                         {"ABC.MKF", {compressed(Bytes(40000, 1)), compressed(Bytes(40000, 2))}}});
-    std::string all = all_problems(ztool::check_game(f));
+    std::string all = all_problems(zel::tools::check_game(f));
     EXPECT_NE(all.find("error: DATA.MKF entry 2, team 0: its enemies' sprites take 80,000 bytes; the enemy sprite pool "
                        "holds 65,536 (14,464 too many)"),
               std::string::npos)
@@ -467,7 +467,7 @@ TEST(GameLimits, ATeamsEnemySpritesShareTheEnemyPool) {
 // or hidden behind another searched object on one side is warned about.
 TEST(GameCheck, ASearchedObjectIsFoundFromEverySideThePartyReaches) {
     Bytes map(65536, 0);
-    auto wall = [&](int x, int y, int h) { zc::wr16(&map[512 * y + 8 * x + 4 * h], 0x2000); };
+    auto wall = [&](int x, int y, int h) { zel::common::wr16(&map[512 * y + 8 * x + 4 * h], 0x2000); };
     // Object 6 at the centre of cell (20, 40, 0) is walled in on all four
     // sides: the cells a step away diagonally.
     wall(19, 40, 1), wall(20, 40, 1), wall(19, 39, 1), wall(20, 39, 1);
@@ -498,7 +498,7 @@ TEST(GameCheck, ASearchedObjectIsFoundFromEverySideThePartyReaches) {
                         {"DATA.MKF", std::vector<Bytes>(15)},
                         {"MAP.MKF", {{}, compressed(map)}},
                         {"GOP.MKF", {{}, sprite_set({sprite_bytes(32, 15, 0x40)})}}});
-    std::string all = all_problems(ztool::check_game(f));
+    std::string all = all_problems(zel::tools::check_game(f));
     for (size_t i = 0; i < std::size(objects); i++) {
         std::string name = "scene object " + std::to_string(i + 1) + ":";
         if (*objects[i].warning)

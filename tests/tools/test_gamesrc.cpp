@@ -58,7 +58,7 @@ void write_foreign_game(const fs::path& g) {
     for (uint32_t o : off)
         for (int k = 0; k < 4; k++) offsets.push_back(uint8_t(o >> (8 * k)));
     offsets.resize(offsets.size() + 12, 0);  // padding after the last offset
-    put(g / "SSS.MKF", zc::mkf_build({store, scenes, objects, offsets, scripts, Bytes{1, 2, 3}}));
+    put(g / "SSS.MKF", zel::common::mkf_build({store, scenes, objects, offsets, scripts, Bytes{1, 2, 3}}));
     put(g / "M.MSG", msg);
 
     std::vector<Bytes> data(16);
@@ -75,7 +75,7 @@ void write_foreign_game(const fs::path& g) {
     data[12] = sprite_set({sprite_bytes(4, 4, 0x10)});
     data[13] = random_bytes(rng, 100);
     data[14] = random_bytes(rng, 1024);
-    put(g / "DATA.MKF", zc::mkf_build(data));
+    put(g / "DATA.MKF", zel::common::mkf_build(data));
 
     std::string words;
     for (int i = 0; i < 565; i++) {
@@ -87,36 +87,36 @@ void write_foreign_game(const fs::path& g) {
 
     Bytes pal(1536);
     for (size_t i = 0; i < pal.size(); i++) pal[i] = uint8_t(i % 70);  // some above 63
-    put(g / "PAT.MKF", zc::mkf_build({pal}));
+    put(g / "PAT.MKF", zel::common::mkf_build({pal}));
     Bytes picture(64000);
     for (size_t i = 0; i < picture.size(); i++) picture[i] = uint8_t((i / 320 + i % 320) / 4);
     Bytes broken = compressed(picture);
     broken.resize(broken.size() / 2);
-    zc::wr32(broken.data(), 70000);
-    put(g / "FBP.MKF", zc::mkf_build({compressed(picture), {}, broken}));
+    zel::common::wr32(broken.data(), 70000);
+    put(g / "FBP.MKF", zel::common::mkf_build({compressed(picture), {}, broken}));
     put(g / "MGO.MKF",
-        zc::mkf_build({{}, compressed(sprite_set({sprite_bytes(20, 30, 0x33), sprite_bytes(20, 31, 0x34)}))}));
+        zel::common::mkf_build({{}, compressed(sprite_set({sprite_bytes(20, 30, 0x33), sprite_bytes(20, 31, 0x34)}))}));
     // A portrait whose table has no end word: it still dumps as a picture.
     Bytes unended = {2, 0, 4, 0};
     for (const Bytes& s : {sprite_bytes(6, 2, 0x56), sprite_bytes(6, 2, 0x57)}) unended.insert(unended.end(), s.begin(), s.end());
     unended[2] = uint8_t(2 + sprite_bytes(6, 2, 0x56).size() / 2);
-    put(g / "RGM.MKF", zc::mkf_build({sprite_set({sprite_bytes(16, 16, 0x55)}), unended}));
-    put(g / "BALL.MKF", zc::mkf_build({sprite_bytes(12, 12, 0x66), Bytes{1, 0}}));
+    put(g / "RGM.MKF", zel::common::mkf_build({sprite_set({sprite_bytes(16, 16, 0x55)}), unended}));
+    put(g / "BALL.MKF", zel::common::mkf_build({sprite_bytes(12, 12, 0x66), Bytes{1, 0}}));
     Bytes delta = {6, 1, 2, 0};
-    put(g / "RNG.MKF", zc::mkf_build({zc::mkf_build({compressed(delta), compressed(Bytes{0})})}));
-    put(g / "sounds.mkf", zc::mkf_build({Bytes{'R', 'I', 'F', 'F', 1, 2}}));
+    put(g / "RNG.MKF", zel::common::mkf_build({zel::common::mkf_build({compressed(delta), compressed(Bytes{0})})}));
+    put(g / "sounds.mkf", zel::common::mkf_build({Bytes{'R', 'I', 'F', 'F', 1, 2}}));
     // An archive with a gap between two entries.
-    Bytes gappy = zc::mkf_build({Bytes{1, 2}, Bytes{3}});
-    zc::wr32(&gappy[4], 13);
+    Bytes gappy = zel::common::mkf_build({Bytes{1, 2}, Bytes{3}});
+    zel::common::wr32(&gappy[4], 13);
     gappy.push_back(4);
     put(g / "ABC.MKF", gappy);
     Bytes map(65536);
-    for (size_t i = 0; i < map.size(); i += 2) zc::wr16(&map[i], uint16_t((rng() & 0xE1FF) | ((rng() & 1) << 12)));
+    for (size_t i = 0; i < map.size(); i += 2) zel::common::wr16(&map[i], uint16_t((rng() & 0xE1FF) | ((rng() & 1) << 12)));
     // Tiles 0..2 of the three-tile set: lower tiles 0..2, upper fields 0..3.
-    for (size_t i = 0; i < map.size(); i += 4) zc::wr16(&map[i], (zc::rd16(&map[i]) & 0xEF00) | (rng() % 3));
-    for (size_t i = 2; i < map.size(); i += 4) zc::wr16(&map[i], zc::rd16(&map[i]) & 0xEF03);
-    put(g / "MAP.MKF", zc::mkf_build({{}, compressed(map)}));
-    put(g / "GOP.MKF", zc::mkf_build({{}, sprite_set({sprite_bytes(32, 16, 0x40), sprite_bytes(32, 40, 0x41),
+    for (size_t i = 0; i < map.size(); i += 4) zel::common::wr16(&map[i], (zel::common::rd16(&map[i]) & 0xEF00) | (rng() % 3));
+    for (size_t i = 2; i < map.size(); i += 4) zel::common::wr16(&map[i], zel::common::rd16(&map[i]) & 0xEF03);
+    put(g / "MAP.MKF", zel::common::mkf_build({{}, compressed(map)}));
+    put(g / "GOP.MKF", zel::common::mkf_build({{}, sprite_set({sprite_bytes(32, 16, 0x40), sprite_bytes(32, 40, 0x41),
                                                       sprite_bytes(32, 15, 0x42)})}));
     put(g / "MUSICS" / "004.MID", std::string("MThd"));
     put(g / "1.RPG", std::string("a saved game"));
@@ -139,7 +139,7 @@ TEST(GameSources, DumpOfAForeignFolderBuildsTheSameBytes) {
     Temp t;
     write_foreign_game(t.dir / "game");
     std::vector<std::string> notes;
-    ASSERT_TRUE(ztool::dump_game((t.dir / "game").string(), (t.dir / "src").string(), {}, notes));
+    ASSERT_TRUE(zel::tools::dump_game((t.dir / "game").string(), (t.dir / "src").string(), {}, notes));
     std::vector<std::string> warnings;
     build(t.dir / "src", t.dir / "out", true, &warnings);
     expect_same_files(t.dir / "game", t.dir / "out", {"1.RPG"});
@@ -176,7 +176,7 @@ TEST(GameSources, DumpOfAForeignFolderBuildsTheSameBytes) {
     EXPECT_FALSE(fs::exists(t.dir / "src" / "raw" / "WORD.DAT")) << all;
     // Building the dump of the build gives the same folder again.
     notes.clear();
-    ASSERT_TRUE(ztool::dump_game((t.dir / "out").string(), (t.dir / "src2").string(), {}, notes));
+    ASSERT_TRUE(zel::tools::dump_game((t.dir / "out").string(), (t.dir / "src2").string(), {}, notes));
     build(t.dir / "src2", t.dir / "out2");
     expect_same_files(t.dir / "out", t.dir / "out2");
 }
@@ -190,14 +190,14 @@ TEST(GameSources, TextsWithOddBytesEscapeAndReadBack) {
     };
     for (const char* codepage : {"GBK", "BIG5"}) {
         for (const std::string& bytes : cases) {
-            std::string line = ztool::gsrc::escape_text(codepage, bytes), back, why;
+            std::string line = zel::tools::gsrc::escape_text(codepage, bytes), back, why;
             for (char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << codepage << " " << line;
-            EXPECT_TRUE(ztool::gsrc::unescape_text(codepage, line, back, why)) << codepage << " " << line << ": " << why;
+            EXPECT_TRUE(zel::tools::gsrc::unescape_text(codepage, line, back, why)) << codepage << " " << line << ": " << why;
             EXPECT_EQ(back, bytes) << codepage << " " << line;
         }
     }
     // Characters stay readable.
-    std::string line = ztool::gsrc::escape_text("GBK", "\xC4\xE3\x80\x5C");
+    std::string line = zel::tools::gsrc::escape_text("GBK", "\xC4\xE3\x80\x5C");
     EXPECT_EQ(line.substr(0, 3), "\xE4\xBD\xA0") << line;
     EXPECT_EQ(line.substr(line.size() - 2), "\\\\") << line;
 }
@@ -206,22 +206,22 @@ TEST(GameSources, AnEditedPictureIsEncodedAgain) {
     Temp t;
     write_foreign_game(t.dir / "game");
     std::vector<std::string> notes;
-    ASSERT_TRUE(ztool::dump_game((t.dir / "game").string(), (t.dir / "src").string(), {}, notes));
+    ASSERT_TRUE(zel::tools::dump_game((t.dir / "game").string(), (t.dir / "src").string(), {}, notes));
     fs::path png = t.dir / "src" / "pictures" / "000.png";
-    ztool::IndexedImage img;
-    ztool::Palette pal;
+    zel::tools::IndexedImage img;
+    zel::tools::Palette pal;
     std::string error;
-    ASSERT_TRUE(ztool::read_indexed_png(png.string(), img, &pal, error)) << error;
+    ASSERT_TRUE(zel::tools::read_indexed_png(png.string(), img, &pal, error)) << error;
     img.pixels[5] = 0x77;
-    ASSERT_TRUE(ztool::write_indexed_png(png.string(), img, pal, error, false)) << error;
+    ASSERT_TRUE(zel::tools::write_indexed_png(png.string(), img, pal, error, false)) << error;
     build(t.dir / "src", t.dir / "out");
     std::string fbp = get(t.dir / "out" / "FBP.MKF");
-    zc::MkfView v{reinterpret_cast<const uint8_t*>(fbp.data()), fbp.size()};
+    zel::common::MkfView v{reinterpret_cast<const uint8_t*>(fbp.data()), fbp.size()};
     const uint8_t* p;
     size_t len;
     ASSERT_TRUE(v.entry(0, p, len));
     Bytes expanded(64000);
-    ASSERT_EQ(zcore::unpak_block(p, len, expanded.data(), expanded.size()), 64000);
+    ASSERT_EQ(zel::core::unpak_block(p, len, expanded.data(), expanded.size()), 64000);
     EXPECT_EQ(expanded, img.pixels);
 }
 
@@ -232,24 +232,24 @@ TEST(GameSources, AnimationsAreMadeFromScreens) {
     Temp t;
     put_png(t.dir / "src/animations/001/000.png", 320, 200, 0, true);
     put_png(t.dir / "src/animations/001/001.png", 320, 200, 7);
-    ztool::IndexedImage third{320, 200, Bytes(64000, 7)};
+    zel::tools::IndexedImage third{320, 200, Bytes(64000, 7)};
     for (int x = 100; x < 140; x++) third.pixels[size_t(50 * 320 + x)] = 9;
     std::string error;
-    ASSERT_TRUE(ztool::write_indexed_png((t.dir / "src/animations/001/002.png").string(), third,
-                                         ztool::default_palette(), error));
+    ASSERT_TRUE(zel::tools::write_indexed_png((t.dir / "src/animations/001/002.png").string(), third,
+                                         zel::tools::default_palette(), error));
     build(t.dir / "src", t.dir / "out");
 
     std::string rng = get(t.dir / "out" / "RNG.MKF");
-    zc::MkfView outer{reinterpret_cast<const uint8_t*>(rng.data()), rng.size()};
+    zel::common::MkfView outer{reinterpret_cast<const uint8_t*>(rng.data()), rng.size()};
     const uint8_t* p;
     size_t len;
     ASSERT_TRUE(outer.entry(1, p, len));
-    zc::MkfView frames{p, len};
+    zel::common::MkfView frames{p, len};
     ASSERT_EQ(frames.count(), 4u);
     std::vector<Bytes> screens;
     for (int f : {0, 1, 2}) {
-        ztool::IndexedImage img;
-        ASSERT_TRUE(ztool::read_indexed_png((t.dir / "src/animations/001" / ("00" + std::to_string(f) + ".png")).string(),
+        zel::tools::IndexedImage img;
+        ASSERT_TRUE(zel::tools::read_indexed_png((t.dir / "src/animations/001" / ("00" + std::to_string(f) + ".png")).string(),
                                             img, nullptr, error));
         screens.push_back(img.pixels);
     }
@@ -258,8 +258,8 @@ TEST(GameSources, AnimationsAreMadeFromScreens) {
         for (size_t f = 0; f < 3; f++) {
             ASSERT_TRUE(frames.entry(f, p, len));
             Bytes delta(1 << 20);
-            delta.resize(size_t(zcore::unpak_block(p, len, delta.data(), delta.size())));
-            zcore::apply_delta(screen.data(), delta.data(), delta.size());
+            delta.resize(size_t(zel::core::unpak_block(p, len, delta.data(), delta.size())));
+            zel::core::apply_delta(screen.data(), delta.data(), delta.size());
             ASSERT_EQ(screen, screens[f]) << "frame " << f << " over a screen of " << int(start);
         }
     }
@@ -324,8 +324,8 @@ TEST(GameSources, TablesUseNamesLabelsAndObjectFieldNames) {
     put_png(t.dir / "src/items/004.png", 8, 8, 0x31);
     build(t.dir / "src", t.dir / "out");
     std::string sss = get(t.dir / "out/SSS.MKF"), data = get(t.dir / "out/DATA.MKF");
-    zc::MkfView s{reinterpret_cast<const uint8_t*>(sss.data()), sss.size()};
-    zc::MkfView d{reinterpret_cast<const uint8_t*>(data.data()), data.size()};
+    zel::common::MkfView s{reinterpret_cast<const uint8_t*>(sss.data()), sss.size()};
+    zel::common::MkfView d{reinterpret_cast<const uint8_t*>(data.data()), data.size()};
     const uint8_t* p;
     size_t len;
     ASSERT_TRUE(s.entry(1, p, len));
@@ -336,8 +336,8 @@ TEST(GameSources, TablesUseNamesLabelsAndObjectFieldNames) {
     ASSERT_TRUE(d.entry(0, p, len));
     ASSERT_EQ(len, 378u);
     // Store 1, places 0 and 1: words 1 and 1 + 21.
-    EXPECT_EQ(zc::rd16(p + 2), 2);
-    EXPECT_EQ(zc::rd16(p + 2 * 22), 2);
+    EXPECT_EQ(zel::common::rd16(p + 2), 2);
+    EXPECT_EQ(zel::common::rd16(p + 2 * 22), 2);
     ASSERT_TRUE(d.entry(14, p, len));
     EXPECT_EQ(Bytes(p, p + len), le16({10, 20, 40}));
 }
@@ -351,7 +351,7 @@ TEST(GameSources, DumpWritesNothingOutsideItsFolder) {
     std::vector<std::string> before;
     for (auto& e : fs::directory_iterator(t.dir)) before.push_back(e.path().filename().string());
     std::vector<std::string> notes;
-    EXPECT_TRUE(ztool::dump_game((t.dir / "game").string(), (t.dir / "out" / "src").string(), {}, notes));
+    EXPECT_TRUE(zel::tools::dump_game((t.dir / "game").string(), (t.dir / "out" / "src").string(), {}, notes));
     std::vector<std::string> after;
     for (auto& e : fs::directory_iterator(t.dir)) after.push_back(e.path().filename().string());
     before.push_back("out");

@@ -23,8 +23,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ztool::IndexedImage;
-using ztool::Palette;
+using zel::tools::IndexedImage;
+using zel::tools::Palette;
 
 IndexedImage picture(int w, int h, uint32_t seed, int clear_percent) {
     std::mt19937 rng(seed);
@@ -59,7 +59,7 @@ TEST(SpriteCodec, SmallPictureEncodesToTheExpectedRuns) {
     IndexedImage img{3, 2, {1, 2, 255, 255, 255, 7}};
     std::vector<uint8_t> out;
     std::string error;
-    ASSERT_TRUE(ztool::encode_sprite(img, out, error)) << error;
+    ASSERT_TRUE(zel::tools::encode_sprite(img, out, error)) << error;
     EXPECT_EQ(out, (std::vector<uint8_t>{3, 0, 2, 0, 2, 1, 2, 0x81, 0x82, 1, 7}));
 }
 
@@ -75,18 +75,18 @@ TEST(SpriteCodec, RoundTripsAndTheEngineDrawsWhatWasEncoded) {
     for (const auto& img : cases) {
         std::vector<uint8_t> bytes;
         std::string error;
-        ASSERT_TRUE(ztool::encode_sprite(img, bytes, error)) << error;
+        ASSERT_TRUE(zel::tools::encode_sprite(img, bytes, error)) << error;
         IndexedImage back;
         size_t used = 0;
-        ASSERT_TRUE(ztool::decode_sprite(bytes.data(), bytes.size(), back, error, &used)) << error;
+        ASSERT_TRUE(zel::tools::decode_sprite(bytes.data(), bytes.size(), back, error, &used)) << error;
         EXPECT_EQ(used, bytes.size());
         EXPECT_EQ(back.width, img.width);
         EXPECT_EQ(back.height, img.height);
         EXPECT_EQ(back.pixels, img.pixels) << img.width << "x" << img.height;
 
         // The engine, on a screen of 255, must leave exactly the picture.
-        std::vector<uint8_t> screen(zcore::kScreenBytes, 255);
-        zcore::draw_sprite(screen.data(), 0, 0, bytes.data(), bytes.size(), 0, 0, {0, 0, 320, 200});
+        std::vector<uint8_t> screen(zel::core::kScreenBytes, 255);
+        zel::core::draw_sprite(screen.data(), 0, 0, bytes.data(), bytes.size(), 0, 0, {0, 0, 320, 200});
         for (int y = 0; y < img.height && y < 200; y++)
             for (int x = 0; x < img.width; x++)
                 ASSERT_EQ(screen[size_t(y * 320 + x)], img.pixels[size_t(y * img.width + x)])
@@ -104,7 +104,7 @@ TEST(SpriteCodec, EncodeRefusesPicturesOutsideTheFormat) {
     for (const auto& img : bad) {
         std::vector<uint8_t> out;
         std::string error;
-        EXPECT_FALSE(ztool::encode_sprite(img, out, error));
+        EXPECT_FALSE(zel::tools::encode_sprite(img, out, error));
         EXPECT_FALSE(error.empty());
     }
 }
@@ -127,7 +127,7 @@ TEST(SpriteCodec, DecodeNamesWhatIsWrong) {
     for (const auto& c : cases) {
         IndexedImage img;
         std::string error;
-        EXPECT_FALSE(ztool::decode_sprite(c.bytes.data(), c.bytes.size(), img, error));
+        EXPECT_FALSE(zel::tools::decode_sprite(c.bytes.data(), c.bytes.size(), img, error));
         EXPECT_NE(error.find(c.says), std::string::npos) << "got: " << error;
     }
 }
@@ -136,26 +136,26 @@ TEST(SpriteSet, BuildKeepsSpritesAtEvenOffsetsAndSplitGivesThemBack) {
     const std::vector<std::vector<uint8_t>> sprites = {{1, 0, 1, 0, 0x81}, {1, 0, 1, 0, 1, 9}, {2, 0, 1, 0, 0x82}};
     std::vector<uint8_t> set;
     std::string error;
-    ASSERT_TRUE(ztool::build_sprite_set(sprites, set, error)) << error;
+    ASSERT_TRUE(zel::tools::build_sprite_set(sprites, set, error)) << error;
     // Table of 3 words and the zero word, then 5 bytes + pad, 6 bytes, 5 bytes + pad.
     ASSERT_EQ(set.size(), 8u + 6 + 6 + 6);
-    EXPECT_EQ(zc::rd16(&set[0]), 4);
-    EXPECT_EQ(zc::rd16(&set[2]), 7);
-    EXPECT_EQ(zc::rd16(&set[4]), 10);
-    EXPECT_EQ(zc::rd16(&set[6]), 0);
+    EXPECT_EQ(zel::common::rd16(&set[0]), 4);
+    EXPECT_EQ(zel::common::rd16(&set[2]), 7);
+    EXPECT_EQ(zel::common::rd16(&set[4]), 10);
+    EXPECT_EQ(zel::common::rd16(&set[6]), 0);
 
     std::vector<std::vector<uint8_t>> parts;
-    ASSERT_TRUE(ztool::split_sprite_set(set.data(), set.size(), parts, error)) << error;
+    ASSERT_TRUE(zel::tools::split_sprite_set(set.data(), set.size(), parts, error)) << error;
     ASSERT_EQ(parts.size(), 3u);
     for (size_t i = 0; i < 3; i++) {
         IndexedImage a, b;
-        ASSERT_TRUE(ztool::decode_sprite(parts[i].data(), parts[i].size(), a, error)) << error;
-        ASSERT_TRUE(ztool::decode_sprite(sprites[i].data(), sprites[i].size(), b, error)) << error;
+        ASSERT_TRUE(zel::tools::decode_sprite(parts[i].data(), parts[i].size(), a, error)) << error;
+        ASSERT_TRUE(zel::tools::decode_sprite(sprites[i].data(), sprites[i].size(), b, error)) << error;
         EXPECT_EQ(a.pixels, b.pixels);
     }
     // Splitting and building again gives the same bytes.
     std::vector<uint8_t> again;
-    ASSERT_TRUE(ztool::build_sprite_set(parts, again, error)) << error;
+    ASSERT_TRUE(zel::tools::build_sprite_set(parts, again, error)) << error;
     EXPECT_EQ(again, set);
 }
 
@@ -166,7 +166,7 @@ TEST(SpriteSet, SplitFollowsTheTableInAnyOrder) {
     for (const auto* s : {&a, &b, &c}) set.insert(set.end(), s->begin(), s->end());
     std::vector<std::vector<uint8_t>> parts;
     std::string error;
-    ASSERT_TRUE(ztool::split_sprite_set(set.data(), set.size(), parts, error)) << error;
+    ASSERT_TRUE(zel::tools::split_sprite_set(set.data(), set.size(), parts, error)) << error;
     EXPECT_EQ(parts, (std::vector<std::vector<uint8_t>>{a, c, a, b}));
 }
 
@@ -196,19 +196,19 @@ TEST(SpriteSet, TheTableEndsAtItsFirstEntryThatIsNotPositive) {
         std::vector<uint8_t> set = set_of(c.table);
         std::vector<std::vector<uint8_t>> parts;
         std::string error;
-        ASSERT_TRUE(ztool::split_sprite_set(set.data(), set.size(), parts, error)) << error;
+        ASSERT_TRUE(zel::tools::split_sprite_set(set.data(), set.size(), parts, error)) << error;
         EXPECT_EQ(parts.size(), c.sprites) << c.table.size();
         EXPECT_EQ(std::vector<uint8_t>(parts[0].begin(), parts[0].begin() + 6), a);
     }
     // Tiles at words 3 and 0x8001 of a 65,544-byte set.
     std::vector<uint8_t> big(0x10002 + 6, 0);
-    zc::wr16(&big[0], 3);
-    zc::wr16(&big[2], 0x8001);
+    zel::common::wr16(&big[0], 3);
+    zel::common::wr16(&big[2], 0x8001);
     std::copy(a.begin(), a.end(), big.begin() + 6);
     std::copy(b.begin(), b.end(), big.begin() + 0x10002);
     std::vector<std::vector<uint8_t>> parts;
     std::string error;
-    ASSERT_TRUE(ztool::split_sprite_set(big.data(), big.size(), parts, error)) << error;
+    ASSERT_TRUE(zel::tools::split_sprite_set(big.data(), big.size(), parts, error)) << error;
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(parts[1], b);
 }
@@ -216,14 +216,14 @@ TEST(SpriteSet, TheTableEndsAtItsFirstEntryThatIsNotPositive) {
 TEST(SpriteSet, EntriesPointingAtTheEndComeBeforeTheZeroWord) {
     std::vector<uint8_t> set;
     std::string error;
-    ASSERT_TRUE(ztool::build_sprite_set({{1, 0, 1, 0, 1, 9}}, set, error, 2)) << error;
+    ASSERT_TRUE(zel::tools::build_sprite_set({{1, 0, 1, 0, 1, 9}}, set, error, 2)) << error;
     ASSERT_EQ(set.size(), 8u + 6);
-    EXPECT_EQ(zc::rd16(&set[0]), 4);
-    EXPECT_EQ(zc::rd16(&set[2]), 7);
-    EXPECT_EQ(zc::rd16(&set[4]), 7);
-    EXPECT_EQ(zc::rd16(&set[6]), 0);
+    EXPECT_EQ(zel::common::rd16(&set[0]), 4);
+    EXPECT_EQ(zel::common::rd16(&set[2]), 7);
+    EXPECT_EQ(zel::common::rd16(&set[4]), 7);
+    EXPECT_EQ(zel::common::rd16(&set[6]), 0);
     std::vector<std::vector<uint8_t>> parts;
-    ASSERT_TRUE(ztool::split_sprite_set(set.data(), set.size(), parts, error)) << error;
+    ASSERT_TRUE(zel::tools::split_sprite_set(set.data(), set.size(), parts, error)) << error;
     ASSERT_EQ(parts.size(), 3u);
     EXPECT_TRUE(parts[1].empty() && parts[2].empty());
 }
@@ -239,23 +239,23 @@ TEST(SpriteSet, BadTablesAndOversizedSetsAreRefused) {
     for (size_t i = 0; i < bad.size(); i++) {
         std::vector<std::vector<uint8_t>> parts;
         std::string error;
-        EXPECT_FALSE(ztool::split_sprite_set(bad[i].data(), bad[i].size(), parts, error)) << i;
+        EXPECT_FALSE(zel::tools::split_sprite_set(bad[i].data(), bad[i].size(), parts, error)) << i;
         EXPECT_FALSE(error.empty());
     }
     std::vector<uint8_t> out;
     std::string error;
-    EXPECT_FALSE(ztool::build_sprite_set({}, out, error));
-    EXPECT_FALSE(ztool::build_sprite_set({{1, 0, 1, 0, 0x81}, {}}, out, error));
+    EXPECT_FALSE(zel::tools::build_sprite_set({}, out, error));
+    EXPECT_FALSE(zel::tools::build_sprite_set({{1, 0, 1, 0, 0x81}, {}}, out, error));
     // Word offsets reach 131070 bytes; the third sprite would start beyond.
     std::vector<std::vector<uint8_t>> big(3, std::vector<uint8_t>(65534, 0));
-    EXPECT_FALSE(ztool::build_sprite_set(big, out, error));
+    EXPECT_FALSE(zel::tools::build_sprite_set(big, out, error));
     EXPECT_NE(error.find("sprite 2"), std::string::npos) << error;
 }
 
 // ---- frame deltas ----------------------------------------------------------------
 
 std::vector<uint8_t> applied(std::vector<uint8_t> screen, const std::vector<uint8_t>& delta) {
-    zcore::apply_delta(screen.data(), delta.data(), delta.size());
+    zel::core::apply_delta(screen.data(), delta.data(), delta.size());
     return screen;
 }
 
@@ -287,7 +287,7 @@ TEST(Delta, EncodeThenApplyReproducesTheTarget) {
     cases.push_back({"half a word", odd});
 
     for (const auto& c : cases) {
-        std::vector<uint8_t> d = ztool::encode_delta(a.data(), c.b.data());
+        std::vector<uint8_t> d = zel::tools::encode_delta(a.data(), c.b.data());
         EXPECT_EQ(applied(a, d), c.b) << c.name;
         EXPECT_EQ(d.back(), 0) << c.name;
     }
@@ -295,15 +295,15 @@ TEST(Delta, EncodeThenApplyReproducesTheTarget) {
 
 TEST(Delta, UsesTheShortForms) {
     std::vector<uint8_t> a(64000, 0), b(64000, 0);
-    EXPECT_EQ(ztool::encode_delta(a.data(), b.data()), std::vector<uint8_t>{0});
+    EXPECT_EQ(zel::tools::encode_delta(a.data(), b.data()), std::vector<uint8_t>{0});
     b[63998] = 5;  // one word at the very end: a 16-bit skip and one copy
-    EXPECT_EQ(ztool::encode_delta(a.data(), b.data()), (std::vector<uint8_t>{4, 0xFE, 0x7C, 6, 5, 0, 0}));
+    EXPECT_EQ(zel::tools::encode_delta(a.data(), b.data()), (std::vector<uint8_t>{4, 0xFE, 0x7C, 6, 5, 0, 0}));
     std::fill(b.begin(), b.end(), 3);  // the whole screen one word
-    EXPECT_EQ(ztool::encode_delta(a.data(), b.data()), (std::vector<uint8_t>{18, 0xFF, 0x7C, 3, 3, 0}));
+    EXPECT_EQ(zel::tools::encode_delta(a.data(), b.data()), (std::vector<uint8_t>{18, 0xFF, 0x7C, 3, 3, 0}));
     b.assign(64000, 0);
     b[4] = 1;  // word 2 changes, then words 3..6 repeat 0x0909
     for (int i = 6; i < 14; i++) b[size_t(i)] = 9;
-    EXPECT_EQ(ztool::encode_delta(a.data(), b.data()),
+    EXPECT_EQ(zel::tools::encode_delta(a.data(), b.data()),
               (std::vector<uint8_t>{3, 1, 6, 1, 0, 15, 9, 9, 0}));
 }
 
@@ -343,11 +343,11 @@ TEST_F(PngFiles, IndexedRoundTripKeepsIndicesPaletteAndTransparency) {
     img.pixels[1] = 0;
     Palette pal = test_palette();
     std::string error;
-    ASSERT_TRUE(ztool::write_indexed_png(path("a.png"), img, pal, error)) << error;
+    ASSERT_TRUE(zel::tools::write_indexed_png(path("a.png"), img, pal, error)) << error;
 
     IndexedImage back;
     Palette back_pal;
-    ASSERT_TRUE(ztool::read_indexed_png(path("a.png"), back, &back_pal, error)) << error;
+    ASSERT_TRUE(zel::tools::read_indexed_png(path("a.png"), back, &back_pal, error)) << error;
     EXPECT_EQ(back.width, 37);
     EXPECT_EQ(back.height, 23);
     EXPECT_EQ(back.pixels, img.pixels);
@@ -356,7 +356,7 @@ TEST_F(PngFiles, IndexedRoundTripKeepsIndicesPaletteAndTransparency) {
     // Seen as colours, index 255 is see-through and every other index opaque.
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    ASSERT_TRUE(ztool::read_rgba_png(path("a.png"), w, h, rgba, error)) << error;
+    ASSERT_TRUE(zel::tools::read_rgba_png(path("a.png"), w, h, rgba, error)) << error;
     for (size_t i = 0; i < img.pixels.size(); i++) {
         ASSERT_EQ(rgba[4 * i + 3], img.pixels[i] == 255 ? 0 : 255) << i;
         if (img.pixels[i] != 255) {
@@ -377,28 +377,28 @@ TEST_F(PngFiles, TruecolourIsMappedThroughThePalette) {
     ASSERT_TRUE(write_rgba(path("t.png"), 3, 1, rgba));
     IndexedImage img;
     std::string error;
-    ASSERT_TRUE(ztool::read_png_indices(path("t.png"), &pal, img, error)) << error;
+    ASSERT_TRUE(zel::tools::read_png_indices(path("t.png"), &pal, img, error)) << error;
     EXPECT_EQ(img.pixels, (std::vector<uint8_t>{6, 200, 255}));
 
-    EXPECT_FALSE(ztool::read_png_indices(path("t.png"), nullptr, img, error));
+    EXPECT_FALSE(zel::tools::read_png_indices(path("t.png"), nullptr, img, error));
     EXPECT_NE(error.find("needs a palette"), std::string::npos) << error;
     rgba[4] = 1, rgba[5] = 1, rgba[6] = 1;  // a colour the palette does not hold
     ASSERT_TRUE(write_rgba(path("t.png"), 3, 1, rgba));
-    EXPECT_FALSE(ztool::read_png_indices(path("t.png"), &pal, img, error));
+    EXPECT_FALSE(zel::tools::read_png_indices(path("t.png"), &pal, img, error));
     EXPECT_NE(error.find("pixel (1, 0)"), std::string::npos) << error;
 }
 
 TEST_F(PngFiles, ReadingBrokenFilesFails) {
     std::string error;
     IndexedImage img;
-    EXPECT_FALSE(ztool::read_indexed_png(path("missing.png"), img, nullptr, error));
+    EXPECT_FALSE(zel::tools::read_indexed_png(path("missing.png"), img, nullptr, error));
     EXPECT_FALSE(error.empty());
     const char junk[] = "\x89PNG\r\n\x1a\n not really";
-    ASSERT_TRUE(zc::write_whole_file(path("junk.png"), junk, sizeof junk));
-    EXPECT_FALSE(ztool::read_indexed_png(path("junk.png"), img, nullptr, error));
-    EXPECT_FALSE(ztool::read_png_indices(path("junk.png"), nullptr, img, error));
+    ASSERT_TRUE(zel::common::write_whole_file(path("junk.png"), junk, sizeof junk));
+    EXPECT_FALSE(zel::tools::read_indexed_png(path("junk.png"), img, nullptr, error));
+    EXPECT_FALSE(zel::tools::read_png_indices(path("junk.png"), nullptr, img, error));
     ASSERT_TRUE(write_rgba(path("rgb.png"), 1, 1, {1, 2, 3, 255}));
-    EXPECT_FALSE(ztool::read_indexed_png(path("rgb.png"), img, nullptr, error));
+    EXPECT_FALSE(zel::tools::read_indexed_png(path("rgb.png"), img, nullptr, error));
     EXPECT_NE(error.find("not an indexed"), std::string::npos) << error;
 }
 
@@ -409,38 +409,38 @@ TEST(Palettes, GameComponentsShowAsFourTimesTheirValue) {
     for (int i = 0; i < 768; i++) game[i] = uint8_t(i % 64);
     game[0] = 64;  // out of range: the low 8 bits of 256 are 0
     game[1] = 65;
-    Palette p = ztool::palette_from_game(game);
+    Palette p = zel::tools::palette_from_game(game);
     EXPECT_EQ(p.rgb[0][0], 0);
     EXPECT_EQ(p.rgb[0][1], 4);
     EXPECT_EQ(p.rgb[1][0], 4 * (3 % 64));
     EXPECT_EQ(p.rgb[21][0], 252);  // byte 63 holds component 63
     game[0] = 0, game[1] = 1;
-    p = ztool::palette_from_game(game);
+    p = zel::tools::palette_from_game(game);
     uint8_t back[768];
-    ztool::palette_to_game(p, back);
+    zel::tools::palette_to_game(p, back);
     EXPECT_EQ(std::memcmp(back, game, 768), 0);
 }
 
 TEST(Palettes, GimpPaletteRoundTripAndErrors) {
     Palette pal = test_palette(), back;
     std::string error;
-    ASSERT_TRUE(ztool::parse_gpl(ztool::format_gpl(pal, "test"), back, error)) << error;
+    ASSERT_TRUE(zel::tools::parse_gpl(zel::tools::format_gpl(pal, "test"), back, error)) << error;
     EXPECT_TRUE(same_palette(pal, back));
 
-    ASSERT_TRUE(ztool::parse_gpl("GIMP Palette\r\nName: x\r\n# note\r\n\r\n255 0 10 red\r\n1 2 3\r\n", back, error))
+    ASSERT_TRUE(zel::tools::parse_gpl("GIMP Palette\r\nName: x\r\n# note\r\n\r\n255 0 10 red\r\n1 2 3\r\n", back, error))
         << error;
     EXPECT_EQ(back.rgb[0][0], 255);
     EXPECT_EQ(back.rgb[0][2], 10);
     EXPECT_EQ(back.rgb[1][2], 3);
     EXPECT_EQ(back.rgb[2][0], 0);  // entries not given are black
 
-    EXPECT_FALSE(ztool::parse_gpl("1 2 3\n", back, error));
-    EXPECT_FALSE(ztool::parse_gpl("GIMP Palette\n1 2\n", back, error));
+    EXPECT_FALSE(zel::tools::parse_gpl("1 2 3\n", back, error));
+    EXPECT_FALSE(zel::tools::parse_gpl("GIMP Palette\n1 2\n", back, error));
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
-    EXPECT_FALSE(ztool::parse_gpl("GIMP Palette\n1 2 256\n", back, error));
+    EXPECT_FALSE(zel::tools::parse_gpl("GIMP Palette\n1 2 256\n", back, error));
     std::string many = "GIMP Palette\n";
     for (int i = 0; i < 257; i++) many += "1 2 3\n";
-    EXPECT_FALSE(ztool::parse_gpl(many, back, error));
+    EXPECT_FALSE(zel::tools::parse_gpl(many, back, error));
 }
 
 using PaletteFiles = TempDir;
@@ -448,8 +448,8 @@ using PaletteFiles = TempDir;
 TEST_F(PaletteFiles, SwatchRoundTripAlsoThroughTruecolour) {
     Palette pal = test_palette(), back;
     std::string error;
-    ASSERT_TRUE(ztool::write_swatch_png(path("s.png"), pal, error)) << error;
-    ASSERT_TRUE(ztool::read_swatch_png(path("s.png"), back, error)) << error;
+    ASSERT_TRUE(zel::tools::write_swatch_png(path("s.png"), pal, error)) << error;
+    ASSERT_TRUE(zel::tools::read_swatch_png(path("s.png"), back, error)) << error;
     EXPECT_TRUE(same_palette(pal, back));
 
     // A swatch saved by a paint program as RGB with 3x2-pixel cells.
@@ -461,40 +461,40 @@ TEST_F(PaletteFiles, SwatchRoundTripAlsoThroughTruecolour) {
             q[0] = pal.rgb[i][0], q[1] = pal.rgb[i][1], q[2] = pal.rgb[i][2], q[3] = 255;
         }
     ASSERT_TRUE(write_rgba(path("rgb.png"), 48, 32, rgba));
-    ASSERT_TRUE(ztool::read_swatch_png(path("rgb.png"), back, error)) << error;
+    ASSERT_TRUE(zel::tools::read_swatch_png(path("rgb.png"), back, error)) << error;
     EXPECT_TRUE(same_palette(pal, back));
 
     ASSERT_TRUE(write_rgba(path("odd.png"), 17, 16, std::vector<uint8_t>(17 * 16 * 4)));
-    EXPECT_FALSE(ztool::read_swatch_png(path("odd.png"), back, error));
+    EXPECT_FALSE(zel::tools::read_swatch_png(path("odd.png"), back, error));
     EXPECT_NE(error.find("16x16 grid"), std::string::npos) << error;
 }
 
 TEST_F(PaletteFiles, LoadFromArchiveAndRawFiles) {
     std::vector<uint8_t> entry(1536);
     for (size_t i = 0; i < entry.size(); i++) entry[i] = uint8_t(i < 768 ? i % 64 : 63 - i % 64);
-    std::vector<uint8_t> mkf = zc::mkf_build({std::vector<uint8_t>(10), entry});
-    ASSERT_TRUE(zc::write_whole_file(path("PAT.MKF"), mkf.data(), mkf.size()));
-    ASSERT_TRUE(zc::write_whole_file(path("both.pal"), entry.data(), entry.size()));
-    ASSERT_TRUE(zc::write_whole_file(path("day.pal"), entry.data(), 768));
+    std::vector<uint8_t> mkf = zel::common::mkf_build({std::vector<uint8_t>(10), entry});
+    ASSERT_TRUE(zel::common::write_whole_file(path("PAT.MKF"), mkf.data(), mkf.size()));
+    ASSERT_TRUE(zel::common::write_whole_file(path("both.pal"), entry.data(), entry.size()));
+    ASSERT_TRUE(zel::common::write_whole_file(path("day.pal"), entry.data(), 768));
 
-    Palette day = ztool::palette_from_game(entry.data()), night = ztool::palette_from_game(entry.data() + 768);
+    Palette day = zel::tools::palette_from_game(entry.data()), night = zel::tools::palette_from_game(entry.data() + 768);
     Palette p;
     std::string error;
-    ASSERT_TRUE(ztool::load_palette(path("PAT.MKF"), 1, false, p, error)) << error;
+    ASSERT_TRUE(zel::tools::load_palette(path("PAT.MKF"), 1, false, p, error)) << error;
     EXPECT_TRUE(same_palette(p, day));
-    ASSERT_TRUE(ztool::load_palette(path("PAT.MKF"), 1, true, p, error)) << error;
+    ASSERT_TRUE(zel::tools::load_palette(path("PAT.MKF"), 1, true, p, error)) << error;
     EXPECT_TRUE(same_palette(p, night));
-    ASSERT_TRUE(ztool::load_palette(path("both.pal"), 0, true, p, error)) << error;
+    ASSERT_TRUE(zel::tools::load_palette(path("both.pal"), 0, true, p, error)) << error;
     EXPECT_TRUE(same_palette(p, night));
-    ASSERT_TRUE(ztool::load_palette(path("day.pal"), 0, false, p, error)) << error;
+    ASSERT_TRUE(zel::tools::load_palette(path("day.pal"), 0, false, p, error)) << error;
     EXPECT_TRUE(same_palette(p, day));
 
-    EXPECT_FALSE(ztool::load_palette(path("PAT.MKF"), 0, false, p, error));  // entry 0 is 10 bytes
+    EXPECT_FALSE(zel::tools::load_palette(path("PAT.MKF"), 0, false, p, error));  // entry 0 is 10 bytes
     EXPECT_NE(error.find("10 bytes"), std::string::npos) << error;
-    EXPECT_FALSE(ztool::load_palette(path("PAT.MKF"), 2, false, p, error));
+    EXPECT_FALSE(zel::tools::load_palette(path("PAT.MKF"), 2, false, p, error));
     EXPECT_NE(error.find("2 entries"), std::string::npos) << error;
-    EXPECT_FALSE(ztool::load_palette(path("day.pal"), 0, true, p, error));
-    EXPECT_FALSE(ztool::load_palette(path("nothing.gpl"), 0, false, p, error));
+    EXPECT_FALSE(zel::tools::load_palette(path("day.pal"), 0, true, p, error));
+    EXPECT_FALSE(zel::tools::load_palette(path("nothing.gpl"), 0, false, p, error));
 }
 
 // ---- the verbs ------------------------------------------------------------------------
@@ -504,16 +504,16 @@ class SpriteVerbs : public TempDir {
 protected:
     std::vector<uint8_t> read(const std::string& p) {
         std::vector<uint8_t> v;
-        EXPECT_TRUE(zc::read_whole_file(p, v)) << p;
+        EXPECT_TRUE(zel::common::read_whole_file(p, v)) << p;
         return v;
     }
     void write(const std::string& p, const std::vector<uint8_t>& v) {
-        ASSERT_TRUE(zc::write_whole_file(p, v.data(), v.size()));
+        ASSERT_TRUE(zel::common::write_whole_file(p, v.data(), v.size()));
     }
     std::vector<uint8_t> sprite(int w, int h, uint32_t seed) {
         std::vector<uint8_t> s;
         std::string error;
-        EXPECT_TRUE(ztool::encode_sprite(picture(w, h, seed, 40), s, error)) << error;
+        EXPECT_TRUE(zel::tools::encode_sprite(picture(w, h, seed, 40), s, error)) << error;
         return s;
     }
 };
@@ -528,7 +528,7 @@ TEST_F(SpriteVerbs, SpriteDecodeEncodeGivesTheSameBytes) {
     Palette got;
     IndexedImage img;
     std::string error;
-    ASSERT_TRUE(ztool::read_indexed_png(path("one.png"), img, &got, error)) << error;
+    ASSERT_TRUE(zel::tools::read_indexed_png(path("one.png"), img, &got, error)) << error;
     EXPECT_EQ(got.rgb[3][1], 84);
     r = zeltool("sprite encode " + path("one.png") + " " + path("back.spr"));
     ASSERT_EQ(r.status, 0) << r.out;
@@ -538,7 +538,7 @@ TEST_F(SpriteVerbs, SpriteDecodeEncodeGivesTheSameBytes) {
 TEST_F(SpriteVerbs, SetsThroughAFolderAndAStrip) {
     std::vector<uint8_t> set;
     std::string error;
-    ASSERT_TRUE(ztool::build_sprite_set({sprite(9, 7, 1), sprite(5, 3, 2), sprite(9, 7, 3)}, set, error));
+    ASSERT_TRUE(zel::tools::build_sprite_set({sprite(9, 7, 1), sprite(5, 3, 2), sprite(9, 7, 3)}, set, error));
     write(path("set.spr"), set);
 
     ToolRun r = zeltool("sprite decode " + path("set.spr") + " " + path("frames") + " --set");
@@ -555,12 +555,12 @@ TEST_F(SpriteVerbs, SetsThroughAFolderAndAStrip) {
     ASSERT_EQ(r.status, 0) << r.out;
     std::vector<uint8_t> strip = read(path("strip.spr"));
     std::vector<std::vector<uint8_t>> parts;
-    ASSERT_TRUE(ztool::split_sprite_set(strip.data(), strip.size(), parts, error)) << error;
+    ASSERT_TRUE(zel::tools::split_sprite_set(strip.data(), strip.size(), parts, error)) << error;
     ASSERT_EQ(parts.size(), 3u);
     IndexedImage a, b;
     const std::vector<uint8_t> small = sprite(5, 3, 2);
-    ASSERT_TRUE(ztool::decode_sprite(parts[1].data(), parts[1].size(), a, error)) << error;
-    ASSERT_TRUE(ztool::decode_sprite(small.data(), small.size(), b, error)) << error;
+    ASSERT_TRUE(zel::tools::decode_sprite(parts[1].data(), parts[1].size(), a, error)) << error;
+    ASSERT_TRUE(zel::tools::decode_sprite(small.data(), small.size(), b, error)) << error;
     EXPECT_EQ(a.width, 9);
     EXPECT_EQ(a.height, 7);
     for (int y = 0; y < 7; y++)
@@ -571,7 +571,7 @@ TEST_F(SpriteVerbs, SetsThroughAFolderAndAStrip) {
 TEST_F(SpriteVerbs, PaletteExportImportRoundTrip) {
     std::vector<uint8_t> entry(1536);
     for (size_t i = 0; i < entry.size(); i++) entry[i] = uint8_t((i * 7) % 64);
-    std::vector<uint8_t> mkf = zc::mkf_build({entry, entry});
+    std::vector<uint8_t> mkf = zel::common::mkf_build({entry, entry});
     write(path("PAT.MKF"), mkf);
     ToolRun r = zeltool("palette export " + path("PAT.MKF") + " 1 " + path("day.png"));
     ASSERT_EQ(r.status, 0) << r.out;
@@ -586,7 +586,7 @@ TEST_F(SpriteVerbs, PaletteExportImportRoundTrip) {
     ASSERT_EQ(r.status, 0) << r.out;
     std::vector<uint8_t> day_twice(entry.begin(), entry.begin() + 768);
     day_twice.insert(day_twice.end(), entry.begin(), entry.begin() + 768);
-    EXPECT_EQ(read(path("PAT.MKF")), zc::mkf_build({entry, entry, {}, day_twice}));
+    EXPECT_EQ(read(path("PAT.MKF")), zel::common::mkf_build({entry, entry, {}, day_twice}));
 }
 
 TEST_F(SpriteVerbs, DeltaEncodeApply) {
@@ -595,15 +595,15 @@ TEST_F(SpriteVerbs, DeltaEncodeApply) {
     b.pixels[100] = 255;  // a real colour on a screen, not a hole
     Palette pal = test_palette();
     std::string error;
-    ASSERT_TRUE(ztool::write_indexed_png(path("a.png"), a, pal, error, false)) << error;
-    ASSERT_TRUE(ztool::write_indexed_png(path("b.png"), b, pal, error, false)) << error;
+    ASSERT_TRUE(zel::tools::write_indexed_png(path("a.png"), a, pal, error, false)) << error;
+    ASSERT_TRUE(zel::tools::write_indexed_png(path("b.png"), b, pal, error, false)) << error;
     ToolRun r = zeltool("delta encode " + path("a.png") + " " + path("b.png") + " " + path("d.bin"));
     ASSERT_EQ(r.status, 0) << r.out;
     r = zeltool("delta apply " + path("d.bin") + " " + path("a.png") + " " + path("out.png"));
     ASSERT_EQ(r.status, 0) << r.out;
     IndexedImage out;
     Palette out_pal;
-    ASSERT_TRUE(ztool::read_indexed_png(path("out.png"), out, &out_pal, error)) << error;
+    ASSERT_TRUE(zel::tools::read_indexed_png(path("out.png"), out, &out_pal, error)) << error;
     EXPECT_EQ(out.pixels, b.pixels);
     EXPECT_TRUE(same_palette(out_pal, pal));
 }
@@ -612,7 +612,7 @@ TEST_F(SpriteVerbs, MistakesGiveAnErrorAndAFailingStatus) {
     write(path("bad.spr"), {5, 0, 1, 0, 0x81});
     IndexedImage small{20, 20, std::vector<uint8_t>(400, 1)};
     std::string error;
-    ASSERT_TRUE(ztool::write_indexed_png(path("small.png"), small, test_palette(), error)) << error;
+    ASSERT_TRUE(zel::tools::write_indexed_png(path("small.png"), small, test_palette(), error)) << error;
     struct {
         std::string args, says;
     } cases[] = {

@@ -23,11 +23,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ztool::IndexedImage;
+using zel::tools::IndexedImage;
 
 std::vector<uint8_t> random_map(uint32_t seed) {
     std::mt19937 rng(seed);
-    std::vector<uint8_t> map(ztool::kMapBytes);
+    std::vector<uint8_t> map(zel::tools::kMapBytes);
     for (auto& b : map) b = uint8_t(rng());
     return map;
 }
@@ -117,7 +117,7 @@ std::string reencode(std::string tmx, const std::string& format) {
             for (uint32_t g : gids) body += g ? "<tile gid=\"" + std::to_string(g) + "\"/>" : "<tile/>";
         } else {
             std::vector<uint8_t> bytes(gids.size() * 4);
-            for (size_t i = 0; i < gids.size(); i++) zc::wr32(&bytes[4 * i], gids[i]);
+            for (size_t i = 0; i < gids.size(); i++) zel::common::wr32(&bytes[4 * i], gids[i]);
             if (format != "base64") bytes = deflate_bytes(bytes, format == "gzip");
             open = "<data encoding=\"base64\"" + (format == "base64" ? "" : " compression=\"" + format + "\"") + ">";
             body = "\n   " + base64(bytes) + "\n  ";
@@ -131,27 +131,27 @@ std::string reencode(std::string tmx, const std::string& format) {
 
 std::string to_tmx(const std::vector<uint8_t>& map) {
     std::string tmx, error;
-    EXPECT_TRUE(ztool::map_to_tmx(map.data(), map.size(), "../tiles/007.tsx", tmx, error)) << error;
+    EXPECT_TRUE(zel::tools::map_to_tmx(map.data(), map.size(), "../tiles/007.tsx", tmx, error)) << error;
     return tmx;
 }
 
 // ---- maps --------------------------------------------------------------------
 
 TEST(TiledMap, EveryBitOfEveryWordSurvivesTheTrip) {
-    std::vector<std::vector<uint8_t>> maps = {std::vector<uint8_t>(ztool::kMapBytes, 0),
-                                              std::vector<uint8_t>(ztool::kMapBytes, 0xFF), random_map(1),
+    std::vector<std::vector<uint8_t>> maps = {std::vector<uint8_t>(zel::tools::kMapBytes, 0),
+                                              std::vector<uint8_t>(zel::tools::kMapBytes, 0xFF), random_map(1),
                                               random_map(2), random_map(3)};
     // Every 16-bit value once as a lower and once as an upper word.
     for (uint32_t half : {0u, 1u})
         for (uint32_t swap : {0u, 1u}) {
-            std::vector<uint8_t> m(ztool::kMapBytes);
-            for (uint32_t w = 0; w < ztool::kMapBytes / 2; w++) zc::wr16(&m[2 * w], (w + 32768 * half) ^ swap);
+            std::vector<uint8_t> m(zel::tools::kMapBytes);
+            for (uint32_t w = 0; w < zel::tools::kMapBytes / 2; w++) zel::common::wr16(&m[2 * w], (w + 32768 * half) ^ swap);
             maps.push_back(m);
         }
     for (size_t m = 0; m < maps.size(); m++) {
         std::string tmx = to_tmx(maps[m]), error;
         std::vector<uint8_t> back;
-        ASSERT_TRUE(ztool::tmx_to_map(tmx, back, error)) << "map " << m << ": " << error;
+        ASSERT_TRUE(zel::tools::tmx_to_map(tmx, back, error)) << "map " << m << ": " << error;
         EXPECT_EQ(back, maps[m]) << "map " << m;
     }
 }
@@ -162,15 +162,15 @@ TEST(TiledMap, LayerFormatsTiledMaySaveReadTheSame) {
     for (const char* format : {"xml", "base64", "zlib", "gzip"}) {
         std::vector<uint8_t> back;
         std::string error;
-        ASSERT_TRUE(ztool::tmx_to_map(reencode(tmx, format), back, error)) << format << ": " << error;
+        ASSERT_TRUE(zel::tools::tmx_to_map(reencode(tmx, format), back, error)) << format << ": " << error;
         EXPECT_EQ(back, map) << format;
     }
 }
 
 TEST(TiledMap, CellsLieOnStaggeredRowsWithOddRowsShifted) {
-    std::vector<uint8_t> map(ztool::kMapBytes, 0);
-    zc::wr16(&map[cell(3, 5, 1)], 0x1000 | 0xAB | 0x2000 | 0x0500);  // tile 0x1AB, blocked, height 5
-    zc::wr16(&map[cell(3, 5, 1) + 2], 0x1000 | 0x00);                // upper field 256: tile 255
+    std::vector<uint8_t> map(zel::tools::kMapBytes, 0);
+    zel::common::wr16(&map[cell(3, 5, 1)], 0x1000 | 0xAB | 0x2000 | 0x0500);  // tile 0x1AB, blocked, height 5
+    zel::common::wr16(&map[cell(3, 5, 1) + 2], 0x1000 | 0x00);                // upper field 256: tile 255
     std::string tmx = to_tmx(map);
     EXPECT_NE(tmx.find("orientation=\"staggered\""), std::string::npos);
     EXPECT_NE(tmx.find("staggeraxis=\"y\" staggerindex=\"odd\""), std::string::npos);
@@ -216,12 +216,12 @@ TEST(TiledMap, HandWrittenMapWithItsOwnFirstGids) {
         "</map>\r\n";
     std::vector<uint8_t> map;
     std::string error;
-    ASSERT_TRUE(ztool::tmx_to_map(tmx, map, error)) << error;
-    EXPECT_EQ(zc::rd16(&map[cell(3, 5, 1)]), 0x1000 | 44 | 0x0900 | 0x2000 | 0x8000);  // 300 = 0x12C
-    EXPECT_EQ(zc::rd16(&map[cell(3, 5, 0)]), 7);
-    EXPECT_EQ(zc::rd16(&map[cell(0, 0, 0) + 2]), 1);                          // upper tile 0: field 1
-    EXPECT_EQ(zc::rd16(&map[cell(63, 127, 1) + 2]), 0x0F00 | 0xE000);         // all seven bits
-    EXPECT_EQ(zc::rd16(&map[cell(1, 0, 0) + 2]), 0);
+    ASSERT_TRUE(zel::tools::tmx_to_map(tmx, map, error)) << error;
+    EXPECT_EQ(zel::common::rd16(&map[cell(3, 5, 1)]), 0x1000 | 44 | 0x0900 | 0x2000 | 0x8000);  // 300 = 0x12C
+    EXPECT_EQ(zel::common::rd16(&map[cell(3, 5, 0)]), 7);
+    EXPECT_EQ(zel::common::rd16(&map[cell(0, 0, 0) + 2]), 1);                          // upper tile 0: field 1
+    EXPECT_EQ(zel::common::rd16(&map[cell(63, 127, 1) + 2]), 0x0F00 | 0xE000);         // all seven bits
+    EXPECT_EQ(zel::common::rd16(&map[cell(1, 0, 0) + 2]), 0);
 }
 
 struct BadMap {
@@ -275,22 +275,22 @@ const BadMap kBadMaps[] = {
 };
 
 TEST(TiledMap, BrokenMapsAreRefusedWithAReason) {
-    std::vector<uint8_t> map(ztool::kMapBytes, 0);
+    std::vector<uint8_t> map(zel::tools::kMapBytes, 0);
     std::string good = to_tmx(map);
     for (const auto& c : kBadMaps) {
         std::vector<uint8_t> out = {1, 2, 3};
         std::string error;
-        EXPECT_FALSE(ztool::tmx_to_map(c.edit(good), out, error)) << c.name;
+        EXPECT_FALSE(zel::tools::tmx_to_map(c.edit(good), out, error)) << c.name;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(out, (std::vector<uint8_t>{1, 2, 3})) << c.name;
     }
 }
 
 TEST(TiledMap, OnlyWholeMapsAreWritten) {
-    std::vector<uint8_t> map(ztool::kMapBytes + 1, 0);
+    std::vector<uint8_t> map(zel::tools::kMapBytes + 1, 0);
     std::string tmx, error;
-    EXPECT_FALSE(ztool::map_to_tmx(map.data(), map.size(), "a.tsx", tmx, error));
-    EXPECT_FALSE(ztool::map_to_tmx(map.data(), ztool::kMapBytes - 2, "a.tsx", tmx, error));
+    EXPECT_FALSE(zel::tools::map_to_tmx(map.data(), map.size(), "a.tsx", tmx, error));
+    EXPECT_FALSE(zel::tools::map_to_tmx(map.data(), zel::tools::kMapBytes - 2, "a.tsx", tmx, error));
     EXPECT_NE(error.find("65536"), std::string::npos) << error;
 }
 
@@ -307,7 +307,7 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     void write_text(const std::string& name, const std::string& text) const {
-        ASSERT_TRUE(zc::write_whole_file(path(name), text.data(), text.size()));
+        ASSERT_TRUE(zel::common::write_whole_file(path(name), text.data(), text.size()));
     }
 };
 
@@ -322,25 +322,25 @@ IndexedImage picture(int w, int h, int seed) {
 std::vector<uint8_t> sprite_set(const std::vector<IndexedImage>& images) {
     std::vector<std::vector<uint8_t>> sprites(images.size());
     std::string error;
-    for (size_t i = 0; i < images.size(); i++) EXPECT_TRUE(ztool::encode_sprite(images[i], sprites[i], error));
+    for (size_t i = 0; i < images.size(); i++) EXPECT_TRUE(zel::tools::encode_sprite(images[i], sprites[i], error));
     std::vector<uint8_t> set;
-    EXPECT_TRUE(ztool::build_sprite_set(sprites, set, error)) << error;
+    EXPECT_TRUE(zel::tools::build_sprite_set(sprites, set, error)) << error;
     return set;
 }
 
 std::vector<IndexedImage> tiles_of(const std::vector<uint8_t>& set) {
     std::vector<std::vector<uint8_t>> parts;
     std::string error;
-    EXPECT_TRUE(ztool::split_sprite_set(set.data(), set.size(), parts, error)) << error;
+    EXPECT_TRUE(zel::tools::split_sprite_set(set.data(), set.size(), parts, error)) << error;
     std::vector<IndexedImage> out(parts.size());
     for (size_t i = 0; i < parts.size(); i++)
-        EXPECT_TRUE(ztool::decode_sprite(parts[i].data(), parts[i].size(), out[i], error)) << i << ": " << error;
+        EXPECT_TRUE(zel::tools::decode_sprite(parts[i].data(), parts[i].size(), out[i], error)) << i << ": " << error;
     return out;
 }
 
 std::string read_text(const std::string& p) {
     std::vector<uint8_t> v;
-    EXPECT_TRUE(zc::read_whole_file(p, v)) << p;
+    EXPECT_TRUE(zel::common::read_whole_file(p, v)) << p;
     return std::string(v.begin(), v.end());
 }
 
@@ -350,7 +350,7 @@ TEST_F(TiledFiles, TileSetOfMixedHeightsComesBackTheSame) {
                                         picture(20, 16, 4)};
     std::vector<uint8_t> set = sprite_set(images);
     std::string error;
-    ASSERT_TRUE(ztool::tileset_to_tiled(set.data(), set.size(), ztool::default_palette(), dir.string(), "007", error))
+    ASSERT_TRUE(zel::tools::tileset_to_tiled(set.data(), set.size(), zel::tools::default_palette(), dir.string(), "007", error))
         << error;
 
     // Padded to the tallest tile and offset so that Tiled's bottom-left
@@ -360,13 +360,13 @@ TEST_F(TiledFiles, TileSetOfMixedHeightsComesBackTheSame) {
     EXPECT_NE(tsx.find("tilecount=\"4\" columns=\"0\""), std::string::npos) << tsx;
     EXPECT_NE(tsx.find("<property name=\"image_height\" type=\"int\" value=\"15\"/>"), std::string::npos);
     IndexedImage png;
-    ASSERT_TRUE(ztool::read_indexed_png(path("007/000.png"), png, nullptr, error)) << error;
+    ASSERT_TRUE(zel::tools::read_indexed_png(path("007/000.png"), png, nullptr, error)) << error;
     EXPECT_EQ(png.width, 32);
     EXPECT_EQ(png.height, 40);
     EXPECT_EQ(png.pixels[size_t(39 * 32)], 255);
 
     std::vector<uint8_t> back;
-    ASSERT_TRUE(ztool::tiled_to_tileset(path("007.tsx"), nullptr, back, error)) << error;
+    ASSERT_TRUE(zel::tools::tiled_to_tileset(path("007.tsx"), nullptr, back, error)) << error;
     EXPECT_EQ(back, set);
     std::vector<IndexedImage> again = tiles_of(back);
     ASSERT_EQ(again.size(), images.size());
@@ -381,16 +381,16 @@ TEST_F(TiledFiles, TableTerminatorsAreKept) {
     std::vector<uint8_t> set = sprite_set({picture(32, 15, 5), picture(32, 15, 6)});
     // Widen the table by two entries that point at the end of the set.
     std::vector<uint8_t> with(set.size() + 4);
-    for (int i = 0; i < 2; i++) zc::wr16(&with[size_t(2 * i)], zc::rd16(&set[size_t(2 * i)]) + 2u);
-    for (int i = 2; i < 4; i++) zc::wr16(&with[size_t(2 * i)], uint32_t(with.size() / 2));
+    for (int i = 0; i < 2; i++) zel::common::wr16(&with[size_t(2 * i)], zel::common::rd16(&set[size_t(2 * i)]) + 2u);
+    for (int i = 2; i < 4; i++) zel::common::wr16(&with[size_t(2 * i)], uint32_t(with.size() / 2));
     std::copy(set.begin() + 4, set.end(), with.begin() + 8);
 
     std::string error;
-    ASSERT_TRUE(ztool::tileset_to_tiled(with.data(), with.size(), ztool::default_palette(), dir.string(), "t", error))
+    ASSERT_TRUE(zel::tools::tileset_to_tiled(with.data(), with.size(), zel::tools::default_palette(), dir.string(), "t", error))
         << error;
     EXPECT_FALSE(fs::exists(path("t/002.png")));
     std::vector<uint8_t> back;
-    ASSERT_TRUE(ztool::tiled_to_tileset(path("t.tsx"), nullptr, back, error)) << error;
+    ASSERT_TRUE(zel::tools::tiled_to_tileset(path("t.tsx"), nullptr, back, error)) << error;
     EXPECT_EQ(back, with);
 }
 
@@ -405,12 +405,12 @@ TEST_F(TiledFiles, ImageSheetTileSetsAreCut) {
             for (int x = 0; x < 32; x++)
                 sheet.pixels[size_t((1 + (t / 2) * 18 + y) * sheet.width + 1 + (t % 2) * 34 + x)] = uint8_t(t * 40 + y);
     std::string error;
-    ASSERT_TRUE(ztool::write_indexed_png(path("sheet.png"), sheet, ztool::default_palette(), error)) << error;
+    ASSERT_TRUE(zel::tools::write_indexed_png(path("sheet.png"), sheet, zel::tools::default_palette(), error)) << error;
     write_text("s.tsx",
                "<tileset name=\"s\" tilewidth=\"32\" tileheight=\"16\" margin=\"1\" spacing=\"2\" tilecount=\"3\" "
                "columns=\"2\">\n <image source=\"sheet.png\" width=\"70\" height=\"38\"/>\n</tileset>\n");
     std::vector<uint8_t> back;
-    ASSERT_TRUE(ztool::tiled_to_tileset(path("s.tsx"), nullptr, back, error)) << error;
+    ASSERT_TRUE(zel::tools::tiled_to_tileset(path("s.tsx"), nullptr, back, error)) << error;
     std::vector<IndexedImage> tiles = tiles_of(back);
     ASSERT_EQ(tiles.size(), 3u);  // tilecount leaves out the fourth
     for (int t = 0; t < 3; t++) {
@@ -424,7 +424,7 @@ TEST_F(TiledFiles, ImageSheetTileSetsAreCut) {
 TEST_F(TiledFiles, BrokenTileSetsAreRefusedWithAReason) {
     std::vector<uint8_t> set = sprite_set({picture(32, 15, 1), picture(32, 30, 2)});
     std::string error;
-    ASSERT_TRUE(ztool::tileset_to_tiled(set.data(), set.size(), ztool::default_palette(), dir.string(), "g", error));
+    ASSERT_TRUE(zel::tools::tileset_to_tiled(set.data(), set.size(), zel::tools::default_palette(), dir.string(), "g", error));
     std::string tsx = read_text(path("g.tsx"));
 
     struct Case {
@@ -444,32 +444,32 @@ TEST_F(TiledFiles, BrokenTileSetsAreRefusedWithAReason) {
     for (const auto& c : cases) {
         write_text("bad.tsx", c.text);
         std::vector<uint8_t> out;
-        EXPECT_FALSE(ztool::tiled_to_tileset(path("bad.tsx"), nullptr, out, error)) << c.name;
+        EXPECT_FALSE(zel::tools::tiled_to_tileset(path("bad.tsx"), nullptr, out, error)) << c.name;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
     }
 
     // Pixels drawn into a short tile's padding would be lost: refused.
     IndexedImage png;
-    ASSERT_TRUE(ztool::read_indexed_png(path("g/000.png"), png, nullptr, error)) << error;
+    ASSERT_TRUE(zel::tools::read_indexed_png(path("g/000.png"), png, nullptr, error)) << error;
     png.pixels[size_t(20 * 32 + 5)] = 9;
-    ASSERT_TRUE(ztool::write_indexed_png(path("g/000.png"), png, ztool::default_palette(), error));
+    ASSERT_TRUE(zel::tools::write_indexed_png(path("g/000.png"), png, zel::tools::default_palette(), error));
     std::vector<uint8_t> out;
-    EXPECT_FALSE(ztool::tiled_to_tileset(path("g.tsx"), nullptr, out, error));
+    EXPECT_FALSE(zel::tools::tiled_to_tileset(path("g.tsx"), nullptr, out, error));
     EXPECT_NE(error.find("below its image_height of 15"), std::string::npos) << error;
 
     // Sets that are no tile set at all.
     std::vector<uint8_t> junk = {2, 0, 9, 9};
-    EXPECT_FALSE(ztool::tileset_to_tiled(junk.data(), junk.size(), ztool::default_palette(), dir.string(), "j", error));
+    EXPECT_FALSE(zel::tools::tileset_to_tiled(junk.data(), junk.size(), zel::tools::default_palette(), dir.string(), "j", error));
 }
 
 TEST_F(TiledFiles, FlagsTilesShowEveryValueDifferently) {
     std::string error;
-    ASSERT_TRUE(ztool::write_flags_tileset(dir.string(), error)) << error;
+    ASSERT_TRUE(zel::tools::write_flags_tileset(dir.string(), error)) << error;
     std::string tsx = read_text(path("flags.tsx"));
     EXPECT_NE(tsx.find("tilecount=\"128\" columns=\"16\""), std::string::npos) << tsx;
     IndexedImage png;
-    ztool::Palette pal;
-    ASSERT_TRUE(ztool::read_indexed_png(path("flags.png"), png, &pal, error)) << error;
+    zel::tools::Palette pal;
+    ASSERT_TRUE(zel::tools::read_indexed_png(path("flags.png"), png, &pal, error)) << error;
     ASSERT_EQ(png.width, 512);
     ASSERT_EQ(png.height, 128);
     auto tile = [&](int v) {
@@ -501,11 +501,11 @@ using MapVerbs = TiledFiles;
 TEST_F(MapVerbs, ExportThenImportGivesTheEntriesBack) {
     std::vector<uint8_t> map = random_map(9);
     std::vector<uint8_t> gop = sprite_set({picture(32, 15, 1), picture(32, 15, 2), picture(32, 24, 3)});
-    std::vector<uint8_t> packed = ztool::compress_block(map.data(), map.size());
-    std::vector<uint8_t> maps = zc::mkf_build({{1, 2, 3, 4, 5}, packed});
-    std::vector<uint8_t> gops = zc::mkf_build({{}, gop});
-    ASSERT_TRUE(zc::write_whole_file(path("MAP.MKF"), maps.data(), maps.size()));
-    ASSERT_TRUE(zc::write_whole_file(path("GOP.MKF"), gops.data(), gops.size()));
+    std::vector<uint8_t> packed = zel::tools::compress_block(map.data(), map.size());
+    std::vector<uint8_t> maps = zel::common::mkf_build({{1, 2, 3, 4, 5}, packed});
+    std::vector<uint8_t> gops = zel::common::mkf_build({{}, gop});
+    ASSERT_TRUE(zel::common::write_whole_file(path("MAP.MKF"), maps.data(), maps.size()));
+    ASSERT_TRUE(zel::common::write_whole_file(path("GOP.MKF"), gops.data(), gops.size()));
 
     ToolRun ex = zeltool("map export " + path("MAP.MKF") + " " + path("GOP.MKF") + " 1 " + path("out"));
     ASSERT_EQ(ex.status, 0) << ex.out;
@@ -517,44 +517,44 @@ TEST_F(MapVerbs, ExportThenImportGivesTheEntriesBack) {
     ToolRun im = zeltool("map import " + path("out/001.tmx") + " " + path("back.map"));
     ASSERT_EQ(im.status, 0) << im.out;
     std::vector<uint8_t> back;
-    ASSERT_TRUE(zc::read_whole_file(path("back.map"), back));
+    ASSERT_TRUE(zel::common::read_whole_file(path("back.map"), back));
     EXPECT_EQ(back, map);
 
     ToolRun pk = zeltool("map import --compress " + path("out/001.tmx") + " " + path("back.blk"));
     ASSERT_EQ(pk.status, 0) << pk.out;
-    std::vector<uint8_t> block, expanded(ztool::kMapBytes);
-    ASSERT_TRUE(zc::read_whole_file(path("back.blk"), block));
-    EXPECT_EQ(zcore::unpak_block(block.data(), block.size(), expanded.data(), expanded.size()), 65536);
+    std::vector<uint8_t> block, expanded(zel::tools::kMapBytes);
+    ASSERT_TRUE(zel::common::read_whole_file(path("back.blk"), block));
+    EXPECT_EQ(zel::core::unpak_block(block.data(), block.size(), expanded.data(), expanded.size()), 65536);
     EXPECT_EQ(expanded, map);
 
     ToolRun ti = zeltool("tiles import " + path("out/001.tsx") + " " + path("back.gop"));
     ASSERT_EQ(ti.status, 0) << ti.out;
-    ASSERT_TRUE(zc::read_whole_file(path("back.gop"), back));
+    ASSERT_TRUE(zel::common::read_whole_file(path("back.gop"), back));
     EXPECT_EQ(back, gop);
 }
 
 // The whole map drawn in windows and joined equals any view of it the
 // engine draws; a game folder's scene gives the same picture.
 TEST_F(MapVerbs, RenderJoinsTheEnginesViewsWithoutSeams) {
-    std::vector<uint8_t> map(ztool::kMapBytes);
+    std::vector<uint8_t> map(zel::tools::kMapBytes);
     for (int i = 0; i < 16384; i++) {
-        zc::wr16(&map[size_t(4 * i)], uint32_t(i % 7 % 3));
-        zc::wr16(&map[size_t(4 * i + 2)], i % 5 == 0 ? 3 + i % 2 : 0);
+        zel::common::wr16(&map[size_t(4 * i)], uint32_t(i % 7 % 3));
+        zel::common::wr16(&map[size_t(4 * i + 2)], i % 5 == 0 ? 3 + i % 2 : 0);
     }
     std::vector<uint8_t> gop = sprite_set({picture(32, 15, 1), picture(32, 15, 2), picture(32, 15, 3),
                                            picture(32, 15, 4)});
-    ASSERT_TRUE(zc::write_whole_file(path("map.bin"), map.data(), map.size()));
-    ASSERT_TRUE(zc::write_whole_file(path("gop.bin"), gop.data(), gop.size()));
+    ASSERT_TRUE(zel::common::write_whole_file(path("map.bin"), map.data(), map.size()));
+    ASSERT_TRUE(zel::common::write_whole_file(path("gop.bin"), gop.data(), gop.size()));
     ToolRun r = zeltool("map render " + path("map.bin") + " " + path("gop.bin") + " " + path("whole.png"));
     ASSERT_EQ(r.status, 0) << r.out;
     IndexedImage png;
     std::string error;
-    ASSERT_TRUE(ztool::read_indexed_png(path("whole.png"), png, nullptr, error)) << error;
+    ASSERT_TRUE(zel::tools::read_indexed_png(path("whole.png"), png, nullptr, error)) << error;
     ASSERT_EQ(png.width, 2048);
     ASSERT_EQ(png.height, 2048);
     for (auto [x0, y0, h0] : {std::tuple{0, 0, 0}, {5, 7, 1}, {30, 61, 0}, {53, 114, 1}}) {
         std::vector<uint8_t> view(64000, 0);
-        zcore::draw_map_view(x0, y0, h0, map.data(), gop.data(), gop.size(), view.data(), {0, 0, 320, 200});
+        zel::core::draw_map_view(x0, y0, h0, map.data(), gop.data(), gop.size(), view.data(), {0, 0, 320, 200});
         int vx = 32 * x0 + 16 * h0, vy = 16 * y0 + 8 * h0;
         for (int y = 0; y < 200; y++)
             for (int x = 0; x < 320; x++)
@@ -564,25 +564,25 @@ TEST_F(MapVerbs, RenderJoinsTheEnginesViewsWithoutSeams) {
 
     // The same map as scene 2 of a game folder, compressed in MAP.MKF.
     std::vector<uint8_t> scenes = {0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0};
-    std::vector<uint8_t> packed = ztool::compress_block(map.data(), map.size());
-    std::vector<uint8_t> sss = zc::mkf_build({{}, scenes}), maps = zc::mkf_build({{}, {}, {}, packed}),
-                         gops = zc::mkf_build({{}, {}, {}, gop});
+    std::vector<uint8_t> packed = zel::tools::compress_block(map.data(), map.size());
+    std::vector<uint8_t> sss = zel::common::mkf_build({{}, scenes}), maps = zel::common::mkf_build({{}, {}, {}, packed}),
+                         gops = zel::common::mkf_build({{}, {}, {}, gop});
     fs::create_directories(dir / "game");
-    ASSERT_TRUE(zc::write_whole_file(path("game/SSS.MKF"), sss.data(), sss.size()));
-    ASSERT_TRUE(zc::write_whole_file(path("game/map.mkf"), maps.data(), maps.size()));
-    ASSERT_TRUE(zc::write_whole_file(path("game/GOP.MKF"), gops.data(), gops.size()));
+    ASSERT_TRUE(zel::common::write_whole_file(path("game/SSS.MKF"), sss.data(), sss.size()));
+    ASSERT_TRUE(zel::common::write_whole_file(path("game/map.mkf"), maps.data(), maps.size()));
+    ASSERT_TRUE(zel::common::write_whole_file(path("game/GOP.MKF"), gops.data(), gops.size()));
     r = zeltool("map render " + path("game") + " --scene 2 " + path("scene.png"));
     ASSERT_EQ(r.status, 0) << r.out;
     IndexedImage again;
-    ASSERT_TRUE(ztool::read_indexed_png(path("scene.png"), again, nullptr, error)) << error;
+    ASSERT_TRUE(zel::tools::read_indexed_png(path("scene.png"), again, nullptr, error)) << error;
     EXPECT_EQ(again.pixels, png.pixels);
 }
 
 TEST_F(MapVerbs, MistakesGiveAnErrorAndAFailingStatus) {
-    std::vector<uint8_t> maps = zc::mkf_build({{1, 2, 3, 4, 5}});
-    std::vector<uint8_t> gops = zc::mkf_build({sprite_set({picture(32, 15, 1)})});
-    ASSERT_TRUE(zc::write_whole_file(path("MAP.MKF"), maps.data(), maps.size()));
-    ASSERT_TRUE(zc::write_whole_file(path("GOP.MKF"), gops.data(), gops.size()));
+    std::vector<uint8_t> maps = zel::common::mkf_build({{1, 2, 3, 4, 5}});
+    std::vector<uint8_t> gops = zel::common::mkf_build({sprite_set({picture(32, 15, 1)})});
+    ASSERT_TRUE(zel::common::write_whole_file(path("MAP.MKF"), maps.data(), maps.size()));
+    ASSERT_TRUE(zel::common::write_whole_file(path("GOP.MKF"), gops.data(), gops.size()));
     write_text("bad.tmx", "<map orientation=\"isometric\"/>");
 
     struct Case {

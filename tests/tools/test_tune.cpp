@@ -52,7 +52,7 @@ std::vector<Note> events(const std::vector<uint8_t>& smf, int track) {
 std::vector<uint8_t> compile(const std::string& text) {
     std::vector<uint8_t> smf;
     std::vector<std::string> errors;
-    EXPECT_TRUE(ztool::compile_tune(text, "t", smf, errors)) << (errors.empty() ? "" : errors[0]);
+    EXPECT_TRUE(zel::tools::compile_tune(text, "t", smf, errors)) << (errors.empty() ? "" : errors[0]);
     return smf;
 }
 
@@ -82,7 +82,7 @@ TEST(Tune, NotesLengthsChordsAndRepeatsBecomeEvents) {
     };
     EXPECT_EQ(events(smf, 1), want);
     // 2760 + 1920 ticks at 0.6 s a quarter note.
-    EXPECT_EQ(zcore::midi_length_ms(smf.data(), smf.size()), 4680 * 600 / 480);
+    EXPECT_EQ(zel::core::midi_length_ms(smf.data(), smf.size()), 4680 * 600 / 480);
 }
 
 TEST(Tune, PartsTakeTheirOwnChannelsAndDrumsTheTenth) {
@@ -124,7 +124,7 @@ TEST(Tune, MistakesAreNamedWithTheirLine) {
     for (const auto& c : cases) {
         std::vector<uint8_t> smf;
         std::vector<std::string> errors;
-        EXPECT_FALSE(ztool::compile_tune(c.text, "t", smf, errors)) << c.text;
+        EXPECT_FALSE(zel::tools::compile_tune(c.text, "t", smf, errors)) << c.text;
         ASSERT_FALSE(errors.empty()) << c.text;
         EXPECT_EQ(errors[0], c.error) << c.text;
         EXPECT_TRUE(smf.empty());
@@ -135,25 +135,25 @@ TEST(Tune, TheDemoTunesCompile) {
     for (const char* name : {"music/001-village.txt", "music/004-title.txt", "clips/1.txt", "clips/2.txt",
                              "clips/3.txt"}) {
         std::vector<uint8_t> text;
-        ASSERT_TRUE(zc::read_whole_file(std::string(ZEL_SOURCE_DIR) + "/demo/" + name, text)) << name;
+        ASSERT_TRUE(zel::common::read_whole_file(std::string(ZEL_SOURCE_DIR) + "/demo/" + name, text)) << name;
         auto smf = compile(std::string(text.begin(), text.end()));
-        EXPECT_GT(zcore::midi_length_ms(smf.data(), smf.size()), 2000) << name;
+        EXPECT_GT(zel::core::midi_length_ms(smf.data(), smf.size()), 2000) << name;
     }
 }
 
 TEST(MidiLength, DamagedFilesHaveNoLength) {
     auto smf = compile("tempo 120\npart a piano\nC4/1\n");
-    EXPECT_EQ(zcore::midi_length_ms(smf.data(), smf.size()), 2000);
+    EXPECT_EQ(zel::core::midi_length_ms(smf.data(), smf.size()), 2000);
     for (size_t cut : {size_t(4), size_t(13), size_t(30), smf.size() - 3}) {
         std::vector<uint8_t> part(smf.begin(), smf.begin() + long(cut));
-        EXPECT_EQ(zcore::midi_length_ms(part.data(), part.size()), -1) << cut;
+        EXPECT_EQ(zel::core::midi_length_ms(part.data(), part.size()), -1) << cut;
     }
     std::vector<uint8_t> zero_division = smf;
     zero_division[12] = zero_division[13] = 0;
-    EXPECT_EQ(zcore::midi_length_ms(zero_division.data(), zero_division.size()), -1);
+    EXPECT_EQ(zel::core::midi_length_ms(zero_division.data(), zero_division.size()), -1);
     // 25 frames a second of 40 ticks: 1000 ticks a second.
     std::vector<uint8_t> timecode = smf;
     timecode[12] = uint8_t(-25);
     timecode[13] = 40;
-    EXPECT_EQ(zcore::midi_length_ms(timecode.data(), timecode.size()), 1920);
+    EXPECT_EQ(zel::core::midi_length_ms(timecode.data(), timecode.size()), 1920);
 }

@@ -30,12 +30,12 @@ protected:
     std::string path(const char* name) const { return (dir / name).string(); }
     std::string write(const char* name, const std::vector<uint8_t>& data) const {
         std::string p = path(name);
-        EXPECT_TRUE(zc::write_whole_file(p, data.data(), data.size()));
+        EXPECT_TRUE(zel::common::write_whole_file(p, data.data(), data.size()));
         return p;
     }
     std::vector<uint8_t> read(const std::string& p) const {
         std::vector<uint8_t> v;
-        EXPECT_TRUE(zc::read_whole_file(p, v)) << p;
+        EXPECT_TRUE(zel::common::read_whole_file(p, v)) << p;
         return v;
     }
 };
@@ -49,7 +49,7 @@ TEST_F(ToolFiles, MkfPackListExtract) {
     }
     ToolRun packed = zeltool(args);
     ASSERT_EQ(packed.status, 0) << packed.out;
-    EXPECT_EQ(read(path("a.mkf")), zc::mkf_build(entries));
+    EXPECT_EQ(read(path("a.mkf")), zel::common::mkf_build(entries));
 
     ToolRun list = zeltool("mkf list " + path("a.mkf"));
     ASSERT_EQ(list.status, 0) << list.out;
@@ -63,10 +63,10 @@ TEST_F(ToolFiles, MkfPackListExtract) {
 }
 
 TEST_F(ToolFiles, MkfErrors) {
-    write("a.mkf", zc::mkf_build({{1, 2}, {3}}));
+    write("a.mkf", zel::common::mkf_build({{1, 2}, {3}}));
     std::vector<uint8_t> bad(16, 0);
-    zc::wr32(bad.data(), 8);
-    zc::wr32(bad.data() + 4, 400);  // entry 0 runs past the file
+    zel::common::wr32(bad.data(), 8);
+    zel::common::wr32(bad.data() + 4, 400);  // entry 0 runs past the file
     write("bad.mkf", bad);
     write("junk", {1, 2, 3});
     struct Case {
@@ -102,7 +102,7 @@ TEST_F(ToolFiles, BlockCompressExpand) {
         ASSERT_EQ(c.status, 0) << c.out;
         auto block = read(path("b"));
         ASSERT_GE(block.size(), 4u);
-        EXPECT_EQ(zc::rd32(block.data()), input.size());
+        EXPECT_EQ(zel::common::rd32(block.data()), input.size());
         ToolRun x = zeltool("block expand " + path("b") + " " + path("out"));
         ASSERT_EQ(x.status, 0) << x.out;
         EXPECT_EQ(read(path("out")), input);
@@ -127,7 +127,7 @@ TEST_F(ToolFiles, BlockExpandReportsDamage) {
 
     // size field too small: output stops there, and the tool says so
     auto small = block;
-    zc::wr32(small.data(), 100);
+    zel::common::wr32(small.data(), 100);
     write("small", small);
     ToolRun s = zeltool("block expand " + path("small") + " " + path("out"));
     EXPECT_NE(s.status, 0);
@@ -136,7 +136,7 @@ TEST_F(ToolFiles, BlockExpandReportsDamage) {
 
     // absurd size field: the output is bounded by what the stream can hold
     auto huge = block;
-    zc::wr32(huge.data(), 0xffffffffu);
+    zel::common::wr32(huge.data(), 0xffffffffu);
     write("huge", huge);
     ToolRun h = zeltool("block expand " + path("huge") + " " + path("out"));
     EXPECT_NE(h.status, 0);

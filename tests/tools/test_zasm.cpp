@@ -20,16 +20,16 @@
 
 namespace {
 
-using zc::ArgKind;
-using zc::ScriptEntry;
-using ztool::AsmResult;
-using ztool::Symbols;
+using zel::common::ArgKind;
+using zel::common::ScriptEntry;
+using zel::tools::AsmResult;
+using zel::tools::Symbols;
 
 std::vector<uint8_t> table_of(const std::vector<ScriptEntry>& entries) {
     std::vector<uint8_t> out(entries.size() * 8);
     for (size_t i = 0; i < entries.size(); i++) {
-        zc::wr16(&out[8 * i], uint16_t(entries[i].op));
-        for (int k = 0; k < 3; k++) zc::wr16(&out[8 * i + 2 + 2 * k], uint16_t(entries[i].arg[k]));
+        zel::common::wr16(&out[8 * i], uint16_t(entries[i].op));
+        for (int k = 0; k < 3; k++) zel::common::wr16(&out[8 * i + 2 + 2 * k], uint16_t(entries[i].arg[k]));
     }
     return out;
 }
@@ -44,7 +44,7 @@ ScriptEntry E(int op, int a1 = 0, int a2 = 0, int a3 = 0) {
 }
 
 AsmResult assemble_one(const std::string& text, const Symbols& symbols = {}) {
-    return ztool::assemble({{"t.zs", text}}, symbols);
+    return zel::tools::assemble({{"t.zs", text}}, symbols);
 }
 
 std::string errors_of(const AsmResult& r) {
@@ -72,11 +72,11 @@ Symbols story_symbols() {
 // Disassembles, assembles the text again and demands the same bytes.
 void expect_round_trip(const std::vector<uint8_t>& bytes, const Symbols& symbols = {},
                        const std::map<uint32_t, std::string>* entry_points = nullptr) {
-    ztool::DisasmOptions o;
+    zel::tools::DisasmOptions o;
     o.symbols = &symbols;
     o.entry_points = entry_points;
     o.addresses = true;
-    std::string text = ztool::disassemble(bytes.data(), bytes.size(), o);
+    std::string text = zel::tools::disassemble(bytes.data(), bytes.size(), o);
     AsmResult r = assemble_one(text, symbols);
     ASSERT_TRUE(r.ok()) << errors_of(r) << text.substr(0, 2000);
     ASSERT_EQ(r.bytes(), bytes) << text.substr(0, 2000);
@@ -84,24 +84,24 @@ void expect_round_trip(const std::vector<uint8_t>& bytes, const Symbols& symbols
 
 TEST(ScriptOps, EveryCodeHasOneUniqueMnemonic) {
     std::set<std::string> seen;
-    for (int code = zc::kFirstScriptOp; code <= zc::kLastScriptOp; code++) {
-        const zc::ScriptOp* op = zc::find_script_op(code);
+    for (int code = zel::common::kFirstScriptOp; code <= zel::common::kLastScriptOp; code++) {
+        const zel::common::ScriptOp* op = zel::common::find_script_op(code);
         ASSERT_NE(op, nullptr) << code;
         EXPECT_EQ(op->code, code);
         std::string m = op->mnemonic;
         EXPECT_TRUE(seen.insert(m).second) << "duplicate mnemonic " << m;
         for (char c : m) EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') << m;
-        EXPECT_EQ(zc::find_script_op(m), op) << m;
+        EXPECT_EQ(zel::common::find_script_op(m), op) << m;
         // The listing names exactly the operands the operation uses.
         int names = *op->operands ? 1 : 0;
         for (const char* p = op->operands; *p; p++) names += *p == ',';
-        EXPECT_EQ(names, zc::script_op_arity(*op)) << m;
+        EXPECT_EQ(names, zel::common::script_op_arity(*op)) << m;
         EXPECT_NE(*op->summary, '\0') << m;
     }
-    EXPECT_EQ(seen.size(), size_t(zc::kScriptOpCount));
-    EXPECT_EQ(zc::find_script_op(-2), nullptr);
-    EXPECT_EQ(zc::find_script_op(168), nullptr);
-    EXPECT_EQ(zc::find_script_op("no_such_op"), nullptr);
+    EXPECT_EQ(seen.size(), size_t(zel::common::kScriptOpCount));
+    EXPECT_EQ(zel::common::find_script_op(-2), nullptr);
+    EXPECT_EQ(zel::common::find_script_op(168), nullptr);
+    EXPECT_EQ(zel::common::find_script_op("no_such_op"), nullptr);
 }
 
 TEST(ScriptOps, ControlOperandsAreAddressesWhereTheInterpreterJumps) {
@@ -122,7 +122,7 @@ TEST(ScriptOps, ControlOperandsAreAddressesWhereTheInterpreterJumps) {
         {144, ArgKind::Object, ArgKind::Address, ArgKind::Int},
     };
     for (const Case& c : cases) {
-        const zc::ScriptOp* op = zc::find_script_op(c.code);
+        const zel::common::ScriptOp* op = zel::common::find_script_op(c.code);
         ASSERT_NE(op, nullptr);
         EXPECT_EQ(op->arg[0], c.a1) << op->mnemonic;
         EXPECT_EQ(op->arg[1], c.a2) << op->mnemonic;
@@ -163,7 +163,7 @@ TEST(Zasm, AssemblesLabelsSymbolsAndConstants) {
 }
 
 TEST(Zasm, FilesFormOneTableInOrder) {
-    AsmResult r = ztool::assemble({{"a.zs", "stop\nfirst: jump second\n"},
+    AsmResult r = zel::tools::assemble({{"a.zs", "stop\nfirst: jump second\n"},
                                    {"b.zs", "\xEF\xBB\xBFsecond: jump first\nend:\n"}});
     ASSERT_TRUE(r.ok()) << errors_of(r);
     EXPECT_EQ(r.bytes(), table_of({E(0), E(3, 2), E(3, 1)}));
@@ -224,7 +224,7 @@ TEST(Zasm, ErrorsNameFileLineAndReason) {
 }
 
 TEST(Zasm, CollectsEveryErrorInSourceOrder) {
-    AsmResult r = ztool::assemble({{"a.zs", "jump later_missing\nbogus\nstop\n"}, {"b.zs", "stop\ntext 99999\n"}});
+    AsmResult r = zel::tools::assemble({{"a.zs", "jump later_missing\nbogus\nstop\n"}, {"b.zs", "stop\ntext 99999\n"}});
     ASSERT_EQ(r.errors.size(), 3u) << errors_of(r);
     EXPECT_EQ(r.errors[0].text(), "a.zs:1: undefined label 'later_missing'");
     EXPECT_EQ(r.errors[1].text(), "a.zs:2: unknown mnemonic 'bogus'");
@@ -278,9 +278,9 @@ TEST(Disasm, PrintsNamesOnlyWhenTheyMapBack) {
         E(3, 15),            // 13: beyond the end
     });
     Symbols s = story_symbols();
-    ztool::DisasmOptions o;
+    zel::tools::DisasmOptions o;
     o.symbols = &s;
-    std::string text = ztool::disassemble(t.data(), t.size(), o);
+    std::string text = zel::tools::disassemble(t.data(), t.size(), o);
     for (const char* line : {"    text msg.hello\n", "    text 14\n", "    text msg.again\n",
                              "    learn_magic obj.fire, role.mage\n", "    learn_magic obj.fire\n",
                              "    set_pose dir.up, -1\n", "    jump 0\n", "    .entry 200, 1, 2, 3\n",
@@ -295,9 +295,9 @@ TEST(Disasm, EntryPointsNameLabels) {
     std::vector<uint8_t> t = table_of({E(0), E(-1, 1), E(3, 1), E(3, 3), E(0)});
     std::map<uint32_t, std::string> eps = {
         {1, "elder_talk"}, {3, "L2"}, {4, "bad name"}, {9, "beyond_end"}};
-    ztool::DisasmOptions o;
+    zel::tools::DisasmOptions o;
     o.entry_points = &eps;
-    std::string text = ztool::disassemble(t.data(), t.size(), o);
+    std::string text = zel::tools::disassemble(t.data(), t.size(), o);
     EXPECT_NE(text.find("elder_talk:\n    text 1\n    jump elder_talk\n"), std::string::npos) << text;
     EXPECT_NE(text.find("L2:\n    jump L2\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("bad name"), std::string::npos) << text;
@@ -309,9 +309,9 @@ TEST(Disasm, EntryPointsNameLabels) {
 
 TEST(Disasm, AnnotationsStayComments) {
     std::vector<uint8_t> t = table_of({E(0), E(-1, 5)});
-    ztool::DisasmOptions o;
+    zel::tools::DisasmOptions o;
     o.annotate = [](uint32_t addr, const ScriptEntry&) { return addr ? "line one\nbogus 1\r" : ""; };
-    std::string text = ztool::disassemble(t.data(), t.size(), o);
+    std::string text = zel::tools::disassemble(t.data(), t.size(), o);
     EXPECT_NE(text.find("; line one bogus 1"), std::string::npos) << text;
     AsmResult r = assemble_one(text);
     ASSERT_TRUE(r.ok()) << errors_of(r);
@@ -339,8 +339,8 @@ TEST(Disasm, RoundTripsHighAddresses) {
     es[32768] = E(36, 0, int16_t(32769 - 65536));
     es[39999] = E(2, 0xffff - 65536);  // beyond the end: a number
     std::vector<uint8_t> t = table_of(es);
-    ztool::DisasmOptions o;
-    std::string text = ztool::disassemble(t.data(), t.size(), o);
+    zel::tools::DisasmOptions o;
+    std::string text = zel::tools::disassemble(t.data(), t.size(), o);
     EXPECT_NE(text.find("    jump L39000\n"), std::string::npos);
     EXPECT_NE(text.find("L32769:\n"), std::string::npos);
     EXPECT_NE(text.find("    stop_repeat 65535\n"), std::string::npos);
@@ -378,15 +378,15 @@ TEST(Disasm, RoundTripsRandomTables) {
 
 TEST(Symbols, ParsesKindNameNumberLines) {
     Symbols s;
-    std::vector<ztool::AsmError> errors;
-    EXPECT_TRUE(ztool::parse_symbols("# names\nmsg hello 12\n\nobj herb 0x5 ; comment\nrole hero 0\n", "s.txt", s,
+    std::vector<zel::tools::AsmError> errors;
+    EXPECT_TRUE(zel::tools::parse_symbols("# names\nmsg hello 12\n\nobj herb 0x5 ; comment\nrole hero 0\n", "s.txt", s,
                                      errors));
     EXPECT_EQ(s.names[ArgKind::Message]["hello"], 12);
     EXPECT_EQ(s.names[ArgKind::Object]["herb"], 5);
     EXPECT_EQ(s.names[ArgKind::Role]["hero"], 0);
 
     errors.clear();
-    EXPECT_FALSE(ztool::parse_symbols("msg hello\nfoo a 1\nmsg 1a 1\nmsg b 40000\nmsg hello 13\nmsg ok 1\n", "s.txt",
+    EXPECT_FALSE(zel::tools::parse_symbols("msg hello\nfoo a 1\nmsg 1a 1\nmsg b 40000\nmsg hello 13\nmsg ok 1\n", "s.txt",
                                       s, errors));
     ASSERT_EQ(errors.size(), 5u);
     int lines[] = {1, 2, 3, 4, 5};
@@ -406,7 +406,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string path(const char* name) const { return (dir / name).string(); }
     void write(const char* name, const std::string& text) const {
-        ASSERT_TRUE(zc::write_whole_file(path(name), text.data(), text.size()));
+        ASSERT_TRUE(zel::common::write_whole_file(path(name), text.data(), text.size()));
     }
 };
 
@@ -418,13 +418,13 @@ TEST_F(AsmVerbs, AssembleDisassembleArchiveAndRaw) {
                         path("sym.txt"));
     ASSERT_EQ(a.status, 0) << a.out;
     std::vector<uint8_t> table;
-    ASSERT_TRUE(zc::read_whole_file(path("t.bin"), table));
+    ASSERT_TRUE(zel::common::read_whole_file(path("t.bin"), table));
     std::vector<uint8_t> want = table_of({E(0), E(-1, 12), E(3, 1), E(7, 3, 1)});
     want.push_back(9);
     EXPECT_EQ(table, want);
 
-    std::vector<uint8_t> mkf = zc::mkf_build({{1}, {}, {}, {}, table, {2}});
-    ASSERT_TRUE(zc::write_whole_file(path("SSS.MKF"), mkf.data(), mkf.size()));
+    std::vector<uint8_t> mkf = zel::common::mkf_build({{1}, {}, {}, {}, table, {2}});
+    ASSERT_TRUE(zel::common::write_whole_file(path("SSS.MKF"), mkf.data(), mkf.size()));
     ToolRun d = zeltool("disasm " + path("SSS.MKF") + " --symbols " + path("sym.txt"));
     ASSERT_EQ(d.status, 0) << d.out;
     EXPECT_NE(d.out.find("text msg.hello"), std::string::npos) << d.out;
@@ -433,7 +433,7 @@ TEST_F(AsmVerbs, AssembleDisassembleArchiveAndRaw) {
     ToolRun a2 = zeltool("asm " + path("back.zs") + " " + path("back.bin"));
     ASSERT_EQ(a2.status, 0) << a2.out;
     std::vector<uint8_t> back;
-    ASSERT_TRUE(zc::read_whole_file(path("back.bin"), back));
+    ASSERT_TRUE(zel::common::read_whole_file(path("back.bin"), back));
     EXPECT_EQ(back, table);
 }
 
