@@ -25,9 +25,9 @@ namespace {
 constexpr size_t kSize = 64000;
 
 std::vector<uint8_t> make_text() {
-    static const char* const words[] = {"the ",  "party ",   "enters ", "a ",     "village ", "where ", "an ",
-                                        "old ",  "man ",     "speaks: ", "beware ", "of ",     "cave. ", "\n",
-                                        "sword ", "30 gold ", "potion ",  "rests ", "north ",  "gate "};
+    static const char* const words[] = {"the ",   "party ",   "enters ",  "a ",      "village ", "where ", "an ",
+                                        "old ",   "man ",     "speaks: ", "beware ", "of ",      "cave. ", "\n",
+                                        "sword ", "30 gold ", "potion ",  "rests ",  "north ",   "gate "};
     std::mt19937 rng(1);
     std::vector<uint8_t> v;
     while (v.size() < kSize) {

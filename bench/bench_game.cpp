@@ -114,8 +114,8 @@ void BM_StartupToTitle(benchmark::State& state) {
         return;
     }
     std::string keys = keys_file("title", "t300 stop\n");
-    std::vector<std::string> zel = {std::string(ZEL_BIN_DIR) + "/zel", "--disc", stub_disc(), "--headless",
-                                    "--data", ZEL_DEMO_DIR, "--keys", keys};
+    std::vector<std::string> zel = {
+        std::string(ZEL_BIN_DIR) + "/zel", "--disc", stub_disc(), "--headless", "--data", ZEL_DEMO_DIR, "--keys", keys};
     if (state.range(0) == 1) zel.insert(zel.end(), {"--engine", other});
     std::vector<std::string> yardstick = {std::string(ZEL_BIN_DIR) + "/zel_bench_sdl_window"};
     double game_total = 0, yardstick_total = 0;
@@ -150,8 +150,8 @@ void BM_WorldFrames(benchmark::State& state) {
     double total = 0;
     for (auto _ : state) {
         double a = run_zel({"--headless", "--data", ZEL_DEMO_DIR, "--keys", keys, "--frames", "100"});
-        double b = run_zel({"--headless", "--data", ZEL_DEMO_DIR, "--keys", keys, "--frames",
-                            std::to_string(100 + extra)});
+        double b =
+            run_zel({"--headless", "--data", ZEL_DEMO_DIR, "--keys", keys, "--frames", std::to_string(100 + extra)});
         if (a < 0 || b < 0) {
             state.SkipWithError("zel failed");
             break;

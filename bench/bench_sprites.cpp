@@ -20,7 +20,8 @@ std::vector<uint8_t> figure(int w, int h) {
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
             double dx = (x - w / 2.0) / (w / 2.0), dy = (y - h / 2.0) / (h / 2.0);
-            if (dx * dx + dy * dy <= 1.0) img.pixels[size_t(y * w + x)] = uint8_t(0x40 | ((x + y + int(rng() % 3)) & 15));
+            if (dx * dx + dy * dy <= 1.0)
+                img.pixels[size_t(y * w + x)] = uint8_t(0x40 | ((x + y + int(rng() % 3)) & 15));
         }
     std::vector<uint8_t> out;
     std::string error;
@@ -83,9 +84,7 @@ void BM_ApplyDelta(benchmark::State& state) {
     case 1:
         for (size_t i = 0; i + 1 < b.size(); i++) b[i] = a[i + 1];
         break;
-    case 2:
-        std::fill(b.begin(), b.end(), 0x0F);
-        break;
+    case 2: std::fill(b.begin(), b.end(), 0x0F); break;
     }
     const std::vector<uint8_t> d = zel::tools::encode_delta(a.data(), b.data());
     std::vector<uint8_t> screen = a;

@@ -104,7 +104,8 @@ void BM_WorldFrameHugeSprite(benchmark::State& state) {
     const SceneObject& o = buffers.scene_objects[1];
     static const int16_t kThreeFrameWalk[4] = {0, 1, 0, 2};
     const int set = o.sprite_offset, frame = o.direction * 3 + kThreeFrameWalk[o.frame];
-    uint8_t* header = reinterpret_cast<uint8_t*>(buffers.scene_sprites) + 2 * set + 2 * uint16_t(buffers.scene_sprites[set + frame]);
+    uint8_t* header =
+        reinterpret_cast<uint8_t*>(buffers.scene_sprites) + 2 * set + 2 * uint16_t(buffers.scene_sprites[set + frame]);
     uint8_t kept[4];
     std::memcpy(kept, header, 4);
     std::memset(header, 0xFF, 4);

@@ -43,7 +43,6 @@
 #include <thread>
 #include <vector>
 
-
 using namespace zel::game;
 using Clock = std::chrono::steady_clock;
 
@@ -256,10 +255,8 @@ std::vector<double> time_screen(const std::function<void()>& before, const std::
             }
         for (int r = 0; r < runs && error.empty(); r++) {
             one(2);
-            if (shown_at.load() < 0)
-                error = "the whole screen never showed";
-            else
-                times.push_back(double(shown_at.load()) / 1000.0);
+            if (shown_at.load() < 0) error = "the whole screen never showed";
+            else times.push_back(double(shown_at.load()) / 1000.0);
         }
     }
     phase = -1;
@@ -316,8 +313,9 @@ void BM_RoundStartToCommandScreen(benchmark::State& state) {
             battle_state.view_height = 200;
             draw_battle_frames(1, 0);
         };
-        times = time_screen(field, "+120 tap Return\n+30 tap Return\n+30 tap Return\n+30 tap Return\n",
-                            [] { start_round(); }, kRuns, error);
+        times = time_screen(
+            field, "+120 tap Return\n+30 tap Return\n+30 tap Return\n+30 tap Return\n", [] { start_round(); }, kRuns,
+            error);
         end_battle(kNoBattle);
     }
     report(state, times, error);

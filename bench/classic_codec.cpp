@@ -8,8 +8,8 @@ namespace zclassic {
 
 namespace {
 
-constexpr int N_CHAR = 321;              // 256 bytes, copy lengths 3..67
-constexpr int T = 2 * N_CHAR - 1;        // nodes; the root is T - 1
+constexpr int N_CHAR = 321;        // 256 bytes, copy lengths 3..67
+constexpr int T = 2 * N_CHAR - 1;  // nodes; the root is T - 1
 constexpr int R = T - 1;
 constexpr unsigned MAX_FREQ = 0x8000;
 

@@ -11,33 +11,32 @@ static_assert(std::endian::native == std::endian::little, "Zel's tables are litt
 
 namespace zel::common {
 
-
 #pragma pack(push, 1)
 
 // A scene object: a person, chest or trigger of a scene.
 struct SceneObject {
-    int16_t countdown;       // steps toward 0 each update while state != 0
-    int16_t x, y;            // world position (foot point)
-    int16_t layer;           // drawing height level
-    uint16_t trigger_script; // run when searched or touched
-    uint16_t auto_script;    // stepped once per world update
-    int16_t state;           // 0 absent, 1 walk-through, 2+ blocking, <0 hidden
-    int16_t trigger_mode;    // 0 never, 1-3 search range, 4+ touch distance
-    int16_t sprite;          // MGO.MKF entry, 0 none
+    int16_t countdown;        // steps toward 0 each update while state != 0
+    int16_t x, y;             // world position (foot point)
+    int16_t layer;            // drawing height level
+    uint16_t trigger_script;  // run when searched or touched
+    uint16_t auto_script;     // stepped once per world update
+    int16_t state;            // 0 absent, 1 walk-through, 2+ blocking, <0 hidden
+    int16_t trigger_mode;     // 0 never, 1-3 search range, 4+ touch distance
+    int16_t sprite;           // MGO.MKF entry, 0 none
     int16_t frames_per_direction;
-    int16_t direction;       // 0..3
+    int16_t direction;  // 0..3
     int16_t frame;
-    int16_t trigger_loop;    // loop counter of trigger scripts
-    int16_t sprite_offset;   // in the scene sprite pool, in words
+    int16_t trigger_loop;   // loop counter of trigger scripts
+    int16_t sprite_offset;  // in the scene sprite pool, in words
     int16_t sprite_frames;
-    int16_t auto_loop;       // loop counter of auto scripts
+    int16_t auto_loop;  // loop counter of auto scripts
 };
 
 struct SceneRecord {
-    int16_t map;              // MAP.MKF and GOP.MKF entry
+    int16_t map;  // MAP.MKF and GOP.MKF entry
     uint16_t enter_script;
     uint16_t teleport_script;
-    int16_t object_base;      // store records of earlier scenes
+    int16_t object_base;  // store records of earlier scenes
 };
 
 // Items, magic, enemies, poisons and the roles' own objects share one
@@ -48,9 +47,9 @@ struct ObjectRecord {
 
 struct PartyMember {
     int16_t role;
-    int16_t x, y;             // screen position
+    int16_t x, y;  // screen position
     int16_t frame;
-    int16_t sprite_offset;    // in the party sprite pool, in words
+    int16_t sprite_offset;  // in the party sprite pool, in words
 };
 
 struct TrailStep {
@@ -71,7 +70,7 @@ struct PoisonSlot {
 struct InventoryItem {
     int16_t object;
     int16_t amount;
-    int16_t reserved;         // amount set aside for battle actions
+    int16_t reserved;  // amount set aside for battle actions
 };
 
 struct EnemyRecord {
@@ -80,7 +79,7 @@ struct EnemyRecord {
     int16_t hp, experience, money, level, magic, magic_rate;
     int16_t strike_status_object, strike_status_rate, steal_object, steal_quantity;
     int16_t attack, magic_strength, defence, dexterity, unused25;
-    int16_t resistance[6];    // element 6 first, then elements 1..5
+    int16_t resistance[6];  // element 6 first, then elements 1..5
     int16_t physical_divisor, extra_action, collect_value;
 };
 
@@ -95,7 +94,7 @@ struct MagicRecord {
 
 struct BattleFieldRecord {
     int16_t wave;
-    int16_t element[5];       // modifiers of elements 1..5
+    int16_t element[5];  // modifiers of elements 1..5
 };
 
 struct LevelMagicEntry {
@@ -132,10 +131,10 @@ static_assert(sizeof(FighterEffectRecord) == 4);
 // ---- capacities ---------------------------------------------------------------
 constexpr int kStoreBytes = 171009;
 constexpr int kStoreRecords = kStoreBytes / 32;  // 5,344 whole records
-constexpr int kScenes = 300;                // numbered 1..300
+constexpr int kScenes = 300;                     // numbered 1..300
 constexpr int kObjects = 600;
 constexpr int kMessageOffsetBytes = 65536;
-constexpr int kScriptEntries = 48640;       // 389,120 bytes
+constexpr int kScriptEntries = 48640;  // 389,120 bytes
 constexpr int kStores = 21, kStorePlaces = 9;
 constexpr int kEnemyTableBytes = 12288;
 constexpr int kTeamTableBytes = 4096;
@@ -155,8 +154,8 @@ constexpr int kPartySlots = 5;
 constexpr int kExperienceKinds = 8;
 constexpr int kPoisonSlots = 16;
 constexpr int kInventory = 256;
-constexpr int kEffectAttributes = 14;       // attributes 17..30
-constexpr int kEffectSlots = 7;             // equipment slots 11..17
+constexpr int kEffectAttributes = 14;  // attributes 17..30
+constexpr int kEffectSlots = 7;        // equipment slots 11..17
 constexpr int kSceneObjectsMax = 160;
 // The palettes table: day, night, fade and a script's working palette.
 constexpr int kPaletteBytes = 768, kPalettes = 4;

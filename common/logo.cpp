@@ -28,7 +28,8 @@ std::vector<uint8_t> draw_logo(int size) {
                         c = mix({255, 246, 190}, {255, 150, 40}, std::hypot(dx, v - 0.55) / 0.2);
                         if (std::fabs(dx) < 0.02 || std::fabs(dx) > 0.13) c = {120, 80, 30};  // frame bars
                     }
-                    if ((v > 0.29 && v <= 0.35 && std::fabs(dx) < 0.2) || (v >= 0.75 && v < 0.8 && std::fabs(dx) < 0.18))
+                    if ((v > 0.29 && v <= 0.35 && std::fabs(dx) < 0.2) ||
+                        (v >= 0.75 && v < 0.8 && std::fabs(dx) < 0.18))
                         c = {200, 150, 60};  // cap and base
                     if (v > 0.16 && v <= 0.29 && std::fabs(std::hypot(dx, v - 0.29) - 0.09) < 0.022)
                         c = {200, 150, 60};  // handle

@@ -11,25 +11,50 @@ namespace zel::common {
 static const ScriptOp ops[kScriptOpCount] = {ZEL_SCRIPT_OPS(ZEL_SCRIPT_OP_ROW)};
 #undef ZEL_SCRIPT_OP_ROW
 
-static const BuiltinName direction_names[] = {
-    {"down", 0}, {"left", 1}, {"up", 2}, {"right", 3}, {nullptr, 0}};
+static const BuiltinName direction_names[] = {{"down", 0}, {"left", 1}, {"up", 2}, {"right", 3}, {nullptr, 0}};
 
-static const BuiltinName status_names[] = {
-    {"confused", 0}, {"frozen", 1}, {"asleep", 2}, {"silenced", 3}, {"fights_on", 4},
-    {"fury", 5}, {"guarded", 6}, {"hasted", 7}, {"double_strike", 8}, {nullptr, 0}};
+static const BuiltinName status_names[] = {{"confused", 0},      {"frozen", 1}, {"asleep", 2},  {"silenced", 3},
+                                           {"fights_on", 4},     {"fury", 5},   {"guarded", 6}, {"hasted", 7},
+                                           {"double_strike", 8}, {nullptr, 0}};
 
-static const BuiltinName attribute_names[] = {
-    {"portrait", kAttrPortrait}, {"fighter_sprite", kAttrFighterSprite}, {"walk_sprite", kAttrWalkSprite}, {"name", kAttrName},
-    {"sweep", kAttrSweep}, {"level", kAttrLevel}, {"max_hp", kAttrMaxHp}, {"max_mp", kAttrMaxMp},
-    {"hp", kAttrHp}, {"mp", kAttrMp}, {"equip1", kAttrEquipFirst}, {"equip2", kAttrEquipFirst + 1},
-    {"equip3", kAttrEquipFirst + 2}, {"equip4", kAttrEquipFirst + 3}, {"equip5", kAttrEquipFirst + 4}, {"equip6", kAttrEquipFirst + 5},
-    {"attack", kAttrAttack}, {"magic_power", kAttrMagicPower}, {"defence", kAttrDefence}, {"dexterity", kAttrDexterity},
-    {"flee", kAttrFlee}, {"poison_resist", kAttrPoisonResist}, {"resist1", kAttrResistFirst}, {"resist2", kAttrResistFirst + 1},
-    {"resist3", kAttrResistFirst + 2}, {"resist4", kAttrResistFirst + 3}, {"resist5", kAttrResistFirst + 4}, {"protector", kAttrProtector},
-    {"walk_frames", kAttrWalkFrames}, {"coop_magic", kAttrCoopMagic}, {"sound_fall", kAttrSoundFall}, {"sound_strike", kAttrSoundStrike},
-    {"sound_swing", kAttrSoundSwing}, {"sound_critical", kAttrSoundCritical}, {"sound_cast", kAttrSoundCast}, {"sound_block", kAttrSoundBlock},
-    {"sound_low_hp", kAttrSoundLowHp},
-    {nullptr, 0}};
+static const BuiltinName attribute_names[] = {{"portrait", kAttrPortrait},
+                                              {"fighter_sprite", kAttrFighterSprite},
+                                              {"walk_sprite", kAttrWalkSprite},
+                                              {"name", kAttrName},
+                                              {"sweep", kAttrSweep},
+                                              {"level", kAttrLevel},
+                                              {"max_hp", kAttrMaxHp},
+                                              {"max_mp", kAttrMaxMp},
+                                              {"hp", kAttrHp},
+                                              {"mp", kAttrMp},
+                                              {"equip1", kAttrEquipFirst},
+                                              {"equip2", kAttrEquipFirst + 1},
+                                              {"equip3", kAttrEquipFirst + 2},
+                                              {"equip4", kAttrEquipFirst + 3},
+                                              {"equip5", kAttrEquipFirst + 4},
+                                              {"equip6", kAttrEquipFirst + 5},
+                                              {"attack", kAttrAttack},
+                                              {"magic_power", kAttrMagicPower},
+                                              {"defence", kAttrDefence},
+                                              {"dexterity", kAttrDexterity},
+                                              {"flee", kAttrFlee},
+                                              {"poison_resist", kAttrPoisonResist},
+                                              {"resist1", kAttrResistFirst},
+                                              {"resist2", kAttrResistFirst + 1},
+                                              {"resist3", kAttrResistFirst + 2},
+                                              {"resist4", kAttrResistFirst + 3},
+                                              {"resist5", kAttrResistFirst + 4},
+                                              {"protector", kAttrProtector},
+                                              {"walk_frames", kAttrWalkFrames},
+                                              {"coop_magic", kAttrCoopMagic},
+                                              {"sound_fall", kAttrSoundFall},
+                                              {"sound_strike", kAttrSoundStrike},
+                                              {"sound_swing", kAttrSoundSwing},
+                                              {"sound_critical", kAttrSoundCritical},
+                                              {"sound_cast", kAttrSoundCast},
+                                              {"sound_block", kAttrSoundBlock},
+                                              {"sound_low_hp", kAttrSoundLowHp},
+                                              {nullptr, 0}};
 
 struct KindInfo {
     const char* name;
@@ -37,12 +62,11 @@ struct KindInfo {
 };
 
 static const KindInfo kinds[int(ArgKind::Count)] = {
-    {"none", nullptr},   {"int", nullptr},       {"addr", nullptr},    {"msg", "msg"},
-    {"word", "word"},    {"obj", "obj"},         {"sobj", "sobj"},     {"scene", "scene"},
-    {"team", "team"},    {"music", "music"},     {"sound", "sound"},   {"pic", "pic"},
-    {"sprite", "sprite"}, {"anim", "anim"},      {"face", "face"},     {"pal", "pal"},
-    {"map", "map"},      {"field", "field"},     {"shop", "shop"},     {"role", "role"},
-    {"role+1", "role"},  {"dir", "dir"},         {"status", "status"}, {"attr", "attr"},
+    {"none", nullptr},  {"int", nullptr}, {"addr", nullptr},    {"msg", "msg"},   {"word", "word"},
+    {"obj", "obj"},     {"sobj", "sobj"}, {"scene", "scene"},   {"team", "team"}, {"music", "music"},
+    {"sound", "sound"}, {"pic", "pic"},   {"sprite", "sprite"}, {"anim", "anim"}, {"face", "face"},
+    {"pal", "pal"},     {"map", "map"},   {"field", "field"},   {"shop", "shop"}, {"role", "role"},
+    {"role+1", "role"}, {"dir", "dir"},   {"status", "status"}, {"attr", "attr"},
 };
 
 const char* arg_kind_prefix(ArgKind kind) {
@@ -55,9 +79,7 @@ const char* arg_kind_name(ArgKind kind) {
     return kinds[int(kind)].name;
 }
 
-ArgKind arg_kind_namespace(ArgKind kind) {
-    return kind == ArgKind::RolePlus1 ? ArgKind::Role : kind;
-}
+ArgKind arg_kind_namespace(ArgKind kind) { return kind == ArgKind::RolePlus1 ? ArgKind::Role : kind; }
 
 int arg_kind_bias(ArgKind kind) { return kind == ArgKind::RolePlus1 ? 1 : 0; }
 

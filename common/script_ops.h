@@ -34,30 +34,30 @@ inline bool operator==(const ScriptEntry& a, const ScriptEntry& b) {
 // assembler. RolePlus1 holds a role number + 1 (0 meaning the subject
 // role), so a role name in a RolePlus1 operand stands for its number + 1.
 enum class ArgKind : uint8_t {
-    None,        // unused by the operation (must be 0 in the mnemonic form)
-    Int,         // a plain number: count, position, colour, flag, ...
-    Address,     // a script address (jump target, script field)
-    Message,     // M.MSG message number
-    Word,        // WORD.DAT word number
-    Object,      // object-table number: item, magic, enemy, poison, role object
-    SceneObject, // global scene object number; 0 or less: the script's own object
-    Scene,       // scene number 1..300
-    Team,        // enemy team number
-    Music,       // music number
-    Sound,       // sound effect number
-    Picture,     // FBP.MKF full-screen picture
-    Sprite,      // MGO.MKF sprite set
-    Animation,   // RNG.MKF animation
-    Portrait,    // RGM.MKF face
-    Palette,     // PAT.MKF palette pair
-    Map,         // MAP.MKF / GOP.MKF map number
-    Field,       // battle field number
-    Shop,        // shop number 0..20
-    Role,        // role 0..5
-    RolePlus1,   // role + 1; 0 or less: the subject role
-    Direction,   // 0..3 (down, left, up, right)
-    Status,      // battle status 0..15
-    Attribute,   // role attribute 0..74
+    None,         // unused by the operation (must be 0 in the mnemonic form)
+    Int,          // a plain number: count, position, colour, flag, ...
+    Address,      // a script address (jump target, script field)
+    Message,      // M.MSG message number
+    Word,         // WORD.DAT word number
+    Object,       // object-table number: item, magic, enemy, poison, role object
+    SceneObject,  // global scene object number; 0 or less: the script's own object
+    Scene,        // scene number 1..300
+    Team,         // enemy team number
+    Music,        // music number
+    Sound,        // sound effect number
+    Picture,      // FBP.MKF full-screen picture
+    Sprite,       // MGO.MKF sprite set
+    Animation,    // RNG.MKF animation
+    Portrait,     // RGM.MKF face
+    Palette,      // PAT.MKF palette pair
+    Map,          // MAP.MKF / GOP.MKF map number
+    Field,        // battle field number
+    Shop,         // shop number 0..20
+    Role,         // role 0..5
+    RolePlus1,    // role + 1; 0 or less: the subject role
+    Direction,    // 0..3 (down, left, up, right)
+    Status,       // battle status 0..15
+    Attribute,    // role attribute 0..74
     Count
 };
 
@@ -84,11 +84,11 @@ const BuiltinName* builtin_names(ArgKind kind);
 
 struct ScriptOp {
     int code;
-    const char* mnemonic;   // lower_snake_case, unique
+    const char* mnemonic;  // lower_snake_case, unique
     ArgKind arg[3];
-    const char* operands;   // operand names for listings, "" when none
-    const char* summary;    // what it does, one line
-    const char* family;     // "control" (run by the interpreter), "scene", "party", "text", "show", "battle"
+    const char* operands;  // operand names for listings, "" when none
+    const char* summary;   // what it does, one line
+    const char* family;    // "control" (run by the interpreter), "scene", "party", "text", "show", "battle"
 };
 
 constexpr int kFirstScriptOp = -1;

@@ -52,10 +52,8 @@ SettingsFile parse_settings(std::string_view text, SettingsStyle style) {
         if (t.empty() || comment_start(t[0])) continue;
         if (t[0] == '[') {
             size_t close = t.rfind(']');
-            if (close == std::string::npos || close == 0)
-                out.problems.push_back({number, "expected [section]"});
-            else
-                section = t.substr(1, close - 1);
+            if (close == std::string::npos || close == 0) out.problems.push_back({number, "expected [section]"});
+            else section = t.substr(1, close - 1);
             continue;
         }
         size_t eq = line.find('=');
@@ -65,8 +63,7 @@ SettingsFile parse_settings(std::string_view text, SettingsStyle style) {
         }
         SettingsEntry e{number, section, trim(line.substr(0, eq)), {}};
         std::string why;
-        if (style.raw_values)
-            e.value = line.substr(eq + 1);
+        if (style.raw_values) e.value = line.substr(eq + 1);
         else if (!plain_value(line.substr(eq + 1), e.value, why)) {
             out.problems.push_back({number, why});
             continue;
@@ -100,7 +97,8 @@ std::string set_setting(std::string_view text, const std::string& name, const st
         std::string t = trim(std::string(text.substr(at, end - at)));
         if (at == 0 && t.compare(0, 3, "\xEF\xBB\xBF") == 0) t = trim(t.substr(3));
         size_t eq = t.find('=');
-        if (!t.empty() && !comment_start(t[0]) && t[0] != '[' && eq != std::string::npos && trim(t.substr(0, eq)) == name)
+        if (!t.empty() && !comment_start(t[0]) && t[0] != '[' && eq != std::string::npos &&
+            trim(t.substr(0, eq)) == name)
             found = at, found_end = end;
         at = end + 1;
     }

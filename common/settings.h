@@ -17,9 +17,9 @@
 namespace zel::common {
 
 struct SettingsEntry {
-    int line = 0;          // 1-based line number
-    std::string section;   // the last [section] above it, "" before any
-    std::string name;      // trimmed
+    int line = 0;         // 1-based line number
+    std::string section;  // the last [section] above it, "" before any
+    std::string name;     // trimmed
     std::string value;
 };
 
@@ -45,8 +45,8 @@ bool read_settings_file(const std::string& path, SettingsFile& out, SettingsStyl
 // The settings text with `name` set to `value`: the last line that names it
 // (the one a reader keeps; sections are not told apart, as zel.ini's reader
 // does not) is rewritten, every other line is kept as it was, comments and
-// unknown names too; a name not there yet gets a line at the end. A value that a reader would cut (a '#' or ';', blanks at an end) is
-// written in double quotes.
+// unknown names too; a name not there yet gets a line at the end. A value that a reader would cut (a '#' or ';', blanks
+// at an end) is written in double quotes.
 std::string set_setting(std::string_view text, const std::string& name, const std::string& value);
 
 // Sets `name` in the settings file at `path` and writes it back at once,

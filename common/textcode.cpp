@@ -6,8 +6,8 @@
 
 namespace zel::common {
 
-static std::string convert(const char* to, const char* from, const std::string& in, const char* bad,
-                           size_t bad_step, bool* ok) {
+static std::string convert(const char* to, const char* from, const std::string& in, const char* bad, size_t bad_step,
+                           bool* ok) {
     if (ok) *ok = true;
     iconv_t cd = iconv_open(to, from);
     if (cd == iconv_t(-1)) {

@@ -84,10 +84,8 @@ void choose_language(const std::string& language) {
         leave_plain_c();
         return;
     }
-    if (g_had_language)
-        setenv("LANGUAGE", g_language.c_str(), 1);
-    else
-        unsetenv("LANGUAGE");
+    if (g_had_language) setenv("LANGUAGE", g_language.c_str(), 1);
+    else unsetenv("LANGUAGE");
     if (std::setlocale(LC_MESSAGES, "")) return;
     // The locale named is not on this machine: its language still is ours.
     std::string asked = locale_asked();

@@ -12,16 +12,16 @@ using zel::engine::g_compositor;
 
 extern "C" {
 
-void clripna(int32_t x_offset, int32_t y_offset, int32_t rows, int32_t stride, int32_t height,
-             const uint8_t* image, uint8_t* list, int32_t list_capacity) {
+void clripna(int32_t x_offset, int32_t y_offset, int32_t rows, int32_t stride, int32_t height, const uint8_t* image,
+             uint8_t* list, int32_t list_capacity) {
     zel::core::span_build(g_compositor, uint16_t(x_offset), uint16_t(y_offset), uint16_t(rows), uint16_t(stride),
-                      uint16_t(height), image, list, list_capacity > 0 ? size_t(list_capacity) : 0);
+                          uint16_t(height), image, list, list_capacity > 0 ? size_t(list_capacity) : 0);
 }
 
 void putipna(int32_t x, int32_t y, int32_t two_nodes, int32_t row_limit, const uint8_t* sprite, uint8_t* list,
              int32_t sprite_size) {
     zel::core::span_insert(g_compositor, int16_t(x), int16_t(y), int16_t(row_limit), sprite,
-                       sprite_size > 0 ? size_t(sprite_size) : 0, list);
+                           sprite_size > 0 ? size_t(sprite_size) : 0, list);
 }
 
 static void compose(int32_t first, int32_t rows, const uint8_t* list, int32_t level) {
@@ -50,7 +50,7 @@ void rripafreeze(void) { zel::core::span_wave_hold(g_compositor); }
 
 void addtre(int32_t x, int32_t y, int32_t lift, const uint8_t* sprite, int32_t sprite_size) {
     zel::core::queue_add(g_compositor, int16_t(x), int16_t(y), int16_t(lift), sprite,
-                     sprite_size > 0 ? size_t(sprite_size) : 0);
+                         sprite_size > 0 ? size_t(sprite_size) : 0);
 }
 
 void ntre(int32_t two_nodes, uint8_t* list) { zel::core::queue_insert_all(g_compositor, list); }

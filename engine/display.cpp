@@ -25,7 +25,6 @@ std::atomic<int32_t> g_palette_dirty{0};
 static zel::platform::Form* g_window = nullptr;
 static uint8_t g_primary[640 * 480];
 
-
 uint8_t* lock_back_surface() { return g_display.back; }
 void unlock_back_surface() {}
 
@@ -199,10 +198,8 @@ void popscrb(uint8_t* frame, int32_t delta) {
     for (int i = 0; i < zel::core::kScreenBytes; i++) {
         uint8_t p = frame[i];
         int8_t b = int8_t(uint8_t((p & 15) + d));
-        if (b < 0)
-            frame[i] = 0;
-        else
-            frame[i] = uint8_t((p & 240) | (b > 15 ? 15 : b));
+        if (b < 0) frame[i] = 0;
+        else frame[i] = uint8_t((p & 240) | (b > 15 ? 15 : b));
     }
 }
 
@@ -233,10 +230,8 @@ void expate(uint8_t* dst, const uint8_t* src, int32_t count, int32_t factor) {
 
 void cvpate(uint8_t* current, const uint8_t* target) {
     for (int i = 0; i < 768; i++) {
-        if (current[i] < target[i])
-            current[i]++;
-        else if (current[i] > target[i])
-            current[i]--;
+        if (current[i] < target[i]) current[i]++;
+        else if (current[i] > target[i]) current[i]--;
     }
 }
 

@@ -61,14 +61,14 @@ int32_t zel_form_pump(void* form, int32_t wait) {
     // Only a pump that waits (the game paused) is a wait that shows what was
     // presented: every script operation pumps, and a screen drawn by a run
     // of operations comes up whole at the wait or key poll after them.
-    if (wait)
-        zel::engine::service_display();
-    else
-        zel::engine::note_cycled_colours();
+    if (wait) zel::engine::service_display();
+    else zel::engine::note_cycled_colours();
     return zel::platform::form_pump(static_cast<zel::platform::Form*>(form), wait != 0);
 }
 
-int32_t zel_form_is_active(void* form) { return zel::platform::form_active(static_cast<zel::platform::Form*>(form)) ? 1 : 0; }
+int32_t zel_form_is_active(void* form) {
+    return zel::platform::form_active(static_cast<zel::platform::Form*>(form)) ? 1 : 0;
+}
 
 int32_t zel_message_box(const char* text, const char* title, int32_t buttons) {
     return zel::platform::message_box(text, title, buttons);
@@ -82,7 +82,8 @@ uint32_t zel_host_clock(void) { return uint32_t(zel::platform::clock_ms()); }
 
 int32_t zel_host_keys_stalled(int32_t wait, int32_t* frame) {
     int at = -1;
-    bool stalled = zel::platform::keyscript_stalled(wait == ZEL_WAIT_WINDOW ? zel::platform::ScriptWait::Window : zel::platform::ScriptWait::Key, &at);
+    bool stalled = zel::platform::keyscript_stalled(
+        wait == ZEL_WAIT_WINDOW ? zel::platform::ScriptWait::Window : zel::platform::ScriptWait::Key, &at);
     if (frame) *frame = at;
     return stalled ? 1 : 0;
 }

@@ -17,10 +17,9 @@ static std::atomic<uint32_t> g_cycle_counter{0};
 
 // Scan code -> command, in the order commands are looked for.
 static const uint8_t kCommandKeys[27][2] = {
-    {0x01, 1},  {0x52, 1},  {0x38, 1},  {0x1C, 2},  {0x39, 2},  {0x1D, 2},  {0x9C, 2},
-    {0x48, 3},  {0xC8, 3},  {0x50, 4},  {0xD0, 4},  {0x4B, 5},  {0xCB, 5},  {0x4D, 6},
-    {0xCD, 6},  {0x49, 7},  {0xC9, 7},  {0x51, 8},  {0xD1, 8},  {0x13, 9},  {0x1E, 10},
-    {0x20, 11}, {0x12, 12}, {0x11, 13}, {0x10, 14}, {0x1F, 15}, {0x21, 16},
+    {0x01, 1}, {0x52, 1}, {0x38, 1},  {0x1C, 2},  {0x39, 2},  {0x1D, 2},  {0x9C, 2},  {0x48, 3},  {0xC8, 3},
+    {0x50, 4}, {0xD0, 4}, {0x4B, 5},  {0xCB, 5},  {0x4D, 6},  {0xCD, 6},  {0x49, 7},  {0xC9, 7},  {0x51, 8},
+    {0xD1, 8}, {0x13, 9}, {0x1E, 10}, {0x20, 11}, {0x12, 12}, {0x11, 13}, {0x10, 14}, {0x1F, 15}, {0x21, 16},
 };
 
 static void tick() { TimerProc(0, 0, 0, 0, 0); }
@@ -75,10 +74,8 @@ void ReadKey(uint8_t* states) {
     for (int i = 0; i < 256; i++) {
         bool down = g_raw[i] != 0;
         uint8_t s = states[i];
-        if (s <= 1)
-            states[i] = down ? 2 : 0;
-        else
-            states[i] = down ? 3 : 1;
+        if (s <= 1) states[i] = down ? 2 : 0;
+        else states[i] = down ? 3 : 1;
     }
 }
 

@@ -17,9 +17,9 @@ struct PaletteEntry {
 };
 
 struct Display {
-    bool exists = false;          // the display object
-    bool surfaces = false;        // primary, back and text surfaces, palette object
-    int mode = 0;                 // 0: 320x200, 1: 640x400, 2: 640x480
+    bool exists = false;    // the display object
+    bool surfaces = false;  // primary, back and text surfaces, palette object
+    int mode = 0;           // 0: 320x200, 1: 640x400, 2: 640x480
     uint8_t back[zel::core::kScreenBytes] = {};
     uint8_t text[320 * 20] = {};
     PaletteEntry palette[256] = {};

@@ -11,7 +11,7 @@ extern "C" {
 void vmap(int32_t x0, int32_t y0, int32_t h0, const uint8_t* map, const uint8_t* tiles, uint8_t* target,
           int32_t tiles_size) {
     zel::core::draw_map_view(int16_t(x0), int16_t(y0), int16_t(h0), map, tiles, tiles_size > 0 ? size_t(tiles_size) : 0,
-                         target, zel::engine::g_clip_window);
+                             target, zel::engine::g_clip_window);
 }
 
 void exbb(int32_t base, int32_t h, int32_t x, int32_t y, const uint8_t* map, uint8_t* marks) {
@@ -21,7 +21,7 @@ void exbb(int32_t base, int32_t h, int32_t x, int32_t y, const uint8_t* map, uin
 void exmap(int32_t view_x, int32_t view_y, const uint8_t* map, const uint8_t* marks, const uint8_t* tiles,
            int32_t tiles_size) {
     zel::core::queue_marked_tiles(zel::engine::g_compositor, int16_t(view_x), int16_t(view_y), map, marks, tiles,
-                              tiles_size > 0 ? size_t(tiles_size) : 0);
+                                  tiles_size > 0 ? size_t(tiles_size) : 0);
 }
 
 void exgop(const uint8_t* map, int32_t h, int32_t x, int32_t y, int32_t* lower, int32_t* upper) {
@@ -71,12 +71,9 @@ void ffxy(int16_t* x, int16_t* y, int32_t max_x, int32_t max_y) {
 void extf(int16_t* direction, int32_t dx, int32_t dy) {
     int16_t sx = int16_t(dx), sy = int16_t(dy);
     if (sx == 0 && sy == 0) return;
-    if (sy < 0)
-        *direction = sx < 0 ? 1 : 2;
-    else if (sy == 0)
-        *direction = sx < 0 ? 1 : 3;
-    else
-        *direction = sx > 0 ? 3 : 0;
+    if (sy < 0) *direction = sx < 0 ? 1 : 2;
+    else if (sy == 0) *direction = sx < 0 ? 1 : 3;
+    else *direction = sx > 0 ? 3 : 0;
 }
 
 // Records 0..3 move to 1..4; record 0 stays for the caller to overwrite.

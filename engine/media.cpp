@@ -53,9 +53,7 @@ Device* find_device(const std::string& alias) {
     return nullptr;
 }
 
-void forget_device(Device* d) {
-    *d = g_devices[--g_device_count];
-}
+void forget_device(Device* d) { *d = g_devices[--g_device_count]; }
 
 // The game window's handle is an address, different in every run: the log
 // names it with a token, so that the logs of two runs of the same keys
@@ -170,7 +168,8 @@ int32_t video_command(Device* d, const zel::core::MediaCommand& c, char* reply, 
     if (c.verb == "window") {
         if (!g_video_window || c.handle != int64_t(reinterpret_cast<intptr_t>(g_video_window)))
             return zel::core::kMediaOutOfRange;
-        return zel::platform::clip_set_window(static_cast<zel::platform::Form*>(g_video_window), g_clip_screen_w, g_clip_screen_h);
+        return zel::platform::clip_set_window(static_cast<zel::platform::Form*>(g_video_window), g_clip_screen_w,
+                                              g_clip_screen_h);
     } else if (c.verb == "put") {
         if (c.value_count != 4) return zel::core::kMediaMissingValue;
         return zel::platform::clip_set_rect(c.values[0], c.values[1], c.values[2], c.values[3]);
@@ -264,8 +263,10 @@ void PlayAvi(void* window, int32_t clip, int32_t unskippable) {
         int width, height, x, y, w, h;
     };
     static const ClipMode kModes[] = {
-        {320, 200, 16, 10, 288, 180}, {320, 240, 16, 30, 288, 180},
-        {640, 400, 32, 20, 576, 360}, {640, 480, 32, 60, 576, 360},
+        {320, 200, 16, 10, 288, 180},
+        {320, 240, 16, 30, 288, 180},
+        {640, 400, 32, 20, 576, 360},
+        {640, 480, 32, 60, 576, 360},
     };
     const ClipMode* mode = nullptr;
     // 16-bit modes first, then 8-bit: the platform takes either depth.

@@ -20,10 +20,10 @@ namespace zel::engine {
 namespace {
 
 constexpr int kSlots = 512;
-constexpr int32_t kNoDevice = 1;     // the sound output could not be opened
-constexpr int32_t kNoArchive = 2;    // sounds.mkf is missing, or its entry could not be read
-constexpr int32_t kBadBuffer = 3;    // the wave's format or size makes no playback buffer
-constexpr int32_t kBadNumber = 4;    // a sound number outside 0..511
+constexpr int32_t kNoDevice = 1;   // the sound output could not be opened
+constexpr int32_t kNoArchive = 2;  // sounds.mkf is missing, or its entry could not be read
+constexpr int32_t kBadBuffer = 3;  // the wave's format or size makes no playback buffer
+constexpr int32_t kBadNumber = 4;  // a sound number outside 0..511
 
 struct Slot {
     int buffer = -1;  // platform effect buffer, -1 when empty
@@ -57,10 +57,10 @@ int32_t read_sound_entry(int32_t n, std::vector<uint8_t>& entry) {
             result = 0;
         } else if (size > 0 && first + size <= file_size) {
             entry.resize(size_t(size));
-            if (std::fseek(f, long(first), SEEK_SET) == 0 && std::fread(entry.data(), 1, entry.size(), f) == entry.size())
+            if (std::fseek(f, long(first), SEEK_SET) == 0 &&
+                std::fread(entry.data(), 1, entry.size(), f) == entry.size())
                 result = 0;
-            else
-                entry.clear();
+            else entry.clear();
         }
     }
     std::fclose(f);
@@ -109,7 +109,8 @@ int32_t LoadDSound(int32_t n, int32_t keep) {
     size_t data = 0, bytes = 0;
     if (!zel::core::parse_wave(entry.data(), entry.size(), format, data, bytes)) return -1;
     if (format.tag != 1) return kBadBuffer;  // only PCM makes a playback buffer
-    int buffer = zel::platform::effect_create(format.channels, int(format.rate), format.bits, entry.data() + data, bytes);
+    int buffer =
+        zel::platform::effect_create(format.channels, int(format.rate), format.bits, entry.data() + data, bytes);
     if (buffer < 0) return kBadBuffer;
     slot.buffer = buffer;
     slot.keep = uint8_t(keep);

@@ -11,8 +11,8 @@ static bool rect_empty(const zel::core::Rect& r) { return r.left >= r.right || r
 
 extern "C" {
 
-void putp(int32_t x, int32_t y, const uint8_t* sprite, uint8_t* target, int32_t level,
-          int32_t mode, int32_t sprite_size) {
+void putp(int32_t x, int32_t y, const uint8_t* sprite, uint8_t* target, int32_t level, int32_t mode,
+          int32_t sprite_size) {
     size_t size = sprite && sprite_size > 0 ? size_t(sprite_size) : 0;
     zel::core::Rect clip = zel::engine::g_clip_window;
     if (target) {
@@ -44,8 +44,8 @@ void rngput(const uint8_t* delta, int32_t delta_size) {
 // Corners are 16-bit unsigned, the hue its low 8 bits.
 void rblk(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t hue) {
     uint8_t* back = zel::engine::lock_back_surface();
-    zel::core::Rect r = zel::core::tint_rect(back, uint16_t(x0), uint16_t(y0), uint16_t(x1), uint16_t(y1),
-                                     uint8_t(hue));
+    zel::core::Rect r =
+        zel::core::tint_rect(back, uint16_t(x0), uint16_t(y0), uint16_t(x1), uint16_t(y1), uint8_t(hue));
     zel::engine::unlock_back_surface();
     if (!rect_empty(r)) zel::engine::present_rect(r);
 }

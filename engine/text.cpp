@@ -52,7 +52,8 @@ void open_font() {
     g_font_tried = true;
     const zel::platform::Config& c = zel::platform::config();
     std::string file = g_font_setting.empty() ? c.font_file : g_font_setting;
-    std::string codepage = zel::common::canonical_codepage(g_codepage_setting.empty() ? c.codepage : g_codepage_setting);
+    std::string codepage =
+        zel::common::canonical_codepage(g_codepage_setting.empty() ? c.codepage : g_codepage_setting);
     std::string error;
     g_font_ok = zel::platform::font_open(file, error);
     if (!g_font_ok) std::fprintf(stderr, "zel: %s; texts show as boxes\n", error.c_str());
@@ -89,9 +90,7 @@ const uint16_t* cell_of(int key, int width) {
     g_known[key] = 1;
     uint8_t bytes[2] = {uint8_t(key >> 8), uint8_t(key)};
     uint32_t cp = 0;
-    bool ok = key == kLoneLead ? false
-              : key < 256      ? decode(bytes + 1, 1, cp)
-                               : decode(bytes, 2, cp);
+    bool ok = key == kLoneLead ? false : key < 256 ? decode(bytes + 1, 1, cp) : decode(bytes, 2, cp);
     if (ok && (cp < 0x20 || cp == 0x7F)) {
         std::memset(cell, 0, 16 * sizeof(uint16_t));  // control characters take room, show nothing
         return cell;

@@ -88,9 +88,10 @@ bool write_bytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
 int play(const Settings& s, const fs::path& folder, const char* keys, const fs::path& work) {
     fs::path keyfile = work / "keys.txt", err = work / "stderr.txt";
     if (!zel::common::write_whole_file(keyfile.string(), keys, std::strlen(keys))) return -2;
-    std::vector<std::string> args = {s.zel.string(), "--headless", "--disc", s.disc.string(), "--data",
-                                     folder.string(), "--seed", "11", "--frames", std::to_string(kWorldFrames),
-                                     "--keys", keyfile.string()};
+    std::vector<std::string> args = {
+        s.zel.string(),  "--headless",    "--disc", s.disc.string(), "--data",
+        folder.string(), "--seed",        "11",     "--frames",      std::to_string(kWorldFrames),
+        "--keys",        keyfile.string()};
     // Everything the child needs is made before the fork: the other
     // threads may hold the allocator's lock at that moment.
     std::vector<char*> argv;

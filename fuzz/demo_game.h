@@ -54,7 +54,8 @@ inline void defuse(zel::game::ScriptEntry* entries, size_t n) {
 
 inline void take() {
     Snapshot& s = *snapshot();
-    s.t = zel::game::tables, s.w = zel::game::working, s.b = zel::game::buffers, s.g = zel::game::globals, s.bt = zel::game::battle_state, s.v = zel::game::map_view;
+    s.t = zel::game::tables, s.w = zel::game::working, s.b = zel::game::buffers, s.g = zel::game::globals,
+    s.bt = zel::game::battle_state, s.v = zel::game::map_view;
 }
 
 inline void restore() {
@@ -71,7 +72,7 @@ inline void restore() {
 // folder, and the fuzzer gets its own folder back afterwards (it reads its
 // corpus by relative paths).
 class InGame {
-public:
+  public:
     InGame() {
         if (!getcwd(back_, sizeof back_) || chdir(folder().c_str()) != 0) std::abort();
     }
@@ -81,7 +82,7 @@ public:
     InGame(const InGame&) = delete;
     InGame& operator=(const InGame&) = delete;
 
-private:
+  private:
     char back_[4096];
 };
 

@@ -33,8 +33,8 @@ constexpr int kMaxKeys = 48;
 // The keys of the battle's screens: the command icons (arrows), confirm and
 // cancel, and the command keys (repeat, auto, defend, items, throw,
 // flee, status, magic) with the list's paging.
-const char* const kKeys[16] = {"Return", "Escape", "Up", "Down", "Left", "Right", "R", "A",
-                               "D", "E", "W", "Q", "S", "F", "PageUp", "PageDown"};
+const char* const kKeys[16] = {"Return", "Escape", "Up", "Down", "Left", "Right", "R",      "A",
+                               "D",      "E",      "W",  "Q",    "S",    "F",     "PageUp", "PageDown"};
 
 void start() {
     // Nothing pressed until an input gives its keys.

@@ -17,20 +17,37 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string scratch = fuzz_scratch_folder("build");
-    static const char* names[] = {
-        "game.txt",          "symbols.txt",          "text/words.txt",         "text/messages.txt",
-        "scripts/a.zs",      "scripts/b.zs",         "tables/scenes.txt",      "tables/scene_objects.txt",
-        "tables/objects.txt", "tables/stores.txt",   "tables/enemies.txt",     "tables/teams.txt",
-        "tables/roles.txt",  "tables/magic.txt",     "tables/fields.txt",      "tables/learning.txt",
-        "tables/fighter_effects.txt", "tables/formations.txt", "tables/levels.txt", "palettes/000-day.gpl",
-        "palettes/000-night.gpl", "raw/DATA.MKF/003.bin", "raw/SSS.MKF/004.bin", "files/MUSICS/001.MID"};
+    static const char* names[] = {"game.txt",
+                                  "symbols.txt",
+                                  "text/words.txt",
+                                  "text/messages.txt",
+                                  "scripts/a.zs",
+                                  "scripts/b.zs",
+                                  "tables/scenes.txt",
+                                  "tables/scene_objects.txt",
+                                  "tables/objects.txt",
+                                  "tables/stores.txt",
+                                  "tables/enemies.txt",
+                                  "tables/teams.txt",
+                                  "tables/roles.txt",
+                                  "tables/magic.txt",
+                                  "tables/fields.txt",
+                                  "tables/learning.txt",
+                                  "tables/fighter_effects.txt",
+                                  "tables/formations.txt",
+                                  "tables/levels.txt",
+                                  "palettes/000-day.gpl",
+                                  "palettes/000-night.gpl",
+                                  "raw/DATA.MKF/003.bin",
+                                  "raw/SSS.MKF/004.bin",
+                                  "files/MUSICS/001.MID"};
     constexpr size_t kNames = sizeof names / sizeof names[0];
     const std::string src = scratch + "/src", out = scratch + "/out";
     std::error_code ec;
     std::filesystem::remove_all(src, ec);
     std::filesystem::remove_all(out, ec);
-    for (const char* folder : {"/text", "/scripts", "/tables", "/palettes", "/raw/DATA.MKF", "/raw/SSS.MKF",
-                               "/files/MUSICS"})
+    for (const char* folder :
+         {"/text", "/scripts", "/tables", "/palettes", "/raw/DATA.MKF", "/raw/SSS.MKF", "/files/MUSICS"})
         std::filesystem::create_directories(src + folder);
     size_t p = 0;
     while (p + 3 <= size) {

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         switch (byte() % 8) {
         case 0:
             zel::core::span_build(compositor, byte() * 3, byte(), byte(), stride, height, image.data(), list.data(),
-                              list_bytes);
+                                  list_bytes);
             break;
         case 1:
         case 2: {
@@ -43,21 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             sprites.emplace_back(data + p, data + p + k);
             p += k;
             const auto& s = sprites.back();
-            if (p % 2)
-                zel::core::span_insert(compositor, x, y, int32_t(byte()), s.data(), s.size(), list.data());
-            else
-                zel::core::queue_add(compositor, int16_t(x), int16_t(y), int16_t(byte() % 16), s.data(), s.size());
+            if (p % 2) zel::core::span_insert(compositor, x, y, int32_t(byte()), s.data(), s.size(), list.data());
+            else zel::core::queue_add(compositor, int16_t(x), int16_t(y), int16_t(byte() % 16), s.data(), s.size());
             break;
         }
-        case 3:
-            zel::core::span_wave(compositor, byte() + byte(), byte(), list.data());
-            break;
-        case 4:
-            zel::core::span_wave_hold(compositor);
-            break;
-        case 5:
-            zel::core::queue_insert_all(compositor, list.data());
-            break;
+        case 3: zel::core::span_wave(compositor, byte() + byte(), byte(), list.data()); break;
+        case 4: zel::core::span_wave_hold(compositor); break;
+        case 5: zel::core::queue_insert_all(compositor, list.data()); break;
         case 6: {
             // The caller writes over part of the list.
             size_t at = (byte() | byte() << 8) % list.size();

@@ -20,8 +20,8 @@ static zel::core::Compositor compositor;
 // The buffers of every input, allocated once: a fresh 64 KB allocation per
 // input costs the sanitizer's allocator new pages each time, which was most
 // of this target's time.
-static std::vector<uint8_t> map(zel::core::kMapBytes), picture(zel::core::kScreenBytes), marks(zel::core::kCellMarkBytes),
-    list(64000), frame(zel::core::kScreenBytes);
+static std::vector<uint8_t> map(zel::core::kMapBytes), picture(zel::core::kScreenBytes),
+    marks(zel::core::kCellMarkBytes), list(64000), frame(zel::core::kScreenBytes);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Now and then a second view at any cell, at the cost of another frame.
     if (map[10] & 0x80)
         zel::core::draw_map_view(map[8] % 70, map[9] % 135, map[10] % 2, map.data(), tiles.data(), tiles.size(),
-                             picture.data(), {0, 0, 320, 200});
+                                 picture.data(), {0, 0, 320, 200});
 
     // Figures around the view mark the cells that cover them, as the game
     // does, reaching past the map's edges.
@@ -64,16 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         zel::core::MapCell foot = zel::core::pixel_to_cell(fx, fy);
         for (int i = foot.y - 4; i <= foot.y + 1; i++)
             for (int j = foot.x - 2; j <= foot.x + 2; j++)
-                for (int h = 0; h < 2; h++) zel::core::mark_covering_tiles(int16_t(fy), h, j, i, map.data(), marks.data());
+                for (int h = 0; h < 2; h++)
+                    zel::core::mark_covering_tiles(int16_t(fy), h, j, i, map.data(), marks.data());
     }
 
     std::fill(list.begin(), list.end(), uint8_t(0));
     compositor.row_limit = 200;
-    zel::core::span_build(compositor, uint32_t(vx) % 320, uint32_t(vy) % 200, 200, 320, 200, picture.data(), list.data(),
-                      list.size());
+    zel::core::span_build(compositor, uint32_t(vx) % 320, uint32_t(vy) % 200, 200, 320, 200, picture.data(),
+                          list.data(), list.size());
     zel::core::queue_clear(compositor);
     zel::core::queue_marked_tiles(compositor, int16_t(vx), int16_t(vy), map.data(), marks.data(), tiles.data(),
-                              tiles.size());
+                                  tiles.size());
     zel::core::queue_insert_all(compositor, list.data());
     zel::core::span_compose(compositor, frame.data(), 0, 200, list.data(), 0);
     return 0;

@@ -14,8 +14,7 @@
 #include "game/core/archives.h"
 #include "game/core/state.h"
 
-extern "C" void DrawString(const char* text, int32_t x, int32_t y, int32_t no_shadow, int32_t colour,
-                           uint8_t* target);
+extern "C" void DrawString(const char* text, int32_t x, int32_t y, int32_t no_shadow, int32_t colour, uint8_t* target);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;

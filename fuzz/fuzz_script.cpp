@@ -107,9 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             run_script(who, buffers.scene_objects[self].trigger_script);
         }
         break;
-    case kAuto:
-        buffers.scene_objects[self].auto_script = base;
-        break;
+    case kAuto: buffers.scene_objects[self].auto_script = base; break;
     case kSearch:
         // In reach of the party, facing it.
         buffers.scene_objects[self].trigger_script = base;
@@ -136,8 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reinterpret_cast<uint16_t&>(object(obj).w[2]) = base;
         magic_screen();
         break;
-    case kWhereCount:
-        break;
+    case kWhereCount: break;
     }
     // A few world frames after: auto scripts step, touch triggers run.
     const int frames = data[5] % (kWorldFramesMax + 1);

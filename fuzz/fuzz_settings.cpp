@@ -37,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int result = zel::game::parse_options(1, argv);
     stderr = told;
     if (result != -1) std::abort();  // a bad setting never stops the game
-    if (zel::game::options.mode < 0 || zel::game::options.mode > 2 || zel::game::options.scale < 0 || zel::game::options.scale > 16) std::abort();
+    if (zel::game::options.mode < 0 || zel::game::options.mode > 2 || zel::game::options.scale < 0 ||
+        zel::game::options.scale > 16)
+        std::abort();
     return 0;
 }

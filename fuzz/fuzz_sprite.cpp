@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t x = zel::common::rds16(data), y = zel::common::rds16(data + 2);
     int32_t mode = data[4] < 240 ? data[4] % 4 : data[4];  // now and then out of range
     int32_t level = int8_t(data[5]);
-    zel::core::Rect clip = {int8_t(data[6]) * 3, int8_t(data[7]) * 2, 320 - int8_t(data[6]) * 2,
-                        200 - int8_t(data[7])};
+    zel::core::Rect clip = {int8_t(data[6]) * 3, int8_t(data[7]) * 2, 320 - int8_t(data[6]) * 2, 200 - int8_t(data[7])};
     // Exact-size copies, so the sanitizer sees any step outside them.
     std::vector<uint8_t> sprite(data + 8, data + size);
     std::vector<uint8_t> screen(zel::core::kScreenBytes, 0x5A);

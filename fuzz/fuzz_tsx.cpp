@@ -26,7 +26,8 @@ static void picture(const char* name, int w, int h, int clear_from) {
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) img.pixels.push_back(y >= clear_from ? 255 : uint8_t(x * 3 + y));
     std::string error;
-    if (!zel::tools::write_indexed_png((scratch / name).string(), img, zel::tools::default_palette(), error)) std::abort();
+    if (!zel::tools::write_indexed_png((scratch / name).string(), img, zel::tools::default_palette(), error))
+        std::abort();
 }
 
 static void set_up() {

@@ -49,8 +49,7 @@ std::vector<uint8_t> draw_background() {
             if (y > ridge(x, 340, 22, 0.009, 7, 0.027, 2.1)) c = near_hill;
             // A road winding up to the lantern.
             double road = 520 - (y - 340) * 0.9 + 40 * std::sin(y * 0.03);
-            if (y > 330 && std::fabs(x - road) < 4 + (y - 330) * 0.12 &&
-                y > ridge(x, 340, 22, 0.009, 7, 0.027, 2.1))
+            if (y > 330 && std::fabs(x - road) < 4 + (y - 330) * 0.12 && y > ridge(x, 340, 22, 0.009, 7, 0.027, 2.1))
                 c = mix(near_hill, {70, 58, 48}, 0.6);
             if (y > ridge(x, 420, 14, 0.015, 6, 0.043, 4.0)) c = front;
             // Warm light of the lantern over everything near it.

@@ -74,11 +74,11 @@ std::string process_folder();
 
 // ---- places ---------------------------------------------------------------------------------
 struct Places {
-    std::string home;           // the home folder
-    std::string registry;       // the registry file
-    std::string applications;   // $XDG_DATA_HOME/applications
-    std::string directories;    // $XDG_DATA_HOME/desktop-directories
-    std::string merged_menus;   // $XDG_CONFIG_HOME/menus/applications-merged
+    std::string home;          // the home folder
+    std::string registry;      // the registry file
+    std::string applications;  // $XDG_DATA_HOME/applications
+    std::string directories;   // $XDG_DATA_HOME/desktop-directories
+    std::string merged_menus;  // $XDG_CONFIG_HOME/menus/applications-merged
 };
 // From HOME, XDG_CONFIG_HOME and XDG_DATA_HOME.
 Places places_from_environment();
@@ -90,8 +90,7 @@ inline constexpr const char kDisplayName[] = "Vantarofor Windows 95";
 // Keys are under HKEY_LOCAL_MACHINE; key and value names match without
 // regard to case. A missing file or value reads as false.
 bool registry_read(const std::string& file, const std::string& key, const std::string& name, std::string& out);
-bool registry_write(const std::string& file, const std::string& key, const std::string& name,
-                    const std::string& value);
+bool registry_write(const std::string& file, const std::string& key, const std::string& name, const std::string& value);
 // Removes a key and its values; the file goes when nothing is left in it.
 bool registry_delete_key(const std::string& file, const std::string& key);
 // "RootDir", empty when missing.
@@ -99,7 +98,7 @@ std::string installed_folder(const Places& places);
 
 // ---- installing -----------------------------------------------------------------------------
 struct InstallHooks {
-    std::function<void(int value, int maximum)> overall;              // the overall gauge
+    std::function<void(int value, int maximum)> overall;               // the overall gauge
     std::function<void(const std::string& name, uint64_t size)> file;  // a file starts
     std::function<void(uint64_t copied)> progress;                     // after each block
     std::function<void(const std::string& message)> error;             // an error dialog

@@ -13,10 +13,10 @@
 namespace zel::install {
 
 const std::vector<std::string>& game_files() {
-    static const std::vector<std::string> list = {
-        "ABC.MKF", "BALL.MKF", "DATA.MKF", "F.MKF",   "FBP.MKF", "FIRE.MKF",   "GOP.MKF",
-        "M.MSG",   "MAP.MKF",  "MGO.MKF",  "libzel.so", "zel",   "PAT.MKF",    "RGM.MKF",
-        "RNG.MKF", "SOUNDS.MKF", "SSS.MKF", "WORD.DAT", "LOGO.ICO"};
+    static const std::vector<std::string> list = {"ABC.MKF",    "BALL.MKF", "DATA.MKF", "F.MKF",   "FBP.MKF",
+                                                  "FIRE.MKF",   "GOP.MKF",  "M.MSG",    "MAP.MKF", "MGO.MKF",
+                                                  "libzel.so",  "zel",      "PAT.MKF",  "RGM.MKF", "RNG.MKF",
+                                                  "SOUNDS.MKF", "SSS.MKF",  "WORD.DAT", "LOGO.ICO"};
     return list;
 }
 
@@ -43,13 +43,11 @@ const std::vector<std::string>& music_files() {
 // those simply finds nothing.
 const std::vector<std::string>& uninstall_files() {
     static const std::vector<std::string> list = {
-        "0.rpg",        "1.rpg",        "2.rpg",        "3.rpg",       "4.rpg",    "5.rpg",
-        "1.avi",        "2.avi",        "3.avi",        "4.avi",       "5.avi",    "6.avi",
-        "ABC.MKF",      "AUTORUN.INF",  "BALL.MKF",     "DATA.MKF",    "DIRECTX",  "DSETUP.DLL",
-        "DSETUP6E.DLL", "DSETUP6J.DLL", "DSETUPE.DLL",  "DSETUPJ.DLL", "F.MKF",    "FBP.MKF",
-        "FIRE.MKF",     "GOP.MKF",      "logo.ico",     "M.MSG",       "MAP.MKF",  "MGO.MKF",
-        "MUSICS",       "libzel.so",    "zel",          "PAT.MKF",     "RGM.MKF",  "RNG.MKF",
-        "setup.exe",    "SOUNDS.MKF",   "SSS.MKF",      "WORD.DAT"};
+        "0.rpg",    "1.rpg",      "2.rpg",        "3.rpg",        "4.rpg",       "5.rpg",       "1.avi",    "2.avi",
+        "3.avi",    "4.avi",      "5.avi",        "6.avi",        "ABC.MKF",     "AUTORUN.INF", "BALL.MKF", "DATA.MKF",
+        "DIRECTX",  "DSETUP.DLL", "DSETUP6E.DLL", "DSETUP6J.DLL", "DSETUPE.DLL", "DSETUPJ.DLL", "F.MKF",    "FBP.MKF",
+        "FIRE.MKF", "GOP.MKF",    "logo.ico",     "M.MSG",        "MAP.MKF",     "MGO.MKF",     "MUSICS",   "libzel.so",
+        "zel",      "PAT.MKF",    "RGM.MKF",      "RNG.MKF",      "setup.exe",   "SOUNDS.MKF",  "SSS.MKF",  "WORD.DAT"};
     return list;
 }
 
@@ -60,9 +58,8 @@ int files_to_copy(bool full) {
 bool key_scan_code(char choice, uint8_t& code) {
     // Keypad 1..9, then A..Z: the set-1 scan codes of those keys.
     static const uint8_t digits[9] = {0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
-    static const uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                        0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                        0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+    static const uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+                                        0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
     if (choice >= '1' && choice <= '9') return code = digits[choice - '1'], true;
     char up = char(std::toupper(static_cast<unsigned char>(choice)));
     if (up >= 'A' && up <= 'Z') return code = letters[up - 'A'], true;

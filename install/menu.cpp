@@ -27,9 +27,7 @@ Places places_from_environment() {
     return p;
 }
 
-std::string menu_entry_path(const Places& places) {
-    return places.applications + "/" + kGroupName + "/zel.desktop";
-}
+std::string menu_entry_path(const Places& places) { return places.applications + "/" + kGroupName + "/zel.desktop"; }
 
 // A string value of a desktop entry.
 static std::string entry_string(const std::string& s) {
@@ -61,11 +59,19 @@ std::string desktop_entry(const std::string& install_dir) {
     return std::string("[Desktop Entry]\n") +
            "Type=Application\n"
            "Version=1.0\n"
-           "Name=" + kItemName + "\n"
+           "Name=" +
+           kItemName +
+           "\n"
            "Comment=Vantaro\n"
-           "Exec=" + entry_string(exec_argument(dir + "/" + kGameProgram)) + "\n"
-           "Path=" + entry_string(dir) + "\n"
-           "Icon=" + entry_string(dir + "/" + kIconFile) + "\n"
+           "Exec=" +
+           entry_string(exec_argument(dir + "/" + kGameProgram)) +
+           "\n"
+           "Path=" +
+           entry_string(dir) +
+           "\n"
+           "Icon=" +
+           entry_string(dir + "/" + kIconFile) +
+           "\n"
            "Terminal=false\n"
            "Categories=Game;RolePlaying;X-Taverlin;\n";
 }
@@ -80,7 +86,8 @@ std::vector<std::string> register_menu_item(const Places& places, const std::str
     if (!zel::common::make_folders(places.applications)) failed.push_back(kNoLinkMessage);
 
     std::string group = places.applications + "/" + kGroupName;
-    bool ok = zel::common::make_folders(group) && zel::common::make_folders(places.directories) && zel::common::make_folders(places.merged_menus);
+    bool ok = zel::common::make_folders(group) && zel::common::make_folders(places.directories) &&
+              zel::common::make_folders(places.merged_menus);
     ok = ok && write_text(places.directories + "/" + kGroupName + ".directory",
                           std::string("[Desktop Entry]\nType=Directory\nName=") + kGroupName + "\nIcon=folder\n");
     ok = ok && write_text(places.merged_menus + "/" + kGroupName + ".menu",

@@ -41,20 +41,21 @@ const zel::common::OptionSpec kOptions[] = {
     {kTarget, "target", 0, "DIR", N_("the folder to install into")},
     {kFull, "full", 0, nullptr, N_("copy the video clips as well")},
     {kKeys, "keys", 0, "UDLR",
-     N_("the keys for up, down, left and right, each 1-9 (keypad)\nor A-Z, as in --keys 8246; without it no key file is\n"
-     "written and the game uses its own keys")},
+     N_("the keys for up, down, left and right, each 1-9 (keypad)\nor A-Z, as in --keys 8246; without it no key file "
+        "is\n"
+        "written and the game uses its own keys")},
     {kCapture, "capture", 0, "FILE", N_("show the window, write it to FILE as PNG and leave")},
     {kScreen, "screen", 0, "NAME", N_("the screen to capture: main, path, keys or directx")},
     {kHelp, "help", 'h', nullptr, N_("show this help and leave")},
     {kVersion, "version", 0, nullptr, N_("show the version and leave")},
 };
 
-const char kUsage[] = N_(
-    "usage: zel-install [--source DIR]\n"
-    "       zel-install --unattended --source DIR --target DIR [--full] [--keys UDLR]\n"
-    "Installs the game from its disc (by default the folder this program is in,\n"
-    "when the game's files are there, or else the current folder).\n"
-    "\n");
+const char kUsage[] =
+    N_("usage: zel-install [--source DIR]\n"
+       "       zel-install --unattended --source DIR --target DIR [--full] [--keys UDLR]\n"
+       "Installs the game from its disc (by default the folder this program is in,\n"
+       "when the game's files are there, or else the current folder).\n"
+       "\n");
 
 // The program's own folder, from /proc.
 std::string own_folder() {
@@ -125,7 +126,7 @@ struct Setup {
     std::string source_dir;      // the disc
     std::string uninstall_base;  // the disc, once copying has started
     bool just_installed = false;
-    bool end_after = false;      // a menu step failed: end after the button's work
+    bool end_after = false;  // a menu step failed: end after the button's work
 
     SetupWindow* win = nullptr;
     Fl_Group *main_screen = nullptr, *path_screen = nullptr, *key_screen = nullptr, *dx_screen = nullptr;
@@ -298,7 +299,8 @@ void Setup::on_ok() {
         Fl::check();
     };
     hooks.error = [](const std::string& m) { zel::install::error_box(m); };
-    zel::install::InstallOutcome out = zel::install::install_game(places, source_dir, target, full_install, zel::install::free_megabytes, hooks);
+    zel::install::InstallOutcome out =
+        zel::install::install_game(places, source_dir, target, full_install, zel::install::free_megabytes, hooks);
     win->closing_allowed = true;
     path_cancel->activate();
     if (out.refused) {
@@ -416,15 +418,16 @@ int run_unattended(const std::string& source, const std::string& typed_target, b
     const std::string target = zel::install::absolute_target(typed_target, places.home);
     zel::install::InstallHooks hooks;
     hooks.error = say;
-    zel::install::InstallOutcome out = zel::install::install_game(places, zel::install::absolute_target(source, places.home), target, full,
-                                              zel::install::free_megabytes, hooks);
+    zel::install::InstallOutcome out = zel::install::install_game(
+        places, zel::install::absolute_target(source, places.home), target, full, zel::install::free_megabytes, hooks);
     if (out.refused) return 1;
     bool ok = out.failed == 0;
     if (!out.recorded) say("cannot write " + places.registry), ok = false;
     // As the window does: the key settings saved or skipped, then the
     // DirectX screen skipped, each adding the menu item.
     auto add_item = [&] {
-        for (const std::string& m : zel::install::register_menu_item(places, zel::install::installed_folder(places))) say(m), ok = false;
+        for (const std::string& m : zel::install::register_menu_item(places, zel::install::installed_folder(places)))
+            say(m), ok = false;
     };
     if (!keys.empty()) {
         add_item();

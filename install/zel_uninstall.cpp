@@ -26,12 +26,12 @@ const zel::common::OptionSpec kOptions[] = {
     {kVersion, "version", 0, nullptr, N_("show the version and leave")},
 };
 
-const char kUsage[] = N_(
-    "usage: zel-uninstall [--yes]\n"
-    "Removes the installed game: its files, music and saved games, its menu\n"
-    "entry and its registry values. The key file and files of your own stay,\n"
-    "and with them the folder.\n"
-    "\n");
+const char kUsage[] =
+    N_("usage: zel-uninstall [--yes]\n"
+       "Removes the installed game: its files, music and saved games, its menu\n"
+       "entry and its registry values. The key file and files of your own stay,\n"
+       "and with them the folder.\n"
+       "\n");
 
 struct Form {
     zel::install::Places places = zel::install::places_from_environment();

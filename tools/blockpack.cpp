@@ -23,7 +23,7 @@ using namespace zel::core::block;
 
 constexpr int kMinMatch = 3;
 constexpr int kMaxMatch = 67;
-constexpr size_t kMaxDistance = 4095; // position 4094; 4095 is the end marker
+constexpr size_t kMaxDistance = 4095;  // position 4094; 4095 is the end marker
 
 // ---- the adaptive model (the same tree and counting as the expander) ------
 
@@ -289,10 +289,8 @@ std::vector<uint8_t> compress_block(const uint8_t* data, size_t size, BlockPackS
         size_t done = 0;
         for (const auto& st : steps) {
             if (lim < size && done >= kCommit) break;
-            if (st.first == 1)
-                enc.literal(data[pos + done]);
-            else
-                enc.copy(st.first, st.second);
+            if (st.first == 1) enc.literal(data[pos + done]);
+            else enc.copy(st.first, st.second);
             done += st.first;
         }
         pos += done;

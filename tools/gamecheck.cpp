@@ -79,7 +79,8 @@ static bool load_dir(const std::string& dir, const std::string& rel, GameFolder&
             for (const char* a : gsrc::kArchives) read = read || u == upper(a);
         }
         std::vector<uint8_t> bytes;
-        if (!read || zel::common::read_whole_file(path, bytes)) folder.files[rel + name].assign(bytes.begin(), bytes.end());
+        if (!read || zel::common::read_whole_file(path, bytes))
+            folder.files[rel + name].assign(bytes.begin(), bytes.end());
     }
     closedir(d);
     return true;
@@ -132,24 +133,27 @@ struct TableLimit {
 };
 const TableLimit kTableLimits[] = {
     {"SSS.MKF", 0, zel::common::kStoreBytes, 32, 1, "scene object", "the scene object store"},
-    {"SSS.MKF", 1, zel::common::kScenes * long(sizeof(zel::common::SceneRecord)), 8, 1, "scene", "the scene table"},
-    {"SSS.MKF", 2, zel::common::kObjects * long(sizeof(zel::common::ObjectRecord)), 14, 0, "object", "the object table"},
+    {"SSS.MKF", 1, zel::common::kScenes* long(sizeof(zel::common::SceneRecord)), 8, 1, "scene", "the scene table"},
+    {"SSS.MKF", 2, zel::common::kObjects* long(sizeof(zel::common::ObjectRecord)), 14, 0, "object", "the object table"},
     {"SSS.MKF", 3, zel::common::kMessageOffsetBytes, 4, 0, "message", "the message offset table"},
-    {"SSS.MKF", 4, zel::common::kScriptEntries * long(sizeof(zel::common::ScriptEntry)), 8, 0, "script entry", "the script table"},
-    {"DATA.MKF", 0, zel::common::kStores * zel::common::kStorePlaces * 2L, 0, 0, "", "the store table"},
+    {"SSS.MKF", 4, zel::common::kScriptEntries* long(sizeof(zel::common::ScriptEntry)), 8, 0, "script entry",
+     "the script table"},
+    {"DATA.MKF", 0, zel::common::kStores* zel::common::kStorePlaces * 2L, 0, 0, "", "the store table"},
     {"DATA.MKF", 1, zel::common::kEnemyTableBytes, 70, 0, "enemy", "the enemy table"},
     {"DATA.MKF", 2, zel::common::kTeamTableBytes, 10, 0, "team", "the enemy team table"},
-    {"DATA.MKF", 3, zel::common::kRoleAttributes * zel::common::kRoles * 2L, zel::common::kRoleAttributes * 2, 0, "role", "the role table"},
+    {"DATA.MKF", 3, zel::common::kRoleAttributes* zel::common::kRoles * 2L, zel::common::kRoleAttributes * 2, 0, "role",
+     "the role table"},
     {"DATA.MKF", 4, zel::common::kMagicTableBytes, 32, 0, "magic", "the magic table"},
     {"DATA.MKF", 5, zel::common::kFieldTableBytes, 12, 0, "field", "the battle field table"},
-    {"DATA.MKF", 6, zel::common::kLearnEntries * zel::common::kLearnRoles * long(sizeof(zel::common::LevelMagicEntry)),
-     zel::common::kLearnEntries * int(sizeof(zel::common::LevelMagicEntry)), 0, "role", "the magic learning table"},
+    {"DATA.MKF", 6, zel::common::kLearnEntries* zel::common::kLearnRoles* long(sizeof(zel::common::LevelMagicEntry)),
+     zel::common::kLearnEntries* int(sizeof(zel::common::LevelMagicEntry)), 0, "role", "the magic learning table"},
     {"DATA.MKF", 9, zel::common::kUiSpriteBytes, 0, 0, "", "the interface sprite set"},
     {"DATA.MKF", 10, zel::common::kHitSpriteBytes, 0, 0, "", "the hit effect sprite set"},
-    {"DATA.MKF", 11, zel::common::kFighterEffects * long(sizeof(zel::common::FighterEffectRecord)), 4, 0, "fighter effect",
-     "the fighter effect table"},
+    {"DATA.MKF", 11, zel::common::kFighterEffects* long(sizeof(zel::common::FighterEffectRecord)), 4, 0,
+     "fighter effect", "the fighter effect table"},
     {"DATA.MKF", 12, zel::common::kDialogCursorBytes, 0, 0, "", "the dialog cursor sprite set"},
-    {"DATA.MKF", 13, zel::common::kEnemyPositions * long(sizeof(zel::common::Point16)), 20, 1, "formation", "the enemy position table"},
+    {"DATA.MKF", 13, zel::common::kEnemyPositions* long(sizeof(zel::common::Point16)), 20, 1, "formation",
+     "the enemy position table"},
     {"DATA.MKF", 14, zel::common::kLevelTableBytes, 2, 0, "level", "the level table"},
 };
 
@@ -157,9 +161,9 @@ const TableLimit kTableLimits[] = {
 // where a compressed entry expands to.
 struct EntryLimit {
     const char* file;
-    long stored;          // bytes of the buffer the stored entry is read into
+    long stored;  // bytes of the buffer the stored entry is read into
     const char* stored_in;
-    long expanded;        // 0: stored as it is
+    long expanded;  // 0: stored as it is
     const char* expanded_in;
 };
 const EntryLimit kEntryLimits[] = {
@@ -205,9 +209,7 @@ enum : int16_t {
     kOpDialogDescription = 167,
 };
 
-std::string plural(long n, const char* one, const char* many) {
-    return grouped(n) + " " + (n == 1 ? one : many);
-}
+std::string plural(long n, const char* one, const char* many) { return grouped(n) + " " + (n == 1 ? one : many); }
 
 struct Checker {
     const GameFolder& folder;
@@ -220,7 +222,7 @@ struct Checker {
     std::vector<zel::common::ScriptEntry> scripts;
     bool battles = false;  // some script starts a battle
     std::set<int> items, magic_objects, enemy_objects;
-    std::set<int> maps;     // maps whose tiles are checked
+    std::set<int> maps;  // maps whose tiles are checked
 
     Checker(const GameFolder& f, const CheckHints& h) : folder(f), hints(h) {}
 
@@ -250,7 +252,9 @@ struct Checker {
     long records(const std::string& file, int entry, int record_bytes) {
         return long(arc(file).size(entry)) / record_bytes;
     }
-    int16_t role(int r, int attribute) { return word("DATA.MKF", 3, long(attribute) + zel::common::kRoleAttributes * r); }
+    int16_t role(int r, int attribute) {
+        return word("DATA.MKF", 3, long(attribute) + zel::common::kRoleAttributes * r);
+    }
     int16_t object_word(int n, int w) { return word("SSS.MKF", 2, 7L * n + w); }
 
     // The decompressed size of a stored block, as the game sizes its pools.
@@ -265,7 +269,8 @@ struct Checker {
         for (const char* name : gsrc::kArchives) {
             Archive& a = archives[name];
             a.bytes = folder.find(name);
-            if (a.bytes) a.view = zel::common::MkfView{reinterpret_cast<const uint8_t*>(a.bytes->data()), a.bytes->size()};
+            if (a.bytes)
+                a.view = zel::common::MkfView{reinterpret_cast<const uint8_t*>(a.bytes->data()), a.bytes->size()};
         }
         if (const std::string* m = folder.find("M.MSG")) msg = *m;
         const uint8_t* p;
@@ -371,8 +376,8 @@ struct Checker {
             for (size_t n = 0; n < ball.count(); n++) {
                 const uint8_t* p;
                 size_t len;
-                if (ball.get(long(n), p, len) && p + len > reinterpret_cast<const uint8_t*>(ball.bytes->data()) +
-                                                               zel::common::kBallBytes) {
+                if (ball.get(long(n), p, len) &&
+                    p + len > reinterpret_cast<const uint8_t*>(ball.bytes->data()) + zel::common::kBallBytes) {
                     first_lost = int(n);
                     break;
                 }
@@ -449,7 +454,8 @@ struct Checker {
             }
             if (!ended)
                 add(true, "RNG.MKF", int(n), -1, "",
-                    "does not end with an empty frame: the game reads the word after its offset table as a further frame "
+                    "does not end with an empty frame: the game reads the word after its offset table as a further "
+                    "frame "
                     "and plays garbage");
         }
     }
@@ -469,8 +475,9 @@ struct Checker {
             long len = long(b - a);
             if (len > zel::common::kMessageMax)
                 add(true, "M.MSG", -1, int(n), name,
-                    "takes " + grouped(len) + " bytes; a message holds at most " + std::to_string(zel::common::kMessageMax) +
-                        " (" + grouped(len - zel::common::kMessageMax) + " too many), and the dialog cuts it");
+                    "takes " + grouped(len) + " bytes; a message holds at most " +
+                        std::to_string(zel::common::kMessageMax) + " (" + grouped(len - zel::common::kMessageMax) +
+                        " too many), and the dialog cuts it");
             // Control codes: $ and ~ take two decimal digits; a byte from 129
             // up takes the next one as the second half of its character.
             const unsigned char* t = reinterpret_cast<const unsigned char*>(msg.data()) + a;
@@ -495,7 +502,8 @@ struct Checker {
                 std::string w = words->substr(n * zel::common::kWordBytes, zel::common::kWordBytes);
                 if (w.find_first_not_of(std::string(" \0", 2)) == std::string::npos) continue;
                 add(true, "WORD.DAT", -1, int(n), "word " + std::to_string(n),
-                    "the game reads words 0 to " + std::to_string(zel::common::kWordsInFile - 1) + "; this one is never read");
+                    "the game reads words 0 to " + std::to_string(zel::common::kWordsInFile - 1) +
+                        "; this one is never read");
                 break;
             }
         }
@@ -538,26 +546,29 @@ struct Checker {
     void need_sound(int n, const Use& use) {
         if (n <= 0) return;
         if (n >= kSounds)
-            miss(false, "sound " + std::to_string(n) + " lies beyond the engine's sounds 0 to " +
-                            std::to_string(kSounds - 1), use);
-        else if (!arc("sounds.mkf").has(n))
-            miss(false, "sound " + std::to_string(n) + " is not in sounds.mkf", use);
+            miss(false,
+                 "sound " + std::to_string(n) + " lies beyond the engine's sounds 0 to " + std::to_string(kSounds - 1),
+                 use);
+        else if (!arc("sounds.mkf").has(n)) miss(false, "sound " + std::to_string(n) + " is not in sounds.mkf", use);
     }
     // A map and its tile set, which share their number; a map without its
     // tile set would have its tiles read from outside it.
     void need_map(int m, const Use& use) {
         need_entry("MAP.MKF", "map", m, use);
         if (arc("MAP.MKF").has(m) && !arc("GOP.MKF").has(m))
-            miss(true, "tile set " + std::to_string(m) + " is not built (GOP.MKF entry " + std::to_string(m) +
-                           "), so the tiles of map " + std::to_string(m) + " would be read from outside it", use);
-        else
-            need_entry("GOP.MKF", "tile set", m, use);
+            miss(true,
+                 "tile set " + std::to_string(m) + " is not built (GOP.MKF entry " + std::to_string(m) +
+                     "), so the tiles of map " + std::to_string(m) + " would be read from outside it",
+                 use);
+        else need_entry("GOP.MKF", "tile set", m, use);
         maps.insert(m);
     }
     void need_entry(const char* file, const char* what, int n, const Use& use, bool error = false) {
         if (!arc(file).has(n))
-            miss(error, std::string(what) + " " + std::to_string(n) + " is not built (" + file + " entry " +
-                            std::to_string(n) + ")", use);
+            miss(error,
+                 std::string(what) + " " + std::to_string(n) + " is not built (" + file + " entry " +
+                     std::to_string(n) + ")",
+                 use);
     }
 
     Use script_use(size_t address) {
@@ -579,8 +590,10 @@ struct Checker {
                 switch (op->arg[k]) {
                 case ArgKind::Message:
                     if (uint16_t(v) >= message_count)
-                        miss(false, "message " + std::to_string(uint16_t(v)) + " does not exist (M.MSG holds " +
-                                        plural(message_count, "message", "messages") + ")", use);
+                        miss(false,
+                             "message " + std::to_string(uint16_t(v)) + " does not exist (M.MSG holds " +
+                                 plural(message_count, "message", "messages") + ")",
+                             use);
                     break;
                 case ArgKind::Music:
                     if (v > 0 && v != kNoMusic && !folder.find(music_file(v)))
@@ -610,25 +623,32 @@ struct Checker {
                     break;
                 case ArgKind::Team:
                     if (v < 0 || v >= teams)
-                        miss(false, "team " + std::to_string(v) + " lies beyond the enemy team table (" +
-                                        plural(teams, "team", "teams") + ")", use);
+                        miss(false,
+                             "team " + std::to_string(v) + " lies beyond the enemy team table (" +
+                                 plural(teams, "team", "teams") + ")",
+                             use);
                     break;
                 case ArgKind::Field:
                     if (v < 0 || v >= fields)
-                        miss(false, "battle field " + std::to_string(v) + " lies beyond the battle field table (" +
-                                        plural(fields, "field", "fields") + ")", use);
-                    else
-                        need_entry("FBP.MKF", "battle background picture", v, use);
+                        miss(false,
+                             "battle field " + std::to_string(v) + " lies beyond the battle field table (" +
+                                 plural(fields, "field", "fields") + ")",
+                             use);
+                    else need_entry("FBP.MKF", "battle background picture", v, use);
                     break;
                 case ArgKind::Scene:
                     if (v > zel::common::kScenes)
-                        miss(false, "scene " + std::to_string(v) + " lies beyond the " + std::to_string(zel::common::kScenes) +
-                                        " scenes", use);
+                        miss(false,
+                             "scene " + std::to_string(v) + " lies beyond the " + std::to_string(zel::common::kScenes) +
+                                 " scenes",
+                             use);
                     break;
                 case ArgKind::Object:
                     if (v >= zel::common::kObjects)
-                        miss(false, "object " + std::to_string(v) + " lies beyond the " +
-                                        std::to_string(zel::common::kObjects) + " objects", use);
+                        miss(false,
+                             "object " + std::to_string(v) + " lies beyond the " +
+                                 std::to_string(zel::common::kObjects) + " objects",
+                             use);
                     break;
                 default: break;
                 }
@@ -668,15 +688,26 @@ struct Checker {
         for (const auto& e : scripts) {
             switch (e.op) {
             case 24: items.insert(e.arg[1]); break;
-            case 31: case 32: case 88: case 134: items.insert(e.arg[0]); break;
-            case 66: case 85: case 86: case 87: case 102: case 103: case 136: magic_objects.insert(e.arg[0]); break;
-            case 158: case 159: enemy_objects.insert(e.arg[0]); break;
+            case 31:
+            case 32:
+            case 88:
+            case 134: items.insert(e.arg[0]); break;
+            case 66:
+            case 85:
+            case 86:
+            case 87:
+            case 102:
+            case 103:
+            case 136: magic_objects.insert(e.arg[0]); break;
+            case 158:
+            case 159: enemy_objects.insert(e.arg[0]); break;
             default: break;
             }
         }
         for (auto* s : {&items, &magic_objects, &enemy_objects}) {
             s->erase(0);
-            for (auto it = s->begin(); it != s->end();) it = (*it < 0 || *it >= zel::common::kObjects) ? s->erase(it) : ++it;
+            for (auto it = s->begin(); it != s->end();)
+                it = (*it < 0 || *it >= zel::common::kObjects) ? s->erase(it) : ++it;
         }
     }
 
@@ -709,8 +740,9 @@ struct Checker {
             if (r.count <= 0) continue;
             if (r.count > zel::common::kSceneObjectsMax)
                 add(true, "SSS.MKF", 1, s, name,
-                    "has " + grouped(r.count) + " scene objects; a scene holds " + std::to_string(zel::common::kSceneObjectsMax) +
-                        " (" + grouped(r.count - zel::common::kSceneObjectsMax) + " too many are never loaded)");
+                    "has " + grouped(r.count) + " scene objects; a scene holds " +
+                        std::to_string(zel::common::kSceneObjectsMax) + " (" +
+                        grouped(r.count - zel::common::kSceneObjectsMax) + " too many are never loaded)");
             if (r.first < 0 || r.first + r.count > store) {
                 add(true, "SSS.MKF", 1, s, name,
                     "its scene objects " + grouped(r.first + 1) + " to " + grouped(r.first + r.count) +
@@ -727,13 +759,13 @@ struct Checker {
             if (words > zel::common::kSceneSpriteWords)
                 add(true, "SSS.MKF", 1, s, name,
                     "the sprites of its objects take " + grouped(words) + " words; the scene sprite pool holds " +
-                        grouped(zel::common::kSceneSpriteWords) + " (" + grouped(words - zel::common::kSceneSpriteWords) + " too many)");
+                        grouped(zel::common::kSceneSpriteWords) + " (" +
+                        grouped(words - zel::common::kSceneSpriteWords) + " too many)");
         }
         for (long n = 1; n <= store; n++) {
             int sprite = word("SSS.MKF", 0, 16 * (n - 1) + 8);
             if (sprite > 0)
-                need_entry("MGO.MKF", "sprite", sprite,
-                           {"SSS.MKF", 0, int(n), 8, "scene object " + std::to_string(n)});
+                need_entry("MGO.MKF", "sprite", sprite, {"SSS.MKF", 0, int(n), 8, "scene object " + std::to_string(n)});
         }
     }
 
@@ -748,8 +780,8 @@ struct Checker {
         std::vector<uint8_t> set;
         std::string why;
         int32_t n = 0;
-        if (arc("MGO.MKF").get(s, p, len) && len >= 4 && long(zel::common::rd32(p)) <= zel::common::kSceneSpriteWords * 2L &&
-            gsrc::expand_block(p, len, set, why))
+        if (arc("MGO.MKF").get(s, p, len) && len >= 4 &&
+            long(zel::common::rd32(p)) <= zel::common::kSceneSpriteWords * 2L && gsrc::expand_block(p, len, set, why))
             n = zel::common::set_frame_count(set.data(), set.size());
         return sprite_frames[s] = n;
     }
@@ -772,8 +804,7 @@ struct Checker {
             int within = frame;
             if (per_direction == 3)
                 within = std::max(2, frame >= 0 && frame < 4 ? (frame == 3 ? 2 : frame % 2) : frame);
-            else if (per_direction > 0)
-                within = std::max(per_direction - 1, frame);
+            else if (per_direction > 0) within = std::max(per_direction - 1, frame);
             const long highest = long(last_direction) * per_direction + within;
             if (highest < frames) continue;
             std::string text = "shows frame " + std::to_string(highest);
@@ -825,9 +856,8 @@ struct Checker {
             if (bad)
                 add(true, "MAP.MKF", m, -1, "",
                     plural(bad, "cell shows a tile", "cells show tiles") + " beyond the " +
-                        plural(count, "tile", "tiles") + " of tile set " + std::to_string(m) +
-                        " (GOP.MKF entry " + std::to_string(m) + "), which the game would read from outside it; " +
-                        first);
+                        plural(count, "tile", "tiles") + " of tile set " + std::to_string(m) + " (GOP.MKF entry " +
+                        std::to_string(m) + "), which the game would read from outside it; " + first);
         }
     }
 
@@ -842,16 +872,18 @@ struct Checker {
             int picture = object_word(n, 0);
             // Picture 0 is no picture.
             if (picture > 0 && !arc("BALL.MKF").has(picture))
-                miss(known, "item picture " + std::to_string(picture) +
-                                " is not in BALL.MKF: the item screens would draw whatever the work buffer holds",
+                miss(known,
+                     "item picture " + std::to_string(picture) +
+                         " is not in BALL.MKF: the item screens would draw whatever the work buffer holds",
                      {"SSS.MKF", 2, n, 0, "object " + std::to_string(n)});
         }
         for (int n : magic_objects) {
             if (n >= objects) continue;
             int m = object_word(n, 0);
             if (m < 0 || m >= magic)
-                miss(false, "magic " + std::to_string(m) + " lies beyond the magic table (" +
-                                plural(magic, "record", "records") + ")",
+                miss(false,
+                     "magic " + std::to_string(m) + " lies beyond the magic table (" +
+                         plural(magic, "record", "records") + ")",
                      {"SSS.MKF", 2, n, 0, "object " + std::to_string(n)});
         }
         for (int n : enemy_objects) {
@@ -859,10 +891,11 @@ struct Checker {
             int e = object_word(n, 0);
             Use use{"SSS.MKF", 2, n, 0, "object " + std::to_string(n)};
             if (e < 0 || e >= enemies)
-                miss(false, "enemy " + std::to_string(e) + " lies beyond the enemy table (" +
-                                plural(enemies, "record", "records") + ")", use);
-            else if (battles)
-                need_entry("ABC.MKF", "enemy sprite", e, use);
+                miss(false,
+                     "enemy " + std::to_string(e) + " lies beyond the enemy table (" +
+                         plural(enemies, "record", "records") + ")",
+                     use);
+            else if (battles) need_entry("ABC.MKF", "enemy sprite", e, use);
         }
         // A picture in entry 0 that an item means to show: it never is.
         const uint8_t* p;
@@ -873,8 +906,9 @@ struct Checker {
                      std::any_of(zero.pixels.begin(), zero.pixels.end(), [](uint8_t px) { return px != 255; });
         for (int n : items)
             if (shows && n < objects && object_word(n, 0) == 0)
-                miss(false, "the item has picture 0, which means no picture: BALL.MKF entry 0 is never shown, "
-                            "item pictures are numbered from 1",
+                miss(false,
+                     "the item has picture 0, which means no picture: BALL.MKF entry 0 is never shown, "
+                     "item pictures are numbered from 1",
                      {"SSS.MKF", 2, n, 0, "object " + std::to_string(n)});
     }
 
@@ -929,11 +963,13 @@ struct Checker {
             if (words > zel::common::kPartySpriteWords)
                 add(true, "SSS.MKF", 4, int(a), "script entry " + std::to_string(a),
                     "the party's sprites take " + grouped(words) + " words; the party sprite pool holds " +
-                        grouped(zel::common::kPartySpriteWords) + " (" + grouped(words - zel::common::kPartySpriteWords) + " too many)");
+                        grouped(zel::common::kPartySpriteWords) + " (" +
+                        grouped(words - zel::common::kPartySpriteWords) + " too many)");
             if (battles && fighters > zel::common::kTileSetBytes)
                 add(true, "SSS.MKF", 4, int(a), "script entry " + std::to_string(a),
                     "the party's fighter sprites take " + grouped(fighters) + " bytes; the fighter sprite pool holds " +
-                        grouped(zel::common::kTileSetBytes) + " (" + grouped(fighters - zel::common::kTileSetBytes) + " too many)");
+                        grouped(zel::common::kTileSetBytes) + " (" + grouped(fighters - zel::common::kTileSetBytes) +
+                        " too many)");
         }
     }
 
@@ -952,8 +988,10 @@ struct Checker {
                 int summon = word("DATA.MKF", 4, 16L * m + 4) + 10;
                 need_entry("F.MKF", "summon sprite", summon, {"DATA.MKF", 4, m, 4, use.record_name});
             } else if (effect > kLastEffect) {
-                miss(false, "effect " + std::to_string(effect) + ": only effects 0 to " + std::to_string(kLastEffect) +
-                                " are loaded, so the magic shows the sprites loaded last", use);
+                miss(false,
+                     "effect " + std::to_string(effect) + ": only effects 0 to " + std::to_string(kLastEffect) +
+                         " are loaded, so the magic shows the sprites loaded last",
+                     use);
             } else if (effect >= 0) {
                 need_entry("FIRE.MKF", "effect", effect, use);
             }
@@ -983,10 +1021,10 @@ struct Checker {
             if (bytes > zel::common::kMapBytes)
                 add(true, "DATA.MKF", 2, t, "team " + std::to_string(t),
                     "its enemies' sprites take " + grouped(bytes) + " bytes; the enemy sprite pool holds " +
-                        grouped(zel::common::kMapBytes) + " (" + grouped(bytes - zel::common::kMapBytes) + " too many)");
+                        grouped(zel::common::kMapBytes) + " (" + grouped(bytes - zel::common::kMapBytes) +
+                        " too many)");
         }
     }
-
 
     // ---- where searched objects stand ------------------------------------------------
 
@@ -1089,11 +1127,10 @@ struct Checker {
                     centre_of(cell_of(o.x - kStepX[d], o.y - kStepY[d]), sx, sy);
                     if (!party_can_stand(map, objects, sx, sy)) continue;
                     reachable++;
-                    if (search_finds(objects, j, sx, sy, d) == j)
-                        found++;
+                    if (search_finds(objects, j, sx, sy, d) == j) found++;
                     else
-                        missed += std::string(missed.empty() ? "" : ", ") + kSideNames[d] + " (" +
-                                  std::to_string(sx) + ", " + std::to_string(sy) + ")";
+                        missed += std::string(missed.empty() ? "" : ", ") + kSideNames[d] + " (" + std::to_string(sx) +
+                                  ", " + std::to_string(sy) + ")";
                 }
                 if (found == 0)
                     add(false, "SSS.MKF", 0, n, name,
@@ -1179,8 +1216,8 @@ struct Checker {
         Box face;
         if (portrait_box(l, face) && line.meets(face))
             add(false, "M.MSG", -1, n, name,
-                shown + ", its line runs" + span + " and covers the portrait (x " + std::to_string(face.left) +
-                    " to " + std::to_string(face.right) + ")");
+                shown + ", its line runs" + span + " and covers the portrait (x " + std::to_string(face.left) + " to " +
+                    std::to_string(face.right) + ")");
     }
 
     // Follows the dialog operations of the scripts in order, as a script run
@@ -1192,15 +1229,19 @@ struct Checker {
             const zel::common::ScriptEntry& e = scripts[a];
             switch (e.op) {
             case kOpText: break;
-            case kOpStop: case kOpStopAdvance: l = Layout{}; continue;
+            case kOpStop:
+            case kOpStopAdvance: l = Layout{}; continue;
             case kOpJump:
                 if (e.arg[1] == 0) l = Layout{};
                 continue;
             case kOpDialogPlain:
-                l.mode = zel::common::kDialogPlain, l.text_x = zel::common::kPlainTextX, l.text_y = zel::common::kPlainTextY, l.portrait = 0;
+                l.mode = zel::common::kDialogPlain, l.text_x = zel::common::kPlainTextX,
+                l.text_y = zel::common::kPlainTextY, l.portrait = 0;
                 continue;
-            case kOpDialogUpper: case kOpDialogLower: {
-                const zel::common::DialogPlace& place = e.op == kOpDialogUpper ? zel::common::kUpperPlace : zel::common::kLowerPlace;
+            case kOpDialogUpper:
+            case kOpDialogLower: {
+                const zel::common::DialogPlace& place =
+                    e.op == kOpDialogUpper ? zel::common::kUpperPlace : zel::common::kLowerPlace;
                 l.mode = e.op == kOpDialogUpper ? zel::common::kDialogUpper : zel::common::kDialogLower;
                 l.portrait = e.arg[0] > 0 ? e.arg[0] : 0;
                 l.name_x = l.portrait ? place.name_x_face : place.name_x, l.name_y = place.name_y;
@@ -1209,7 +1250,8 @@ struct Checker {
                 continue;
             }
             case kOpDialogBoxes:
-                l.mode = zel::common::kDialogBoxes, l.text_x = zel::common::kBoxesCentreX, l.text_y = zel::common::kBoxesTopY, l.portrait = 0;
+                l.mode = zel::common::kDialogBoxes, l.text_x = zel::common::kBoxesCentreX,
+                l.text_y = zel::common::kBoxesTopY, l.portrait = 0;
                 continue;
             case kOpDialogDescription:
                 l.mode = zel::common::kDialogScroll, l.text_x = zel::common::kScrollTextX, l.portrait = 0;
@@ -1228,8 +1270,8 @@ struct Checker {
             if (l.mode == zel::common::kDialogBoxes) {
                 int h = int(len) / 2, x = l.text_x - 8 * h;
                 if (l.box_lines == 0) l.y = l.text_y;
-                int right = std::max(x + ui_width(44) + h * ui_width(45) + ui_width(46),
-                                     x + 6 + text_width(t, len, false));
+                int right =
+                    std::max(x + ui_width(44) + h * ui_width(45) + ui_width(46), x + 6 + text_width(t, len, false));
                 measure_line(a, n, "in a centred box", l, {x, l.y, right, l.y + 16});
                 l.y += zel::common::kBoxLineStep;
                 l.box_lines++;
@@ -1237,15 +1279,14 @@ struct Checker {
             }
             if (l.page_lines >= zel::common::kPageLines) l.page_lines = 0;
             if (l.page_lines == 0) l.y = l.text_y;
-            const char* where = l.mode == zel::common::kDialogPlain ? "in the plain dialog"
-                                : l.mode == zel::common::kDialogLower ? "in the lower dialog"
+            const char* where = l.mode == zel::common::kDialogPlain    ? "in the plain dialog"
+                                : l.mode == zel::common::kDialogLower  ? "in the lower dialog"
                                 : l.mode == zel::common::kDialogScroll ? "as a description"
-                                                               : "in the upper dialog";
+                                                                       : "in the upper dialog";
             std::string place = std::string(where) + portrait_name(l);
             bool speaker = len > 0 && l.page_lines == 0 &&
-                           (t[len - 1] == ':' ||
-                            (len >= 2 && ((t[len - 2] == 0xA1 && t[len - 1] == 0x47) ||
-                                          (t[len - 2] == 0xA3 && t[len - 1] == 0xBA))));
+                           (t[len - 1] == ':' || (len >= 2 && ((t[len - 2] == 0xA1 && t[len - 1] == 0x47) ||
+                                                               (t[len - 2] == 0xA3 && t[len - 1] == 0xBA))));
             if (l.mode != zel::common::kDialogPlain && speaker) {
                 int w = text_width(t, len, false);
                 measure_line(a, n, (place + " as the speaker's name").c_str(), l,

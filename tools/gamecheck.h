@@ -20,11 +20,11 @@ struct GameProblem {
     // set); a warning names something that is not there, which the game
     // shows as nothing.
     bool error = false;
-    std::string file;     // "DATA.MKF", "M.MSG", "MUSICS"; "" for the folder
-    int entry = -1;       // archive entry, -1 for the whole file
-    int record = -1;      // record as the sources number it, -1 for none
+    std::string file;         // "DATA.MKF", "M.MSG", "MUSICS"; "" for the folder
+    int entry = -1;           // archive entry, -1 for the whole file
+    int record = -1;          // record as the sources number it, -1 for none
     std::string record_name;  // "scene 2", "message 14", "script entry 37", "frame 3"
-    int word = -1;        // 16-bit word within the record that says it, -1 for none
+    int word = -1;            // 16-bit word within the record that says it, -1 for none
     std::string text;
 
     // "DATA.MKF entry 1, enemy 175"

@@ -79,7 +79,7 @@ bool build_game(const std::string& src, const std::string& out, const GameBuildO
                 std::vector<std::string>& errors);
 
 struct GameDumpOptions {
-    std::string codepage;   // default GBK
+    std::string codepage;  // default GBK
 };
 
 // Writes the sources of the game folder GAME into OUT (created; nothing

@@ -36,7 +36,7 @@ struct Builder {
     std::string codepage = "GBK";
     std::map<std::string, long> counts;
     std::map<std::string, int> count_lines;  // game.txt lines of `entries`
-    std::set<std::string> omitted;  // archives the game folder does not have
+    std::set<std::string> omitted;           // archives the game folder does not have
     std::map<std::string, std::map<int, std::vector<uint8_t>>> archives;
     std::map<std::string, std::string> files;  // plain files of the folder
     Names names;
@@ -51,16 +51,16 @@ struct Builder {
     struct Origin {
         enum Kind { Table, Text, Scripts, Media, Given } kind = Given;
         std::string path;
-        size_t table = 0;               // Table: index into `tables`
+        size_t table = 0;  // Table: index into `tables`
         const MediaSpec* media = nullptr;
-        std::map<int, int> lines;       // Text: number -> line
-        bool given = false;             // the stored bytes of .originals/
+        std::map<int, int> lines;  // Text: number -> line
+        bool given = false;        // the stored bytes of .originals/
         Origin() = default;
         Origin(Kind k, std::string p, size_t t = 0, const MediaSpec* m = nullptr, std::map<int, int> l = {})
             : kind(k), path(std::move(p)), table(t), media(m), lines(std::move(l)) {}
     };
     std::map<std::pair<std::string, int>, Origin> origins;  // (file, entry); entry -1 the whole file
-    std::set<std::string> whole;       // files copied whole from files/
+    std::set<std::string> whole;                            // files copied whole from files/
     std::vector<std::string> script_paths;
     std::vector<AsmResult::Origin> script_lines;
     CheckHints hints;
@@ -186,8 +186,8 @@ struct Builder {
         auto bytes = r.bytes();
         if (bytes.size() > size_t(zel::common::kScriptEntries) * 8)
             error(src + "/scripts: the scripts take " + grouped(long(bytes.size() / 8)) + " entries; the game holds " +
-                  grouped(zel::common::kScriptEntries) + " (" + grouped(long(bytes.size() / 8) - zel::common::kScriptEntries) +
-                  " too many)");
+                  grouped(zel::common::kScriptEntries) + " (" +
+                  grouped(long(bytes.size() / 8) - zel::common::kScriptEntries) + " too many)");
         archives["SSS.MKF"][4] = bytes;
     }
 
@@ -356,10 +356,8 @@ struct Builder {
             bool given;
             std::string at = place(p, given);
             std::string text = at.empty() ? p.where() + ": " + p.text : at + ": " + p.text + " (" + p.where() + ")";
-            if (p.error && !given)
-                error(text);
-            else if (options.warnings)
-                options.warnings->push_back(text + (p.error ? " [stored as given]" : ""));
+            if (p.error && !given) error(text);
+            else if (options.warnings) options.warnings->push_back(text + (p.error ? " [stored as given]" : ""));
         }
     }
 
@@ -372,10 +370,8 @@ struct Builder {
             std::string path = from + "/" + name;
             struct stat st;
             if (stat(path.c_str(), &st) != 0) continue;
-            if (S_ISDIR(st.st_mode))
-                copy_files(path, rel + name + "/", out);
-            else
-                read_file(path, out[rel + name]);
+            if (S_ISDIR(st.st_mode)) copy_files(path, rel + name + "/", out);
+            else read_file(path, out[rel + name]);
         }
         closedir(d);
     }

@@ -62,7 +62,8 @@ struct Dumper {
     }
 
     void keep_raw(const std::string& file, int n, const uint8_t* data, size_t size, const std::string& why) {
-        note(file + " entry " + std::to_string(n) + ": " + why + "; kept as raw/" + file + "/" + entry_name(n) + ".bin");
+        note(file + " entry " + std::to_string(n) + ": " + why + "; kept as raw/" + file + "/" + entry_name(n) +
+             ".bin");
         write("raw/" + file + "/" + entry_name(n) + ".bin", data, size);
     }
 
@@ -70,7 +71,8 @@ struct Dumper {
         for (const char* name : kArchives) {
             Archive& a = archives[name];
             std::string path;
-            if (!zel::common::resolve_path(game + "/" + name, path) || !zel::common::read_whole_file(path, a.bytes)) continue;
+            if (!zel::common::resolve_path(game + "/" + name, path) || !zel::common::read_whole_file(path, a.bytes))
+                continue;
             a.present = true;
             a.view = zel::common::MkfView{a.bytes.data(), a.bytes.size()};
             // An archive that its entries do not rebuild exactly (gaps, an
@@ -108,10 +110,8 @@ struct Dumper {
         std::string text = "# Zel game sources, written by zeltool dump\ncodepage = " + codepage + "\n";
         for (const char* name : kArchives) {
             const Archive& a = archives[name];
-            if (!a.present)
-                text += "omit " + std::string(name) + "\n";
-            else
-                text += "entries " + std::string(name) + " " + std::to_string(a.view.count()) + "\n";
+            if (!a.present) text += "omit " + std::string(name) + "\n";
+            else text += "entries " + std::string(name) + " " + std::to_string(a.view.count()) + "\n";
         }
         write("game.txt", text);
     }
@@ -139,7 +139,8 @@ struct Dumper {
         if (entry("SSS.MKF", 2, p, len))
             for (size_t r = 0; r + 14 <= len; r += 14)
                 for (int w = 2; w <= 5; w++)
-                    add(zel::common::rd16(p + r + 2 * size_t(w)), "object" + std::to_string(r / 14) + "_w" + std::to_string(w));
+                    add(zel::common::rd16(p + r + 2 * size_t(w)),
+                        "object" + std::to_string(r / 14) + "_w" + std::to_string(w));
     }
 
     void scripts() {
@@ -161,10 +162,8 @@ struct Dumper {
         // Labels the tables use must be the ones the disassembler wrote.
         for (auto it = address_names.begin(); it != address_names.end();) {
             auto l = r.labels.find(it->second);
-            if (l == r.labels.end() || l->second != it->first)
-                it = address_names.erase(it);
-            else
-                ++it;
+            if (l == r.labels.end() || l->second != it->first) it = address_names.erase(it);
+            else ++it;
         }
         write("scripts/main.zs", "; Zel event scripts, written by zeltool dump\n" + text);
     }
@@ -362,8 +361,8 @@ struct Dumper {
                     if (upper == ua) known = true;
                 }
                 if (known) continue;
-                if (upper == "ZEL.INI" || (upper.size() == 5 && upper[0] >= '1' && upper[0] <= '5' &&
-                                           upper.substr(1) == ".RPG")) {
+                if (upper == "ZEL.INI" ||
+                    (upper.size() == 5 && upper[0] >= '1' && upper[0] <= '5' && upper.substr(1) == ".RPG")) {
                     note(name + ": a player's file, left out");
                     continue;
                 }

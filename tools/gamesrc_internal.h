@@ -18,8 +18,8 @@ using Names = std::map<std::string, std::map<std::string, int>>;
 
 // ---- the game folder --------------------------------------------------------------------
 // Every archive a game folder holds, in the order they are written.
-inline constexpr const char* kArchives[] = {"SSS.MKF", "DATA.MKF", "BALL.MKF", "PAT.MKF", "FBP.MKF",
-                                            "MGO.MKF", "RGM.MKF",  "F.MKF",    "ABC.MKF", "FIRE.MKF",
+inline constexpr const char* kArchives[] = {"SSS.MKF", "DATA.MKF", "BALL.MKF", "PAT.MKF",   "FBP.MKF",
+                                            "MGO.MKF", "RGM.MKF",  "F.MKF",    "ABC.MKF",   "FIRE.MKF",
                                             "RNG.MKF", "MAP.MKF",  "GOP.MKF",  "sounds.mkf"};
 
 // The sprite sets kept in DATA.MKF and their source folders.
@@ -32,24 +32,24 @@ inline constexpr DataSpriteFolder kDataSprites[] = {{9, "ui"}, {10, "hit_effects
 // ---- tables --------------------------------------------------------------------------
 struct FieldSpec {
     const char* name;
-    int offset;            // first word within the record
-    int count;             // words in the field (lists)
-    int stride;            // words between list items
-    const char* kind;      // "" number, "addr" script address, else a name prefix
+    int offset;        // first word within the record
+    int count;         // words in the field (lists)
+    int stride;        // words between list items
+    const char* kind;  // "" number, "addr" script address, else a name prefix
 };
 
 struct TableSpec {
-    const char* file;      // tables/<file>.txt
-    const char* archive;   // SSS.MKF or DATA.MKF
+    const char* file;     // tables/<file>.txt
+    const char* archive;  // SSS.MKF or DATA.MKF
     int entry;
-    const char* kind;      // record header word, also the name prefix
-    int first;             // number of the first record
+    const char* kind;  // record header word, also the name prefix
+    int first;         // number of the first record
     int record_words;
     // Strided tables keep record n's word k at n + records * k (the store
     // table: place k of store n). 0 for ordinary tables.
     int strided_records;
     std::vector<FieldSpec> fields;
-    long capacity = 0;     // bytes of the game's table (common/game_records.h)
+    long capacity = 0;  // bytes of the game's table (common/game_records.h)
 
     // Whole records the game's table holds (0 for the one-record tables).
     long max_records() const {
@@ -85,8 +85,8 @@ struct RawRecord {
 struct RawTable {
     std::string path;
     const TableSpec* spec = nullptr;
-    long count = -1;   // records, when given
-    long size = -1;    // entry bytes, when given
+    long count = -1;  // records, when given
+    long size = -1;   // entry bytes, when given
     std::vector<uint8_t> tail;
     std::vector<RawRecord> records;
     int count_line = 0, size_line = 0, tail_line = 0;

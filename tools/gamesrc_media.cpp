@@ -17,12 +17,18 @@ namespace zel::tools::gsrc {
 
 const std::vector<MediaSpec>& media_specs() {
     static const std::vector<MediaSpec> specs = {
-        {"FBP.MKF", "pictures", Form::Picture, true},     {"BALL.MKF", "items", Form::Sprite, false},
-        {"RGM.MKF", "portraits", Form::SpriteSet, false}, {"MGO.MKF", "sprites", Form::SpriteSet, true},
-        {"F.MKF", "fighters", Form::SpriteSet, true},     {"ABC.MKF", "enemies", Form::SpriteSet, true},
-        {"FIRE.MKF", "effects", Form::SpriteSet, true},   {"PAT.MKF", "palettes", Form::Palette, false},
-        {"RNG.MKF", "animations", Form::Animation, false}, {"sounds.mkf", "sounds", Form::Wave, false},
-        {"MAP.MKF", "maps", Form::Map, true},             {"GOP.MKF", "tiles", Form::Tiles, false},
+        {"FBP.MKF", "pictures", Form::Picture, true},
+        {"BALL.MKF", "items", Form::Sprite, false},
+        {"RGM.MKF", "portraits", Form::SpriteSet, false},
+        {"MGO.MKF", "sprites", Form::SpriteSet, true},
+        {"F.MKF", "fighters", Form::SpriteSet, true},
+        {"ABC.MKF", "enemies", Form::SpriteSet, true},
+        {"FIRE.MKF", "effects", Form::SpriteSet, true},
+        {"PAT.MKF", "palettes", Form::Palette, false},
+        {"RNG.MKF", "animations", Form::Animation, false},
+        {"sounds.mkf", "sounds", Form::Wave, false},
+        {"MAP.MKF", "maps", Form::Map, true},
+        {"GOP.MKF", "tiles", Form::Tiles, false},
     };
     return specs;
 }
@@ -153,7 +159,8 @@ bool animation_deltas(const std::string& folder, const Palette& palette, std::ve
                       std::string& error) {
     auto delta_files = numbered(folder, ".delta", false), screens = numbered(folder, ".png", false);
     if (!delta_files.empty() && !screens.empty()) {
-        error = folder + ": holds both frame deltas (.delta) and screens (.png); an animation is made of one or the other";
+        error =
+            folder + ": holds both frame deltas (.delta) and screens (.png); an animation is made of one or the other";
         return false;
     }
     const bool from_screens = !screens.empty();
@@ -304,8 +311,7 @@ bool decode_media(const std::string& dir, const MediaSpec& spec, int n, const ui
         if (!decode_sprite(plain.data(), plain.size(), image, error)) return false;
         return write_indexed_png(path, image, palette, error);
     }
-    case Form::SpriteSet:
-        return decode_sprite_folder(path, plain.data(), plain.size(), palette, error);
+    case Form::SpriteSet: return decode_sprite_folder(path, plain.data(), plain.size(), palette, error);
     case Form::Palette: {
         if (plain.size() != 1536) {
             error = "holds " + std::to_string(plain.size()) + " bytes, not a day and a night palette";
@@ -316,8 +322,7 @@ bool decode_media(const std::string& dir, const MediaSpec& spec, int n, const ui
         return write_file_if_changed(path, day) &&
                write_file_if_changed(dir + "/" + spec.folder + "/" + entry_name(n) + "-night.gpl", night);
     }
-    case Form::Wave:
-        return write_file_if_changed(path, std::string(plain.begin(), plain.end()));
+    case Form::Wave: return write_file_if_changed(path, std::string(plain.begin(), plain.end()));
     case Form::Animation: {
         zel::common::MkfView inner{plain.data(), plain.size()};
         size_t count = inner.count();
@@ -347,7 +352,8 @@ bool decode_media(const std::string& dir, const MediaSpec& spec, int n, const ui
         }
         make_dirs(path);
         for (size_t m = 0; m < deltas.size(); m++)
-            if (!zel::common::write_whole_file(path + "/" + entry_name(int(m)) + ".delta", deltas[m].data(), deltas[m].size()))
+            if (!zel::common::write_whole_file(path + "/" + entry_name(int(m)) + ".delta", deltas[m].data(),
+                                               deltas[m].size()))
                 return false;
         return true;
     }

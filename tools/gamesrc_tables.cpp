@@ -23,43 +23,123 @@ FieldSpec L(const char* name, int offset, int count, const char* kind = "", int 
 
 std::vector<TableSpec> make_specs() {
     std::vector<TableSpec> t;
-    t.push_back({"scene_objects", "SSS.MKF", 0, "scene_object", 1, 16, 0,
-                 {F("countdown", 0), F("x", 1), F("y", 2), F("layer", 3), F("trigger", 4, "addr"),
-                  F("auto", 5, "addr"), F("state", 6), F("trigger_mode", 7), F("sprite", 8, "sprite"),
-                  F("frames_per_direction", 9), F("direction", 10, "dir"), F("frame", 11), F("trigger_loop", 12),
-                  F("sprite_offset", 13), F("sprite_frames", 14), F("auto_loop", 15)}});
-    t.push_back({"scenes", "SSS.MKF", 1, "scene", 1, 4, 0,
+    t.push_back({"scene_objects",
+                 "SSS.MKF",
+                 0,
+                 "scene_object",
+                 1,
+                 16,
+                 0,
+                 {F("countdown", 0), F("x", 1), F("y", 2), F("layer", 3), F("trigger", 4, "addr"), F("auto", 5, "addr"),
+                  F("state", 6), F("trigger_mode", 7), F("sprite", 8, "sprite"), F("frames_per_direction", 9),
+                  F("direction", 10, "dir"), F("frame", 11), F("trigger_loop", 12), F("sprite_offset", 13),
+                  F("sprite_frames", 14), F("auto_loop", 15)}});
+    t.push_back({"scenes",
+                 "SSS.MKF",
+                 1,
+                 "scene",
+                 1,
+                 4,
+                 0,
                  {F("map", 0, "map"), F("enter", 1, "addr"), F("teleport", 2, "addr"), F("object_base", 3)}});
-    t.push_back({"objects", "SSS.MKF", 2, "object", 0, 7, 0,
+    t.push_back({"objects",
+                 "SSS.MKF",
+                 2,
+                 "object",
+                 0,
+                 7,
+                 0,
                  {F("w0", 0), F("w1", 1), F("w2", 2, "addr"), F("w3", 3, "addr"), F("w4", 4, "addr"),
                   F("w5", 5, "addr"), F("w6", 6)}});
     t.push_back({"stores", "DATA.MKF", 0, "store", 0, 9, 21, {L("items", 0, 9, "obj")}});
-    t.push_back({"enemies", "DATA.MKF", 1, "enemy", 0, 35, 0,
-                 {F("idle_frames", 0), F("cast_frames", 1), F("attack_frames", 2), F("idle_period", 3),
-                  F("action_frame_length", 4), F("y_offset", 5), F("attack_sound", 6, "sound"),
-                  F("leap_sound", 7, "sound"), F("cast_sound", 8, "sound"), F("fall_sound", 9, "sound"),
-                  F("strike_sound", 10, "sound"), F("hp", 11), F("experience", 12), F("money", 13), F("level", 14),
-                  F("magic", 15, "obj"), F("magic_rate", 16), F("strike_status", 17, "obj"),
-                  F("strike_status_rate", 18), F("steal", 19, "obj"), F("steal_quantity", 20), F("attack", 21),
-                  F("magic_strength", 22), F("defence", 23), F("dexterity", 24), F("w25", 25),
-                  F("resist_poison", 26), L("resist", 27, 5), F("physical_divisor", 32), F("extra_action", 33),
+    t.push_back({"enemies",
+                 "DATA.MKF",
+                 1,
+                 "enemy",
+                 0,
+                 35,
+                 0,
+                 {F("idle_frames", 0),
+                  F("cast_frames", 1),
+                  F("attack_frames", 2),
+                  F("idle_period", 3),
+                  F("action_frame_length", 4),
+                  F("y_offset", 5),
+                  F("attack_sound", 6, "sound"),
+                  F("leap_sound", 7, "sound"),
+                  F("cast_sound", 8, "sound"),
+                  F("fall_sound", 9, "sound"),
+                  F("strike_sound", 10, "sound"),
+                  F("hp", 11),
+                  F("experience", 12),
+                  F("money", 13),
+                  F("level", 14),
+                  F("magic", 15, "obj"),
+                  F("magic_rate", 16),
+                  F("strike_status", 17, "obj"),
+                  F("strike_status_rate", 18),
+                  F("steal", 19, "obj"),
+                  F("steal_quantity", 20),
+                  F("attack", 21),
+                  F("magic_strength", 22),
+                  F("defence", 23),
+                  F("dexterity", 24),
+                  F("w25", 25),
+                  F("resist_poison", 26),
+                  L("resist", 27, 5),
+                  F("physical_divisor", 32),
+                  F("extra_action", 33),
                   F("collect_value", 34)}});
     t.push_back({"teams", "DATA.MKF", 2, "team", 0, 5, 0, {L("enemies", 0, 5, "obj")}});
-    t.push_back({"roles", "DATA.MKF", 3, "role", 0, 75, 0,
-                 {F("portrait", 0, "face"), F("fighter", 1), F("sprite", 2, "sprite"), F("name", 3, "word"),
-                  F("sweep", 4), F("a5", 5), F("level", 6), F("max_hp", 7), F("max_mp", 8), F("hp", 9), F("mp", 10),
-                  L("equip", 11, 6, "obj"), F("attack", 17), F("magic_power", 18), F("defence", 19),
-                  F("dexterity", 20), F("flee", 21), F("resist_poison", 22), L("resist", 23, 5), F("a28", 28),
-                  F("a29", 29), F("a30", 30), F("protector", 31, "role"), L("magic", 32, 32, "obj"),
-                  F("walk_frames", 64), F("coop_magic", 65, "obj"), F("a66", 66), F("a67", 67),
+    t.push_back({"roles",
+                 "DATA.MKF",
+                 3,
+                 "role",
+                 0,
+                 75,
+                 0,
+                 {F("portrait", 0, "face"),
+                  F("fighter", 1),
+                  F("sprite", 2, "sprite"),
+                  F("name", 3, "word"),
+                  F("sweep", 4),
+                  F("a5", 5),
+                  F("level", 6),
+                  F("max_hp", 7),
+                  F("max_mp", 8),
+                  F("hp", 9),
+                  F("mp", 10),
+                  L("equip", 11, 6, "obj"),
+                  F("attack", 17),
+                  F("magic_power", 18),
+                  F("defence", 19),
+                  F("dexterity", 20),
+                  F("flee", 21),
+                  F("resist_poison", 22),
+                  L("resist", 23, 5),
+                  F("a28", 28),
+                  F("a29", 29),
+                  F("a30", 30),
+                  F("protector", 31, "role"),
+                  L("magic", 32, 32, "obj"),
+                  F("walk_frames", 64),
+                  F("coop_magic", 65, "obj"),
+                  F("a66", 66),
+                  F("a67", 67),
                   L("sounds", 68, 7, "sound")}});
-    t.push_back({"magic", "DATA.MKF", 4, "magic", 0, 16, 0,
+    t.push_back({"magic",
+                 "DATA.MKF",
+                 4,
+                 "magic",
+                 0,
+                 16,
+                 0,
                  {F("effect", 0), F("type", 1), F("x_offset", 2), F("y_offset", 3), F("lift", 4), F("frame_delay", 5),
                   F("leave_mark", 6), F("lead_in", 7), F("repeats", 8), F("shake_frames", 9), F("wave", 10),
                   F("w11", 11), F("cost", 12), F("power", 13), F("element", 14), F("sound", 15, "sound")}});
     t.push_back({"fields", "DATA.MKF", 5, "field", 0, 6, 0, {F("wave", 0), L("elements", 1, 5)}});
-    t.push_back({"learning", "DATA.MKF", 6, "learning", 0, 40, 0,
-                 {L("level", 0, 20, "", 2), L("magic", 1, 20, "obj", 2)}});
+    t.push_back(
+        {"learning", "DATA.MKF", 6, "learning", 0, 40, 0, {L("level", 0, 20, "", 2), L("magic", 1, 20, "obj", 2)}});
     t.push_back({"fighter_effects", "DATA.MKF", 11, "fighter_effect", 0, 2, 0, {F("sparkle", 0), F("strike", 1)}});
     t.push_back({"formations", "DATA.MKF", 13, "formation", 1, 10, 0, {L("x", 0, 5, "", 2), L("y", 1, 5, "", 2)}});
     // One record holding the whole entry: the points needed to leave each level.
@@ -75,7 +155,8 @@ std::vector<TableSpec> make_specs() {
         {"roles", zel::common::kRoleAttributes * zel::common::kRoles * long(sizeof(int16_t))},
         {"magic", zel::common::kMagicTableBytes},
         {"fields", zel::common::kFieldTableBytes},
-        {"learning", zel::common::kLearnEntries * zel::common::kLearnRoles * long(sizeof(zel::common::LevelMagicEntry))},
+        {"learning",
+         zel::common::kLearnEntries * zel::common::kLearnRoles * long(sizeof(zel::common::LevelMagicEntry))},
         {"fighter_effects", zel::common::kFighterEffects * long(sizeof(zel::common::FighterEffectRecord))},
         {"formations", zel::common::kEnemyPositions * long(sizeof(zel::common::Point16))},
         {"levels", zel::common::kLevelTableBytes},
@@ -84,14 +165,14 @@ std::vector<TableSpec> make_specs() {
     return t;
 }
 
-const std::vector<FlagName> kItemFlags = {{"usable", 0},    {"equipable", 1}, {"throwable", 2}, {"consumed", 3},
-                                          {"whole_party", 4}, {"sellable", 5}, {"role0", 6},      {"role1", 7},
-                                          {"role2", 8},     {"role3", 9},     {"role4", 10},     {"role5", 11}};
+const std::vector<FlagName> kItemFlags = {{"usable", 0},      {"equipable", 1}, {"throwable", 2}, {"consumed", 3},
+                                          {"whole_party", 4}, {"sellable", 5},  {"role0", 6},     {"role1", 7},
+                                          {"role2", 8},       {"role3", 9},     {"role4", 10},    {"role5", 11}};
 const std::vector<FlagName> kMagicFlags = {{"world", 0}, {"battle", 1}, {"enemies", 3}, {"whole_side", 4}};
 
-const std::vector<FieldSpec> kItemAliases = {F("picture", 0), F("price", 1),         F("use", 2, "addr"),
-                                             F("equip", 3, "addr"), F("throw", 4, "addr"),
-                                             F("description", 5, "addr"), F("flags", 6)};
+const std::vector<FieldSpec> kItemAliases = {F("picture", 0),       F("price", 1),         F("use", 2, "addr"),
+                                             F("equip", 3, "addr"), F("throw", 4, "addr"), F("description", 5, "addr"),
+                                             F("flags", 6)};
 const std::vector<FieldSpec> kMagicAliases = {F("magic", 0, "magic"), F("effect", 2, "addr"), F("use", 3, "addr"),
                                               F("description", 5, "addr"), F("flags", 6)};
 const std::vector<FieldSpec> kEnemyAliases = {F("enemy", 0, "enemy"), F("resistance", 1), F("round", 2, "addr"),
@@ -439,8 +520,7 @@ int table_line(const RawTable& table, long number, int word) {
             std::string type;
             for (const auto& f : r.fields)
                 if (f.name == "type" && !f.items.empty()) type = f.items[0];
-            const std::vector<FieldSpec>* aliases =
-                std::string(spec.kind) == "object" ? object_aliases(type) : nullptr;
+            const std::vector<FieldSpec>* aliases = std::string(spec.kind) == "object" ? object_aliases(type) : nullptr;
             for (const auto& f : r.fields) {
                 const FieldSpec* fs = find_field(spec.fields, f.name);
                 if (!fs && aliases) fs = find_field(*aliases, f.name);

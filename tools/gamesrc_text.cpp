@@ -25,12 +25,9 @@ void hex_escape(std::string& out, unsigned char c) {
 }
 
 void escape_ascii(std::string& out, unsigned char c) {
-    if (c == '\\')
-        out += "\\\\";
-    else if (printable_ascii(c))
-        out += char(c);
-    else
-        hex_escape(out, c);
+    if (c == '\\') out += "\\\\";
+    else if (printable_ascii(c)) out += char(c);
+    else hex_escape(out, c);
 }
 
 // UTF-8 that may stand in a line as it is: every character at U+00A0 or
@@ -151,7 +148,8 @@ bool unescape_text(const std::string& codepage, const std::string& text, std::st
         if (i + 1 < text.size() && text[i + 1] == '\\') {
             bytes += '\\';
             i++;
-        } else if (i + 3 < text.size() && text[i + 1] == 'x' && std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+        } else if (i + 3 < text.size() && text[i + 1] == 'x' &&
+                   std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
                    std::isxdigit(static_cast<unsigned char>(text[i + 3]))) {
             bytes += char(std::strtol(text.substr(i + 2, 2).c_str(), nullptr, 16));
             i += 3;
@@ -302,8 +300,7 @@ bool messages_from_text(const std::string& path, std::string text, const std::st
     for (const auto& l : lines) {
         if (l.number >= count)
             errors.push_back(at(path, l.line) + "message " + std::to_string(l.number) + " lies past count");
-        else
-            texts[size_t(l.number)] = l.bytes;
+        else texts[size_t(l.number)] = l.bytes;
     }
     msg.clear();
     offsets.assign(4 * (size_t(count) + 1), 0);
@@ -316,8 +313,7 @@ bool messages_from_text(const std::string& path, std::string text, const std::st
     if (pad < long(offsets.size()))
         errors.push_back(path + ": offsets_size is smaller than the " + std::to_string(offsets.size()) +
                          " bytes of offsets");
-    else
-        offsets.resize(size_t(pad), 0);
+    else offsets.resize(size_t(pad), 0);
     if (offsets.size() > 65536)
         errors.push_back(path + ": " + std::to_string(count) + " messages are more than the game holds");
     return errors.size() == before;

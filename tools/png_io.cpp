@@ -26,18 +26,17 @@ static bool png_failed(png_image& image, const std::string& path, std::string& e
 
 static bool check_size(png_image& image, const std::string& path, std::string& error) {
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
-        error = path + ": picture of " + std::to_string(image.width) + "x" +
-                std::to_string(image.height) + " pixels is outside 1.." + std::to_string(kMaxSide);
+        error = path + ": picture of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                " pixels is outside 1.." + std::to_string(kMaxSide);
         png_image_free(&image);
         return false;
     }
     return true;
 }
 
-bool write_indexed_png(const std::string& path, const IndexedImage& img, const Palette& palette,
-                       std::string& error, bool transparent255) {
-    if (img.width <= 0 || img.height <= 0 ||
-        img.pixels.size() != size_t(img.width) * size_t(img.height)) {
+bool write_indexed_png(const std::string& path, const IndexedImage& img, const Palette& palette, std::string& error,
+                       bool transparent255) {
+    if (img.width <= 0 || img.height <= 0 || img.pixels.size() != size_t(img.width) * size_t(img.height)) {
         error = path + ": picture has no pixels or a wrong pixel count";
         return false;
     }
@@ -63,8 +62,7 @@ bool write_indexed_png(const std::string& path, const IndexedImage& img, const P
     return true;
 }
 
-bool read_indexed_png(const std::string& path, IndexedImage& img, Palette* palette,
-                      std::string& error) {
+bool read_indexed_png(const std::string& path, IndexedImage& img, Palette* palette, std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -79,8 +77,7 @@ bool read_indexed_png(const std::string& path, IndexedImage& img, Palette* palet
     image.format = PNG_FORMAT_RGBA_COLORMAP;
     uint8_t colormap[256 * 4] = {};
     std::vector<uint8_t> pixels(size_t(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, colormap))
-        return png_failed(image, path, error);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, colormap)) return png_failed(image, path, error);
     img.width = int(image.width);
     img.height = int(image.height);
     img.pixels = std::move(pixels);
@@ -93,8 +90,7 @@ bool read_indexed_png(const std::string& path, IndexedImage& img, Palette* palet
     return true;
 }
 
-bool read_rgba_png(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
-                   std::string& error) {
+bool read_rgba_png(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -102,8 +98,7 @@ bool read_rgba_png(const std::string& path, int& width, int& height, std::vector
     if (!check_size(image, path, error)) return false;
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-        return png_failed(image, path, error);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return png_failed(image, path, error);
     width = int(image.width);
     height = int(image.height);
     rgba = std::move(pixels);
@@ -121,8 +116,7 @@ static bool is_indexed_png(const std::string& path, bool& indexed, std::string& 
     return true;
 }
 
-bool read_png_indices(const std::string& path, const Palette* palette, IndexedImage& img,
-                      std::string& error) {
+bool read_png_indices(const std::string& path, const Palette* palette, IndexedImage& img, std::string& error) {
     bool indexed = false;
     if (!is_indexed_png(path, indexed, error)) return false;
     if (indexed) return read_indexed_png(path, img, nullptr, error);
@@ -136,8 +130,8 @@ bool read_png_indices(const std::string& path, const Palette* palette, IndexedIm
 
     std::unordered_map<uint32_t, uint8_t> index_of;
     for (int i = 254; i >= 0; i--)
-        index_of[uint32_t(palette->rgb[i][0]) << 16 | uint32_t(palette->rgb[i][1]) << 8 |
-                 palette->rgb[i][2]] = uint8_t(i);
+        index_of[uint32_t(palette->rgb[i][0]) << 16 | uint32_t(palette->rgb[i][1]) << 8 | palette->rgb[i][2]] =
+            uint8_t(i);
     std::vector<uint8_t> pixels(size_t(w) * size_t(h));
     for (size_t i = 0; i < pixels.size(); i++) {
         const uint8_t* p = &rgba[4 * i];
@@ -148,8 +142,7 @@ bool read_png_indices(const std::string& path, const Palette* palette, IndexedIm
         auto it = index_of.find(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
         if (it == index_of.end()) {
             char buf[160];
-            std::snprintf(buf, sizeof buf,
-                          ": pixel (%d, %d) has colour #%02x%02x%02x, which is not in the palette",
+            std::snprintf(buf, sizeof buf, ": pixel (%d, %d) has colour #%02x%02x%02x, which is not in the palette",
                           int(i % size_t(w)), int(i / size_t(w)), p[0], p[1], p[2]);
             error = path + buf;
             return false;
@@ -195,17 +188,15 @@ bool parse_gpl(const std::string& text, Palette& palette, std::string& error) {
             header = true;
             continue;
         }
-        if (line.empty() || line[0] == '#' || line.rfind("Name:", 0) == 0 ||
-            line.rfind("Columns:", 0) == 0)
-            continue;
+        if (line.empty() || line[0] == '#' || line.rfind("Name:", 0) == 0 || line.rfind("Columns:", 0) == 0) continue;
         long v[3];
         const char* p = line.c_str();
         for (int c = 0; c < 3; c++) {
             char* e = nullptr;
             v[c] = std::strtol(p, &e, 10);
             if (e == p || v[c] < 0 || v[c] > 255) {
-                error = "line " + std::to_string(line_no) +
-                        ": expected three colour values 0..255, found \"" + line + "\"";
+                error =
+                    "line " + std::to_string(line_no) + ": expected three colour values 0..255, found \"" + line + "\"";
                 return false;
             }
             p = e;
@@ -228,8 +219,8 @@ std::string format_gpl(const Palette& palette, const std::string& name) {
     std::string out = "GIMP Palette\nName: " + name + "\nColumns: 16\n#\n";
     char buf[64];
     for (int i = 0; i < 256; i++) {
-        std::snprintf(buf, sizeof buf, "%3d %3d %3d\tIndex %d\n", palette.rgb[i][0],
-                      palette.rgb[i][1], palette.rgb[i][2], i);
+        std::snprintf(buf, sizeof buf, "%3d %3d %3d\tIndex %d\n", palette.rgb[i][0], palette.rgb[i][1],
+                      palette.rgb[i][2], i);
         out += buf;
     }
     return out;
@@ -249,8 +240,8 @@ bool read_swatch_png(const std::string& path, Palette& palette, std::string& err
     std::vector<uint8_t> rgba;
     if (!read_rgba_png(path, w, h, rgba, error)) return false;
     if (w % 16 != 0 || h % 16 != 0) {
-        error = path + ": a swatch is a 16x16 grid of equal cells, but the picture is " +
-                std::to_string(w) + "x" + std::to_string(h);
+        error = path + ": a swatch is a 16x16 grid of equal cells, but the picture is " + std::to_string(w) + "x" +
+                std::to_string(h);
         return false;
     }
     int cw = w / 16, ch = h / 16;
@@ -271,8 +262,7 @@ std::string file_extension(const std::string& path) {
     return ext;
 }
 
-bool load_palette(const std::string& path, int entry, bool night, Palette& palette,
-                  std::string& error) {
+bool load_palette(const std::string& path, int entry, bool night, Palette& palette, std::string& error) {
     std::string ext = file_extension(path);
     if (ext == ".png") return read_swatch_png(path, palette, error);
 
@@ -305,8 +295,8 @@ bool load_palette(const std::string& path, int entry, bool night, Palette& palet
     }
     size_t need = night ? 2 * kGamePaletteBytes : kGamePaletteBytes;
     if (size < need || (ext != ".mkf" && size != kGamePaletteBytes && size != 2 * kGamePaletteBytes)) {
-        error = what + ": holds " + std::to_string(size) + " bytes; a palette needs " +
-                std::to_string(need) + (ext == ".mkf" ? " or more" : " (768 for one palette, 1536 for day and night)");
+        error = what + ": holds " + std::to_string(size) + " bytes; a palette needs " + std::to_string(need) +
+                (ext == ".mkf" ? " or more" : " (768 for one palette, 1536 for day and night)");
         return false;
     }
     palette = palette_from_game(bytes + (night ? kGamePaletteBytes : 0));
@@ -315,10 +305,10 @@ bool load_palette(const std::string& path, int entry, bool night, Palette& palet
 
 Palette default_palette() {
     // Base colours of the 16 ramps: grey, then hues around the wheel.
-    static const uint8_t base[16][3] = {
-        {255, 255, 255}, {255, 64, 64}, {255, 128, 0}, {255, 200, 0},  {200, 255, 0}, {64, 255, 64},
-        {0, 255, 160},   {0, 255, 255}, {0, 160, 255}, {64, 64, 255},  {160, 0, 255}, {255, 0, 255},
-        {255, 0, 128},   {160, 120, 80}, {120, 160, 120}, {120, 120, 200}};
+    static const uint8_t base[16][3] = {{255, 255, 255}, {255, 64, 64},  {255, 128, 0},   {255, 200, 0},
+                                        {200, 255, 0},   {64, 255, 64},  {0, 255, 160},   {0, 255, 255},
+                                        {0, 160, 255},   {64, 64, 255},  {160, 0, 255},   {255, 0, 255},
+                                        {255, 0, 128},   {160, 120, 80}, {120, 160, 120}, {120, 120, 200}};
     Palette p;
     for (int i = 0; i < 256; i++)
         for (int c = 0; c < 3; c++) p.rgb[i][c] = uint8_t(base[i / 16][c] * (i % 16) / 15);

@@ -8,18 +8,16 @@ namespace zel::tools {
 
 bool encode_sprite(const IndexedImage& img, std::vector<uint8_t>& out, std::string& error) {
     if (img.width < 1 || img.width > kSpriteMaxWidth) {
-        error = "sprite width " + std::to_string(img.width) + " is outside 1.." +
-                std::to_string(kSpriteMaxWidth);
+        error = "sprite width " + std::to_string(img.width) + " is outside 1.." + std::to_string(kSpriteMaxWidth);
         return false;
     }
     if (img.height < 1 || img.height > kSpriteMaxHeight) {
-        error = "sprite height " + std::to_string(img.height) + " is outside 1.." +
-                std::to_string(kSpriteMaxHeight);
+        error = "sprite height " + std::to_string(img.height) + " is outside 1.." + std::to_string(kSpriteMaxHeight);
         return false;
     }
     if (img.pixels.size() != size_t(img.width) * size_t(img.height)) {
-        error = "picture has " + std::to_string(img.pixels.size()) + " pixels, not " +
-                std::to_string(img.width) + "x" + std::to_string(img.height);
+        error = "picture has " + std::to_string(img.pixels.size()) + " pixels, not " + std::to_string(img.width) + "x" +
+                std::to_string(img.height);
         return false;
     }
     out.clear();
@@ -45,8 +43,7 @@ bool encode_sprite(const IndexedImage& img, std::vector<uint8_t>& out, std::stri
     return true;
 }
 
-bool decode_sprite(const uint8_t* data, size_t size, IndexedImage& img, std::string& error,
-                   size_t* used) {
+bool decode_sprite(const uint8_t* data, size_t size, IndexedImage& img, std::string& error, size_t* used) {
     if (!data || size < 4) {
         error = "sprite of " + std::to_string(size) + " bytes is shorter than its 4-byte header";
         return false;
@@ -62,8 +59,8 @@ bool decode_sprite(const uint8_t* data, size_t size, IndexedImage& img, std::str
     }
     // Every row takes at least one byte; refuse before taking the memory.
     if (size_t(h) > size - 4) {
-        error = "sprite of " + std::to_string(w) + "x" + std::to_string(h) + " has only " +
-                std::to_string(size - 4) + " bytes of row data";
+        error = "sprite of " + std::to_string(w) + "x" + std::to_string(h) + " has only " + std::to_string(size - 4) +
+                " bytes of row data";
         return false;
     }
     std::vector<uint8_t> pixels(size_t(w) * size_t(h), 255);
@@ -73,8 +70,8 @@ bool decode_sprite(const uint8_t* data, size_t size, IndexedImage& img, std::str
         int x = 0;
         while (x < w) {
             if (p >= size) {
-                error = "row " + std::to_string(y) + ": data ends after " + std::to_string(x) +
-                        " of " + std::to_string(w) + " pixels";
+                error = "row " + std::to_string(y) + ": data ends after " + std::to_string(x) + " of " +
+                        std::to_string(w) + " pixels";
                 return false;
             }
             int c = data[p++];
@@ -86,8 +83,7 @@ bool decode_sprite(const uint8_t* data, size_t size, IndexedImage& img, std::str
             }
             if (!(c & 0x80)) {
                 if (size - p < size_t(n)) {
-                    error = "row " + std::to_string(y) + ": data ends inside a run of " +
-                            std::to_string(n) + " pixels";
+                    error = "row " + std::to_string(y) + ": data ends inside a run of " + std::to_string(n) + " pixels";
                     return false;
                 }
                 std::copy(data + p, data + p + n, row + x);
@@ -103,8 +99,8 @@ bool decode_sprite(const uint8_t* data, size_t size, IndexedImage& img, std::str
     return true;
 }
 
-bool build_sprite_set(const std::vector<std::vector<uint8_t>>& sprites, std::vector<uint8_t>& out,
-                      std::string& error, size_t end_entries) {
+bool build_sprite_set(const std::vector<std::vector<uint8_t>>& sprites, std::vector<uint8_t>& out, std::string& error,
+                      size_t end_entries) {
     if (sprites.empty()) {
         error = "a sprite set needs at least one sprite";
         return false;
@@ -132,8 +128,8 @@ bool build_sprite_set(const std::vector<std::vector<uint8_t>>& sprites, std::vec
         if (out.size() % 2) out.push_back(0);
     }
     if (end_entries && out.size() / 2 > 65535) {
-        error = "the set ends at byte " + std::to_string(out.size()) +
-                ", past the reach of 16-bit word offsets (131070)";
+        error =
+            "the set ends at byte " + std::to_string(out.size()) + ", past the reach of 16-bit word offsets (131070)";
         return false;
     }
     for (size_t i = sprites.size(); i < entries; i++) zel::common::wr16(&out[2 * i], uint32_t(out.size() / 2));
@@ -164,8 +160,7 @@ bool split_sprite_set(const uint8_t* data, size_t size, std::vector<std::vector<
         size_t off = zel::common::rd16(data + 2 * i);
         if (off < table || 2 * off > size) {
             error = "entry " + std::to_string(i) + " has word offset " + std::to_string(off) +
-                    ", outside the sprite data (words " + std::to_string(table) + ".." +
-                    std::to_string(size / 2) + ")";
+                    ", outside the sprite data (words " + std::to_string(table) + ".." + std::to_string(size / 2) + ")";
             return false;
         }
         starts[i] = 2 * off;
@@ -189,10 +184,8 @@ static const size_t kDeltaWords = 32000;
 
 // A code with its count of n words: the short codes base + n for n up to
 // short_max carry no operand; the byte and word forms store n - 1.
-static void put_count(std::vector<uint8_t>& out, size_t n, int base, size_t short_max,
-                      int byte_code, int word_code) {
-    if (n <= short_max)
-        out.push_back(uint8_t(base + int(n)));
+static void put_count(std::vector<uint8_t>& out, size_t n, int base, size_t short_max, int byte_code, int word_code) {
+    if (n <= short_max) out.push_back(uint8_t(base + int(n)));
     else if (n <= 256) {
         out.push_back(uint8_t(byte_code));
         out.push_back(uint8_t(n - 1));

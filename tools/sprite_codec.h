@@ -31,16 +31,15 @@ bool encode_sprite(const IndexedImage& image, std::vector<uint8_t>& out, std::st
 
 // Decodes the sprite at data[0..size); transparent pixels become 255.
 // `used` (may be null) receives the bytes the sprite took, header included.
-bool decode_sprite(const uint8_t* data, size_t size, IndexedImage& image, std::string& error,
-                   size_t* used = nullptr);
+bool decode_sprite(const uint8_t* data, size_t size, IndexedImage& image, std::string& error, size_t* used = nullptr);
 
 // Lays the sprites out after their offset table, each at an even position
 // (an odd-sized sprite gets one padding byte of 0). The table lists the
 // sprites, then `end_entries` entries that point at the end of the set
 // (some tile sets carry them), then the zero word. Fails when the set grows
 // past what 16-bit word offsets reach.
-bool build_sprite_set(const std::vector<std::vector<uint8_t>>& sprites, std::vector<uint8_t>& out,
-                      std::string& error, size_t end_entries = 0);
+bool build_sprite_set(const std::vector<std::vector<uint8_t>>& sprites, std::vector<uint8_t>& out, std::string& error,
+                      size_t end_entries = 0);
 
 // Splits a set into the bytes of each table entry: from its offset up to
 // the next higher offset in the table, or the end of the block. The table
@@ -48,8 +47,7 @@ bool build_sprite_set(const std::vector<std::vector<uint8_t>>& sprites, std::vec
 // word that points nowhere in the block: offsets of 32,768 words and more
 // are sprites of a large tile set) or where the sprite data begins. An
 // entry that points at the end of the block comes back empty.
-bool split_sprite_set(const uint8_t* data, size_t size, std::vector<std::vector<uint8_t>>& sprites,
-                      std::string& error);
+bool split_sprite_set(const uint8_t* data, size_t size, std::vector<std::vector<uint8_t>>& sprites, std::string& error);
 
 // ---- frame deltas --------------------------------------------------------------
 // A frame delta edits a 320x200 screen seen as 32000 pixel pairs (words):

@@ -66,28 +66,19 @@ std::string xml_error_text(const tinyxml2::XMLDocument& doc) {
     size_t at = detail.find("XMLElement name=");
     std::string element = at == std::string::npos ? "" : "<" + detail.substr(at + 16) + "> ";
     switch (doc.ErrorID()) {
-    case tinyxml2::XML_ERROR_PARSING_ELEMENT:
-        return "element " + element + "is broken or is not closed";
+    case tinyxml2::XML_ERROR_PARSING_ELEMENT: return "element " + element + "is broken or is not closed";
     case tinyxml2::XML_ERROR_PARSING_ATTRIBUTE:
         return "an attribute of " + element + "is broken (name=\"value\" expected)";
-    case tinyxml2::XML_ERROR_MISMATCHED_ELEMENT:
-        return "element " + element + "is closed by the end tag of another";
-    case tinyxml2::XML_ERROR_PARSING_TEXT:
-        return "text that no element holds, or an element that is not closed";
-    case tinyxml2::XML_ERROR_PARSING_CDATA:
-        return "a CDATA section is not closed";
-    case tinyxml2::XML_ERROR_PARSING_COMMENT:
-        return "a comment is not closed";
-    case tinyxml2::XML_ERROR_PARSING_DECLARATION:
-        return "a declaration is not closed";
-    case tinyxml2::XML_ERROR_PARSING_UNKNOWN:
-        return "a '<!' construct is not closed";
-    case tinyxml2::XML_ERROR_EMPTY_DOCUMENT:
-        return "no XML element";
+    case tinyxml2::XML_ERROR_MISMATCHED_ELEMENT: return "element " + element + "is closed by the end tag of another";
+    case tinyxml2::XML_ERROR_PARSING_TEXT: return "text that no element holds, or an element that is not closed";
+    case tinyxml2::XML_ERROR_PARSING_CDATA: return "a CDATA section is not closed";
+    case tinyxml2::XML_ERROR_PARSING_COMMENT: return "a comment is not closed";
+    case tinyxml2::XML_ERROR_PARSING_DECLARATION: return "a declaration is not closed";
+    case tinyxml2::XML_ERROR_PARSING_UNKNOWN: return "a '<!' construct is not closed";
+    case tinyxml2::XML_ERROR_EMPTY_DOCUMENT: return "no XML element";
     case tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED:
         return "elements nested deeper than " + std::to_string(TINYXML2_MAX_ELEMENT_DEPTH);
-    default:
-        return std::string("not XML (") + doc.ErrorName() + ")";
+    default: return std::string("not XML (") + doc.ErrorName() + ")";
     }
 }
 
@@ -97,9 +88,11 @@ bool copy_element(const tinyxml2::XMLElement& from, XmlNode& to, int depth, std:
     if (depth >= kMaxDepth) return xml_fail(to.line, "elements nested deeper than " + std::to_string(kMaxDepth), error);
     for (const tinyxml2::XMLAttribute* a = from.FirstAttribute(); a; a = a->Next()) {
         // tinyxml2 keeps both copies of an attribute written twice.
-        if (to.attr(a->Name())) return xml_fail(a->GetLineNum(), std::string("attribute ") + a->Name() + " appears twice", error);
+        if (to.attr(a->Name()))
+            return xml_fail(a->GetLineNum(), std::string("attribute ") + a->Name() + " appears twice", error);
         if (to.attrs.size() >= kMaxAttributes)
-            return xml_fail(a->GetLineNum(), "more than " + std::to_string(kMaxAttributes) + " attributes in <" + to.name + ">", error);
+            return xml_fail(a->GetLineNum(),
+                            "more than " + std::to_string(kMaxAttributes) + " attributes in <" + to.name + ">", error);
         to.attrs.emplace_back(a->Name(), a->Value());
     }
     for (const tinyxml2::XMLNode* n = from.FirstChild(); n; n = n->NextSibling()) {
@@ -158,8 +151,7 @@ std::string at_line(int line) { return "line " + std::to_string(line) + ": "; }
 
 // Reads a whole-number attribute; false with an error naming it when it is
 // missing (and required) or malformed.
-bool uint_attr(const XmlNode& node, const char* key, uint64_t max, uint64_t& out, bool required,
-               std::string& error) {
+bool uint_attr(const XmlNode& node, const char* key, uint64_t max, uint64_t& out, bool required, std::string& error) {
     const std::string* v = node.attr(key);
     if (!v) {
         if (!required) return true;
@@ -167,8 +159,8 @@ bool uint_attr(const XmlNode& node, const char* key, uint64_t max, uint64_t& out
         return false;
     }
     if (!parse_uint(*v, max, out)) {
-        error = at_line(node.line) + "<" + node.name + "> " + key + "=\"" + *v +
-                "\" is not a whole number up to " + std::to_string(max);
+        error = at_line(node.line) + "<" + node.name + "> " + key + "=\"" + *v + "\" is not a whole number up to " +
+                std::to_string(max);
         return false;
     }
     return true;
@@ -268,8 +260,7 @@ bool read_base64(const XmlNode& data, LayerData& out, std::string& error) {
     size_t len = 0;
     const char* end = nullptr;
     auto decode = [&](int variant) {
-        return sodium_base642bin(bytes.data(), bytes.size(), t.data(), t.size(), " \t\r\n", &len, &end,
-                                 variant) == 0 &&
+        return sodium_base642bin(bytes.data(), bytes.size(), t.data(), t.size(), " \t\r\n", &len, &end, variant) == 0 &&
                end == t.data() + t.size();
     };
     // Tiled pads its base64; data written by other tools may not be.
@@ -278,12 +269,9 @@ bool read_base64(const XmlNode& data, LayerData& out, std::string& error) {
     if (!ok) {
         size_t at = end ? size_t(end - t.data()) : 0;
         while (at < t.size() && is_space(t[at])) at++;
-        if (at >= t.size())
-            error = at_line(data.line) + "layer data is not base64 (it ends in the middle of a group)";
-        else if (t.find('=') < at)
-            error = at_line(data.line) + "layer data goes on after its base64 '=' padding";
-        else
-            error = at_line(data.line) + "layer data is not base64 ('" + std::string(1, t[at]) + "')";
+        if (at >= t.size()) error = at_line(data.line) + "layer data is not base64 (it ends in the middle of a group)";
+        else if (t.find('=') < at) error = at_line(data.line) + "layer data goes on after its base64 '=' padding";
+        else error = at_line(data.line) + "layer data is not base64 ('" + std::string(1, t[at]) + "')";
         return false;
     }
     bytes.resize(len);
@@ -318,8 +306,7 @@ bool read_base64(const XmlNode& data, LayerData& out, std::string& error) {
         if (r != Z_STREAM_END) {
             if (got > want)
                 error = at_line(data.line) + "layer data inflates to more than " + std::to_string(want) + " bytes";
-            else
-                error = at_line(data.line) + "layer data does not inflate" + (msg.empty() ? "" : " (" + msg + ")");
+            else error = at_line(data.line) + "layer data does not inflate" + (msg.empty() ? "" : " (" + msg + ")");
             return false;
         }
         plain.resize(got);
@@ -342,8 +329,8 @@ bool read_layer(const XmlNode& layer, LayerData& out, std::string& error) {
     if (!uint_attr(layer, "width", 1u << 20, w, false, error)) return false;
     if (!uint_attr(layer, "height", 1u << 20, h, false, error)) return false;
     if (w != kTiledColumns || h != kTiledRows) {
-        error = at_line(layer.line) + "layer \"" + lname + "\" is " + std::to_string(w) + "x" +
-                std::to_string(h) + " cells, not 64x256";
+        error = at_line(layer.line) + "layer \"" + lname + "\" is " + std::to_string(w) + "x" + std::to_string(h) +
+                " cells, not 64x256";
         return false;
     }
     const XmlNode* data = layer.child("data");
@@ -391,8 +378,7 @@ bool read_layer(const XmlNode& layer, LayerData& out, std::string& error) {
 }
 
 // Tile layers by name, in groups too.
-void find_layers(const XmlNode& node, const char* const* names, int count, const XmlNode** found,
-                 std::string& error) {
+void find_layers(const XmlNode& node, const char* const* names, int count, const XmlNode** found, std::string& error) {
     for (const auto& c : node.children) {
         if (!error.empty()) return;
         if (c.name == "group") {
@@ -428,8 +414,8 @@ std::string cell_name(const char* layer, int i) {
 // Turns one layer's gid into the value it stands for. kind: 0 lower tile
 // (the tile number), 1 upper tile (the field: 0 none, else tile + 1),
 // 2 flags (0..127).
-bool gid_value(uint32_t gid, int kind, const GidRange& range, const char* layer, int i, int line,
-               uint32_t& value, std::string& error) {
+bool gid_value(uint32_t gid, int kind, const GidRange& range, const char* layer, int i, int line, uint32_t& value,
+               std::string& error) {
     // Said only when something is wrong: a map has 262,144 cells to check.
     auto where = [&] { return at_line(line) + cell_name(layer, i) + ": "; };
     if (gid & 0xF0000000u) {
@@ -497,10 +483,10 @@ const int kFlagsColumns = 16;
 enum { kInk = 1, kRed = 2, kYellow = 3, kCyan = 4, kEdge = 5, kBack = 6, kClear = 255 };
 
 // 3x5 hex digits, rows top to bottom, bit 2 the left column.
-const uint8_t kDigits[16][5] = {
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7},
-    {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {2, 5, 7, 5, 5}, {6, 5, 6, 5, 6},
-    {3, 4, 4, 4, 3}, {6, 5, 5, 5, 6}, {7, 4, 6, 4, 7}, {7, 4, 6, 4, 4}};
+const uint8_t kDigits[16][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
+                                {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2},
+                                {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {2, 5, 7, 5, 5}, {6, 5, 6, 5, 6},
+                                {3, 4, 4, 4, 3}, {6, 5, 5, 5, 6}, {7, 4, 6, 4, 7}, {7, 4, 6, 4, 4}};
 
 // Where (px, py) lies against the 32x16 diamond of a cell: 0 outside,
 // 1 on its edge, 2 inside.
@@ -517,7 +503,9 @@ IndexedImage flags_picture() {
     img.pixels.assign(size_t(img.width) * size_t(img.height), kClear);
     for (int v = 1; v < kFlagsTiles; v++) {
         int ox = 32 * (v % kFlagsColumns), oy = 16 * (v / kFlagsColumns);
-        auto put = [&](int px, int py, uint8_t c) { img.pixels[size_t(oy + py) * size_t(img.width) + size_t(ox + px)] = c; };
+        auto put = [&](int px, int py, uint8_t c) {
+            img.pixels[size_t(oy + py) * size_t(img.width) + size_t(ox + px)] = c;
+        };
         for (int py = 0; py < 16; py++)
             for (int px = 0; px < 32; px++) {
                 int d = diamond(px, py);
@@ -568,8 +556,8 @@ bool crop_tile(IndexedImage& img, const XmlNode* tile, size_t id, std::string& e
     if (!h) return true;
     uint64_t rows = 0;
     if (!parse_uint(*h, uint64_t(img.height), rows) || rows == 0) {
-        error = at_line(tile->line) + "tile " + std::to_string(id) + ": image_height \"" + *h +
-                "\" is not 1.." + std::to_string(img.height);
+        error = at_line(tile->line) + "tile " + std::to_string(id) + ": image_height \"" + *h + "\" is not 1.." +
+                std::to_string(img.height);
         return false;
     }
     for (size_t p = size_t(rows) * size_t(img.width); p < img.pixels.size(); p++)
@@ -594,8 +582,7 @@ std::string resolve(const fs::path& base, const std::string& source) {
 // Maps
 // ============================================================================
 
-bool map_to_tmx(const uint8_t* map, size_t size, const std::string& tileset_tsx, std::string& tmx,
-                std::string& error) {
+bool map_to_tmx(const uint8_t* map, size_t size, const std::string& tileset_tsx, std::string& tmx, std::string& error) {
     if (!map || size != kMapBytes) {
         error = "a map holds " + std::to_string(kMapBytes) + " bytes, not " + std::to_string(size);
         return false;
@@ -658,8 +645,8 @@ bool tmx_to_map(const std::string& tmx_text, std::vector<uint8_t>& map, std::str
     for (const auto& e : expect) {
         const std::string* v = root.attr(e.key);
         if (!v || *v != e.value) {
-            error = at_line(root.line) + "map " + e.key + " is " + (v ? "\"" + *v + "\"" : "missing") +
-                    ", not \"" + e.value + "\" (" + e.why + ")";
+            error = at_line(root.line) + "map " + e.key + " is " + (v ? "\"" + *v + "\"" : "missing") + ", not \"" +
+                    e.value + "\" (" + e.why + ")";
             return false;
         }
     }
@@ -751,12 +738,13 @@ bool write_flags_tileset(const std::string& dir, std::string& error) {
     }
     IndexedImage img = flags_picture();
     if (!write_indexed_png((fs::path(dir) / "flags.png").string(), img, flags_palette(), error)) return false;
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<tileset version=\"1.10\" name=\"flags\" tilewidth=\"32\" tileheight=\"16\" tilecount=\"" +
-                    std::to_string(kFlagsTiles) + "\" columns=\"" + std::to_string(kFlagsColumns) +
-                    "\">\n"
-                    " <image source=\"flags.png\" width=\"" + std::to_string(img.width) + "\" height=\"" +
-                    std::to_string(img.height) + "\"/>\n</tileset>\n";
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<tileset version=\"1.10\" name=\"flags\" tilewidth=\"32\" tileheight=\"16\" tilecount=\"" +
+        std::to_string(kFlagsTiles) + "\" columns=\"" + std::to_string(kFlagsColumns) +
+        "\">\n"
+        " <image source=\"flags.png\" width=\"" +
+        std::to_string(img.width) + "\" height=\"" + std::to_string(img.height) + "\"/>\n</tileset>\n";
     std::string path = (fs::path(dir) / "flags.tsx").string();
     if (!zel::common::write_whole_file(path, s.data(), s.size())) {
         error = path + ": cannot write the file";
@@ -806,9 +794,9 @@ bool tileset_to_tiled(const uint8_t* data, size_t size, const Palette& palette, 
         error = folder.string() + ": cannot create the folder: " + ec.message();
         return false;
     }
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.10\" name=\"" +
-                    xml_escape(name) + "\" tilewidth=\"" + std::to_string(max_w) + "\" tileheight=\"" +
-                    std::to_string(max_h) + "\" tilecount=\"" + std::to_string(count) + "\" columns=\"0\">\n";
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.10\" name=\"" + xml_escape(name) +
+                    "\" tilewidth=\"" + std::to_string(max_w) + "\" tileheight=\"" + std::to_string(max_h) +
+                    "\" tilecount=\"" + std::to_string(count) + "\" columns=\"0\">\n";
     // Tiled anchors tiles at the cell's bottom left, the game at its top left.
     if (max_h != 16) s += " <tileoffset x=\"0\" y=\"" + std::to_string(max_h - 16) + "\"/>\n";
     if (terminators)
@@ -825,8 +813,8 @@ bool tileset_to_tiled(const uint8_t* data, size_t size, const Palette& palette, 
         if (own_h < max_h)
             s += "  <properties>\n   <property name=\"image_height\" type=\"int\" value=\"" + std::to_string(own_h) +
                  "\"/>\n  </properties>\n";
-        s += "  <image width=\"" + std::to_string(img.width) + "\" height=\"" + std::to_string(max_h) +
-             "\" source=\"" + xml_escape(name + "/" + file) + "\"/>\n </tile>\n";
+        s += "  <image width=\"" + std::to_string(img.width) + "\" height=\"" + std::to_string(max_h) + "\" source=\"" +
+             xml_escape(name + "/" + file) + "\"/>\n </tile>\n";
     }
     s += "</tileset>\n";
     std::string path = (fs::path(dir) / (name + ".tsx")).string();
@@ -853,7 +841,8 @@ bool tiled_to_tileset(const std::string& tsx_path, const Palette* palette, std::
         error = tsx_path + ": " + what;
         return false;
     };
-    if (root.name != "tileset") return failed(at_line(root.line) + "the root element is <" + root.name + ">, not <tileset>");
+    if (root.name != "tileset")
+        return failed(at_line(root.line) + "the root element is <" + root.name + ">, not <tileset>");
     fs::path base = fs::path(tsx_path).parent_path();
 
     uint64_t terminators = 0;
@@ -926,8 +915,7 @@ bool tiled_to_tileset(const std::string& tsx_path, const Palette* palette, std::
     std::vector<std::vector<uint8_t>> sprites(images.size());
     for (size_t i = 0; i < images.size(); i++) {
         if (!crop_tile(images[i], i < by_id.size() ? by_id[i] : nullptr, i, error)) return failed(error);
-        if (!encode_sprite(images[i], sprites[i], error))
-            return failed("tile " + std::to_string(i) + ": " + error);
+        if (!encode_sprite(images[i], sprites[i], error)) return failed("tile " + std::to_string(i) + ": " + error);
     }
     std::vector<uint8_t> set;
     if (!build_sprite_set(sprites, set, error, size_t(terminators))) return failed(error);

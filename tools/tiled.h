@@ -52,17 +52,16 @@ namespace zel::tools {
 constexpr size_t kMapBytes = 65536;
 constexpr int kTiledColumns = 64;
 constexpr int kTiledRows = 256;
-constexpr int kMaxTiles = 512;         // tile numbers 0..511
-constexpr int kFlagsTiles = 128;       // flags values 0..127
-constexpr int kTilesFirstGid = 1;      // what map_to_tmx writes
+constexpr int kMaxTiles = 512;     // tile numbers 0..511
+constexpr int kFlagsTiles = 128;   // flags values 0..127
+constexpr int kTilesFirstGid = 1;  // what map_to_tmx writes
 constexpr int kFlagsFirstGid = 1 + kMaxTiles;
 
 // Writes the TMX text of a map. `tileset_tsx` is the tile set's file name
 // as the TMX refers to it (relative to the TMX, e.g. "../tiles/001.tsx");
 // the flags tile set is referred to as flags.tsx in the same folder.
 // A map of any size other than 65536 bytes is refused.
-bool map_to_tmx(const uint8_t* map, size_t size, const std::string& tileset_tsx, std::string& tmx,
-                std::string& error);
+bool map_to_tmx(const uint8_t* map, size_t size, const std::string& tileset_tsx, std::string& tmx, std::string& error);
 
 // Reads TMX text back into a 65536-byte map. Layer data may be CSV, XML
 // <tile> elements, or base64 (uncompressed, zlib or gzip). The tile sets'
@@ -74,8 +73,8 @@ bool tmx_to_map(const std::string& tmx_text, std::vector<uint8_t>& map, std::str
 // the tiles as indexed PNGs dir/name/000.png ... (index 255 transparent).
 // Empty table entries at the end of the set (table terminators) are kept
 // as the tile set property "terminators".
-bool tileset_to_tiled(const uint8_t* data, size_t size, const Palette& palette,
-                      const std::string& dir, const std::string& name, std::string& error);
+bool tileset_to_tiled(const uint8_t* data, size_t size, const Palette& palette, const std::string& dir,
+                      const std::string& name, std::string& error);
 
 // Reads a TSX back into a sprite set, tile n from the tile with id n (ids
 // must run 0..N-1). Truecolour PNGs are mapped through `palette` (may be

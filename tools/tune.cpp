@@ -12,7 +12,7 @@ namespace zel::tools {
 namespace {
 
 constexpr int kTicksPerQuarter = 480;
-constexpr size_t kMaxEvents = 200000;       // a tune larger than this is a mistake
+constexpr size_t kMaxEvents = 200000;  // a tune larger than this is a mistake
 constexpr int64_t kMaxTicks = int64_t(1) << 27;
 constexpr int kMaxDepth = 8;
 constexpr int kMaxParts = 15;
@@ -42,15 +42,15 @@ struct Token {
 
 const std::map<std::string, int>& drum_keys() {
     static const std::map<std::string, int> keys = {
-        {"kick", 36},     {"rim", 37},   {"snare", 38},      {"clap", 39},    {"hat", 42},      {"pedalhat", 44},
-        {"openhat", 46},  {"tom1", 50},  {"tom2", 47},       {"tom3", 43},    {"crash", 49},    {"ride", 51},
-        {"tambourine", 54}, {"shaker", 70}, {"triangle", 81},
+        {"kick", 36},     {"rim", 37},     {"snare", 38},      {"clap", 39},   {"hat", 42},
+        {"pedalhat", 44}, {"openhat", 46}, {"tom1", 50},       {"tom2", 47},   {"tom3", 43},
+        {"crash", 49},    {"ride", 51},    {"tambourine", 54}, {"shaker", 70}, {"triangle", 81},
     };
     return keys;
 }
 
 class Compiler {
-public:
+  public:
     Compiler(const std::string& name, std::vector<std::string>& errors) : name_(name), errors_(errors) {}
 
     bool run(const std::string& text, std::vector<uint8_t>& smf) {
@@ -63,7 +63,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string name_;
     std::vector<std::string>& errors_;
     std::vector<Token> tokens_;
@@ -161,7 +161,8 @@ private:
                 p.program = int(v) - 1;
             } else {
                 auto& list = tune_instruments();
-                auto it = std::find_if(list.begin(), list.end(), [&](const TuneInstrument& x) { return inst == x.name; });
+                auto it =
+                    std::find_if(list.begin(), list.end(), [&](const TuneInstrument& x) { return inst == x.name; });
                 if (it == list.end()) {
                     error(line, "unknown instrument '" + inst + "'");
                     return;
@@ -215,7 +216,7 @@ private:
     }
 
     bool dynamic(const std::string& s) {
-        static const std::map<std::string, int> levels = {{"pp", 32}, {"p", 48}, {"mp", 64},
+        static const std::map<std::string, int> levels = {{"pp", 32}, {"p", 48},  {"mp", 64},
                                                           {"mf", 80}, {"f", 100}, {"ff", 120}};
         auto it = levels.find(s);
         if (it == levels.end()) return false;
@@ -255,8 +256,8 @@ private:
             rest.pop_back();
             dots++;
         }
-        static const std::map<std::string, int> lengths = {{"1", 4 * kTicksPerQuarter}, {"2", 2 * kTicksPerQuarter},
-                                                           {"4", kTicksPerQuarter},     {"8", kTicksPerQuarter / 2},
+        static const std::map<std::string, int> lengths = {{"1", 4 * kTicksPerQuarter},  {"2", 2 * kTicksPerQuarter},
+                                                           {"4", kTicksPerQuarter},      {"8", kTicksPerQuarter / 2},
                                                            {"16", kTicksPerQuarter / 4}, {"32", kTicksPerQuarter / 8}};
         auto it = lengths.find(rest);
         if (it == lengths.end() || dots > 2) return error(t.line, "bad length in '" + t.text + "'");
@@ -397,7 +398,8 @@ private:
         for (int x : {0, 1, tracks >> 8, tracks & 255, kTicksPerQuarter >> 8, kTicksPerQuarter & 255})
             smf.push_back(uint8_t(x));
         uint32_t us = uint32_t(60000000 / tempo_);
-        std::vector<uint8_t> t0 = {0, 0xFF, 0x51, 3, uint8_t(us >> 16), uint8_t(us >> 8), uint8_t(us), 0, 0xFF, 0x2F, 0};
+        std::vector<uint8_t> t0 = {0, 0xFF, 0x51, 3, uint8_t(us >> 16), uint8_t(us >> 8), uint8_t(us),
+                                   0, 0xFF, 0x2F, 0};
         chunk(smf, t0);
         for (Part& p : parts_) {
             std::vector<uint8_t> body;
@@ -427,19 +429,19 @@ private:
 
 const std::vector<TuneInstrument>& tune_instruments() {
     static const std::vector<TuneInstrument> list = {
-        {"piano", 1},       {"epiano", 5},    {"harpsichord", 7}, {"celesta", 9},     {"glockenspiel", 10},
-        {"musicbox", 11},   {"vibraphone", 12}, {"marimba", 13},  {"xylophone", 14},  {"bells", 15},
-        {"dulcimer", 16},   {"organ", 20},    {"accordion", 22},  {"guitar", 25},     {"steelguitar", 26},
-        {"bass", 33},       {"fingerbass", 34}, {"fretless", 36}, {"violin", 41},     {"viola", 42},
-        {"cello", 43},      {"contrabass", 44}, {"tremolo", 45},  {"pizzicato", 46},  {"harp", 47},
-        {"timpani", 48},    {"strings", 49},  {"slowstrings", 50}, {"choir", 53},     {"voice", 54},
-        {"trumpet", 57},    {"trombone", 58}, {"tuba", 59},       {"horn", 61},       {"brass", 62},
-        {"sax", 66},        {"oboe", 69},     {"englishhorn", 70}, {"bassoon", 71},   {"clarinet", 72},
-        {"piccolo", 73},    {"flute", 74},    {"recorder", 75},   {"panflute", 76},   {"bottle", 77},
-        {"shakuhachi", 78}, {"whistle", 79},  {"ocarina", 80},    {"pad", 89},        {"warmpad", 90},
-        {"sitar", 105},     {"banjo", 106},   {"shamisen", 107},  {"koto", 108},      {"kalimba", 109},
-        {"bagpipe", 110},   {"fiddle", 111},  {"shanai", 112},    {"tinklebell", 113}, {"agogo", 114},
-        {"steeldrums", 115}, {"woodblock", 116}, {"taiko", 117},  {"tom", 118},       {"synthdrum", 119},
+        {"piano", 1},        {"epiano", 5},      {"harpsichord", 7},  {"celesta", 9},      {"glockenspiel", 10},
+        {"musicbox", 11},    {"vibraphone", 12}, {"marimba", 13},     {"xylophone", 14},   {"bells", 15},
+        {"dulcimer", 16},    {"organ", 20},      {"accordion", 22},   {"guitar", 25},      {"steelguitar", 26},
+        {"bass", 33},        {"fingerbass", 34}, {"fretless", 36},    {"violin", 41},      {"viola", 42},
+        {"cello", 43},       {"contrabass", 44}, {"tremolo", 45},     {"pizzicato", 46},   {"harp", 47},
+        {"timpani", 48},     {"strings", 49},    {"slowstrings", 50}, {"choir", 53},       {"voice", 54},
+        {"trumpet", 57},     {"trombone", 58},   {"tuba", 59},        {"horn", 61},        {"brass", 62},
+        {"sax", 66},         {"oboe", 69},       {"englishhorn", 70}, {"bassoon", 71},     {"clarinet", 72},
+        {"piccolo", 73},     {"flute", 74},      {"recorder", 75},    {"panflute", 76},    {"bottle", 77},
+        {"shakuhachi", 78},  {"whistle", 79},    {"ocarina", 80},     {"pad", 89},         {"warmpad", 90},
+        {"sitar", 105},      {"banjo", 106},     {"shamisen", 107},   {"koto", 108},       {"kalimba", 109},
+        {"bagpipe", 110},    {"fiddle", 111},    {"shanai", 112},     {"tinklebell", 113}, {"agogo", 114},
+        {"steeldrums", 115}, {"woodblock", 116}, {"taiko", 117},      {"tom", 118},        {"synthdrum", 119},
     };
     return list;
 }

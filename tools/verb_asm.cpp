@@ -143,7 +143,8 @@ static int run_disasm(const std::vector<std::string>& args) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
-    if (!zel::common::write_whole_file(output, text.data(), text.size())) return fail("disasm: cannot write %s", output.c_str());
+    if (!zel::common::write_whole_file(output, text.data(), text.size()))
+        return fail("disasm: cannot write %s", output.c_str());
     return 0;
 }
 

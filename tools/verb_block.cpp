@@ -31,7 +31,8 @@ constexpr size_t kLargestBlock = size_t(1) << 30;
 int block_compress(const std::vector<std::string>& args) {
     if (args.size() != 3) return usage_error("block compress takes IN OUT (see zeltool block --help)");
     std::vector<uint8_t> data;
-    if (!zel::common::read_whole_file(args[1], data)) return fail("cannot read %s: %s", args[1].c_str(), std::strerror(errno));
+    if (!zel::common::read_whole_file(args[1], data))
+        return fail("cannot read %s: %s", args[1].c_str(), std::strerror(errno));
     if (data.size() > 0xffffffffu) return fail("%s is too large for one block", args[1].c_str());
     auto block = compress_block(data.data(), data.size());
     if (!zel::common::write_whole_file(args[2], block.data(), block.size()))
@@ -42,7 +43,8 @@ int block_compress(const std::vector<std::string>& args) {
 int block_expand(const std::vector<std::string>& args) {
     if (args.size() != 3) return usage_error("block expand takes IN OUT (see zeltool block --help)");
     std::vector<uint8_t> block;
-    if (!zel::common::read_whole_file(args[1], block)) return fail("cannot read %s: %s", args[1].c_str(), std::strerror(errno));
+    if (!zel::common::read_whole_file(args[1], block))
+        return fail("cannot read %s: %s", args[1].c_str(), std::strerror(errno));
     if (block.size() < 4) return fail("%s is too short for a block (%zu bytes)", args[1].c_str(), block.size());
     size_t declared = zel::common::rd32(block.data());
     size_t cap = declared;
@@ -52,7 +54,8 @@ int block_expand(const std::vector<std::string>& args) {
     std::vector<uint8_t> out(cap);
     int32_t got = zel::core::unpak_block(block.data(), block.size(), out.data(), out.size());
     size_t n = got > 0 ? size_t(got) : 0;
-    if (!zel::common::write_whole_file(args[2], out.data(), n)) return fail("cannot write %s: %s", args[2].c_str(), std::strerror(errno));
+    if (!zel::common::write_whole_file(args[2], out.data(), n))
+        return fail("cannot write %s: %s", args[2].c_str(), std::strerror(errno));
     if (n < declared) return fail("%s: stream ended after %zu of %zu bytes", args[1].c_str(), n, declared);
     // The size field may also understate the stream; the output stopped
     // there, so see whether the stream goes on.

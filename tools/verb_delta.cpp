@@ -67,8 +67,8 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
 
 // Reads a 320x200 screen; `own_palette` receives its colours when it is
 // indexed, else the mapping palette.
-bool read_screen(const std::string& path, const Palette* map_palette, IndexedImage& img,
-                 Palette* own_palette, std::string& error) {
+bool read_screen(const std::string& path, const Palette* map_palette, IndexedImage& img, Palette* own_palette,
+                 std::string& error) {
     if (!read_png_indices(path, map_palette, img, error)) return false;
     if (img.width != zel::core::kScreenW || img.height != zel::core::kScreenH) {
         error = path + ": a screen is 320x200, this picture is " + std::to_string(img.width) + "x" +
@@ -88,8 +88,9 @@ int run(const std::vector<std::string>& args) {
     std::string error;
     if (!parse(args, o, error)) return usage_error("delta: %s", error.c_str());
     if (o.positional.size() != 4 || (o.positional[0] != "encode" && o.positional[0] != "apply"))
-        return usage_error("delta: expected 'encode A.png buffers.png OUT' or 'apply DELTA A.png OUT.png' "
-                    "(see zeltool delta --help)");
+        return usage_error(
+            "delta: expected 'encode A.png buffers.png OUT' or 'apply DELTA A.png OUT.png' "
+            "(see zeltool delta --help)");
     Palette palette;
     const Palette* map = nullptr;
     if (!o.palette_path.empty()) {

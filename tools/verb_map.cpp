@@ -177,10 +177,12 @@ bool expand_map(const std::vector<uint8_t>& entry, const std::string& where, std
 }
 
 int map_export(const Options& o) {
-    if (o.positional.size() != 5) return usage_error("map export takes MAP.MKF GOP.MKF N OUTDIR (see zeltool map --help)");
+    if (o.positional.size() != 5)
+        return usage_error("map export takes MAP.MKF GOP.MKF N OUTDIR (see zeltool map --help)");
     const std::string &map_mkf = o.positional[1], &gop_mkf = o.positional[2], &out = o.positional[4];
     size_t n = 0;
-    if (!parse_count(o.positional[3], 999999999, n)) return usage_error("map export: '%s' is not an entry number", o.positional[3].c_str());
+    if (!parse_count(o.positional[3], 999999999, n))
+        return usage_error("map export: '%s' is not an entry number", o.positional[3].c_str());
     Palette palette;
     if (!get_palette(o, palette)) return 1;
 
@@ -194,7 +196,8 @@ int map_export(const Options& o) {
     if (ec) return fail("%s: cannot create the folder: %s", out.c_str(), ec.message().c_str());
     if (!map_to_tmx(map.data(), map.size(), name + ".tsx", tmx, error)) return fail("%s", error.c_str());
     std::string tmx_path = (fs::path(out) / (name + ".tmx")).string();
-    if (!zel::common::write_whole_file(tmx_path, tmx.data(), tmx.size())) return fail("%s: cannot write the file", tmx_path.c_str());
+    if (!zel::common::write_whole_file(tmx_path, tmx.data(), tmx.size()))
+        return fail("%s: cannot write the file", tmx_path.c_str());
     if (!write_flags_tileset(out, error)) return fail("%s", error.c_str());
     return export_tiles(gop, gop_mkf + " entry " + std::to_string(n), palette, out, name);
 }
@@ -205,9 +208,11 @@ int map_import(const Options& o) {
     std::vector<uint8_t> text, map;
     if (!zel::common::read_whole_file(in, text)) return fail("cannot read %s: %s", in.c_str(), std::strerror(errno));
     std::string error;
-    if (!tmx_to_map(std::string(text.begin(), text.end()), map, error)) return fail("%s: %s", in.c_str(), error.c_str());
+    if (!tmx_to_map(std::string(text.begin(), text.end()), map, error))
+        return fail("%s: %s", in.c_str(), error.c_str());
     std::vector<uint8_t> bytes = o.compress ? compress_block(map.data(), map.size()) : map;
-    if (!zel::common::write_whole_file(out, bytes.data(), bytes.size())) return fail("%s: cannot write the file", out.c_str());
+    if (!zel::common::write_whole_file(out, bytes.data(), bytes.size()))
+        return fail("%s: cannot write the file", out.c_str());
     return 0;
 }
 
@@ -224,7 +229,7 @@ int render_png(const std::vector<uint8_t>& map, const std::vector<uint8_t>& tile
         for (int wx = 0; wx < kSide; wx += 320) {
             std::fill(frame.begin(), frame.end(), 0);
             zel::core::draw_map_view(wx / 32, wy / 16, 0, map.data(), tiles.data(), tiles.size(), frame.data(),
-                                 zel::core::Rect{0, 0, zel::core::kScreenW, zel::core::kScreenH});
+                                     zel::core::Rect{0, 0, zel::core::kScreenW, zel::core::kScreenH});
             for (int y = 0; y < 192 && wy + y < kSide; y++)
                 for (int x = 0; x < 320 && wx + x < kSide; x++)
                     img.pixels[size_t(wy + y) * kSide + size_t(wx + x)] = frame[size_t(y * 320 + x)];
@@ -238,10 +243,12 @@ int map_render(const Options& o) {
     std::vector<uint8_t> map, tiles;
     Palette palette;
     if (o.scene >= 0) {
-        if (o.positional.size() != 3) return usage_error("map render --scene takes GAME OUT.png (see zeltool map --help)");
+        if (o.positional.size() != 3)
+            return usage_error("map render --scene takes GAME OUT.png (see zeltool map --help)");
         const fs::path game = o.positional[1];
         std::string sss, map_mkf, gop_mkf, pat;
-        if (!zel::common::resolve_path((game / "SSS.MKF").string(), sss) || !zel::common::resolve_path((game / "MAP.MKF").string(), map_mkf) ||
+        if (!zel::common::resolve_path((game / "SSS.MKF").string(), sss) ||
+            !zel::common::resolve_path((game / "MAP.MKF").string(), map_mkf) ||
             !zel::common::resolve_path((game / "GOP.MKF").string(), gop_mkf))
             return fail("%s: no SSS.MKF, MAP.MKF and GOP.MKF there", game.c_str());
         std::vector<uint8_t> scenes, block;
@@ -254,7 +261,8 @@ int map_render(const Options& o) {
         if (!expand_map(block, map_mkf + " entry " + std::to_string(n), map)) return 1;
         palette = default_palette();
         std::string error;
-        if (zel::common::resolve_path((game / "PAT.MKF").string(), pat) && !load_palette(pat, 0, o.night, palette, error))
+        if (zel::common::resolve_path((game / "PAT.MKF").string(), pat) &&
+            !load_palette(pat, 0, o.night, palette, error))
             return fail("%s", error.c_str());
     } else {
         if (o.positional.size() != 4) return usage_error("map render takes MAP TILES OUT.png (see zeltool map --help)");
@@ -276,7 +284,8 @@ int run_map(const std::vector<std::string>& args) {
     }
     Options o;
     if (!parse(args, "map", o)) return 2;
-    if (o.positional.empty()) return usage_error("map: expected 'export', 'import' or 'render' (see zeltool map --help)");
+    if (o.positional.empty())
+        return usage_error("map: expected 'export', 'import' or 'render' (see zeltool map --help)");
     if (o.positional[0] == "export") return map_export(o);
     if (o.positional[0] == "import") return map_import(o);
     if (o.positional[0] == "render") return map_render(o);
@@ -295,9 +304,11 @@ int run_tiles(const std::vector<std::string>& args) {
     if (!get_palette(o, palette)) return 1;
     const std::string& action = o.positional[0];
     if (action == "export") {
-        if (o.positional.size() != 4) return usage_error("tiles export takes GOP.MKF N OUTDIR (see zeltool tiles --help)");
+        if (o.positional.size() != 4)
+            return usage_error("tiles export takes GOP.MKF N OUTDIR (see zeltool tiles --help)");
         size_t n = 0;
-        if (!parse_count(o.positional[2], 999999999, n)) return usage_error("tiles export: '%s' is not an entry number", o.positional[2].c_str());
+        if (!parse_count(o.positional[2], 999999999, n))
+            return usage_error("tiles export: '%s' is not an entry number", o.positional[2].c_str());
         std::vector<uint8_t> gop;
         if (!archive_entry(o.positional[1], n, gop)) return 1;
         return export_tiles(gop, o.positional[1] + " entry " + std::to_string(n), palette, o.positional[3],

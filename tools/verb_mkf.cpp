@@ -61,7 +61,8 @@ int mkf_list(const std::vector<std::string>& args) {
 int mkf_extract(const std::vector<std::string>& args) {
     if (args.size() != 4) return usage_error("mkf extract takes FILE N OUT (see zeltool mkf --help)");
     size_t index;
-    if (!parse_count(args[2], 999999999, index)) return usage_error("entry number '%s' is not a number", args[2].c_str());
+    if (!parse_count(args[2], 999999999, index))
+        return usage_error("entry number '%s' is not a number", args[2].c_str());
     std::vector<uint8_t> data;
     zel::common::MkfView view;
     if (!load_archive(args[1], data, view)) return 1;
@@ -70,7 +71,8 @@ int mkf_extract(const std::vector<std::string>& args) {
     std::string why;
     if (!view.entry(index, p, len, &why))
         return fail("%s has no entry %zu (%zu entries): %s", args[1].c_str(), index, view.count(), why.c_str());
-    if (!zel::common::write_whole_file(args[3], p, len)) return fail("cannot write %s: %s", args[3].c_str(), std::strerror(errno));
+    if (!zel::common::write_whole_file(args[3], p, len))
+        return fail("cannot write %s: %s", args[3].c_str(), std::strerror(errno));
     return 0;
 }
 
@@ -80,7 +82,8 @@ int mkf_pack(const std::vector<std::string>& args) {
     uint64_t total = 4 * uint64_t(args.size() - 1);
     for (size_t i = 2; i < args.size(); i++) {
         std::vector<uint8_t> e;
-        if (!zel::common::read_whole_file(args[i], e)) return fail("cannot read %s: %s", args[i].c_str(), std::strerror(errno));
+        if (!zel::common::read_whole_file(args[i], e))
+            return fail("cannot read %s: %s", args[i].c_str(), std::strerror(errno));
         total += e.size();
         entries.push_back(std::move(e));
     }

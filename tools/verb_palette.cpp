@@ -50,8 +50,8 @@ int do_export(const std::vector<std::string>& pos, bool night) {
         if (!write_swatch_png(out, palette, error)) return fail("%s", error.c_str());
         return 0;
     }
-    std::string name = std::filesystem::path(pos[1]).filename().string() + " " +
-                       std::to_string(entry) + (night ? " night" : " day");
+    std::string name =
+        std::filesystem::path(pos[1]).filename().string() + " " + std::to_string(entry) + (night ? " night" : " day");
     std::string text = format_gpl(palette, name);
     if (!zel::common::write_whole_file(out, text.data(), text.size()))
         return fail("%s: cannot write the file", out.c_str());
@@ -84,8 +84,7 @@ int do_import(const std::vector<std::string>& pos, int entry) {
             for (size_t i = 0; i < mkf.count(); i++) {
                 const uint8_t* b = nullptr;
                 size_t n = 0;
-                if (!mkf.entry(i, b, n, &error))
-                    return fail("%s: entry %zu: %s", out.c_str(), i, error.c_str());
+                if (!mkf.entry(i, b, n, &error)) return fail("%s: entry %zu: %s", out.c_str(), i, error.c_str());
                 entries.emplace_back(b, b + n);
             }
         }

@@ -89,8 +89,8 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
 }
 
 // Reads an input PNG as indices, mapping truecolour through the palette.
-bool read_picture(const std::string& path, const Options& o, const Palette* palette,
-                  IndexedImage& img, std::string& error) {
+bool read_picture(const std::string& path, const Options& o, const Palette* palette, IndexedImage& img,
+                  std::string& error) {
     return read_png_indices(path, o.palette_path.empty() ? nullptr : palette, img, error);
 }
 
@@ -107,21 +107,20 @@ int decode(const Options& o, const Palette& palette) {
         if (!decode_sprite(data.data(), data.size(), img, error, &used))
             return fail("%s: %s (a sprite set needs --set)", in.c_str(), error.c_str());
         if (used + 1 < data.size())
-            std::fprintf(stderr, "zeltool: note: %s: %zu bytes after the sprite were ignored\n",
-                         in.c_str(), data.size() - used);
+            std::fprintf(stderr, "zeltool: note: %s: %zu bytes after the sprite were ignored\n", in.c_str(),
+                         data.size() - used);
         if (!write_indexed_png(out, img, palette, error)) return fail("%s", error.c_str());
         return 0;
     }
 
     std::vector<std::vector<uint8_t>> parts;
-    if (!split_sprite_set(data.data(), data.size(), parts, error))
-        return fail("%s: %s", in.c_str(), error.c_str());
+    if (!split_sprite_set(data.data(), data.size(), parts, error)) return fail("%s: %s", in.c_str(), error.c_str());
     // An entry pointing at the very end is a table terminator, not a sprite.
     size_t count = parts.size();
     while (count > 0 && parts[count - 1].empty()) count--;
     if (count < parts.size())
-        std::fprintf(stderr, "zeltool: note: %s: %zu empty entries at the end of the table were ignored\n",
-                     in.c_str(), parts.size() - count);
+        std::fprintf(stderr, "zeltool: note: %s: %zu empty entries at the end of the table were ignored\n", in.c_str(),
+                     parts.size() - count);
     std::vector<IndexedImage> images(count);
     for (size_t i = 0; i < count; i++)
         if (!decode_sprite(parts[i].data(), parts[i].size(), images[i], error))
@@ -139,7 +138,8 @@ int decode(const Options& o, const Palette& palette) {
         if (mixed)
             std::fprintf(stderr,
                          "zeltool: note: the sprites differ in size; each is padded to %dx%d in the "
-                         "strip (decode to a folder to keep their sizes)\n", cw, ch);
+                         "strip (decode to a folder to keep their sizes)\n",
+                         cw, ch);
         IndexedImage strip;
         strip.width = cw * int(count);
         strip.height = ch;
@@ -185,23 +185,20 @@ int encode(const Options& o, const Palette& palette) {
         if (folder) {
             std::vector<fs::path> files;
             for (const auto& e : fs::directory_iterator(in, ec))
-                if (e.is_regular_file() && file_extension(e.path().string()) == ".png")
-                    files.push_back(e.path());
+                if (e.is_regular_file() && file_extension(e.path().string()) == ".png") files.push_back(e.path());
             if (ec) return fail("%s: cannot list the folder: %s", in.c_str(), ec.message().c_str());
             if (files.empty()) return fail("%s: no .png files in the folder", in.c_str());
             std::sort(files.begin(), files.end());
             for (const auto& f : files) {
                 images.emplace_back();
-                if (!read_picture(f.string(), o, &palette, images.back(), error))
-                    return fail("%s", error.c_str());
+                if (!read_picture(f.string(), o, &palette, images.back(), error)) return fail("%s", error.c_str());
             }
         } else {
             if (o.frames <= 0) return fail("--strip needs --frames N, the number of cells");
             IndexedImage strip;
             if (!read_picture(in, o, &palette, strip, error)) return fail("%s", error.c_str());
             if (strip.width % o.frames != 0)
-                return fail("%s: width %d does not split into %d equal cells", in.c_str(), strip.width,
-                            o.frames);
+                return fail("%s: width %d does not split into %d equal cells", in.c_str(), strip.width, o.frames);
             int cw = strip.width / o.frames;
             for (int i = 0; i < o.frames; i++) {
                 IndexedImage cell;
@@ -209,8 +206,8 @@ int encode(const Options& o, const Palette& palette) {
                 cell.height = strip.height;
                 cell.pixels.resize(size_t(cw) * size_t(strip.height));
                 for (int y = 0; y < strip.height; y++)
-                    std::copy_n(&strip.pixels[size_t(y) * size_t(strip.width) + size_t(i) * size_t(cw)],
-                                cw, &cell.pixels[size_t(y) * size_t(cw)]);
+                    std::copy_n(&strip.pixels[size_t(y) * size_t(strip.width) + size_t(i) * size_t(cw)], cw,
+                                &cell.pixels[size_t(y) * size_t(cw)]);
                 images.push_back(std::move(cell));
             }
         }

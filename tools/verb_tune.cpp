@@ -42,7 +42,8 @@ int run(const std::vector<std::string>& args) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         return 1;
     }
-    if (!zel::common::write_whole_file(args[1], smf.data(), smf.size())) return fail("%s: cannot be written", args[1].c_str());
+    if (!zel::common::write_whole_file(args[1], smf.data(), smf.size()))
+        return fail("%s: cannot be written", args[1].c_str());
     return 0;
 }
 

@@ -149,9 +149,7 @@ struct Assembler {
         result->errors.swap(sorted);
     }
 
-    bool name_taken(const std::string& name) {
-        return result->labels.count(name) || constants.count(name);
-    }
+    bool name_taken(const std::string& name) { return result->labels.count(name) || constants.count(name); }
 
     // Resolves one operand token for an operand of the given kind. Returns
     // false (with an error) when it cannot; the caller stores 0 then.
@@ -189,8 +187,9 @@ struct Assembler {
             auto it = result->labels.find(tok);
             if (it != result->labels.end()) {
                 if (it->second > 0xffff) {
-                    error(s.file, s.line, "label '" + tok + "' is at address " + std::to_string(it->second) +
-                                              ", beyond 16-bit addresses");
+                    error(s.file, s.line,
+                          "label '" + tok + "' is at address " + std::to_string(it->second) +
+                              ", beyond 16-bit addresses");
                     return false;
                 }
                 out = it->second;
@@ -222,8 +221,8 @@ struct Assembler {
             std::string what = index ? "operand " + std::to_string(index) : std::string("operation code");
             int64_t dummy;
             std::string shown = parse_number(tok, dummy) ? tok : tok + " = " + std::to_string(v);
-            error(s.file, s.line, what + " (" + shown + ") out of " +
-                                      (kind == ArgKind::Address ? "address" : "int16") + " range");
+            error(s.file, s.line,
+                  what + " (" + shown + ") out of " + (kind == ArgKind::Address ? "address" : "int16") + " range");
             return 0;
         }
         return int16_t(uint16_t(v));
@@ -324,7 +323,8 @@ struct Assembler {
             }
             Stmt s{StmtKind::Raw, file, line, nullptr, args};
             if (word == ".entry") {
-                if (args.empty() || args.size() > 4) error(file, line, ".entry takes an operation and up to 3 operands");
+                if (args.empty() || args.size() > 4)
+                    error(file, line, ".entry takes an operation and up to 3 operands");
             } else {
                 s.kind = StmtKind::Entry;
                 s.op = zel::common::find_script_op(word);
@@ -489,8 +489,8 @@ std::string disassemble(const uint8_t* data, size_t size, const DisasmOptions& o
 
         const ScriptEntry& e = entries[i];
         std::string line = "    " + zel::common::format_script_entry(e, [&](int16_t v, ArgKind kind) {
-            return format_operand(v, kind, names, labels);
-        });
+                               return format_operand(v, kind, names, labels);
+                           });
 
         std::string comment;
         if (options.addresses) comment = std::to_string(i);
@@ -524,8 +524,7 @@ std::string disassemble(const uint8_t* data, size_t size, const DisasmOptions& o
 // ---------------------------------------------------------------------------
 // Symbol files and listings
 
-bool parse_symbols(const std::string& text, const std::string& file, Symbols& out,
-                   std::vector<AsmError>& errors) {
+bool parse_symbols(const std::string& text, const std::string& file, Symbols& out, std::vector<AsmError>& errors) {
     size_t before = errors.size();
     size_t p = 0;
     int line = 1;
@@ -565,8 +564,7 @@ bool parse_symbols(const std::string& text, const std::string& file, Symbols& ou
             auto it = names.find(words[1]);
             if (it != names.end() && it->second != v)
                 errors.push_back({file, at, words[0] + " '" + words[1] + "' defined twice with different numbers"});
-            else
-                names[words[1]] = int(v);
+            else names[words[1]] = int(v);
         }
     }
     return errors.size() == before;

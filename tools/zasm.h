@@ -134,8 +134,7 @@ std::string disassemble(const uint8_t* data, size_t size, const DisasmOptions& o
 // Symbol files: one `kind name number` per line (kind a prefix such as msg
 // or obj), blank lines and ;/# comments allowed. Adds to `out`; false when
 // errors were added.
-bool parse_symbols(const std::string& text, const std::string& file, Symbols& out,
-                   std::vector<AsmError>& errors);
+bool parse_symbols(const std::string& text, const std::string& file, Symbols& out, std::vector<AsmError>& errors);
 
 // The operation table as text: code, mnemonic, operands with their kinds,
 // summary; one line each.

@@ -26,8 +26,22 @@ using zel::tools::Palette;
 // brightness effects only change the level, so every ramp runs from near
 // black to its brightest tint.
 enum Ramp : int {
-    kGrey, kSlate, kGold, kSkin, kCream, kWood, kHair, kGrass,
-    kSky, kWater, kFire, kJade, kCrimson, kViolet, kSteel, kCycle
+    kGrey,
+    kSlate,
+    kGold,
+    kSkin,
+    kCream,
+    kWood,
+    kHair,
+    kGrass,
+    kSky,
+    kWater,
+    kFire,
+    kJade,
+    kCrimson,
+    kViolet,
+    kSteel,
+    kCycle
 };
 
 constexpr uint8_t kClear = 255;     // transparent in sprites

@@ -44,17 +44,31 @@ const std::vector<RampDef>& ramp_defs() {
         {"slate", "cool stone, walls, disabled text", {{0, 8, 8, 16}, {8, 100, 100, 124}, {15, 216, 216, 236}}},
         {"gold", "gold, brass, highlights", {{0, 24, 12, 0}, {5, 120, 72, 8}, {10, 220, 164, 36}, {15, 252, 244, 176}}},
         {"skin", "faces and hands", {{0, 32, 12, 8}, {6, 140, 80, 56}, {11, 232, 164, 124}, {15, 252, 228, 204}}},
-        {"cream", "parchment, linen, light text", {{0, 28, 20, 12}, {6, 128, 100, 64}, {11, 216, 192, 144}, {15, 252, 248, 228}}},
+        {"cream",
+         "parchment, linen, light text",
+         {{0, 28, 20, 12}, {6, 128, 100, 64}, {11, 216, 192, 144}, {15, 252, 248, 228}}},
         {"wood", "wood, leather, earth", {{0, 16, 8, 4}, {6, 96, 56, 28}, {11, 172, 116, 64}, {15, 232, 196, 144}}},
-        {"hair", "chestnut to blond hair, straw", {{0, 16, 8, 8}, {5, 84, 40, 24}, {10, 172, 100, 44}, {15, 248, 212, 124}}},
+        {"hair",
+         "chestnut to blond hair, straw",
+         {{0, 16, 8, 8}, {5, 84, 40, 24}, {10, 172, 100, 44}, {15, 248, 212, 124}}},
         {"grass", "grass and leaves", {{0, 4, 16, 8}, {6, 40, 96, 28}, {11, 108, 172, 48}, {15, 208, 236, 132}}},
-        {"sky", "sky, light blue cloth, names", {{0, 8, 16, 40}, {6, 56, 96, 172}, {11, 124, 172, 236}, {15, 220, 240, 252}}},
+        {"sky",
+         "sky, light blue cloth, names",
+         {{0, 8, 16, 40}, {6, 56, 96, 172}, {11, 124, 172, 236}, {15, 220, 240, 252}}},
         {"water", "deep water, night", {{0, 0, 8, 24}, {6, 16, 64, 120}, {11, 40, 136, 180}, {15, 156, 220, 236}}},
         {"fire", "embers, flames, sunset", {{0, 24, 0, 0}, {5, 148, 24, 8}, {10, 240, 120, 24}, {15, 252, 236, 140}}},
-        {"jade", "green cloth, jade, labels", {{0, 0, 16, 16}, {6, 16, 96, 80}, {11, 64, 176, 140}, {15, 184, 244, 212}}},
-        {"crimson", "red cloth, blood, lips", {{0, 20, 0, 4}, {6, 128, 20, 32}, {11, 216, 72, 72}, {15, 252, 176, 164}}},
-        {"violet", "purple cloth, magic, dusk", {{0, 12, 0, 20}, {6, 80, 32, 120}, {11, 156, 92, 204}, {15, 232, 196, 252}}},
-        {"steel", "steel, armour, blades", {{0, 8, 12, 16}, {6, 72, 84, 100}, {11, 160, 172, 188}, {15, 240, 244, 252}}},
+        {"jade",
+         "green cloth, jade, labels",
+         {{0, 0, 16, 16}, {6, 16, 96, 80}, {11, 64, 176, 140}, {15, 184, 244, 212}}},
+        {"crimson",
+         "red cloth, blood, lips",
+         {{0, 20, 0, 4}, {6, 128, 20, 32}, {11, 216, 72, 72}, {15, 252, 176, 164}}},
+        {"violet",
+         "purple cloth, magic, dusk",
+         {{0, 12, 0, 20}, {6, 80, 32, 120}, {11, 156, 92, 204}, {15, 232, 196, 252}}},
+        {"steel",
+         "steel, armour, blades",
+         {{0, 8, 12, 16}, {6, 72, 84, 100}, {11, 160, 172, 188}, {15, 240, 244, 252}}},
     };
     return defs;
 }
@@ -62,9 +76,9 @@ const std::vector<RampDef>& ramp_defs() {
 // The cycling colours rotate one place every 110 ms, so each group is laid
 // out as a wave: rotating it moves a bright crest through the group.
 const uint8_t kCycleDay[15][3] = {
-    {20, 72, 140}, {32, 104, 172}, {64, 148, 208}, {148, 212, 240}, {72, 156, 212}, {36, 112, 180},
-    {252, 160, 32}, {252, 220, 100}, {232, 96, 16},
-    {40, 176, 232}, {64, 204, 248}, {112, 224, 252}, {64, 204, 248}, {40, 176, 232}, {32, 140, 220},
+    {20, 72, 140},  {32, 104, 172},  {64, 148, 208},  {148, 212, 240}, {72, 156, 212},
+    {36, 112, 180}, {252, 160, 32},  {252, 220, 100}, {232, 96, 16},   {40, 176, 232},
+    {64, 204, 248}, {112, 224, 252}, {64, 204, 248},  {40, 176, 232},  {32, 140, 220},
 };
 // The glow (249..254) is also the colour of a selected menu entry, so no
 // step of its wave comes near the pale cream of the other entries.
@@ -160,7 +174,9 @@ const std::map<char, std::vector<const char*>>& glyphs() {
         {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
         {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
         {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
-        {'0', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},  // no slash: with the shadow a slashed 0 read as 9
+        {'0',
+         {".###.", "#...#", "#...#", "#...#", "#...#", "#...#",
+          ".###."}},  // no slash: with the shadow a slashed 0 read as 9
         {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
         {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
         {'3', {"####.", "....#", "....#", ".###.", "....#", "....#", "####."}},
@@ -195,8 +211,7 @@ Mask text_mask(const std::string& text, int scale, int gap) {
             for (int gx = 0; gx < 5; gx++)
                 if (it->second[size_t(gy)][gx] == '#')
                     for (int y = 0; y < scale; y++)
-                        for (int x = 0; x < scale; x++)
-                            m.on[size_t((gy * scale + y) * m.w + ox + gx * scale + x)] = 1;
+                        for (int x = 0; x < scale; x++) m.on[size_t((gy * scale + y) * m.w + ox + gx * scale + x)] = 1;
     }
     return m;
 }
@@ -218,7 +233,7 @@ void small_text(Canvas& c, int x, int y, const std::string& text, uint8_t ink, i
 struct PanelStyle {
     int radius;
     std::vector<std::pair<uint8_t, uint8_t>> border;  // outside in: (lit side, shaded side)
-    uint8_t fill_a, fill_b;                            // checkered fill
+    uint8_t fill_a, fill_b;                           // checkered fill
 };
 
 // How far inside a rounded rectangle a pixel lies (0 = on the edge, -1 out).
@@ -260,48 +275,121 @@ struct Look {
     int skin_level;
     int hair, hair_level;
     HairStyle hair_style;
-    int top, top_level;   // tunic, robe or breastplate
-    int trim, trim_level; // belt, collar, hems
+    int top, top_level;    // tunic, robe or breastplate
+    int trim, trim_level;  // belt, collar, hems
     int legs, legs_level;
     int boots, boots_level;
-    bool robe;            // a long robe hides the legs
+    bool robe;  // a long robe hides the legs
     bool armour;
     bool cape;
     int cape_ramp;
     Prop prop;
-    int backdrop;         // portrait background ramp
+    int backdrop;  // portrait background ramp
     int eye_ramp;
-    bool beard = false;   // a long white beard over the collar
+    bool beard = false;  // a long white beard over the collar
 };
 
-const Look kLantern = {"lantern-bearer", 10, kHair, 7, HairStyle::kShort, kJade, 8, kWood, 5,
-                       kSlate, 6, kWood, 4, false, false, false, 0, Prop::kLantern, kFire, kWood};
-const Look kScholar = {"scholar", 11, kHair, 3, HairStyle::kLong, kViolet, 7, kGold, 10,
-                       kViolet, 4, kWood, 3, true, false, false, 0, Prop::kBook, kViolet, kJade};
-const Look kFighter = {"fighter", 9, kHair, 12, HairStyle::kCropped, kSteel, 9, kCrimson, 7,
-                       kWood, 5, kWood, 3, false, true, true, kCrimson, Prop::kSword, kCrimson, kSky};
-const Look kVillager = {"villager", 10, kGrey, 9, HairStyle::kHat, kWood, 8, kCream, 11,
-                        kSlate, 7, kWood, 3, false, false, false, 0, Prop::kNone, kGrass, kWood};
+const Look kLantern = {"lantern-bearer",
+                       10,
+                       kHair,
+                       7,
+                       HairStyle::kShort,
+                       kJade,
+                       8,
+                       kWood,
+                       5,
+                       kSlate,
+                       6,
+                       kWood,
+                       4,
+                       false,
+                       false,
+                       false,
+                       0,
+                       Prop::kLantern,
+                       kFire,
+                       kWood};
+const Look kScholar = {"scholar", 11,    kHair, 3, HairStyle::kLong, kViolet, 7,    kGold, 10, kViolet, 4, kWood, 3,
+                       true,      false, false, 0, Prop::kBook,      kViolet, kJade};
+const Look kFighter = {
+    "fighter", 9,    kHair, 12,       HairStyle::kCropped, kSteel,   9,   kCrimson, 7, kWood, 5, kWood, 3,
+    false,     true, true,  kCrimson, Prop::kSword,        kCrimson, kSky};
+const Look kVillager = {"villager", 10,    kGrey, 9,     HairStyle::kHat, kWood, 8, kCream,      11,     kSlate,
+                        7,          kWood, 3,     false, false,           false, 0, Prop::kNone, kGrass, kWood};
 // The people of the village: the guard on the lake road, a boy, a woman.
-const Look kGuard = {"guard", 9, kHair, 2, HairStyle::kHat, kSteel, 7, kSky, 9,
-                     kSlate, 5, kWood, 3, false, true, true, kSky, Prop::kSword, kSky, kWood};
-const Look kBoy = {"boy", 11, kHair, 6, HairStyle::kShort, kGold, 10, kWood, 6,
-                   kWood, 6, kWood, 3, false, false, false, 0, Prop::kNone, kGrass, kWood};
-const Look kWoman = {"villager woman", 11, kHair, 9, HairStyle::kLong, kCrimson, 9, kCream, 12,
-                     kCrimson, 5, kWood, 3, true, false, false, 0, Prop::kNone, kFire, kWood};
+const Look kGuard = {"guard", 9,    kHair, 2,    HairStyle::kHat, kSteel, 7,    kSky, 9, kSlate, 5, kWood, 3,
+                     false,   true, true,  kSky, Prop::kSword,    kSky,   kWood};
+const Look kBoy = {"boy", 11,    kHair, 6, HairStyle::kShort, kGold,  10,   kWood, 6, kWood, 6, kWood, 3,
+                   false, false, false, 0, Prop::kNone,       kGrass, kWood};
+const Look kWoman = {"villager woman",
+                     11,
+                     kHair,
+                     9,
+                     HairStyle::kLong,
+                     kCrimson,
+                     9,
+                     kCream,
+                     12,
+                     kCrimson,
+                     5,
+                     kWood,
+                     3,
+                     true,
+                     false,
+                     false,
+                     0,
+                     Prop::kNone,
+                     kFire,
+                     kWood};
 // The elder with his white beard and stick, the shopkeeper in his apron,
 // and the elder's wife in a hood: each his own figure, told apart at a
 // glance from the villager in the straw hat.
-const Look kElder = {"elder", 9, kGrey, 13, HairStyle::kLong, kWater, 6, kGold, 10,
-                     kWater, 4, kWood, 3, true, false, false, 0, Prop::kStaff, kWater, kWood, true};
-const Look kKeeper = {"shopkeeper", 10, kHair, 4, HairStyle::kCropped, kGrass, 7, kCream, 13,
-                      kWood, 5, kWood, 3, false, false, false, 0, Prop::kApron, kGrass, kWood};
-const Look kOldWoman = {"old woman", 10, kGrey, 11, HairStyle::kHood, kJade, 6, kCream, 12,
-                        kJade, 4, kWood, 3, true, false, false, 0, Prop::kNone, kJade, kWood};
-const Look kHoodedViolet = {"hooded traveller", 10, kHair, 5, HairStyle::kHood, kViolet, 6, kGold, 9,
-                            kViolet, 4, kWood, 3, true, false, false, 0, Prop::kNone, kWater, kViolet};
-const Look kHoodedRed = {"hooded traveller", 8, kHair, 4, HairStyle::kHood, kCrimson, 6, kGold, 9,
-                         kCrimson, 4, kWood, 3, true, false, false, 0, Prop::kNone, kSlate, kWood};
+const Look kElder = {"elder", 9,     kGrey, 13, HairStyle::kLong, kWater, 6,     kGold, 10, kWater, 4, kWood, 3,
+                     true,    false, false, 0,  Prop::kStaff,     kWater, kWood, true};
+const Look kKeeper = {"shopkeeper", 10,    kHair, 4, HairStyle::kCropped, kGrass, 7,    kCream, 13, kWood, 5, kWood, 3,
+                      false,        false, false, 0, Prop::kApron,        kGrass, kWood};
+const Look kOldWoman = {"old woman", 10,    kGrey, 11, HairStyle::kHood, kJade, 6,    kCream, 12, kJade, 4, kWood, 3,
+                        true,        false, false, 0,  Prop::kNone,      kJade, kWood};
+const Look kHoodedViolet = {"hooded traveller",
+                            10,
+                            kHair,
+                            5,
+                            HairStyle::kHood,
+                            kViolet,
+                            6,
+                            kGold,
+                            9,
+                            kViolet,
+                            4,
+                            kWood,
+                            3,
+                            true,
+                            false,
+                            false,
+                            0,
+                            Prop::kNone,
+                            kWater,
+                            kViolet};
+const Look kHoodedRed = {"hooded traveller",
+                         8,
+                         kHair,
+                         4,
+                         HairStyle::kHood,
+                         kCrimson,
+                         6,
+                         kGold,
+                         9,
+                         kCrimson,
+                         4,
+                         kWood,
+                         3,
+                         true,
+                         false,
+                         false,
+                         0,
+                         Prop::kNone,
+                         kSlate,
+                         kWood};
 
 // Pose 0 stands; poses 1 and 2 are the two strides of the walk.
 Canvas draw_figure(const Look& L, bool back, int pose) {
@@ -411,56 +499,54 @@ Canvas draw_figure(const Look& L, bool back, int pose) {
     c.ellipse(hx, hy, 6.0, 6.5, back ? Shader(hair_shade) : Shader(skin_shade));
 
     switch (L.hair_style) {
-        case HairStyle::kShort:
-        case HairStyle::kLong:
-        case HairStyle::kCropped: {
-            int top = L.hair_style == HairStyle::kCropped ? 5 : 6;
-            c.ellipse(hx + 0.3, hy - 0.6, 6.6, 6.8, [&](int x, int y) {
-                if (back) return y <= hy + 4 || x >= 8 ? hair_shade(x, y) : -1;
-                bool cap = y < hy - 9 + top;
-                bool behind = x >= int(hx) + 3 && y < hy + 3;
-                // A ragged fringe over the brow.
-                bool fringe = y == int(hy - 9 + top) && ((x * 7 + 3) % 5 < 3);
-                return cap || behind || fringe ? hair_shade(x, y) : -1;
-            });
-            if (L.hair_style == HairStyle::kCropped) {
-                // A few spikes on top.
-                for (int k = 0; k < 4; k++) c.put(7 + 3 * k, int(hy) - 7, C(L.hair, L.hair_level + 1));
-            }
-            if (back && L.hair_style != HairStyle::kLong) c.rect(10, int(hy) + 5, 3, 1, C(kSkin, L.skin_level - 2));
-            break;
+    case HairStyle::kShort:
+    case HairStyle::kLong:
+    case HairStyle::kCropped: {
+        int top = L.hair_style == HairStyle::kCropped ? 5 : 6;
+        c.ellipse(hx + 0.3, hy - 0.6, 6.6, 6.8, [&](int x, int y) {
+            if (back) return y <= hy + 4 || x >= 8 ? hair_shade(x, y) : -1;
+            bool cap = y < hy - 9 + top;
+            bool behind = x >= int(hx) + 3 && y < hy + 3;
+            // A ragged fringe over the brow.
+            bool fringe = y == int(hy - 9 + top) && ((x * 7 + 3) % 5 < 3);
+            return cap || behind || fringe ? hair_shade(x, y) : -1;
+        });
+        if (L.hair_style == HairStyle::kCropped) {
+            // A few spikes on top.
+            for (int k = 0; k < 4; k++) c.put(7 + 3 * k, int(hy) - 7, C(L.hair, L.hair_level + 1));
         }
-        case HairStyle::kHat: {
-            // Grey hair at the back, then a straw hat.
-            c.ellipse(hx + 0.5, hy, 6.2, 6.2, [&](int x, int y) {
-                return back || (x >= int(hx) + 3 && y < hy + 3) ? hair_shade(x, y) : -1;
-            });
-            c.ellipse(hx + 0.5, hy - 5.0, 4.6, 3.4, [&](int x, int y) {
-                return int(shade(kHair, 13.5 - (x - hx + 4) * 0.35, x, y));
-            });
-            c.rect(int(hx) - 4, int(hy) - 5, 10, 1, C(kCrimson, 7));  // hat band
-            c.ellipse(hx + 0.5, hy - 3.0, 9.0, 2.2, [&](int x, int y) {
-                return int(shade(kHair, 14.0 - (x - hx + 9) * 0.22 - (y - hy + 3) * 0.6, x, y));
-            });
-            break;
-        }
-        case HairStyle::kHood: {
-            c.ellipse(hx + 0.5, hy - 0.5, 7.0, 7.6, [&](int x, int y) {
-                if (back) return int(shade(L.top, L.top_level + 1.0 - (x - hx + 7) * 0.2, x, y));
-                bool face = in_ellipse(x, y, hx - 1.2, hy + 1.2, 4.2, 4.6);
-                return face ? -1 : int(shade(L.top, L.top_level + 1.0 - (x - hx + 7) * 0.2, x, y));
-            });
-            break;
-        }
+        if (back && L.hair_style != HairStyle::kLong) c.rect(10, int(hy) + 5, 3, 1, C(kSkin, L.skin_level - 2));
+        break;
+    }
+    case HairStyle::kHat: {
+        // Grey hair at the back, then a straw hat.
+        c.ellipse(hx + 0.5, hy, 6.2, 6.2,
+                  [&](int x, int y) { return back || (x >= int(hx) + 3 && y < hy + 3) ? hair_shade(x, y) : -1; });
+        c.ellipse(hx + 0.5, hy - 5.0, 4.6, 3.4,
+                  [&](int x, int y) { return int(shade(kHair, 13.5 - (x - hx + 4) * 0.35, x, y)); });
+        c.rect(int(hx) - 4, int(hy) - 5, 10, 1, C(kCrimson, 7));  // hat band
+        c.ellipse(hx + 0.5, hy - 3.0, 9.0, 2.2, [&](int x, int y) {
+            return int(shade(kHair, 14.0 - (x - hx + 9) * 0.22 - (y - hy + 3) * 0.6, x, y));
+        });
+        break;
+    }
+    case HairStyle::kHood: {
+        c.ellipse(hx + 0.5, hy - 0.5, 7.0, 7.6, [&](int x, int y) {
+            if (back) return int(shade(L.top, L.top_level + 1.0 - (x - hx + 7) * 0.2, x, y));
+            bool face = in_ellipse(x, y, hx - 1.2, hy + 1.2, 4.2, 4.6);
+            return face ? -1 : int(shade(L.top, L.top_level + 1.0 - (x - hx + 7) * 0.2, x, y));
+        });
+        break;
+    }
     }
 
     if (!back) {
         // Eyes look to the left; the far eye sits closer to the nose.
         c.rect(int(hx) - 4, int(hy) + 1, 1, 2, C(kGrey, 1));
         c.rect(int(hx), int(hy) + 1, 1, 2, C(kGrey, 1));
-        c.put(int(hx) - 3, int(hy) + 4, C(kCrimson, 8));  // mouth
+        c.put(int(hx) - 3, int(hy) + 4, C(kCrimson, 8));                                            // mouth
         if (L.hair_style == HairStyle::kHat) c.rect(int(hx) - 4, int(hy) + 4, 3, 1, C(kGrey, 11));  // moustache
-        c.put(int(hx) + 3, int(hy) + 1, C(kSkin, L.skin_level - 3));  // ear
+        c.put(int(hx) + 3, int(hy) + 1, C(kSkin, L.skin_level - 3));                                // ear
         if (L.beard)
             c.polygon({{hx - 5, hy + 3}, {hx + 1, hy + 3}, {hx - 1, hy + 11}, {hx - 4, hy + 9}},
                       [&](int x, int y) { return int(shade(kGrey, 14.0 - (x - hx + 5) * 0.4, x, y)); });
@@ -470,57 +556,56 @@ Canvas draw_figure(const Look& L, bool back, int pose) {
     arm(16, 17 + bob, 17 + swing, 25 + bob, L.top_level - 1);
     int hand_x = 17 + swing, hand_y = 26 + bob;
     switch (L.prop) {
-        case Prop::kLantern: {
-            int lx = hand_x - 1, ly = hand_y + 2;
-            c.put(lx + 2, ly - 1, C(kGold, 6));  // handle
-            c.rect(lx, ly, 5, 1, C(kGold, 9));
-            c.rect(lx, ly + 1, 1, 4, C(kGold, 8));
-            c.rect(lx + 4, ly + 1, 1, 4, C(kGold, 5));
-            c.put(lx + 1, ly + 1, kFlicker0 + 0);
-            c.put(lx + 2, ly + 1, kFlicker0 + 1);
-            c.put(lx + 3, ly + 1, kFlicker0 + 2);
-            c.put(lx + 1, ly + 2, kFlicker0 + 1);
-            c.put(lx + 2, ly + 2, C(kFire, 15));
-            c.put(lx + 3, ly + 2, kFlicker0 + 0);
-            c.put(lx + 1, ly + 3, kFlicker0 + 2);
-            c.put(lx + 2, ly + 3, kFlicker0 + 0);
-            c.put(lx + 3, ly + 3, kFlicker0 + 1);
-            c.rect(lx + 1, ly + 4, 3, 1, C(kGold, 7));
-            c.rect(lx, ly + 5, 5, 1, C(kGold, 4));
-            break;
+    case Prop::kLantern: {
+        int lx = hand_x - 1, ly = hand_y + 2;
+        c.put(lx + 2, ly - 1, C(kGold, 6));  // handle
+        c.rect(lx, ly, 5, 1, C(kGold, 9));
+        c.rect(lx, ly + 1, 1, 4, C(kGold, 8));
+        c.rect(lx + 4, ly + 1, 1, 4, C(kGold, 5));
+        c.put(lx + 1, ly + 1, kFlicker0 + 0);
+        c.put(lx + 2, ly + 1, kFlicker0 + 1);
+        c.put(lx + 3, ly + 1, kFlicker0 + 2);
+        c.put(lx + 1, ly + 2, kFlicker0 + 1);
+        c.put(lx + 2, ly + 2, C(kFire, 15));
+        c.put(lx + 3, ly + 2, kFlicker0 + 0);
+        c.put(lx + 1, ly + 3, kFlicker0 + 2);
+        c.put(lx + 2, ly + 3, kFlicker0 + 0);
+        c.put(lx + 3, ly + 3, kFlicker0 + 1);
+        c.rect(lx + 1, ly + 4, 3, 1, C(kGold, 7));
+        c.rect(lx, ly + 5, 5, 1, C(kGold, 4));
+        break;
+    }
+    case Prop::kBook:
+        if (!back) {
+            c.rect(12, 19 + bob, 6, 6, body_shade(kCrimson, 7, 12, 17));
+            c.rect(13, 20 + bob, 4, 1, C(kGold, 11));
+            c.rect(12, 24 + bob, 6, 1, C(kCream, 13));
         }
-        case Prop::kBook:
-            if (!back) {
-                c.rect(12, 19 + bob, 6, 6, body_shade(kCrimson, 7, 12, 17));
-                c.rect(13, 20 + bob, 4, 1, C(kGold, 11));
-                c.rect(12, 24 + bob, 6, 1, C(kCream, 13));
-            }
-            break;
-        case Prop::kSword:
-            // Carried point down in the near hand.
-            c.line(hand_x + 1, hand_y + 2, hand_x + 4, hand_y + 11, C(kSteel, 13));
-            c.line(hand_x + 2, hand_y + 2, hand_x + 5, hand_y + 11, C(kSteel, 8));
-            c.rect(hand_x - 1, hand_y + 1, 5, 1, C(kGold, 10));
-            c.rect(hand_x, hand_y - 1, 2, 2, C(kWood, 5));
-            break;
-        case Prop::kStaff:
-            // A walking stick, taller than the hand, planted on the ground.
-            c.line(hand_x + 1, hand_y - 10, hand_x + 1, 39, C(kWood, 7));
-            c.line(hand_x + 2, hand_y - 10, hand_x + 2, 39, C(kWood, 4));
-            c.rect(hand_x, hand_y - 11, 4, 2, C(kWood, 9));
-            break;
-        case Prop::kApron:
-            // A pale apron from the chest to the knees, with its strings.
-            if (!back) {
-                c.rect(8, 18 + bob, 8, 15, body_shade(kCream, 13, 8, 15));
-                c.rect(8, 22 + bob, 8, 1, C(kCream, 9));
-                c.rect(10, 27 + bob, 4, 3, C(kCream, 11));  // the pocket
-            } else {
-                c.rect(8, hip - 3, 9, 1, C(kCream, 12));
-            }
-            break;
-        case Prop::kNone:
-            break;
+        break;
+    case Prop::kSword:
+        // Carried point down in the near hand.
+        c.line(hand_x + 1, hand_y + 2, hand_x + 4, hand_y + 11, C(kSteel, 13));
+        c.line(hand_x + 2, hand_y + 2, hand_x + 5, hand_y + 11, C(kSteel, 8));
+        c.rect(hand_x - 1, hand_y + 1, 5, 1, C(kGold, 10));
+        c.rect(hand_x, hand_y - 1, 2, 2, C(kWood, 5));
+        break;
+    case Prop::kStaff:
+        // A walking stick, taller than the hand, planted on the ground.
+        c.line(hand_x + 1, hand_y - 10, hand_x + 1, 39, C(kWood, 7));
+        c.line(hand_x + 2, hand_y - 10, hand_x + 2, 39, C(kWood, 4));
+        c.rect(hand_x, hand_y - 11, 4, 2, C(kWood, 9));
+        break;
+    case Prop::kApron:
+        // A pale apron from the chest to the knees, with its strings.
+        if (!back) {
+            c.rect(8, 18 + bob, 8, 15, body_shade(kCream, 13, 8, 15));
+            c.rect(8, 22 + bob, 8, 1, C(kCream, 9));
+            c.rect(10, 27 + bob, 4, 3, C(kCream, 11));  // the pocket
+        } else {
+            c.rect(8, hip - 3, 9, 1, C(kCream, 12));
+        }
+        break;
+    case Prop::kNone: break;
     }
     outline(c);
     return c;
@@ -584,7 +669,8 @@ Canvas draw_chest(bool open) {
 Canvas draw_lantern_post() {
     Canvas c(16, 48);
     // Stone foot.
-    c.polygon({{3, 42}, {13, 42}, {14, 47}, {2, 47}}, [](int x, int y) { return int(shade(kSlate, 9.5 - x * 0.4, x, y)); });
+    c.polygon({{3, 42}, {13, 42}, {14, 47}, {2, 47}},
+              [](int x, int y) { return int(shade(kSlate, 9.5 - x * 0.4, x, y)); });
     // Iron post and arm.
     c.rect(7, 10, 2, 33, [](int x, int y) { return int(C(kGrey, x == 7 ? 6 : 3)) + 0 * y; });
     c.rect(5, 40, 6, 2, C(kGrey, 4));
@@ -616,12 +702,13 @@ Canvas draw_bust(const Look& L, int S, bool small) {
     Canvas c(S, S);
     auto u = [S](double f) { return f * S; };
     const int border = small ? 1 : 2;
-    PanelStyle frame{small ? 3 : 5,
-                     small ? std::vector<std::pair<uint8_t, uint8_t>>{{C(kGold, 2), C(kGold, 1)}, {C(kGold, 12), C(kGold, 7)}}
-                           : std::vector<std::pair<uint8_t, uint8_t>>{{C(kGold, 2), C(kGold, 1)},
-                                                                    {C(kGold, 13), C(kGold, 8)},
-                                                                    {C(kGold, 9), C(kGold, 5)}},
-                     0, 0};
+    PanelStyle frame{
+        small ? 3 : 5,
+        small ? std::vector<std::pair<uint8_t, uint8_t>>{{C(kGold, 2), C(kGold, 1)}, {C(kGold, 12), C(kGold, 7)}}
+              : std::vector<std::pair<uint8_t, uint8_t>>{{C(kGold, 2), C(kGold, 1)},
+                                                         {C(kGold, 13), C(kGold, 8)},
+                                                         {C(kGold, 9), C(kGold, 5)}},
+        0, 0};
     panel(c, 0, 0, S, S, frame);
     const int in = border + 1;
     // Backdrop: a soft glow behind the head.
@@ -642,16 +729,15 @@ Canvas draw_bust(const Look& L, int S, bool small) {
         return int(shade(kSkin, L.skin_level + 1.0 - 1.6 * dx - 0.6 * dy - 1.2 * (dx * dx + dy * dy), x, y));
     };
     auto cloth = [&](int ramp, double base) {
-        return [=](int x, int y) {
-            return int(shade(ramp, base + 1.2 - 2.4 * (x - u(0.1)) / u(0.8), x, y));
-        };
+        return [=](int x, int y) { return int(shade(ramp, base + 1.2 - 2.4 * (x - u(0.1)) / u(0.8), x, y)); };
     };
 
     // Hair behind the head.
     if (L.hair_style == HairStyle::kLong)
-        f.polygon({{cx - u(0.3), cy - u(0.1)}, {cx + u(0.3), cy - u(0.1)}, {cx + u(0.34), u(0.92)}, {cx - u(0.34), u(0.92)}}, hair_shade);
-    if (L.hair_style == HairStyle::kHood)
-        f.ellipse(cx, cy + u(0.02), rx * 1.45, ry * 1.3, cloth(L.top, L.top_level));
+        f.polygon(
+            {{cx - u(0.3), cy - u(0.1)}, {cx + u(0.3), cy - u(0.1)}, {cx + u(0.34), u(0.92)}, {cx - u(0.34), u(0.92)}},
+            hair_shade);
+    if (L.hair_style == HairStyle::kHood) f.ellipse(cx, cy + u(0.02), rx * 1.45, ry * 1.3, cloth(L.top, L.top_level));
     // Shoulders and clothes.
     f.ellipse(cx, u(1.02), u(0.44), u(0.26), cloth(L.armour ? L.trim : L.top, L.top_level));
     if (L.armour) {
@@ -660,10 +746,14 @@ Canvas draw_bust(const Look& L, int S, bool small) {
         f.ellipse(cx, u(1.02), u(0.22), u(0.2), cloth(kSteel, 10));
     }
     // Neck, with a collar over it.
-    f.rect(int(cx - u(0.08)), int(cy + ry * 0.6), int(u(0.16)) + 1, int(u(0.16)), [&](int x, int y) {
-        return int(shade(kSkin, L.skin_level - 2.5, x, y));
-    });
-    f.polygon({{cx - u(0.16), u(0.8)}, {cx, u(0.88)}, {cx + u(0.16), u(0.8)}, {cx + u(0.12), u(0.86)}, {cx, u(0.94)}, {cx - u(0.12), u(0.86)}},
+    f.rect(int(cx - u(0.08)), int(cy + ry * 0.6), int(u(0.16)) + 1, int(u(0.16)),
+           [&](int x, int y) { return int(shade(kSkin, L.skin_level - 2.5, x, y)); });
+    f.polygon({{cx - u(0.16), u(0.8)},
+               {cx, u(0.88)},
+               {cx + u(0.16), u(0.8)},
+               {cx + u(0.12), u(0.86)},
+               {cx, u(0.94)},
+               {cx - u(0.12), u(0.86)}},
               cloth(L.trim, L.trim_level));
     // Head.
     f.ellipse(cx, cy, rx, ry, skin_shade);
@@ -673,44 +763,44 @@ Canvas draw_bust(const Look& L, int S, bool small) {
 
     // Hair on top.
     switch (L.hair_style) {
-        case HairStyle::kShort:
-        case HairStyle::kLong:
-        case HairStyle::kCropped: {
-            double low = L.hair_style == HairStyle::kCropped ? 0.30 : 0.36;
-            f.ellipse(cx, cy - u(0.04), rx * 1.12, ry * 1.02, [&](int x, int y) {
-                double yy = (y + 0.5) / S;
-                // A fringe whose lower edge waves across the brow.
-                double edge = low + 0.025 * std::sin((x + 0.5) / S * 40.0);
-                bool sides = std::fabs(x + 0.5 - cx) > rx * 0.82 && yy < 0.48;
-                return yy < edge || sides ? hair_shade(x, y) : -1;
-            });
-            if (L.hair_style == HairStyle::kCropped)
-                for (int k = -2; k <= 2; k++)
-                    f.polygon({{cx + k * u(0.08) - u(0.04), cy - ry * 0.8}, {cx + k * u(0.08) + u(0.04), cy - ry * 0.8},
-                               {cx + k * u(0.08) + u(0.02), cy - ry * 1.08}},
-                              hair_shade);
-            break;
-        }
-        case HairStyle::kHat:
-            f.ellipse(cx, cy - u(0.02), rx * 1.06, ry * 0.95, [&](int x, int y) {
-                double yy = (y + 0.5) / S;
-                bool sides = std::fabs(x + 0.5 - cx) > rx * 0.84 && yy < 0.54;
-                return yy < 0.30 || sides ? hair_shade(x, y) : -1;
-            });
-            f.ellipse(cx, cy - ry * 0.95, rx * 0.85, ry * 0.45, [&](int x, int y) {
-                return int(shade(kHair, 13.5 - (x - cx) / S * 6.0, x, y));
-            });
-            f.rect(int(cx - rx * 0.85), int(cy - ry * 0.78), int(rx * 1.7), std::max(1, int(u(0.04))), C(kCrimson, 7));
-            f.ellipse(cx, cy - ry * 0.62, rx * 1.65, ry * 0.16, [&](int x, int y) {
-                return int(shade(kHair, 14.0 - (x - cx) / S * 5.0 - (y - (cy - ry * 0.62)) * 0.5, x, y));
-            });
-            break;
-        case HairStyle::kHood:
-            f.ellipse(cx, cy - u(0.02), rx * 1.4, ry * 1.25, [&](int x, int y) {
-                bool face = in_ellipse(x, y, cx, cy + u(0.05), rx * 0.98, ry * 0.92);
-                return face ? -1 : int(shade(L.top, L.top_level + 1.5 - (x - cx) / S * 6.0, x, y));
-            });
-            break;
+    case HairStyle::kShort:
+    case HairStyle::kLong:
+    case HairStyle::kCropped: {
+        double low = L.hair_style == HairStyle::kCropped ? 0.30 : 0.36;
+        f.ellipse(cx, cy - u(0.04), rx * 1.12, ry * 1.02, [&](int x, int y) {
+            double yy = (y + 0.5) / S;
+            // A fringe whose lower edge waves across the brow.
+            double edge = low + 0.025 * std::sin((x + 0.5) / S * 40.0);
+            bool sides = std::fabs(x + 0.5 - cx) > rx * 0.82 && yy < 0.48;
+            return yy < edge || sides ? hair_shade(x, y) : -1;
+        });
+        if (L.hair_style == HairStyle::kCropped)
+            for (int k = -2; k <= 2; k++)
+                f.polygon({{cx + k * u(0.08) - u(0.04), cy - ry * 0.8},
+                           {cx + k * u(0.08) + u(0.04), cy - ry * 0.8},
+                           {cx + k * u(0.08) + u(0.02), cy - ry * 1.08}},
+                          hair_shade);
+        break;
+    }
+    case HairStyle::kHat:
+        f.ellipse(cx, cy - u(0.02), rx * 1.06, ry * 0.95, [&](int x, int y) {
+            double yy = (y + 0.5) / S;
+            bool sides = std::fabs(x + 0.5 - cx) > rx * 0.84 && yy < 0.54;
+            return yy < 0.30 || sides ? hair_shade(x, y) : -1;
+        });
+        f.ellipse(cx, cy - ry * 0.95, rx * 0.85, ry * 0.45,
+                  [&](int x, int y) { return int(shade(kHair, 13.5 - (x - cx) / S * 6.0, x, y)); });
+        f.rect(int(cx - rx * 0.85), int(cy - ry * 0.78), int(rx * 1.7), std::max(1, int(u(0.04))), C(kCrimson, 7));
+        f.ellipse(cx, cy - ry * 0.62, rx * 1.65, ry * 0.16, [&](int x, int y) {
+            return int(shade(kHair, 14.0 - (x - cx) / S * 5.0 - (y - (cy - ry * 0.62)) * 0.5, x, y));
+        });
+        break;
+    case HairStyle::kHood:
+        f.ellipse(cx, cy - u(0.02), rx * 1.4, ry * 1.25, [&](int x, int y) {
+            bool face = in_ellipse(x, y, cx, cy + u(0.05), rx * 0.98, ry * 0.92);
+            return face ? -1 : int(shade(L.top, L.top_level + 1.5 - (x - cx) / S * 6.0, x, y));
+        });
+        break;
     }
 
     // Eyes, brows, nose and mouth.
@@ -744,7 +834,8 @@ Canvas draw_bust(const Look& L, int S, bool small) {
         for (int e = 0; e < 2; e++)
             for (int a = 0; a < 24; a++) {
                 double t = a * 3.14159265 / 12.0;
-                f.put(int(std::lround(ex[e] + std::cos(t) * u(0.06))), int(std::lround(ey + 1 + std::sin(t) * u(0.055))), C(kGold, 11));
+                f.put(int(std::lround(ex[e] + std::cos(t) * u(0.06))),
+                      int(std::lround(ey + 1 + std::sin(t) * u(0.055))), C(kGold, 11));
             }
         f.rect(ex[0] + int(u(0.06)), ey, ex[1] - ex[0] - 2 * int(u(0.06)), 1, C(kGold, 11));
     }
@@ -769,17 +860,15 @@ Canvas draw_bust(const Look& L, int S, bool small) {
     }
     if (L.hair_style == HairStyle::kHat) {
         // A grey moustache and short beard.
-        f.ellipse(cx, my + u(0.05), u(0.13), u(0.07), [&](int x, int y) {
-            return int(shade(kGrey, 10.5 - (x - cx) / S * 8.0, x, y));
-        });
+        f.ellipse(cx, my + u(0.05), u(0.13), u(0.07),
+                  [&](int x, int y) { return int(shade(kGrey, 10.5 - (x - cx) / S * 8.0, x, y)); });
         f.rect(int(cx - u(0.05)), my, int(std::lround(u(0.1))), 1, C(kGrey, 12));
         f.put(int(cx), my + 1, C(kCrimson, 7));
     }
     if (L.beard) {
         // A long white beard from the moustache down over the collar.
-        f.ellipse(cx, my + u(0.12), u(0.15), u(0.16), [&](int x, int y) {
-            return int(shade(kGrey, 14.0 - (x - cx) / S * 10.0, x, y));
-        });
+        f.ellipse(cx, my + u(0.12), u(0.15), u(0.16),
+                  [&](int x, int y) { return int(shade(kGrey, 14.0 - (x - cx) / S * 10.0, x, y)); });
         f.rect(int(cx - u(0.09)), my - 1, int(std::lround(u(0.18))), 2, C(kGrey, 13));
         f.put(int(cx), my + 1, C(kCrimson, 7));
     }
@@ -888,9 +977,23 @@ Canvas draw_staff() {
 
 Canvas draw_robe() {
     Canvas c(32, 32);
-    auto cloth = [](int x, int y) { return int(shade(kViolet, 9.5 - x * 0.12 - y * 0.04 + (((x + 2 * y) % 9 == 0) ? -1.0 : 0.0), x, y)); };
+    auto cloth = [](int x, int y) {
+        return int(shade(kViolet, 9.5 - x * 0.12 - y * 0.04 + (((x + 2 * y) % 9 == 0) ? -1.0 : 0.0), x, y));
+    };
     // Sleeves, body and a flared hem.
-    c.polygon({{11, 4}, {21, 4}, {29, 10}, {27, 15}, {22, 12}, {22, 13}, {25, 29}, {7, 29}, {10, 13}, {10, 12}, {5, 15}, {3, 10}}, cloth);
+    c.polygon({{11, 4},
+               {21, 4},
+               {29, 10},
+               {27, 15},
+               {22, 12},
+               {22, 13},
+               {25, 29},
+               {7, 29},
+               {10, 13},
+               {10, 12},
+               {5, 15},
+               {3, 10}},
+              cloth);
     // Collar opening and gold trim down the front.
     c.polygon({{13, 4}, {19, 4}, {16, 9}}, C(kViolet, 3));
     c.line(16, 9, 16, 28, C(kGold, 11));
@@ -908,14 +1011,16 @@ Canvas draw_robe() {
 Canvas draw_oil() {
     Canvas c(32, 32);
     // A clay jug with a flame mark, stoppered, with a drop running down.
-    c.ellipse(16, 20, 9.0, 9.5, [](int x, int y) { return int(shade(kWood, 11.5 - (x - 7) * 0.3 - (y - 11) * 0.12, x, y)); });
+    c.ellipse(16, 20, 9.0, 9.5,
+              [](int x, int y) { return int(shade(kWood, 11.5 - (x - 7) * 0.3 - (y - 11) * 0.12, x, y)); });
     c.rect(13, 6, 7, 6, [](int x, int y) { return int(shade(kWood, 11.0 - (x - 13) * 0.5, x, y)); });
     c.rect(12, 5, 9, 2, C(kWood, 12));
     c.rect(14, 2, 5, 3, [](int x, int y) { return int(shade(kCream, 12.0 - (x - 14) * 0.6, x, y)); });
     c.line(7, 14, 4, 17, C(kWood, 8), 2);  // handle
     c.line(4, 17, 7, 23, C(kWood, 7), 2);
     // The flame mark: in the flickering colours, so it glows in the game.
-    c.polygon({{16, 13}, {19, 18}, {18, 23}, {14, 23}, {13, 18}}, [](int x, int y) { return int(kFlicker0 + (x + y) % 3); });
+    c.polygon({{16, 13}, {19, 18}, {18, 23}, {14, 23}, {13, 18}},
+              [](int x, int y) { return int(kFlicker0 + (x + y) % 3); });
     c.polygon({{16, 17}, {17.5, 20}, {16.8, 23}, {15.2, 23}, {14.6, 20}}, C(kFire, 15));
     c.rect(8, 27, 17, 1, C(kWood, 6));
     c.put(20, 7, C(kGold, 14));  // oil drop
@@ -927,7 +1032,8 @@ Canvas draw_oil() {
 Canvas draw_incense() {
     Canvas c(32, 32);
     // Three sticks in a bronze bowl, smoke curling up from the glowing tips.
-    c.ellipse(16, 24, 10.0, 5.0, [](int x, int y) { return int(shade(kGold, 10.5 - (x - 6) * 0.25 - (y - 19) * 0.3, x, y)); });
+    c.ellipse(16, 24, 10.0, 5.0,
+              [](int x, int y) { return int(shade(kGold, 10.5 - (x - 6) * 0.25 - (y - 19) * 0.3, x, y)); });
     c.rect(8, 21, 17, 1, C(kGold, 13));
     for (int k = 0; k < 3; k++) {
         int x0 = 12 + 4 * k, top = 8 + (k == 1 ? -2 : 1);
@@ -968,9 +1074,23 @@ struct UiFrame {
     std::string use;
 };
 
-const PanelStyle kMenuBox{4, {{C(kGold, 2), C(kGold, 1)}, {C(kGold, 13), C(kGold, 7)}, {C(kGold, 9), C(kGold, 5)}, {C(kWater, 1), C(kWater, 1)}}, C(kWater, 3), C(kWater, 4)};
-const PanelStyle kListBox{4, {{C(kSteel, 2), C(kSteel, 1)}, {C(kSteel, 14), C(kSteel, 8)}, {C(kSteel, 10), C(kSteel, 6)}, {C(kSlate, 1), C(kSlate, 1)}}, C(kSlate, 3), C(kSlate, 4)};
-const PanelStyle kScrollBox{5, {{C(kWood, 2), C(kWood, 1)}, {C(kWood, 10), C(kWood, 6)}, {C(kWood, 7), C(kWood, 4)}, {C(kCream, 9), C(kCream, 8)}}, C(kCream, 13), C(kCream, 14)};
+const PanelStyle kMenuBox{
+    4,
+    {{C(kGold, 2), C(kGold, 1)}, {C(kGold, 13), C(kGold, 7)}, {C(kGold, 9), C(kGold, 5)}, {C(kWater, 1), C(kWater, 1)}},
+    C(kWater, 3),
+    C(kWater, 4)};
+const PanelStyle kListBox{4,
+                          {{C(kSteel, 2), C(kSteel, 1)},
+                           {C(kSteel, 14), C(kSteel, 8)},
+                           {C(kSteel, 10), C(kSteel, 6)},
+                           {C(kSlate, 1), C(kSlate, 1)}},
+                          C(kSlate, 3),
+                          C(kSlate, 4)};
+const PanelStyle kScrollBox{
+    5,
+    {{C(kWood, 2), C(kWood, 1)}, {C(kWood, 10), C(kWood, 6)}, {C(kWood, 7), C(kWood, 4)}, {C(kCream, 9), C(kCream, 8)}},
+    C(kCream, 13),
+    C(kCream, 14)};
 
 // Nine tiles of a frame box: a 3 x 3 panel cut at 16-pixel columns and at
 // rows 20 / 18 / 20 (the menu code steps 20 pixels below the top row, then 18
@@ -1017,7 +1137,8 @@ std::vector<UiFrame> ui_frames(const std::vector<Look>& faces) {
     std::vector<UiFrame> f(71);
     auto set = [&f](int n, Canvas c, const std::string& use) { f[size_t(n)] = {std::move(c), use}; };
 
-    const char* parts[9] = {"top-left", "top", "top-right", "left", "middle", "right", "bottom-left", "bottom", "bottom-right"};
+    const char* parts[9] = {"top-left", "top",         "top-right", "left",        "middle",
+                            "right",    "bottom-left", "bottom",    "bottom-right"};
     std::vector<Canvas> menu = box_tiles(kMenuBox), list = box_tiles(kListBox, 28);
     for (int i = 0; i < 9; i++) {
         set(i, menu[size_t(i)], std::string("menu box (world, system and battle menus, member lists), ") + parts[i]);
@@ -1027,16 +1148,23 @@ std::vector<UiFrame> ui_frames(const std::vector<Look>& faces) {
     // Status bar panel: HP row over a dark red band, MP row over a dark blue one.
     {
         Canvas c(74, 35);
-        panel(c, 0, 0, 74, 35, PanelStyle{4, {{C(kSteel, 2), C(kSteel, 1)}, {C(kSteel, 12), C(kSteel, 7)}, {C(kWater, 1), C(kWater, 1)}}, C(kWater, 3), C(kWater, 3)});
+        panel(c, 0, 0, 74, 35,
+              PanelStyle{4,
+                         {{C(kSteel, 2), C(kSteel, 1)}, {C(kSteel, 12), C(kSteel, 7)}, {C(kWater, 1), C(kWater, 1)}},
+                         C(kWater, 3),
+                         C(kWater, 3)});
         c.rect(29, 3, 42, 11, [](int x, int y) { return int(shade(kCrimson, 3.5 - (y - 3) * 0.15, x, y)); });
         c.rect(29, 19, 42, 11, [](int x, int y) { return int(shade(kSky, 3.5 - (y - 19) * 0.15, x, y)); });
         c.rect(29, 14, 42, 1, C(kWater, 1));
-        set(18, c, "status bar panel of one member: HP over the red band, MP over the blue; the small face stands at its left");
+        set(18, c,
+            "status bar panel of one member: HP over the red band, MP over the blue; the small face stands at its "
+            "left");
     }
     std::vector<Canvas> d0 = digit_set(kCream, 15, 10), d1 = digit_set(kFire, 13, 8), d2 = digit_set(kSky, 14, 9);
     for (int d = 0; d < 10; d++) {
         set(19 + d, d0[size_t(d)], "digit " + std::to_string(d) + ", style 0: values, money, prices, gains");
-        set(29 + d, d1[size_t(d)], "digit " + std::to_string(d) + ", style 1: maxima, points to the next level, losses");
+        set(29 + d, d1[size_t(d)],
+            "digit " + std::to_string(d) + ", style 1: maxima, points to the next level, losses");
         set(56 + d, d2[size_t(d)], "digit " + std::to_string(d) + ", style 2: MP");
     }
     {
@@ -1049,33 +1177,51 @@ std::vector<UiFrame> ui_frames(const std::vector<Look>& faces) {
         set(39, c, "slash between a value and its maximum");
     }
     // Battle command icons: attack, magic, cooperative magic, more.
-    set(40, medallion(kCrimson, [](Canvas& c) {
-            c.line(8, 19, 18, 8, C(kSteel, 14), 2);
-            c.line(9, 20, 19, 9, C(kSteel, 8));
-            c.put(19, 7, C(kSteel, 15));
-            c.line(6, 16, 11, 21, C(kGold, 12), 2);
-            c.line(5, 22, 7, 20, C(kWood, 6), 2);
-        }), "command icon: attack");
-    set(41, medallion(kViolet, [](Canvas& c) {
-            // A four-pointed star in the glow colours: it shimmers when selected.
-            for (int y = 4; y < 24; y++)
-                for (int x = 4; x < 24; x++) {
-                    double dx = std::fabs(x - 13.5), dy = std::fabs(y - 14);
-                    if (std::sqrt(dx) + std::sqrt(dy) < 2.6) c.put(x, y, dx + dy < 3 ? C(kGrey, 15) : kGlow0 + int(dx + dy) % 6);
-                }
-        }), "command icon: magic");
-    set(42, medallion(kJade, [](Canvas& c) {
-            c.line(8, 17, 13, 9, C(kGold, 12));
-            c.line(13, 9, 19, 17, C(kGold, 12));
-            c.line(8, 17, 19, 17, C(kGold, 12));
-            c.ellipse(13.5, 9, 3, 3, [](int x, int y) { return int(shade(kFire, 13.0 - (x + y - 20) * 0.3, x, y)); });
-            c.ellipse(8, 17.5, 3, 3, [](int x, int y) { return int(shade(kSky, 13.0 - (x + y - 20) * 0.3, x, y)); });
-            c.ellipse(19, 17.5, 3, 3, [](int x, int y) { return int(shade(kCream, 13.0 - (x + y - 32) * 0.3, x, y)); });
-        }), "command icon: cooperative magic");
-    set(43, medallion(kWood, [](Canvas& c) {
-            for (int k = 0; k < 3; k++)
-                c.ellipse(7.5 + 6 * k, 14, 2.2, 2.2, [](int x, int y) { return int(shade(kGold, 13.0 - (x % 6 + y - 12) * 0.4, x, y)); });
-        }), "command icon: more (items, defend, flee, status)");
+    set(40,
+        medallion(kCrimson,
+                  [](Canvas& c) {
+                      c.line(8, 19, 18, 8, C(kSteel, 14), 2);
+                      c.line(9, 20, 19, 9, C(kSteel, 8));
+                      c.put(19, 7, C(kSteel, 15));
+                      c.line(6, 16, 11, 21, C(kGold, 12), 2);
+                      c.line(5, 22, 7, 20, C(kWood, 6), 2);
+                  }),
+        "command icon: attack");
+    set(41,
+        medallion(kViolet,
+                  [](Canvas& c) {
+                      // A four-pointed star in the glow colours: it shimmers when selected.
+                      for (int y = 4; y < 24; y++)
+                          for (int x = 4; x < 24; x++) {
+                              double dx = std::fabs(x - 13.5), dy = std::fabs(y - 14);
+                              if (std::sqrt(dx) + std::sqrt(dy) < 2.6)
+                                  c.put(x, y, dx + dy < 3 ? C(kGrey, 15) : kGlow0 + int(dx + dy) % 6);
+                          }
+                  }),
+        "command icon: magic");
+    set(42,
+        medallion(kJade,
+                  [](Canvas& c) {
+                      c.line(8, 17, 13, 9, C(kGold, 12));
+                      c.line(13, 9, 19, 17, C(kGold, 12));
+                      c.line(8, 17, 19, 17, C(kGold, 12));
+                      c.ellipse(13.5, 9, 3, 3,
+                                [](int x, int y) { return int(shade(kFire, 13.0 - (x + y - 20) * 0.3, x, y)); });
+                      c.ellipse(8, 17.5, 3, 3,
+                                [](int x, int y) { return int(shade(kSky, 13.0 - (x + y - 20) * 0.3, x, y)); });
+                      c.ellipse(19, 17.5, 3, 3,
+                                [](int x, int y) { return int(shade(kCream, 13.0 - (x + y - 32) * 0.3, x, y)); });
+                  }),
+        "command icon: cooperative magic");
+    set(43,
+        medallion(kWood,
+                  [](Canvas& c) {
+                      for (int k = 0; k < 3; k++)
+                          c.ellipse(7.5 + 6 * k, 14, 2.2, 2.2, [](int x, int y) {
+                              return int(shade(kGold, 13.0 - (x % 6 + y - 12) * 0.4, x, y));
+                          });
+                  }),
+        "command icon: more (items, defend, flee, status)");
     {
         Canvas p(48, 30);
         panel(p, 0, 0, 48, 30, kScrollBox);
@@ -1085,16 +1231,19 @@ std::vector<UiFrame> ui_frames(const std::vector<Look>& faces) {
     }
     {
         Canvas c(5, 5);
-        c.polygon({{2.5, -0.5}, {5.5, 2.5}, {2.5, 5.5}, {-0.5, 2.5}}, [](int x, int y) { return int(C(kGold, 13 - x - y / 2)); });
+        c.polygon({{2.5, -0.5}, {5.5, 2.5}, {2.5, 5.5}, {-0.5, 2.5}},
+                  [](int x, int y) { return int(C(kGold, 13 - x - y / 2)); });
         set(47, c, "mark drawn in place of a stat label");
     }
     for (int r = 0; r < 6; r++)
-        set(48 + r, draw_bust(faces[size_t(r)], 30, true), "small face of role " + std::to_string(r) + " (" + faces[size_t(r)].name + ")");
+        set(48 + r, draw_bust(faces[size_t(r)], 30, true),
+            "small face of role " + std::to_string(r) + " (" + faces[size_t(r)].name + ")");
     // Pointers. 66/67 bob a down arrow (the bottom is anchored, so the
     // spare rows lift it); 68/69 twinkle a gem in the glow colours.
     auto arrow = [](int lift) {
         Canvas c(16, 12);
-        c.polygon({{2, 0.0}, {14, 0.0}, {8, 9.0}}, [](int x, int y) { return int(shade(kGold, 14.0 - y * 0.7 - (x > 8 ? 2 : 0), x, y)); });
+        c.polygon({{2, 0.0}, {14, 0.0}, {8, 9.0}},
+                  [](int x, int y) { return int(shade(kGold, 14.0 - y * 0.7 - (x > 8 ? 2 : 0), x, y)); });
         c.rect(7, 1, 2, 3, C(kGold, 15));
         outline(c, C(kGold, 1));
         Canvas out(16, 12);
@@ -1105,7 +1254,8 @@ std::vector<UiFrame> ui_frames(const std::vector<Look>& faces) {
     set(67, arrow(0), "target arrow over a party member (second); member pointer of the world menus");
     auto gem = [](bool sparkle) {
         Canvas c(16, 12);
-        c.polygon({{8, 0.0}, {12.5, 4.5}, {8, 11.0}, {3.5, 4.5}}, [](int x, int y) { return int(kGlow0 + (x + y) % 6); });
+        c.polygon({{8, 0.0}, {12.5, 4.5}, {8, 11.0}, {3.5, 4.5}},
+                  [](int x, int y) { return int(kGlow0 + (x + y) % 6); });
         c.polygon({{8, 0.0}, {8, 11.0}, {3.5, 4.5}}, [](int x, int y) { return int(kGlow0 + (x + y + 3) % 6); });
         c.line(5, 4, 7, 2, C(kGrey, 15));
         if (sparkle) {
@@ -1119,7 +1269,14 @@ std::vector<UiFrame> ui_frames(const std::vector<Look>& faces) {
     set(69, gem(true), "marker over the member choosing a command (second); list pointer");
     {
         Canvas c(48, 46);
-        panel(c, 0, 0, 48, 46, PanelStyle{4, {{C(kGold, 2), C(kGold, 1)}, {C(kGold, 13), C(kGold, 7)}, {C(kGold, 9), C(kGold, 5)}, {C(kWood, 1), C(kWood, 1)}}, C(kWood, 3), C(kWood, 3)});
+        panel(c, 0, 0, 48, 46,
+              PanelStyle{4,
+                         {{C(kGold, 2), C(kGold, 1)},
+                          {C(kGold, 13), C(kGold, 7)},
+                          {C(kGold, 9), C(kGold, 5)},
+                          {C(kWood, 1), C(kWood, 1)}},
+                         C(kWood, 3),
+                         C(kWood, 3)});
         // A dark well for the picture, lit a little from above.
         c.rect(5, 5, 38, 36, [](int x, int y) { return int(shade(kWood, 4.0 - (y - 5) * 0.06, x, y)); });
         set(70, c, "item picture frame of the item screens, shops and prizes (the picture sits 8 right, 7 down)");
@@ -1138,7 +1295,8 @@ std::vector<Canvas> dialog_cursors() {
     Canvas right(10, 15);
     right.polygon({{2, 6}, {7, 9.5}, {2, 13}}, [](int x, int y) { return int(kGlow0 + (x + y) % 6); });
     Canvas diamond(10, 15);
-    diamond.polygon({{5, 6}, {8.5, 9.5}, {5, 13}, {1.5, 9.5}}, [](int x, int y) { return int(kGlow0 + (x + 2 * y) % 6); });
+    diamond.polygon({{5, 6}, {8.5, 9.5}, {5, 13}, {1.5, 9.5}},
+                    [](int x, int y) { return int(kGlow0 + (x + 2 * y) % 6); });
     for (Canvas* c : {&down, &right, &diamond}) {
         outline(*c, C(kViolet, 1));  // readable over any picture
         out.push_back(*c);
@@ -1244,7 +1402,7 @@ Canvas title_picture() {
     Canvas c(320, 200, 0);
     const int horizon = 142;
     // Dusk sky.
-    std::vector<YStop> sky = {{0, C(kWater, 1)},   {26, C(kWater, 2)},  {52, C(kViolet, 3)}, {80, C(kViolet, 5)},
+    std::vector<YStop> sky = {{0, C(kWater, 1)},     {26, C(kWater, 2)}, {52, C(kViolet, 3)}, {80, C(kViolet, 5)},
                               {100, C(kCrimson, 6)}, {118, C(kFire, 8)}, {132, C(kFire, 10)}, {horizon, C(kGold, 13)}};
     for (int y = 0; y < horizon; y++)
         for (int x = 0; x < 320; x++) c.put(x, y, gradient(sky, x, y));
@@ -1261,7 +1419,8 @@ Canvas title_picture() {
         for (int x = 250; x < 302; x++) {
             double d = std::hypot(x - 276.0, y - 30.0);
             if (d < 11) {
-                double l = 14.5 - std::max(0.0, (x - 270.0) * 0.35) - ((std::hypot(x - 272.0, y - 27.0) < 2.5 || std::hypot(x - 279.0, y - 34.0) < 2) ? 2 : 0);
+                double l = 14.5 - std::max(0.0, (x - 270.0) * 0.35) -
+                           ((std::hypot(x - 272.0, y - 27.0) < 2.5 || std::hypot(x - 279.0, y - 34.0) < 2) ? 2 : 0);
                 c.put(x, y, shade(kCream, l, x, y));
             } else if (d < 20) {
                 if (dither(x, y, (20 - d) / 14.0)) shift_level(c, x, y, 1);
@@ -1282,7 +1441,8 @@ Canvas title_picture() {
     }
     // Vantaro on its hill: walls, towers and flickering windows.
     auto dark = [](int x, int y) { return int(shade(kSlate, 2.6 - (x % 3 == 0 ? 0.3 : 0), x, y)); };
-    c.polygon({{214, 142}, {226, 124}, {296, 122}, {312, 142}}, [](int x, int y) { return int(shade(kGrass, 2.2, x, y)); });
+    c.polygon({{214, 142}, {226, 124}, {296, 122}, {312, 142}},
+              [](int x, int y) { return int(shade(kGrass, 2.2, x, y)); });
     c.rect(230, 104, 60, 22, dark);
     c.rect(240, 92, 24, 14, dark);
     c.rect(226, 98, 10, 28, dark);
@@ -1293,7 +1453,8 @@ Canvas title_picture() {
     c.polygon({{282, 101}, {288.5, 90}, {295, 101}}, dark);
     for (int x = 240; x < 264; x += 4) c.rect(x, 89, 2, 3, dark);
     c.put(271, 60, C(kGold, 12));
-    const int windows[][2] = {{229, 104}, {233, 112}, {244, 96}, {252, 96}, {258, 110}, {270, 84}, {270, 96}, {274, 108}, {287, 106}, {242, 116}, {282, 116}};
+    const int windows[][2] = {{229, 104}, {233, 112}, {244, 96},  {252, 96},  {258, 110}, {270, 84},
+                              {270, 96},  {274, 108}, {287, 106}, {242, 116}, {282, 116}};
     int w = 0;
     for (const auto& p : windows) {
         c.rect(p[0], p[1], 2, 3, kFlicker0 + (w++ % 3));
@@ -1321,8 +1482,7 @@ Canvas title_picture() {
     // Foreground bank on the left, with reeds.
     for (int x = 0; x < 120; x++) {
         double top = 168 + 0.0055 * (x - 10) * (x - 10) + 2 * std::sin(x * 0.3);
-        for (int y = int(top); y < 200; y++)
-            c.put(x, y, shade(kGrass, y < top + 2 ? 5 : 3.0 - (y - top) * 0.04, x, y));
+        for (int y = int(top); y < 200; y++) c.put(x, y, shade(kGrass, y < top + 2 ? 5 : 3.0 - (y - top) * 0.04, x, y));
     }
     Lcg reeds{4242u};
     for (int i = 0; i < 26; i++) {
@@ -1409,9 +1569,10 @@ long encoded_set_size(const std::vector<Canvas>& frames, std::string& error) {
 
 int main(int argc, char** argv) {
     if (argc != 2 || std::string(argv[1]) == "--help") {
-        std::fprintf(stderr, "usage: demo_artgen DEMO_FOLDER\n"
-                             "Draws the demo's art and writes it into DEMO_FOLDER (palettes, pictures, ui,\n"
-                             "dialog_cursors, sprites, items, portraits).\n");
+        std::fprintf(stderr,
+                     "usage: demo_artgen DEMO_FOLDER\n"
+                     "Draws the demo's art and writes it into DEMO_FOLDER (palettes, pictures, ui,\n"
+                     "dialog_cursors, sprites, items, portraits).\n");
         return argc == 2 ? 0 : 2;
     }
     Output out;
@@ -1450,9 +1611,10 @@ int main(int argc, char** argv) {
     out.png("pictures/002.png", title_picture(), false);
 
     out.clear_pngs("ui");
-    std::string listing = "User-interface sprite set (DATA.MKF entry 9), written by demo_artgen.\n"
-                          "Frames 0-9 would also be drawn for a digit style other than 0, 1 or 2.\n"
-                          "frame  size    use\n";
+    std::string listing =
+        "User-interface sprite set (DATA.MKF entry 9), written by demo_artgen.\n"
+        "Frames 0-9 would also be drawn for a digit style other than 0, 1 or 2.\n"
+        "frame  size    use\n";
     for (size_t i = 0; i < ui.size(); i++) {
         out.png("ui/" + num3(i) + ".png", ui[i].art, true);
         char buf[200];
@@ -1467,9 +1629,9 @@ int main(int argc, char** argv) {
     out.clear_pngs("dialog_cursors");
     for (size_t i = 0; i < cursors.size(); i++) out.png("dialog_cursors/" + num3(i) + ".png", cursors[i], true);
 
-    const std::vector<std::pair<int, Look>> walkers = {
-        {1, kLantern}, {2, kScholar}, {3, kFighter}, {4, kVillager}, {7, kElder}, {8, kKeeper},
-        {9, kOldWoman}, {31, kBoy},    {32, kWoman},  {33, kGuard}};
+    const std::vector<std::pair<int, Look>> walkers = {{1, kLantern}, {2, kScholar}, {3, kFighter},  {4, kVillager},
+                                                       {7, kElder},   {8, kKeeper},  {9, kOldWoman}, {31, kBoy},
+                                                       {32, kWoman},  {33, kGuard}};
     for (const auto& [entry, look] : walkers) {
         fs::path dir = fs::path("sprites") / num3(size_t(entry));
         out.clear_pngs(dir);

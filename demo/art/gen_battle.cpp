@@ -35,9 +35,8 @@ uint8_t vertical(int ramp, double top, double bottom, int y0, int y1, int x, int
 void cloud(Canvas& c, double cx, double cy, double w, uint8_t lit, uint8_t shadow) {
     for (int k = 0; k < 5; k++) {
         double ox = (k - 2) * w * 0.22, r = w * (k == 2 ? 0.28 : 0.2);
-        c.ellipse(cx + ox, cy - (k == 2 ? r * 0.4 : 0), r, r * 0.6, [&](int x, int y) {
-            return int(y > cy + r * 0.15 ? shadow : lit);
-        });
+        c.ellipse(cx + ox, cy - (k == 2 ? r * 0.4 : 0), r, r * 0.6,
+                  [&](int x, int y) { return int(y > cy + r * 0.15 ? shadow : lit); });
     }
 }
 
@@ -143,14 +142,15 @@ Canvas ruins() {
     Canvas c(320, 200);
     c.rect(0, 0, 320, 90, [](int x, int y) { return int(vertical(kViolet, 3.0, 9.0, 0, 90, x, y)); });
     Lcg r{9};
-    for (int i = 0; i < 40; i++) c.put(r.below(320), r.below(50), r.below(3) ? C(kCream, 13) : uint8_t(kGlow0 + r.below(6)));
+    for (int i = 0; i < 40; i++)
+        c.put(r.below(320), r.below(50), r.below(3) ? C(kCream, 13) : uint8_t(kGlow0 + r.below(6)));
     // Flagstones in perspective.
     c.rect(0, 80, 320, 120, [](int x, int y) {
         double depth = (y - 78) / 122.0;
         double row = std::sqrt(depth) * 12;
         double col = (x - 160) / (40 + depth * 120) + row * 0.5;
-        bool joint = std::fabs(row - std::round(row)) < 0.06 + 0.02 * (1 - depth) ||
-                     std::fabs(col - std::round(col)) < 0.03;
+        bool joint =
+            std::fabs(row - std::round(row)) < 0.06 + 0.02 * (1 - depth) || std::fabs(col - std::round(col)) < 0.03;
         double l = 5 + depth * 5 + 0.7 * std::sin(std::floor(col) * 3.1 + std::floor(row) * 1.7);
         return int(joint ? C(kSlate, int(2 + depth * 3)) : shade(kSlate, l, x, y));
     });
@@ -205,7 +205,7 @@ Canvas blob(double squash, double lean, bool bite) {
 
 std::vector<Canvas> blob_frames() {
     return {blob(0, 0, false), blob(0.5, 0, false), blob(-0.3, 0, false),  // idle
-            blob(-0.5, 2, false), blob(0.6, 5, true)};                        // attack
+            blob(-0.5, 2, false), blob(0.6, 5, true)};                     // attack
 }
 
 // A shore crab: claws up and down as it idles, a snap to attack.
@@ -238,7 +238,7 @@ Canvas crab(double claw, double reach, bool snap) {
 
 std::vector<Canvas> crab_frames() {
     return {crab(0, 0, false), crab(0.5, 0, false), crab(1, 0, true),  // idle
-            crab(1.2, 2, false), crab(0.2, 4, true)};                   // attack
+            crab(1.2, 2, false), crab(0.2, 4, true)};                  // attack
 }
 
 // The stone warden: floating stones held by a violet light; it raises its
@@ -247,7 +247,8 @@ Canvas warden(double bob, double arms, double fist, bool glow) {
     Canvas c(72, 86);
     double y0 = 6 + bob;
     auto stone = [](double base) {
-        return [=](int x, int y) { return int(shade(kSlate, base - (x % 7) * 0.15 + ((x + y) % 5 == 0 ? -1 : 0), x, y)); };
+        return
+            [=](int x, int y) { return int(shade(kSlate, base - (x % 7) * 0.15 + ((x + y) % 5 == 0 ? -1 : 0), x, y)); };
     };
     // Shadow on the ground.
     c.ellipse(36, 83, 20, 3, C(kGrey, 2));
@@ -284,9 +285,9 @@ Canvas warden(double bob, double arms, double fist, bool glow) {
 }
 
 std::vector<Canvas> warden_frames() {
-    return {warden(0, 0, 0, false), warden(-1, 0, 0, false), warden(-2, 0, 0, false),  // idle
-            warden(-1, 0.7, 0, true), warden(-2, 1.0, 0, true),                      // cast
-            warden(0, 0.2, 0.6, false), warden(1, 0, 1.0, false)};                    // attack
+    return {warden(0, 0, 0, false),     warden(-1, 0, 0, false),  warden(-2, 0, 0, false),  // idle
+            warden(-1, 0.7, 0, true),   warden(-2, 1.0, 0, true),                           // cast
+            warden(0, 0.2, 0.6, false), warden(1, 0, 1.0, false)};                          // attack
 }
 
 // ============================================================================
@@ -341,15 +342,16 @@ Canvas draw_fighter(const Fighter& f, const Stance& s) {
     Vec back_foot = limb(hip, s.back_leg, 15, C(f.legs, 4), 4);
     c.rect(i(back_foot.x) - 3, i(back_foot.y) - 1, 6, 3, C(f.boots, 3));
     if (f.cape)
-        c.polygon({{shoulder.x + u(2), shoulder.y}, {shoulder.x + u(6), shoulder.y}, {hip.x + u(9), hip.y + u(8)},
+        c.polygon({{shoulder.x + u(2), shoulder.y},
+                   {shoulder.x + u(6), shoulder.y},
+                   {hip.x + u(9), hip.y + u(8)},
                    {hip.x + u(2), hip.y + u(6)}},
                   [&](int x, int y) { return int(shade(kCrimson, 6.5 - (y - shoulder.y) * 0.04, x, y)); });
     // Torso.
     Vec l_hip{hip.x - u(4), hip.y}, r_hip{hip.x + u(4), hip.y};
     Vec l_sh{shoulder.x - u(5), shoulder.y}, r_sh{shoulder.x + u(5), shoulder.y};
-    c.polygon({l_sh, r_sh, r_hip, l_hip}, [&](int x, int y) {
-        return int(shade(f.top, f.top_level + 1.5 - (x - l_sh.x) * 0.18, x, y));
-    });
+    c.polygon({l_sh, r_sh, r_hip, l_hip},
+              [&](int x, int y) { return int(shade(f.top, f.top_level + 1.5 - (x - l_sh.x) * 0.18, x, y)); });
     if (f.robe)
         c.polygon({l_hip, r_hip, {r_hip.x + u(3), hip.y + u(13)}, {l_hip.x - u(3), hip.y + u(13)}},
                   [&](int x, int y) { return int(shade(f.top, f.top_level - (x - l_hip.x) * 0.15, x, y)); });
@@ -358,12 +360,10 @@ Canvas draw_fighter(const Fighter& f, const Stance& s) {
     Vec front_foot = limb(hip, s.front_leg, 15, C(f.legs, 6), 4);
     c.rect(i(front_foot.x) - 4, i(front_foot.y) - 1, 7, 3, C(f.boots, 5));
     // Head and hair.
-    c.ellipse(head.x, head.y, u(4.6), u(5.2), [&](int x, int y) {
-        return int(shade(kSkin, f.skin + 1.0 - (x - head.x) * 0.18, x, y));
-    });
-    c.ellipse(head.x + u(1.2), head.y - u(2.2), u(5.2), u(3.6), [&](int x, int y) {
-        return int(shade(f.hair, f.hair_level + 1.0 - (x - head.x) * 0.22, x, y));
-    });
+    c.ellipse(head.x, head.y, u(4.6), u(5.2),
+              [&](int x, int y) { return int(shade(kSkin, f.skin + 1.0 - (x - head.x) * 0.18, x, y)); });
+    c.ellipse(head.x + u(1.2), head.y - u(2.2), u(5.2), u(3.6),
+              [&](int x, int y) { return int(shade(f.hair, f.hair_level + 1.0 - (x - head.x) * 0.22, x, y)); });
     if (f.long_hair)
         c.rect(i(head.x + u(1)), i(head.y - u(1)), i(u(4)), i(u(10)),
                [&](int x, int y) { return int(shade(f.hair, f.hair_level - (y - head.y) * 0.05, x, y)); });
@@ -373,25 +373,25 @@ Canvas draw_fighter(const Fighter& f, const Stance& s) {
     Vec hand = limb(shoulder, s.front_arm, 10, C(f.top, f.top_level), 3);
     c.rect(i(hand.x) - 1, i(hand.y) - 1, 3, 3, C(kSkin, f.skin));
     switch (f.weapon) {
-        case Fighter::kStaff: {
-            Vec tip = from(hand, s.weapon_angle + 180, u(12));
-            Vec butt = from(hand, s.weapon_angle, u(8));
-            c.line(i(butt.x), i(butt.y), i(tip.x), i(tip.y), C(kWood, 7), 2);
-            c.ellipse(tip.x, tip.y, 3.0, 3.0, [&](int x, int y) { return int(kFlicker0 + (x + y) % 3); });
-            break;
-        }
-        case Fighter::kBook:
-            c.rect(i(hand.x) - 4, i(hand.y) - 3, 7, 8, C(kCrimson, 8));
-            c.rect(i(hand.x) - 4, i(hand.y) - 3, 7, 1, C(kGold, 12));
-            c.rect(i(hand.x) + 2, i(hand.y) - 2, 1, 7, C(kCream, 13));
-            break;
-        case Fighter::kSword: {
-            Vec tip = from(hand, s.weapon_angle + 180, u(16));
-            c.line(i(hand.x), i(hand.y), i(tip.x), i(tip.y), C(kSteel, 14), 2);
-            Vec guard1 = from(hand, s.weapon_angle + 90, 3), guard2 = from(hand, s.weapon_angle - 90, 3);
-            c.line(i(guard1.x), i(guard1.y), i(guard2.x), i(guard2.y), C(kGold, 10), 1);
-            break;
-        }
+    case Fighter::kStaff: {
+        Vec tip = from(hand, s.weapon_angle + 180, u(12));
+        Vec butt = from(hand, s.weapon_angle, u(8));
+        c.line(i(butt.x), i(butt.y), i(tip.x), i(tip.y), C(kWood, 7), 2);
+        c.ellipse(tip.x, tip.y, 3.0, 3.0, [&](int x, int y) { return int(kFlicker0 + (x + y) % 3); });
+        break;
+    }
+    case Fighter::kBook:
+        c.rect(i(hand.x) - 4, i(hand.y) - 3, 7, 8, C(kCrimson, 8));
+        c.rect(i(hand.x) - 4, i(hand.y) - 3, 7, 1, C(kGold, 12));
+        c.rect(i(hand.x) + 2, i(hand.y) - 2, 1, 7, C(kCream, 13));
+        break;
+    case Fighter::kSword: {
+        Vec tip = from(hand, s.weapon_angle + 180, u(16));
+        c.line(i(hand.x), i(hand.y), i(tip.x), i(tip.y), C(kSteel, 14), 2);
+        Vec guard1 = from(hand, s.weapon_angle + 90, 3), guard2 = from(hand, s.weapon_angle - 90, 3);
+        c.line(i(guard1.x), i(guard1.y), i(guard2.x), i(guard2.y), C(kGold, 10), 1);
+        break;
+    }
     }
     if (s.glow)
         for (int y = 0; y < c.h; y++)
@@ -415,17 +415,17 @@ Canvas lying(const Canvas& standing) {
 std::vector<Canvas> fighter_poses(const Fighter& f) {
     const Stance stand{0, 0, -10, 10, 8, -10, 150, false};
     std::vector<Canvas> p;
-    p.push_back(draw_fighter(f, stand));                                      // 0 standing
-    p.push_back(draw_fighter(f, {25, 5, 20, 25, 60, -40, 110, false}));       // 1 weak, kneeling
-    p.push_back(lying(draw_fighter(f, {0, 0, -5, 5, 5, -5, 180, false})));    // 2 fallen
-    p.push_back(draw_fighter(f, {-8, 2, 60, 40, 15, -20, 100, false}));       // 3 defending
-    p.push_back(draw_fighter(f, {-20, 1, -40, -30, 0, -20, 200, false}));     // 4 hurt
-    p.push_back(draw_fighter(f, {-5, 0, 150, 140, 8, -10, 180, true}));       // 5 charging
-    p.push_back(draw_fighter(f, {12, 0, 95, 70, 20, -15, 95, true}));         // 6 releasing
-    p.push_back(draw_fighter(f, {-10, 2, -120, -60, 15, -20, 250, false}));   // 7 winding up
-    p.push_back(draw_fighter(f, {25, 3, 80, 20, 40, -35, 100, false}));       // 8 lunging
-    p.push_back(draw_fighter(f, {30, 4, 40, -20, 45, -35, 30, false}));       // 9 striking
-    p.push_back(draw_fighter(f, {35, 6, 85, 10, 45, -30, 150, false}));       // 10 stealing
+    p.push_back(draw_fighter(f, stand));                                     // 0 standing
+    p.push_back(draw_fighter(f, {25, 5, 20, 25, 60, -40, 110, false}));      // 1 weak, kneeling
+    p.push_back(lying(draw_fighter(f, {0, 0, -5, 5, 5, -5, 180, false})));   // 2 fallen
+    p.push_back(draw_fighter(f, {-8, 2, 60, 40, 15, -20, 100, false}));      // 3 defending
+    p.push_back(draw_fighter(f, {-20, 1, -40, -30, 0, -20, 200, false}));    // 4 hurt
+    p.push_back(draw_fighter(f, {-5, 0, 150, 140, 8, -10, 180, true}));      // 5 charging
+    p.push_back(draw_fighter(f, {12, 0, 95, 70, 20, -15, 95, true}));        // 6 releasing
+    p.push_back(draw_fighter(f, {-10, 2, -120, -60, 15, -20, 250, false}));  // 7 winding up
+    p.push_back(draw_fighter(f, {25, 3, 80, 20, 40, -35, 100, false}));      // 8 lunging
+    p.push_back(draw_fighter(f, {30, 4, 40, -20, 45, -35, 30, false}));      // 9 striking
+    p.push_back(draw_fighter(f, {35, 6, 85, 10, 45, -30, 150, false}));      // 10 stealing
     return p;
 }
 
@@ -444,7 +444,8 @@ Canvas slash(int ramp, int step) {
         }
     }
     if (step == 1)
-        for (int k = 0; k < 8; k++) c.line(18, 18, int(18 + std::cos(k * 0.785) * 12), int(18 + std::sin(k * 0.785) * 12), C(kCream, 15));
+        for (int k = 0; k < 8; k++)
+            c.line(18, 18, int(18 + std::cos(k * 0.785) * 12), int(18 + std::sin(k * 0.785) * 12), C(kCream, 15));
     return c;
 }
 
@@ -453,7 +454,8 @@ Canvas star(int size, int level) {
     Canvas c(2 * size + 1, 2 * size + 1);
     for (int k = 0; k < 8; k++) {
         double len = k % 2 ? size * 0.55 : size;
-        c.line(size, size, int(size + std::cos(k * 0.785) * len), int(size + std::sin(k * 0.785) * len), C(kGold, level), k % 2 ? 1 : 2);
+        c.line(size, size, int(size + std::cos(k * 0.785) * len), int(size + std::sin(k * 0.785) * len),
+               C(kGold, level), k % 2 ? 1 : 2);
     }
     c.ellipse(size + 0.5, size + 0.5, 2, 2, C(kCream, 15));
     return c;
@@ -532,9 +534,8 @@ Canvas shards(int step) {
     }
     if (step >= 3) {
         double rad = 8 + (step - 3) * 7;
-        c.ellipse(28, 64, rad, rad * 0.4, [&](int x, int y) {
-            return (x * 7 + y * 3 + step) % 4 == 0 ? int(C(kWood, 9 - (step - 3))) : -1;
-        });
+        c.ellipse(28, 64, rad, rad * 0.4,
+                  [&](int x, int y) { return (x * 7 + y * 3 + step) % 4 == 0 ? int(C(kWood, 9 - (step - 3))) : -1; });
     }
     return c;
 }
@@ -624,13 +625,17 @@ void write_battle_art(Output& out) {
     for (size_t i = 0; i < hits.size(); i++) out.png(fs::path("hit_effects") / (num3(i) + ".png"), hits[i], true);
 
     out.clear_pngs("effects/000");
-    for (int step = 0; step < 6; step++) out.png(fs::path("effects/000") / (num3(size_t(step)) + ".png"), bolt(step), true);
+    for (int step = 0; step < 6; step++)
+        out.png(fs::path("effects/000") / (num3(size_t(step)) + ".png"), bolt(step), true);
     out.clear_pngs("effects/001");
-    for (int step = 0; step < 6; step++) out.png(fs::path("effects/001") / (num3(size_t(step)) + ".png"), mend(step), true);
+    for (int step = 0; step < 6; step++)
+        out.png(fs::path("effects/001") / (num3(size_t(step)) + ".png"), mend(step), true);
     out.clear_pngs("effects/002");
-    for (int step = 0; step < 6; step++) out.png(fs::path("effects/002") / (num3(size_t(step)) + ".png"), shards(step), true);
+    for (int step = 0; step < 6; step++)
+        out.png(fs::path("effects/002") / (num3(size_t(step)) + ".png"), shards(step), true);
     out.clear_pngs("effects/003");
-    for (int step = 0; step < 7; step++) out.png(fs::path("effects/003") / (num3(size_t(step)) + ".png"), flare(step), true);
+    for (int step = 0; step < 7; step++)
+        out.png(fs::path("effects/003") / (num3(size_t(step)) + ".png"), flare(step), true);
 }
 
 }  // namespace art

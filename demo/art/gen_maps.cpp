@@ -99,8 +99,21 @@ uint32_t noise(int x, int y, uint32_t seed) {
 // Ground
 // ============================================================================
 enum Ground : int {
-    kGrassA, kGrassB, kGrassC, kMeadow, kPath, kPlaza, kSand, kWater, kField,
-    kFloor, kRug, kVoid, kFlagstone, kDoormat, kGroundKinds
+    kGrassA,
+    kGrassB,
+    kGrassC,
+    kMeadow,
+    kPath,
+    kPlaza,
+    kSand,
+    kWater,
+    kField,
+    kFloor,
+    kRug,
+    kVoid,
+    kFlagstone,
+    kDoormat,
+    kGroundKinds
 };
 
 bool blocks(int g) { return g == kWater || g == kVoid; }
@@ -177,8 +190,7 @@ uint8_t ground_colour(int g, int X, int Y) {
         if ((a == 16 && b % 8 == 0) || (b == 16 && a % 8 == 0)) return C(kGold, 12);
         return shade(kCrimson, 7.5 + ((a / 8 + b / 8) & 1) * 0.7, X, Y);
     }
-    case kVoid:
-        return C(kGrey, 0);
+    case kVoid: return C(kGrey, 0);
     case kFlagstone: {
         int a = (x + 2 * y) % 32, b = ((x - 2 * y) % 32 + 32) % 32;
         if (a < 2 || b < 2) return C(kSlate, 4);
@@ -308,10 +320,10 @@ std::vector<Pt> on_wall(Pt base, Pt dir, double w, double h) {
 
 // ---- houses -------------------------------------------------------------------
 struct HouseStyle {
-    int roof_ramp;       // kCrimson tiles, kHair thatch, kSlate slates
-    int wall_ramp;       // kCream plaster, kSlate stone
+    int roof_ramp;  // kCrimson tiles, kHair thatch, kSlate slates
+    int wall_ramp;  // kCream plaster, kSlate stone
     double wall_height, roof_rise;
-    double door_at;      // along the front-left face, 0..1
+    double door_at;  // along the front-left face, 0..1
     bool chimney;
 };
 
@@ -402,7 +414,8 @@ Thing house(const Cell& top_cell, int a, int b, const HouseStyle& s, HouseMark m
         for (double along : {-4.0, 17.0}) {
             Pt l = up(door + Pt{along, along / 2}, 27);
             d.line(int(l.x), int(l.y) - 6, int(l.x), int(l.y) - 3, C(kGrey, 3));
-            d.ellipse(l.x, l.y, 3.0, 3.6, [&](int x, int y) { return int(shade(kCrimson, 11.5 - (x - l.x) * 0.5, x, y)); });
+            d.ellipse(l.x, l.y, 3.0, 3.6,
+                      [&](int x, int y) { return int(shade(kCrimson, 11.5 - (x - l.x) * 0.5, x, y)); });
             d.rect(int(l.x) - 2, int(l.y) - 4, 5, 1, C(kGold, 11));
             d.rect(int(l.x) - 2, int(l.y) + 3, 5, 1, C(kGold, 9));
             d.put(int(l.x) - 1, int(l.y), kFlicker0 + 1);
@@ -412,10 +425,12 @@ Thing house(const Cell& top_cell, int a, int b, const HouseStyle& s, HouseMark m
         Pt b0 = up(door + Pt{-3, -1.5}, 44);
         d.line(int(b0.x) + 2, int(b0.y) - 12, int(b0.x) + 2, int(b0.y) - 9, C(kGrey, 4));
         d.line(int(b0.x) + 16, int(b0.y) - 5, int(b0.x) + 16, int(b0.y) - 2, C(kGrey, 4));
-        d.polygon(on_wall(b0, dir_l, 19, 11), [&](int x, int y) { return int(shade(kWood, 8.5 - ((x + y) % 3) * 0.4, x, y)); });
+        d.polygon(on_wall(b0, dir_l, 19, 11),
+                  [&](int x, int y) { return int(shade(kWood, 8.5 - ((x + y) % 3) * 0.4, x, y)); });
         d.polygon(on_wall(b0 + Pt{1, -0.5}, dir_l, 17, 9), [&](int x, int y) { return int(shade(kWood, 10.5, x, y)); });
         Pt coin = b0 + Pt{9.5, 4.75 - 5.5};
-        d.ellipse(coin.x, coin.y, 4.0, 3.6, [&](int x, int y) { return int(shade(kGold, 13.0 - (x - coin.x) * 0.5, x, y)); });
+        d.ellipse(coin.x, coin.y, 4.0, 3.6,
+                  [&](int x, int y) { return int(shade(kGold, 13.0 - (x - coin.x) * 0.5, x, y)); });
         d.rect(int(coin.x) - 1, int(coin.y) - 1, 2, 2, C(kWood, 3));
     }
     auto window = [&](Pt base, Pt dir, bool lit) {
@@ -501,7 +516,8 @@ Thing rock(const Cell& c) {
     const int cx = centre_x(c), cy = centre_y(c);
     Draft d(cx - 14, cy - 16, 28, 22);
     d.stand_on(c);
-    d.ellipse(cx - 2, cy - 3, 11, 7, [&](int x, int y) { return int(shade(kSlate, 10.0 - (x - cx) / 4.0 - (y - cy) / 3.0, x, y)); });
+    d.ellipse(cx - 2, cy - 3, 11, 7,
+              [&](int x, int y) { return int(shade(kSlate, 10.0 - (x - cx) / 4.0 - (y - cy) / 3.0, x, y)); });
     d.ellipse(cx + 6, cy - 1, 6, 4, [&](int x, int y) { return int(shade(kSlate, 8.0 - (x - cx) / 4.0, x, y)); });
     outline(d.t.art);
     finish_foot(d.t, cy + 8);
@@ -518,16 +534,17 @@ Thing well(const Cell& c) {
         int course = (y - cy) % 4 == 0;
         return int(course ? C(kSlate, 5) : shade(kSlate, 9.0 - (x - cx) / 6.0, x, y));
     });
-    d.ellipse(cx, cy + 2, 15, 8, [&](int x, int y) {
-        return y > cy + 1 ? int(shade(kSlate, 8.0 - (x - cx) / 6.0, x, y)) : -1;
-    });
+    d.ellipse(cx, cy + 2, 15, 8,
+              [&](int x, int y) { return y > cy + 1 ? int(shade(kSlate, 8.0 - (x - cx) / 6.0, x, y)) : -1; });
     d.ellipse(cx, cy - 7, 11, 5, [&](int x, int y) { return int((x + y) % 7 == 0 ? kShimmer0 + 2 : C(kWater, 3)); });
     // Posts and a little roof.
     d.rect(cx - 13, cy - 34, 3, 30, C(kWood, 6));
     d.rect(cx + 11, cy - 34, 3, 30, C(kWood, 4));
     d.line(cx - 11, cy - 26, cx + 11, cy - 26, C(kWood, 5));
     d.rect(cx - 1, cy - 26, 2, 12, C(kGrey, 6));
-    d.polygon({{double(cx - 19), double(cy - 32)}, {double(cx + 19), double(cy - 32)}, {double(cx + 8), double(cy - 50)},
+    d.polygon({{double(cx - 19), double(cy - 32)},
+               {double(cx + 19), double(cy - 32)},
+               {double(cx + 8), double(cy - 50)},
                {double(cx - 8), double(cy - 50)}},
               [&](int x, int y) {
                   int row = (y - cy) % 4 == 0;
@@ -603,7 +620,9 @@ struct MapBuild {
         things.push_back(std::move(t));
     }
     // Whether a thing could stand on the cell without touching another.
-    bool free(const Cell& c) const { return on_map(c) && !blocked[size_t(index_of(c))] && !::art::blocks(ground_at(c)); }
+    bool free(const Cell& c) const {
+        return on_map(c) && !blocked[size_t(index_of(c))] && !::art::blocks(ground_at(c));
+    }
 };
 
 struct TileSet {
@@ -708,13 +727,14 @@ bool check_coverage(const std::vector<uint8_t>& map, const std::vector<uint8_t>&
         for (int wx = 0; wx < kWorld; wx += 320) {
             std::vector<uint8_t> frame(zel::core::kScreenBytes, kHole);
             zel::core::draw_map_view(wx / 32, wy / 16, 0, map.data(), set.data(), set.size(), frame.data(),
-                                 zel::core::Rect{0, 0, 320, 200});
+                                     zel::core::Rect{0, 0, 320, 200});
             for (int y = 0; y < 192; y++)
                 for (int x = 0; x < 320; x++) {
                     int X = wx + x, Y = wy + y;
                     if (X < 32 || Y < 16 || X >= kWorld - 32 || Y >= kWorld - 16) continue;
                     if (frame[size_t(y * 320 + x)] == kHole) {
-                        error = "the ground leaves a hole at world pixel " + std::to_string(X) + "," + std::to_string(Y);
+                        error =
+                            "the ground leaves a hole at world pixel " + std::to_string(X) + "," + std::to_string(Y);
                         return false;
                     }
                 }
@@ -807,10 +827,9 @@ MapBuild village() {
     const int wx = 640, wy = 560;
     m.paint(kPlaza, [&](int X, int Y) { return in_iso_diamond(X, Y, wx, wy, 150); });
     const std::vector<std::pair<Pt, Pt>> lanes = {
-        {{640, 560}, {420, 450}},  {{640, 560}, {880, 440}},  {{640, 560}, {900, 700}},
-        {{640, 560}, {400, 690}},  {{900, 700}, {1080, 900}}, {{1080, 900}, {1120, 1010}},
-        {{640, 560}, {640, 980}},  {{640, 980}, {560, 1400}}, {{560, 1400}, {600, 1900}},
-        {{880, 440}, {1300, 300}}, {{1300, 300}, {1900, 260}}, {{420, 450}, {160, 300}},
+        {{640, 560}, {420, 450}},   {{640, 560}, {880, 440}},    {{640, 560}, {900, 700}},   {{640, 560}, {400, 690}},
+        {{900, 700}, {1080, 900}},  {{1080, 900}, {1120, 1010}}, {{640, 560}, {640, 980}},   {{640, 980}, {560, 1400}},
+        {{560, 1400}, {600, 1900}}, {{880, 440}, {1300, 300}},   {{1300, 300}, {1900, 260}}, {{420, 450}, {160, 300}},
         {{640, 980}, {300, 1180}},
     };
     m.paint(kPath, [&](int X, int Y) {
@@ -866,9 +885,9 @@ MapBuild village() {
         int x, y;
         TreeKind k;
     } village_trees[] = {
-        {512, 640, TreeKind::kOak},  {768, 672, TreeKind::kApple}, {448, 512, TreeKind::kOak},
-        {800, 480, TreeKind::kPine}, {224, 464, TreeKind::kOak},   {1024, 464, TreeKind::kOak},
-        {1120, 800, TreeKind::kPine}, {720, 1056, TreeKind::kOak}, {480, 960, TreeKind::kPine},
+        {512, 640, TreeKind::kOak},   {768, 672, TreeKind::kApple}, {448, 512, TreeKind::kOak},
+        {800, 480, TreeKind::kPine},  {224, 464, TreeKind::kOak},   {1024, 464, TreeKind::kOak},
+        {1120, 800, TreeKind::kPine}, {720, 1056, TreeKind::kOak},  {480, 960, TreeKind::kPine},
     };
     for (const auto& t : village_trees) plant(t.x, t.y, t.k);
     for (int y = 0; y < 4; y++)
@@ -881,8 +900,7 @@ MapBuild village() {
             bool edge = X < 200 || Y < 150 || X > 1850 || Y > 1800;
             bool wood = edge || (X > 1450 && Y > 1500) || (X < 420 && Y > 1450) || (X > 1350 && Y < 140);
             bool sprinkle = noise(X, Y, 7) < 14 && !in_iso_diamond(X, Y, 700, 700, 700);
-            if (wood || sprinkle)
-                plant(X, Y, noise(X, Y, 3) < 100 ? TreeKind::kPine : TreeKind::kOak);
+            if (wood || sprinkle) plant(X, Y, noise(X, Y, 3) < 100 ? TreeKind::kPine : TreeKind::kOak);
         }
     // Bushes and rocks scattered.
     for (int y = 32; y < kWorld; y += 40)
@@ -893,7 +911,8 @@ MapBuild village() {
                 bool near = false;
                 for (const Thing& t : m.things)
                     for (const Cell& o : t.cells)
-                        if (std::abs(centre_x(o) - centre_x(c)) < 40 && std::abs(centre_y(o) - centre_y(c)) < 36) near = true;
+                        if (std::abs(centre_x(o) - centre_x(c)) < 40 && std::abs(centre_y(o) - centre_y(c)) < 36)
+                            near = true;
                 int g = m.ground_at(c);
                 if (!near && m.free(c) && g != kPath && g != kPlaza && g != kField && g != kSand)
                     m.add(n < 4 ? bush(c, n < 2) : rock(c));
@@ -950,9 +969,8 @@ MapBuild house_inside() {
     // A window on the right wall, shelves with jars on the left one.
     Pt win = t + 0.55 * (rt - t);
     w.polygon(on_wall(up(win, 26), kRight, 22, 24), C(kWood, 4));
-    w.polygon(on_wall(up(win + Pt{2, 1}, 28), kRight, 18, 20), [&](int x, int y) {
-        return int(shade(kSky, 11.5 - ((y - int(t.y)) + 60) / 14.0, x, y));
-    });
+    w.polygon(on_wall(up(win + Pt{2, 1}, 28), kRight, 18, 20),
+              [&](int x, int y) { return int(shade(kSky, 11.5 - ((y - int(t.y)) + 60) / 14.0, x, y)); });
     w.line(int(win.x) + 11, int(win.y) - 28 + 5, int(win.x) + 11, int(win.y) - 48 + 5, C(kWood, 4));
     Pt shelf = t + 0.45 * (lf - t);
     for (int level : {24, 40}) {

@@ -10,9 +10,9 @@ namespace art {
 
 namespace {
 
-constexpr int kTall = 400;      // the opening picture, two screens high
-constexpr int kHorizon = 186;   // the far shore in the opening picture
-constexpr int kShore = 300;     // where the village's bank begins
+constexpr int kTall = 400;     // the opening picture, two screens high
+constexpr int kHorizon = 186;  // the far shore in the opening picture
+constexpr int kShore = 300;    // where the village's bank begins
 
 // Soft noise from a lattice of pseudo-random values, for clouds.
 double lattice(int x, int y, uint32_t seed) {
@@ -54,13 +54,15 @@ void storm_sky(Canvas& c, int bottom, double lit, uint32_t seed) {
 struct Castle {
     int tx;
     double scale;
-    int tip(int ground) const { return int(ground - 112 * scale); }       // the tall tower's point
-    int window(int ground) const { return int(ground - 86 * scale); }     // its top window
+    int tip(int ground) const { return int(ground - 112 * scale); }    // the tall tower's point
+    int window(int ground) const { return int(ground - 86 * scale); }  // its top window
 };
 void castle(Canvas& c, const Castle& k, int ground) {
     auto S = [&](double v) { return v * k.scale; };
     const double bx = k.tx - S(62), g = ground;
-    auto stone = [](int x, int y) { return int(shade(kSlate, 2.4 - (x % 3 == 0 ? 0.4 : 0) + (y % 7 == 0 ? 0.3 : 0), x, y)); };
+    auto stone = [](int x, int y) {
+        return int(shade(kSlate, 2.4 - (x % 3 == 0 ? 0.4 : 0) + (y % 7 == 0 ? 0.3 : 0), x, y));
+    };
     c.polygon({{bx - S(30), g}, {bx - S(6), g - S(22)}, {bx + S(100), g - S(24)}, {bx + S(128), g}},
               [](int x, int y) { return int(shade(kGrass, 1.6, x, y)); });
     // The keep, its upper hall with battlements.
@@ -103,7 +105,9 @@ void lake(Canvas& c, int top, int bottom, uint32_t seed) {
 // A village house seen from the lake: a wall, a roof and lit windows.
 void house(Canvas& c, int x, int base, int w, int h, int roof_ramp) {
     c.rect(x, base - h, w, h, [](int px, int py) { return int(shade(kWood, 4.5 - (px % 4 == 0 ? 0.6 : 0), px, py)); });
-    c.polygon({{x - 4.0, double(base - h + 1)}, {x + w / 2.0, double(base - h - w / 2.5)}, {x + w + 4.0, double(base - h + 1)}},
+    c.polygon({{x - 4.0, double(base - h + 1)},
+               {x + w / 2.0, double(base - h - w / 2.5)},
+               {x + w + 4.0, double(base - h + 1)}},
               [roof_ramp](int px, int py) { return int(shade(roof_ramp, 4.0 + (py % 3 == 0 ? 0.8 : 0), px, py)); });
     for (int wx = x + 4; wx + 4 < x + w; wx += 10) {
         c.rect(wx, base - h + 6, 4, 5, [](int px, int py) { return kFlicker0 + (px + py) % 3; });
@@ -125,9 +129,11 @@ Canvas opening_picture() {
     // the lantern post by the water.
     for (int x = 0; x < 320; x++) {
         double top = kShore + 4 * std::sin(x * 0.05) + 2 * std::sin(x * 0.21);
-        for (int y = int(top); y < kTall; y++) c.put(x, y, shade(kGrass, y < top + 2 ? 4.5 : 3.2 - (y - top) * 0.01, x, y));
+        for (int y = int(top); y < kTall; y++)
+            c.put(x, y, shade(kGrass, y < top + 2 ? 4.5 : 3.2 - (y - top) * 0.01, x, y));
     }
-    c.polygon({{150, 400}, {170, 320}, {182, 320}, {200, 400}}, [](int x, int y) { return int(shade(kWood, 3.5, x, y)); });
+    c.polygon({{150, 400}, {170, 320}, {182, 320}, {200, 400}},
+              [](int x, int y) { return int(shade(kWood, 3.5, x, y)); });
     house(c, 20, 372, 46, 26, kCrimson);
     house(c, 84, 352, 38, 22, kWood);
     house(c, 222, 360, 44, 24, kViolet);
@@ -194,8 +200,8 @@ std::vector<Canvas> lightning_frames() {
 
     // The bolt: a jagged line from the clouds to the tower's tip, with a
     // branch; the core in the glow colours, a pale edge around it.
-    std::vector<Pt> bolt = {{k.tx + 38.0, 0},          {k.tx + 28.0, tip * 0.25}, {k.tx + 33.0, tip * 0.42},
-                            {k.tx + 16.0, tip * 0.62}, {k.tx + 20.0, tip * 0.78}, {k.tx + 6.0, tip * 0.9},
+    std::vector<Pt> bolt = {{k.tx + 38.0, 0},           {k.tx + 28.0, tip * 0.25}, {k.tx + 33.0, tip * 0.42},
+                            {k.tx + 16.0, tip * 0.62},  {k.tx + 20.0, tip * 0.78}, {k.tx + 6.0, tip * 0.9},
                             {double(k.tx), double(tip)}};
     std::vector<Pt> branch = {bolt[1], {k.tx + 50.0, tip * 0.4}, {k.tx + 46.0, tip * 0.55}, {k.tx + 64.0, tip * 0.8}};
     auto draw_bolt = [&](Canvas& c, size_t segments, bool with_branch) {
@@ -319,7 +325,8 @@ Canvas ending_picture() {
         double top = shore + 3 * std::sin(x * 0.06) + 1.5 * std::sin(x * 0.23);
         for (int y = int(top); y < 200; y++) c.put(x, y, shade(kGrass, y < top + 2 ? 7.0 : 5.0, x, y));
     }
-    c.polygon({{120, 200}, {142, 188}, {156, 188}, {170, 200}}, [](int x, int y) { return int(shade(kWood, 6.0, x, y)); });
+    c.polygon({{120, 200}, {142, 188}, {156, 188}, {170, 200}},
+              [](int x, int y) { return int(shade(kWood, 6.0, x, y)); });
     Lcg reeds{57u};
     for (int i = 0; i < 26; i++) {
         int x = reeds.below(320);

@@ -151,8 +151,10 @@ std::map<int, std::vector<Voice>> effect_recipes() {
         // 27: the cursor moves: a short wooden tick.
         {27, {{0, 0.05, 1800, 1500, 0.5, 60, 2}, {0, 0.02, 0, 0, 0.15, 120, 3}}},
         // 28: a choice is made: two rising bell notes.
-        {28, {{0, 0.18, 1046, 1046, 0.5, 14, 0}, {0.07, 0.25, 1568, 1568, 0.45, 12, 0},
-              {0.07, 0.25, 3136, 3136, 0.1, 20, 0}}},
+        {28,
+         {{0, 0.18, 1046, 1046, 0.5, 14, 0},
+          {0.07, 0.25, 1568, 1568, 0.45, 12, 0},
+          {0.07, 0.25, 3136, 3136, 0.1, 20, 0}}},
         // 29: back out: a falling blip.
         {29, {{0, 0.12, 900, 500, 0.45, 18, 2}}},
         // 30: not allowed: a low buzz, twice.
@@ -160,14 +162,20 @@ std::map<int, std::vector<Voice>> effect_recipes() {
         // 45: a chest opens: a creak and a thump.
         {45, {{0, 0.25, 300, 520, 0.25, 6, 1}, {0.22, 0.15, 90, 60, 0.6, 18, 0}, {0.22, 0.08, 0, 0, 0.3, 40, 3}}},
         // 47: something found: a little rising arpeggio.
-        {47, {{0, 0.2, 784, 784, 0.4, 10, 2}, {0.08, 0.2, 988, 988, 0.4, 10, 2}, {0.16, 0.2, 1175, 1175, 0.4, 10, 2},
-              {0.24, 0.45, 1568, 1568, 0.45, 6, 2}}},
+        {47,
+         {{0, 0.2, 784, 784, 0.4, 10, 2},
+          {0.08, 0.2, 988, 988, 0.4, 10, 2},
+          {0.16, 0.2, 1175, 1175, 0.4, 10, 2},
+          {0.24, 0.45, 1568, 1568, 0.45, 6, 2}}},
         // 61: thunder: a crack, then a long low rumble rolling away.
-        {61, {{0, 0.25, 0, 0, 0.9, 14, 3}, {0.05, 1.6, 70, 38, 0.55, 1.8, 2}, {0.1, 1.5, 0, 0, 0.22, 2.0, 3},
-              {0.3, 1.3, 55, 45, 0.4, 2.2, 0}}},
+        {61,
+         {{0, 0.25, 0, 0, 0.9, 14, 3},
+          {0.05, 1.6, 70, 38, 0.55, 1.8, 2},
+          {0.1, 1.5, 0, 0, 0.22, 2.0, 3},
+          {0.3, 1.3, 55, 45, 0.4, 2.2, 0}}},
         // 212: healing: a shimmer of high sines.
-        {212, {{0, 0.6, 1318, 1760, 0.25, 4, 0}, {0.05, 0.6, 1975, 2637, 0.2, 4, 0},
-               {0.1, 0.55, 2637, 3520, 0.12, 5, 0}}},
+        {212,
+         {{0, 0.6, 1318, 1760, 0.25, 4, 0}, {0.05, 0.6, 1975, 2637, 0.2, 4, 0}, {0.1, 0.55, 2637, 3520, 0.12, 5, 0}}},
     };
 }
 
@@ -177,7 +185,8 @@ void make_sounds(const std::string& gen) {
         auto bytes = wave_file(synth(voices));
         char name[32];
         std::snprintf(name, sizeof name, "/sounds/%03d.wav", n);
-        if (!zel::common::write_whole_file(gen + name, bytes.data(), bytes.size())) complain(gen + name + ": cannot be written");
+        if (!zel::common::write_whole_file(gen + name, bytes.data(), bytes.size()))
+            complain(gen + name + ": cannot be written");
     }
 }
 
@@ -413,7 +422,8 @@ int main(int argc, char** argv) {
         }
         char file[64];
         std::snprintf(file, sizeof file, "/files/MUSICS/%03d.MID", n);
-        if (!zel::common::write_whole_file(gen + file, smf.data(), smf.size())) complain(gen + file + ": cannot be written");
+        if (!zel::common::write_whole_file(gen + file, smf.data(), smf.size()))
+            complain(gen + file + ": cannot be written");
         music[n] = smf;
     }
 
@@ -443,7 +453,8 @@ int main(int argc, char** argv) {
         if (pcm.empty()) pcm.assign(2 * kRate, 0);  // no SoundFont: a second of silence keeps the disc whole
         char name[32];
         std::snprintf(name, sizeof name, "/track%02d.flac", track);
-        if (!zel::platform::sound_file_write(disc + name, pcm.data(), pcm.size() / 2, error)) complain(disc + name + ": " + error);
+        if (!zel::platform::sound_file_write(disc + name, pcm.data(), pcm.size() / 2, error))
+            complain(disc + name + ": " + error);
     }
     std::remove(scratch.c_str());
     return g_failed ? 1 : 0;

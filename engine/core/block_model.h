@@ -10,9 +10,9 @@ namespace zel::core::block {
 constexpr int kSymbols = 321;             // 256 literals, copy lengths 3..67
 constexpr int kNodes = 2 * kSymbols - 1;  // 641; the root is node 640
 constexpr int kRoot = kNodes - 1;
-constexpr unsigned kRescaleAt = 32768;    // root frequency that halves the tree
-constexpr unsigned kEndPosition = 4095;   // the copy position that ends a block
-constexpr int kCopyBase = 253;            // copy symbol = length + kCopyBase
+constexpr unsigned kRescaleAt = 32768;   // root frequency that halves the tree
+constexpr unsigned kEndPosition = 4095;  // the copy position that ends a block
+constexpr int kCopyBase = 253;           // copy symbol = length + kCopyBase
 
 // Node n holds freq[n] and child[n]; child >= kNodes marks a leaf of symbol
 // child - kNodes, otherwise the children are nodes child and child + 1.

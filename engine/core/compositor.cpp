@@ -258,8 +258,8 @@ void span_build(Compositor& c, uint32_t sx, uint32_t sy, uint32_t rows, uint32_t
     }
 }
 
-bool span_insert(Compositor& c, int32_t x, int32_t y, int32_t row_limit, const uint8_t* sprite,
-                 size_t sprite_size, const uint8_t* list) {
+bool span_insert(Compositor& c, int32_t x, int32_t y, int32_t row_limit, const uint8_t* sprite, size_t sprite_size,
+                 const uint8_t* list) {
     if (!sprite || sprite_size < 4 || !list || list != c.list || c.used == 0) return true;
     int32_t w = zel::common::rds16(sprite), h = zel::common::rds16(sprite + 2);
     if (w <= 0 || h <= 0) return true;
@@ -321,10 +321,8 @@ void span_compose(const Compositor& c, uint8_t* target, uint32_t first, uint32_t
     for (uint32_t steps = 0; left > 0 && valid(c, i) && steps < c.used; steps++) {
         Node n = get(c.list, i);
         uint32_t len = n.length < left ? n.length : left;
-        if (n.segment < c.segment_count)
-            copy_span(dst, c.segments[n.segment], n.offset, len);
-        else
-            std::memset(dst, 0, len);
+        if (n.segment < c.segment_count) copy_span(dst, c.segments[n.segment], n.offset, len);
+        else std::memset(dst, 0, len);
         dst += len;
         left -= len;
         i = n.next;

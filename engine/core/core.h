@@ -34,8 +34,8 @@ struct Rect {
 // pixel operations (0 copy, 1 brightness shift, 2 recolour, 3 shadow),
 // clipped to `clip` in mode 0 and to the whole screen in the others.
 // Returns the rectangle drawn (empty when nothing).
-Rect draw_sprite(uint8_t* target, int32_t x, int32_t y, const uint8_t* sprite,
-                 size_t sprite_size, int32_t level, int32_t mode, const Rect& clip);
+Rect draw_sprite(uint8_t* target, int32_t x, int32_t y, const uint8_t* sprite, size_t sprite_size, int32_t level,
+                 int32_t mode, const Rect& clip);
 
 // Passes over one sprite row's runs (width w) without expanding them.
 // False when the data ends before the row does.
@@ -66,8 +66,7 @@ struct WaveFormat {
 // size (no padding) until the "data" chunk. False when the entry is not a
 // wave: no "RIFF", too short for the format, no "data" chunk before the end,
 // or a "data" chunk that runs past the end. Never reads outside the entry.
-bool parse_wave(const uint8_t* entry, size_t size, WaveFormat& format, size_t& data_offset,
-                size_t& data_size);
+bool parse_wave(const uint8_t* entry, size_t size, WaveFormat& format, size_t& data_offset, size_t& data_size);
 
 // ---- span-list compositor and draw queue -----------------------------------
 // A span list describes a 320-wide picture: for every row a chain of spans,
@@ -115,11 +114,11 @@ struct QueueEntry {
 // The state the library keeps between calls: the current list, the wave
 // and the draw queue.
 struct Compositor {
-    uint8_t* list = nullptr;      // buffer of the current list
-    uint32_t capacity = 0;        // nodes that fit in it
-    uint32_t used = 0;            // nodes taken (the free position)
-    uint32_t rows = 0;            // rows built
-    uint32_t per_row = 1;         // nodes per built row
+    uint8_t* list = nullptr;  // buffer of the current list
+    uint32_t capacity = 0;    // nodes that fit in it
+    uint32_t used = 0;        // nodes taken (the free position)
+    uint32_t rows = 0;        // rows built
+    uint32_t per_row = 1;     // nodes per built row
     // Sources of the list: the image, then the sprites. Sized by
     // span_build from the buffer's nodes; grows only for a larger buffer.
     std::vector<SpanSegment> segments;
@@ -130,7 +129,7 @@ struct Compositor {
     // row head. Kept exact by every insertion.
     SpanHint hints[kHintRows][kHintsPerRow] = {};
 
-    int32_t phase = 0;            // wave phase 0..31
+    int32_t phase = 0;  // wave phase 0..31
     bool wave_applied = false;
     int16_t first_shift = 0, last_shift = 0;
 
@@ -147,8 +146,8 @@ void span_build(Compositor& c, uint32_t sx, uint32_t sy, uint32_t rows, uint32_t
 // Inserts the sprite's opaque runs with its top-left corner at (x, y);
 // rows at or below row_limit and columns outside 0..319 are cut. False
 // when the list ran out of nodes or sources (what fitted stays inserted).
-bool span_insert(Compositor& c, int32_t x, int32_t y, int32_t row_limit, const uint8_t* sprite,
-                 size_t sprite_size, const uint8_t* list);
+bool span_insert(Compositor& c, int32_t x, int32_t y, int32_t row_limit, const uint8_t* sprite, size_t sprite_size,
+                 const uint8_t* list);
 // Copies `rows` rows of the chain that starts at `head` into the 320x200
 // target from row `first`, each pixel's brightness shifted by `level`
 // (0: a plain copy), then mends the wave's edges.
@@ -194,8 +193,8 @@ bool set_sprite(const uint8_t* set, size_t set_size, int32_t n, const uint8_t*& 
 MapCell pixel_to_cell(int32_t x, int32_t y);
 // Draws both layers of the cells visible from cell (x0, y0, h0) at the
 // target's top-left corner, clipped to `clip`.
-void draw_map_view(int32_t x0, int32_t y0, int32_t h0, const uint8_t* map, const uint8_t* tiles,
-                   size_t tiles_size, uint8_t* target, const Rect& clip);
+void draw_map_view(int32_t x0, int32_t y0, int32_t h0, const uint8_t* map, const uint8_t* tiles, size_t tiles_size,
+                   uint8_t* target, const Rect& clip);
 // Marks the tiles of a cell that stand in front of a figure whose foot line
 // is `base` (map pixels). Cells outside the map are left alone.
 void mark_covering_tiles(int16_t base, int32_t h, int32_t x, int32_t y, const uint8_t* map, uint8_t* marks);
@@ -224,16 +223,16 @@ struct MediaCommand {
     int32_t from = 0, to = 0;  // play: positions; seek: "to N"
     bool window = false;       // play ... window
     bool wait = false;
-    int32_t values[4] = {};    // put: x, y, width, height
+    int32_t values[4] = {};  // put: x, y, width, height
     int value_count = 0;
-    int64_t handle = 0;        // window ... handle N (a window handle may not fit 32 bits)
+    int64_t handle = 0;  // window ... handle N (a window handle may not fit 32 bits)
 };
 
 // Error results of the media command service; 0 is success.
 enum : int32_t {
-    kMediaBadKeyword = 259,     // a word the command does not know
-    kMediaBadCommand = 261,     // no such verb
-    kMediaNoDevice = 263,       // no device of that alias or type
+    kMediaBadKeyword = 259,  // a word the command does not know
+    kMediaBadCommand = 261,  // no such verb
+    kMediaNoDevice = 263,    // no device of that alias or type
     kMediaAliasInUse = 265,
     kMediaCannotLoadDriver = 266,  // the library that plays the device is missing
     kMediaBadNumber = 270,
@@ -241,7 +240,7 @@ enum : int32_t {
     kMediaUnsupported = 274,
     kMediaFileNotFound = 275,
     kMediaOutOfRange = 282,
-    kMediaBadFile = 296,        // a file the device cannot play
+    kMediaBadFile = 296,  // a file the device cannot play
 };
 
 // Parses one command; 0 or one of the errors above.

@@ -44,12 +44,9 @@ MapCell pixel_to_cell(int32_t px, int32_t py) {
         c = MapCell{tx + 1, ty + 1, 0};
     } else {
         int32_t u = (32 - rx) + 2 * ry;
-        if (u < 16)
-            c = MapCell{tx + 1, ty, 0};
-        else if (u < 48)
-            c = MapCell{tx, ty, 1};
-        else
-            c = MapCell{tx, ty + 1, 0};
+        if (u < 16) c = MapCell{tx + 1, ty, 0};
+        else if (u < 48) c = MapCell{tx, ty, 1};
+        else c = MapCell{tx, ty + 1, 0};
     }
     if (c.x > kMapColumns - 1) c.x = kMapColumns - 1;
     if (c.y > kMapRows - 1) c.y = kMapRows - 1;
@@ -63,8 +60,8 @@ static void draw_tile(const uint8_t* tiles, size_t tiles_size, int32_t n, int32_
     if (set_sprite(tiles, tiles_size, n, sprite, size)) draw_sprite(target, sx, sy, sprite, size, 0, 0, clip);
 }
 
-void draw_map_view(int32_t x0, int32_t y0, int32_t h0, const uint8_t* map, const uint8_t* tiles,
-                   size_t tiles_size, uint8_t* target, const Rect& clip) {
+void draw_map_view(int32_t x0, int32_t y0, int32_t h0, const uint8_t* map, const uint8_t* tiles, size_t tiles_size,
+                   uint8_t* target, const Rect& clip) {
     const int32_t start_x = h0 == 0 ? -16 : -32;
     int32_t sy = h0 == 0 ? -8 : -16;
     const int32_t rows = h0 == 0 ? 13 : 14;

@@ -97,8 +97,8 @@ static void draw_line(uint8_t* dst, const uint8_t* src, int n, int mode, uint8_t
 // the whole screen. A mode outside 0..3 and a sprite wider than the line
 // buffer draw nothing. A row cut short by the end of the data ends the
 // sprite; the rows before it stay drawn.
-Rect draw_sprite(uint8_t* target, int32_t x, int32_t y, const uint8_t* sprite,
-                 size_t sprite_size, int32_t level, int32_t mode, const Rect& clip) {
+Rect draw_sprite(uint8_t* target, int32_t x, int32_t y, const uint8_t* sprite, size_t sprite_size, int32_t level,
+                 int32_t mode, const Rect& clip) {
     if (!target || !sprite || sprite_size < 4 || mode < 0 || mode > 3) return kNothing;
 
     int64_t left = 0, top = 0, right = kScreenW, bottom = kScreenH;
@@ -167,15 +167,12 @@ void apply_delta(uint8_t* screen, const uint8_t* delta, size_t delta_size) {
 
     while (p < end && pos < kWords) {
         int code = *p++;
-        size_t n = 0;   // words the code covers
+        size_t n = 0;  // words the code covers
         bool copy = false, fill = false;
         switch (code) {
         case 1:
-        case 5:
-            continue;
-        case 2:
-            n = 1;
-            break;
+        case 5: continue;
+        case 2: n = 1; break;
         case 3:
             if (end - p < 1) return;
             n = size_t(p[0]) + 1;
@@ -186,7 +183,11 @@ void apply_delta(uint8_t* screen, const uint8_t* delta, size_t delta_size) {
             n = size_t(zel::common::rd16(p)) + 1;
             p += 2;
             break;
-        case 6: case 7: case 8: case 9: case 10:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
             n = size_t(code - 5);
             copy = true;
             break;
@@ -202,7 +203,10 @@ void apply_delta(uint8_t* screen, const uint8_t* delta, size_t delta_size) {
             p += 2;
             copy = true;
             break;
-        case 13: case 14: case 15: case 16:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
             n = size_t(code - 11);
             fill = true;
             break;

@@ -29,8 +29,7 @@ constexpr PositionTable position_table() {
         int len = 0, bits = 0;
         for (; code[len]; len++)
             if (code[len] == '1') bits |= 1 << len;
-        for (int rest = 0; rest < (256 >> len); rest++)
-            t.entry[bits | (rest << len)] = uint16_t(upper | (len << 8));
+        for (int rest = 0; rest < (256 >> len); rest++) t.entry[bits | (rest << len)] = uint16_t(upper | (len << 8));
     }
     return t;
 }
@@ -77,10 +76,8 @@ int32_t unpak_block(const uint8_t* block, size_t block_size, uint8_t* dst, size_
             } else {
                 while (avail <= 56) {
                     uint64_t b = 0;
-                    if (in < in_end)
-                        b = *in++;
-                    else
-                        padding += 8;
+                    if (in < in_end) b = *in++;
+                    else padding += 8;
                     acc |= b << avail;
                     avail += 8;
                 }

@@ -6,8 +6,7 @@
 
 namespace zel::core {
 
-bool parse_wave(const uint8_t* entry, size_t size, WaveFormat& format, size_t& data_offset,
-                size_t& data_size) {
+bool parse_wave(const uint8_t* entry, size_t size, WaveFormat& format, size_t& data_offset, size_t& data_size) {
     if (size < 36 || std::memcmp(entry, "RIFF", 4) != 0) return false;
     const uint8_t* f = entry + 20;
     format.tag = zel::common::rd16(f);

@@ -142,8 +142,7 @@ bool audio_open(std::string& error) {
         if (!g_capture)
             std::fprintf(stderr, "zel: cannot write the sound to %s: %s\n", config().audio_capture.c_str(),
                          std::strerror(errno));
-        else
-            write_wave_header(g_capture, 0);
+        else write_wave_header(g_capture, 0);
     }
     g_open = true;
     return true;
@@ -192,8 +191,7 @@ void audio_advance_virtual() {
 }
 
 int effect_create(int channels, int rate, int bits, const uint8_t* pcm, size_t bytes) {
-    if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate < 1000 || rate > 192000)
-        return -1;
+    if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate < 1000 || rate > 192000) return -1;
     size_t frame = size_t(channels * bits / 8);
     size_t frames = bytes / frame;
     if (frames == 0 || frames > kMaxEffectFrames * 4) return -1;

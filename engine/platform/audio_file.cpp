@@ -15,10 +15,10 @@ struct AudioFile {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     int stream = -1;
-    bool input_done = false;   // no more packets
-    bool drained = false;      // the decoder gave its last frame
-    std::vector<float> fifo;   // stereo frames not yet taken
-    size_t taken = 0;          // floats of fifo already taken
+    bool input_done = false;  // no more packets
+    bool drained = false;     // the decoder gave its last frame
+    std::vector<float> fifo;  // stereo frames not yet taken
+    size_t taken = 0;         // floats of fifo already taken
 };
 
 namespace {

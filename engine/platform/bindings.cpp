@@ -19,8 +19,8 @@ namespace {
 struct GameKey {
     const char* setting;  // its name in the bindings setting
     const char* label;
-    int walk;             // 0-3 for a walk key, else -1
-    uint8_t codes[4];     // the scan codes the game reads for it (0 ends)
+    int walk;          // 0-3 for a walk key, else -1
+    uint8_t codes[4];  // the scan codes the game reads for it (0 ends)
 };
 
 // The walk keys, then the commands 1 to 16 in order.
@@ -100,7 +100,8 @@ bool write_walk_keys(const uint8_t keys[4], std::string& why) {
 std::string bindings_setting() {
     std::string out;
     for (int r = 0; r < kGameKeys; r++)
-        if (!is_walk(r) && g_bound[r]) out += (out.empty() ? "" : ", ") + std::string(kRows[r].setting) + ":" + key_name(g_bound[r]);
+        if (!is_walk(r) && g_bound[r])
+            out += (out.empty() ? "" : ", ") + std::string(kRows[r].setting) + ":" + key_name(g_bound[r]);
     return out;
 }
 
@@ -123,10 +124,23 @@ std::string game_key_keys(int row) {
 // A pad control as players call it.
 static std::string pad_label(int control) {
     static const char* const kLabels[][2] = {
-        {"a", "A"}, {"b", "B"}, {"x", "X"}, {"y", "Y"}, {"back", "Back"}, {"start", "Start"}, {"guide", "Guide"},
-        {"leftstick", "Left stick"}, {"rightstick", "Right stick"}, {"leftshoulder", "LB"}, {"rightshoulder", "RB"},
-        {"dpup", "D-pad up"}, {"dpdown", "D-pad down"}, {"dpleft", "D-pad left"}, {"dpright", "D-pad right"},
-        {"lefttrigger", "LT"}, {"righttrigger", "RT"},
+        {"a", "A"},
+        {"b", "B"},
+        {"x", "X"},
+        {"y", "Y"},
+        {"back", "Back"},
+        {"start", "Start"},
+        {"guide", "Guide"},
+        {"leftstick", "Left stick"},
+        {"rightstick", "Right stick"},
+        {"leftshoulder", "LB"},
+        {"rightshoulder", "RB"},
+        {"dpup", "D-pad up"},
+        {"dpdown", "D-pad down"},
+        {"dpleft", "D-pad left"},
+        {"dpright", "D-pad right"},
+        {"lefttrigger", "LT"},
+        {"righttrigger", "RT"},
     };
     std::string name = pad_control_name(control);
     for (const auto& l : kLabels)
@@ -196,7 +210,8 @@ void bindings_open(const std::string& setting) {
         item = zel::common::trim(item);
         if (item.empty()) continue;
         size_t colon = item.find(':');
-        std::string name = zel::common::trim(item.substr(0, colon)), key = colon == std::string::npos ? "" : zel::common::trim(item.substr(colon + 1));
+        std::string name = zel::common::trim(item.substr(0, colon)),
+                    key = colon == std::string::npos ? "" : zel::common::trim(item.substr(colon + 1));
         int row = -1;
         for (int r = 0; r < kGameKeys; r++)
             if (!is_walk(r) && name == kRows[r].setting) row = r;

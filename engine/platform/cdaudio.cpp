@@ -25,12 +25,12 @@ namespace {
 
 struct CdAudio {
     bool open = false;
-    std::string root;          // folder of the track files
-    std::string device;        // the drive, for discs without track files,
-    CdIo_t* cdio = nullptr;    // opened through libcdio when first read
+    std::string root;        // folder of the track files
+    std::string device;      // the drive, for discs without track files,
+    CdIo_t* cdio = nullptr;  // opened through libcdio when first read
     bool cdio_tried = false;
     bool playing = false;
-    int track = 0, last = 0;   // the track playing, the last one to play
+    int track = 0, last = 0;  // the track playing, the last one to play
     AudioFile* file = nullptr;
     lsn_t lsn = 0, end_lsn = 0;  // libcdio: next sector to read, first sector after the track
     int16_t sectors[8 * CDIO_CD_FRAMESIZE_RAW / 2];
@@ -70,8 +70,7 @@ bool open_track(int track) {
         }
     }
     const CdioLib* cd = drive_io() ? cdio_lib() : nullptr;
-    if (cd && track >= 1 && track <= 99 &&
-        cd->cdio_get_track_format(g_cd.cdio, track_t(track)) == TRACK_FORMAT_AUDIO) {
+    if (cd && track >= 1 && track <= 99 && cd->cdio_get_track_format(g_cd.cdio, track_t(track)) == TRACK_FORMAT_AUDIO) {
         g_cd.lsn = cd->cdio_get_track_lsn(g_cd.cdio, track_t(track));
         g_cd.end_lsn = cd->cdio_get_track_last_lsn(g_cd.cdio, track_t(track)) + 1;
         if (g_cd.lsn != CDIO_INVALID_LSN && g_cd.end_lsn > g_cd.lsn) {
@@ -181,7 +180,8 @@ std::string cd_track_file(const std::string& root, int track) {
         std::snprintf(name, sizeof name, "/track%02d.%s", track, kind);
         std::string path;
         struct stat st;
-        if (zel::common::resolve_path(root + name, path) && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
+        if (zel::common::resolve_path(root + name, path) && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return path;
     }
     return "";
 }
@@ -199,10 +199,8 @@ int32_t cd_audio_open(const CdDrive& drive) {
 int32_t cd_audio_play(int from, int to) {
     // The library the first track needs is loaded before the mix is held up.
     if (g_cd.open) {
-        if (!cd_track_file(g_cd.root, from).empty())
-            ffmpeg_lib();
-        else if (!g_cd.device.empty())
-            cdio_lib();
+        if (!cd_track_file(g_cd.root, from).empty()) ffmpeg_lib();
+        else if (!g_cd.device.empty()) cdio_lib();
     }
     AudioLock lock;
     if (!g_cd.open) return zel::core::kMediaNoDevice;

@@ -45,8 +45,8 @@ struct Clip {
     double pending_time = 0, last_time = -1, frame_step = 0.04;
     bool playing = false;
     uint64_t start_ms = 0;
-    double audio_queued_s = 0;  // seconds of sound decoded so far
-    std::vector<float> sound;   // stereo frames not yet mixed
+    double audio_queued_s = 0;     // seconds of sound decoded so far
+    std::vector<float> sound;      // stereo frames not yet mixed
     std::vector<float> converted;  // one decoded piece of sound
     size_t sound_at = 0;
 };
@@ -128,8 +128,8 @@ bool next_picture(Clip& c) {
             AVFrame* f = c.frame;
             bool usable = f->width > 0 && f->height > 0 && f->width <= kMaxSide && f->height <= kMaxSide;
             if (usable) {
-                c.scaler = ff->sws_getCachedContext(c.scaler, f->width, f->height, AVPixelFormat(f->format), c.w,
-                                                    c.h, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                c.scaler = ff->sws_getCachedContext(c.scaler, f->width, f->height, AVPixelFormat(f->format), c.w, c.h,
+                                                    AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
                 usable = c.scaler != nullptr;
             }
             if (usable) {
@@ -200,8 +200,7 @@ int32_t clip_open(const std::string& path) {
     if (ok) {
         c->video_stream = ff->av_find_best_stream(c->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         ok = c->video_stream >= 0 && (c->video = open_decoder(c->format, c->video_stream)) != nullptr &&
-             c->video->width > 0 && c->video->height > 0 && c->video->width <= kMaxSide &&
-             c->video->height <= kMaxSide;
+             c->video->width > 0 && c->video->height > 0 && c->video->width <= kMaxSide && c->video->height <= kMaxSide;
     }
     if (ok) {
         AVRational rate = ff->av_guess_frame_rate(c->format, c->format->streams[c->video_stream], nullptr);

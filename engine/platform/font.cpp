@@ -126,9 +126,9 @@ static bool render(uint32_t codepoint, uint16_t rows[16]) {
         for (int c = 0; c < int(bm.width); c++) {
             int x = left + c;
             if (x >= 16) break;
-            bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (src[c >> 3] & (0x80 >> (c & 7))) != 0
+            bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO   ? (src[c >> 3] & (0x80 >> (c & 7))) != 0
                       : bm.pixel_mode == FT_PIXEL_MODE_GRAY ? src[c] >= 128
-                                                             : false;
+                                                            : false;
             if (on) rows[y] = uint16_t(rows[y] | (0x8000u >> x));
         }
     }

@@ -74,8 +74,8 @@ void default_bindings() {
     g_binding[SDL_CONTROLLER_BUTTON_DPAD_DOWN] = kDirection + 1;
     g_binding[SDL_CONTROLLER_BUTTON_DPAD_LEFT] = kDirection + 2;
     g_binding[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] = kDirection + 3;
-    g_binding[SDL_CONTROLLER_BUTTON_A] = 0x1C;              // Enter: search, confirm
-    g_binding[SDL_CONTROLLER_BUTTON_B] = 0x01;              // Esc: menu, cancel
+    g_binding[SDL_CONTROLLER_BUTTON_A] = 0x1C;  // Enter: search, confirm
+    g_binding[SDL_CONTROLLER_BUTTON_B] = 0x01;  // Esc: menu, cancel
     g_binding[SDL_CONTROLLER_BUTTON_START] = 0x01;
     g_binding[SDL_CONTROLLER_BUTTON_X] = 0x12;              // E: items
     g_binding[SDL_CONTROLLER_BUTTON_Y] = 0x21;              // F: magic
@@ -269,8 +269,9 @@ void gamepad_read(uint8_t raw[256]) {
         int x = SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTX);
         int y = SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTY);
         if (std::abs(x) > kStickThreshold || std::abs(y) > kStickThreshold) {
-            int pad = std::abs(x) > std::abs(y) ? (x < 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
-                                                : (y < 0 ? SDL_CONTROLLER_BUTTON_DPAD_UP : SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+            int pad = std::abs(x) > std::abs(y)
+                          ? (x < 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+                          : (y < 0 ? SDL_CONTROLLER_BUTTON_DPAD_UP : SDL_CONTROLLER_BUTTON_DPAD_DOWN);
             press(g_binding[pad], raw);
         }
     }
@@ -323,7 +324,9 @@ std::string pad_setting() {
     std::string out;
     for (int c = 0; c < kControls; c++) {
         int b = g_binding[c];
-        std::string key = b == kNone ? "none" : b >= kDirection ? kDirections[(b - kDirection) & 3] : key_name(uint8_t(b));
+        std::string key = b == kNone        ? "none"
+                          : b >= kDirection ? kDirections[(b - kDirection) & 3]
+                                            : key_name(uint8_t(b));
         out += (out.empty() ? "" : ", ") + pad_control_name(c) + ":" + key;
     }
     return out;
@@ -366,8 +369,7 @@ void vpad_set(int index, bool axis, int value) {
     }
     if (axis)
         SDL_JoystickSetVirtualAxis(g_virtual, index, Sint16(value < -32768 ? -32768 : value > 32767 ? 32767 : value));
-    else
-        SDL_JoystickSetVirtualButton(g_virtual, index, Uint8(value != 0));
+    else SDL_JoystickSetVirtualButton(g_virtual, index, Uint8(value != 0));
 }
 
 }  // namespace zel::platform

@@ -31,7 +31,22 @@
 namespace zel::platform {
 
 enum class When { Tick, Frame, After, Every };
-enum class Action { Down, Up, Tap, FocusOut, FocusIn, Minimise, Restore, Close, Capture, Stop, PadDown, PadUp, PadTap, PadAxis };
+enum class Action {
+    Down,
+    Up,
+    Tap,
+    FocusOut,
+    FocusIn,
+    Minimise,
+    Restore,
+    Close,
+    Capture,
+    Stop,
+    PadDown,
+    PadUp,
+    PadTap,
+    PadAxis
+};
 
 struct ScriptEvent {
     When when;
@@ -103,16 +118,11 @@ bool keyscript_load(const std::string& path, std::string& error) {
         char* end = nullptr;
         ev.value = std::strtoull(when.c_str() + 1, &end, 10);
         if (*end != '\0') return bad("bad time '" + when + "'");
-        if (when[0] == 't')
-            ev.when = When::Tick;
-        else if (when[0] == 'f')
-            ev.when = When::Frame;
-        else if (when[0] == '+')
-            ev.when = When::After;
-        else if (when[0] == '*' && ev.value > 0)
-            ev.when = When::Every;
-        else
-            return bad("expected t<N>, f<N>, +<N> or *<N> (N > 0), found '" + when + "'");
+        if (when[0] == 't') ev.when = When::Tick;
+        else if (when[0] == 'f') ev.when = When::Frame;
+        else if (when[0] == '+') ev.when = When::After;
+        else if (when[0] == '*' && ev.value > 0) ev.when = When::Every;
+        else return bad("expected t<N>, f<N>, +<N> or *<N> (N > 0), found '" + when + "'");
         bool needs_key = false;
         if (action == "down") ev.action = Action::Down, needs_key = true;
         else if (action == "up") ev.action = Action::Up, needs_key = true;
@@ -217,10 +227,8 @@ void keyscript_run() {
     for (size_t i = 0; i < g_releases.size();) {
         if (g_releases[i].first <= now) {
             int k = g_releases[i].second;
-            if (k < 256)
-                g_keys[k] = 0;
-            else
-                vpad_set(k - 256, false, 0);
+            if (k < 256) g_keys[k] = 0;
+            else vpad_set(k - 256, false, 0);
             g_releases.erase(g_releases.begin() + long(i));
         } else {
             i++;
@@ -255,8 +263,8 @@ const uint8_t* keyscript_keys() { return g_keys; }
 static bool answers(Action action, ScriptWait wait) {
     if (action == Action::Close) return true;
     if (wait == ScriptWait::Window) return action == Action::FocusIn || action == Action::Restore;
-    return action == Action::Down || action == Action::Tap || action == Action::PadDown ||
-           action == Action::PadTap || action == Action::PadAxis;
+    return action == Action::Down || action == Action::Tap || action == Action::PadDown || action == Action::PadTap ||
+           action == Action::PadAxis;
 }
 
 bool keyscript_stalled(ScriptWait wait, int* frame) {

@@ -76,7 +76,7 @@ void say_missing(const char* library, const std::string& why, const char* conseq
 }  // namespace
 
 // Fills the table's slot for `name`; `ok` turns false at the first name missing.
-#define ZEL_BIND(name)                                                            \
+#define ZEL_BIND(name)                                                              \
     table.name = reinterpret_cast<decltype(table.name)>(find(handles, #name, why)); \
     ok = ok && table.name != nullptr;
 
@@ -85,9 +85,9 @@ const FfmpegLib* ffmpeg_lib() {
         static FfmpegLib table;
         Handles handles;
         std::string why;
-        bool ok = open_all({ZEL_SONAME_AVUTIL, ZEL_SONAME_SWRESAMPLE, ZEL_SONAME_SWSCALE, ZEL_SONAME_AVCODEC,
-                            ZEL_SONAME_AVFORMAT},
-                           handles, why);
+        bool ok = open_all(
+            {ZEL_SONAME_AVUTIL, ZEL_SONAME_SWRESAMPLE, ZEL_SONAME_SWSCALE, ZEL_SONAME_AVCODEC, ZEL_SONAME_AVFORMAT},
+            handles, why);
         if (ok) {
             ZEL_FFMPEG_FUNCTIONS(ZEL_BIND)
         }

@@ -1,8 +1,8 @@
 // Writing video clips and sound files with FFmpeg: the demo's opening
 // clips and CD tracks are made with it at build time, and tests make their
 // own clips. The game never writes one, so this lives in its own library
-// (zelmediawrite), linked to FFmpeg as usual, and not in libzel.so. Clips are AVI files of MPEG-4 pictures with 16-bit PCM sound;
-// sound files take the encoder their name asks for (.flac, .ogg, .wav).
+// (zelmediawrite), linked to FFmpeg as usual, and not in libzel.so. Clips are AVI files of MPEG-4 pictures with 16-bit
+// PCM sound; sound files take the encoder their name asks for (.flac, .ogg, .wav).
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -155,7 +155,8 @@ ClipWriter* clip_writer_open(const std::string& path, int width, int height, int
                                    nullptr, nullptr, nullptr);
         ok = ok && w->scaler;
     }
-    if (ok && !(w->format->oformat->flags & AVFMT_NOFILE)) ok = avio_open(&w->format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
+    if (ok && !(w->format->oformat->flags & AVFMT_NOFILE))
+        ok = avio_open(&w->format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
     if (ok) ok = avformat_write_header(w->format, nullptr) >= 0;
     if (!ok) {
         fail(*w, "cannot write " + path);
@@ -262,7 +263,8 @@ bool sound_file_write(const std::string& path, const int16_t* stereo, size_t fra
         w.sound->nb_samples = piece;
         ok = av_frame_get_buffer(w.sound, 0) >= 0;
     }
-    ok = ok && avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(format, nullptr) >= 0;
+    ok =
+        ok && avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(format, nullptr) >= 0;
     for (size_t at = 0; ok && at < frames; at += size_t(piece)) {
         int n = int(std::min(size_t(piece), frames - at));
         ok = av_frame_make_writable(w.sound) >= 0;

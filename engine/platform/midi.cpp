@@ -76,10 +76,10 @@ bool load_soundfont(fluid_synth_t* synth) {
         static bool told = false;
         if (!told) {
             if (path.empty())
-                std::fprintf(stderr, "zel: no General MIDI SoundFont found; MIDI music is silent "
-                                     "(soundfont = FILE in the settings names one)\n");
-            else
-                std::fprintf(stderr, "zel: the SoundFont %s cannot be read; MIDI music is silent\n", path.c_str());
+                std::fprintf(stderr,
+                             "zel: no General MIDI SoundFont found; MIDI music is silent "
+                             "(soundfont = FILE in the settings names one)\n");
+            else std::fprintf(stderr, "zel: the SoundFont %s cannot be read; MIDI music is silent\n", path.c_str());
         }
         told = true;
         return false;
@@ -174,7 +174,8 @@ std::string soundfont_path() {
 int32_t midi_open(const std::string& path) {
     std::string found;
     std::vector<uint8_t> bytes;
-    if (!zel::common::resolve_path(path, found) || !zel::common::read_whole_file(found, bytes)) return zel::core::kMediaFileNotFound;
+    if (!zel::common::resolve_path(path, found) || !zel::common::read_whole_file(found, bytes))
+        return zel::core::kMediaFileNotFound;
     // A Standard MIDI File starts with its header chunk.
     if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) return zel::core::kMediaBadFile;
     std::string error;
@@ -226,8 +227,8 @@ void midi_stop() {
 void midi_seek_start() {
     AudioLock lock;
     if (!g_open) return;
-    bool was_playing = g_silent ? g_silent_playing
-                                : g_player && fs->fluid_player_get_status(g_player) == FLUID_PLAYER_PLAYING;
+    bool was_playing =
+        g_silent ? g_silent_playing : g_player && fs->fluid_player_get_status(g_player) == FLUID_PLAYER_PLAYING;
     rewind_player();
     if (g_silent) {
         g_silent_playing = g_started = was_playing;

@@ -364,14 +364,27 @@ void overlay_key(uint8_t code) {
     }
     const Row& r = g_rows[size_t(g_selected)];
     switch (code) {
-    case 0xC8: case 0x48: step(-1); break;
-    case 0xD0: case 0x50: step(1); break;
-    case 0xC9: case 0x49: for (int i = 0; i < kVisibleRows; i++) step(-1); break;
-    case 0xD1: case 0x51: for (int i = 0; i < kVisibleRows; i++) step(1); break;
-    case 0xCB: case 0x4B: change(r, -1); break;
-    case 0xCD: case 0x4D: change(r, 1); break;
-    case 0x1C: case 0x9C: case 0x39: change(r, 0); break;
-    case 0x01: case 0x44: overlay_close(); return;
+    case 0xC8:
+    case 0x48: step(-1); break;
+    case 0xD0:
+    case 0x50: step(1); break;
+    case 0xC9:
+    case 0x49:
+        for (int i = 0; i < kVisibleRows; i++) step(-1);
+        break;
+    case 0xD1:
+    case 0x51:
+        for (int i = 0; i < kVisibleRows; i++) step(1);
+        break;
+    case 0xCB:
+    case 0x4B: change(r, -1); break;
+    case 0xCD:
+    case 0x4D: change(r, 1); break;
+    case 0x1C:
+    case 0x9C:
+    case 0x39: change(r, 0); break;
+    case 0x01:
+    case 0x44: overlay_close(); return;
     default: return;
     }
     video_redraw();
@@ -447,7 +460,8 @@ void overlay_wheel(int steps) {
 void overlay_draw(SDL_Renderer* renderer, int w, int h) {
     if (!g_open) return;
     if (!g_texture) {
-        g_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPanelW, kPanelH);
+        g_texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPanelW, kPanelH);
         if (!g_texture) return;
         SDL_SetTextureBlendMode(g_texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(g_texture, SDL_ScaleModeNearest);

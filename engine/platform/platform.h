@@ -10,29 +10,29 @@ namespace zel::platform {
 
 struct Config {
     bool headless = false;
-    int mode = 0;              // the display mode the mode search obtains
-    int scale = 0;             // window scale, 0 = fit the desktop
+    int mode = 0;   // the display mode the mode search obtains
+    int scale = 0;  // window scale, 0 = fit the desktop
     bool fullscreen = false;
     int capture_every = 1;
-    std::string capture_dir;   // empty: no capture
+    std::string capture_dir;  // empty: no capture
     // Capture stops (with a message) at either limit, so that a run that
     // never ends cannot fill the disk with frames.
     uint64_t capture_max_frames = 100000;
     uint64_t capture_max_bytes = uint64_t(2048) << 20;
-    bool null_display = false;  // headless: nothing is shown (see ZelHostConfig)
-    std::string keys_file;     // empty: no scripted input
-    std::string gamepad;       // button bindings, "off", or empty: the usual ones
-    std::string font_file;     // empty: found through fontconfig
+    bool null_display = false;     // headless: nothing is shown (see ZelHostConfig)
+    std::string keys_file;         // empty: no scripted input
+    std::string gamepad;           // button bindings, "off", or empty: the usual ones
+    std::string font_file;         // empty: found through fontconfig
     std::string codepage = "GBK";  // of the texts DrawString is given
-    std::string audio_capture; // headless: the mixed sound as a WAV file
-    std::string soundfont;     // General MIDI SoundFont; empty: the system's
-    std::string disc_dir;      // the game disc as a folder; empty: look at the mounts
+    std::string audio_capture;     // headless: the mixed sound as a WAV file
+    std::string soundfont;         // General MIDI SoundFont; empty: the system's
+    std::string disc_dir;          // the game disc as a folder; empty: look at the mounts
     // The port's own settings, which the options overlay changes.
-    std::string settings_file; // where the player's changes are written; empty: nowhere
+    std::string settings_file;  // where the player's changes are written; empty: nowhere
     int music_volume = 100, sound_volume = 100, cd_volume = 100;
-    int shape = 0;             // a Shape
+    int shape = 0;                            // a Shape
     int window_width = 0, window_height = 0;  // the window as last resized; 0: from the scale
-    std::string bindings;      // game keys on other keys: "search:K, menu:Escape"
+    std::string bindings;                     // game keys on other keys: "search:K, menu:Escape"
     std::string language = "auto";
     bool speech = false;
 };
@@ -187,12 +187,12 @@ std::string soundfont_path();
 // 0, or a media command error.
 int32_t midi_open(const std::string& path);
 bool midi_is_open();
-void midi_play();        // from the current position; an ended piece stays ended
-void midi_stop();        // keeps the position
+void midi_play();  // from the current position; an ended piece stays ended
+void midi_stop();  // keeps the position
 void midi_seek_start();
 bool midi_playing();
 void midi_close();
-void midi_shutdown();    // also releases the synthesiser
+void midi_shutdown();  // also releases the synthesiser
 // Renders a whole MIDI file (at most max_seconds) through FluidSynth's file
 // renderer into stereo 16-bit samples at kAudioRate; scratch_file is used
 // and removed.
@@ -215,7 +215,7 @@ std::string cd_root(const CdDrive& drive);
 // The file that holds audio track `track` in the folder: trackNN.ogg,
 // .flac, .wav or .mp3, in any case; "" when there is none.
 std::string cd_track_file(const std::string& root, int track);
-int32_t cd_audio_open(const CdDrive& drive);   // 0 or a media command error
+int32_t cd_audio_open(const CdDrive& drive);  // 0 or a media command error
 // Plays tracks from `from` up to the one before `to` (to <= 0: to the last
 // track); a media command error when track `from` is not on the disc.
 int32_t cd_audio_play(int from, int to);
@@ -233,7 +233,7 @@ int32_t clip_set_window(Form* form, int screen_width, int screen_height);
 int32_t clip_set_rect(int x, int y, int width, int height);
 int32_t clip_play();
 void clip_service();
-bool clip_playing();     // pictures or sound are left
+bool clip_playing();  // pictures or sound are left
 void clip_stop();
 void clip_close();
 // Key presses and mouse clicks in the window (and scripted key presses)

@@ -118,7 +118,7 @@ void overlay_click(int x, int y);
 void overlay_wheel(int steps);
 // Draws it over the picture (window size w x h).
 void overlay_draw(SDL_Renderer* renderer, int w, int h);
-void overlay_release(); // its texture, before the renderer goes
+void overlay_release();  // its texture, before the renderer goes
 // True once after it opened or closed (the game pauses or resumes).
 bool overlay_take_changed();
 // Whether the overlay waits for a key to bind (then every key is its).

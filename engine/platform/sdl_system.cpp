@@ -115,8 +115,9 @@ bool open(const Config& c, std::string& error) {
     }
     if (!c.headless && shows_nothing(SDL_GetCurrentVideoDriver())) {
         SDL_Quit();
-        error = "no display to show the game on (DISPLAY and WAYLAND_DISPLAY are not set); "
-                "--headless plays without one";
+        error =
+            "no display to show the game on (DISPLAY and WAYLAND_DISPLAY are not set); "
+            "--headless plays without one";
         return false;
     }
     // A game without its pad still plays from the keyboard.
@@ -228,10 +229,8 @@ static void note_pixel_ratio(Form* form) {
 // options, which take every key while open.
 static void port_key(uint8_t code) {
     if (code == 0) return;
-    if (overlay_is_open())
-        overlay_key(code);
-    else if (code == 0x44)
-        overlay_open();
+    if (overlay_is_open()) overlay_key(code);
+    else if (code == 0x44) overlay_open();
 }
 
 // Scripted presses reach the overlay as a window's key presses do.
@@ -261,45 +260,29 @@ static int handle_event(Form* form, const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) g_presses++;
-        if (overlay_is_open() && e.button.button == SDL_BUTTON_LEFT) overlay_click(e.button.x * g_pixel_ratio, e.button.y * g_pixel_ratio);
+        if (overlay_is_open() && e.button.button == SDL_BUTTON_LEFT)
+            overlay_click(e.button.x * g_pixel_ratio, e.button.y * g_pixel_ratio);
         return 0;
-    case SDL_MOUSEWHEEL:
-        overlay_wheel(e.wheel.y);
-        return 0;
-    case SDL_CONTROLLERBUTTONDOWN:
-        g_presses++;
-        return 0;
-    case SDL_QUIT:
-        return ZEL_FORM_CLOSE;
+    case SDL_MOUSEWHEEL: overlay_wheel(e.wheel.y); return 0;
+    case SDL_CONTROLLERBUTTONDOWN: g_presses++; return 0;
+    case SDL_QUIT: return ZEL_FORM_CLOSE;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            return ZEL_FORM_CLOSE;
+        case SDL_WINDOWEVENT_CLOSE: return ZEL_FORM_CLOSE;
         case SDL_WINDOWEVENT_EXPOSED:
             if (overlay_is_open()) video_redraw();
             return ZEL_FORM_PAINT;
-        case SDL_WINDOWEVENT_RESIZED:
-            video_note_resized(e.window.data1, e.window.data2);
-            return 0;
+        case SDL_WINDOWEVENT_RESIZED: video_note_resized(e.window.data1, e.window.data2); return 0;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             note_pixel_ratio(form);
             if (overlay_is_open()) video_redraw();
             return 0;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            form->focused = true;
-            return 0;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            form->focused = false;
-            return 0;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            form->minimised = true;
-            return 0;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: form->focused = true; return 0;
+        case SDL_WINDOWEVENT_FOCUS_LOST: form->focused = false; return 0;
+        case SDL_WINDOWEVENT_MINIMIZED: form->minimised = true; return 0;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            form->minimised = false;
-            return ZEL_FORM_PAINT;
-        default:
-            return 0;
+        case SDL_WINDOWEVENT_MAXIMIZED: form->minimised = false; return ZEL_FORM_PAINT;
+        default: return 0;
         }
     case SDL_KEYDOWN:
         if (!e.key.repeat) g_presses++;
@@ -312,8 +295,7 @@ static int handle_event(Form* form, const SDL_Event& e) {
             if (!e.key.repeat) video_toggle_fullscreen();
         }
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

@@ -36,8 +36,8 @@ static uint32_t g_argb[640 * 480];
 // whole-window shapes then scale smoothly to their size.
 static SDL_Texture* g_sharp = nullptr;
 static int g_sharp_w = 0, g_sharp_h = 0;
-static int g_scale = -1;     // the window scale the player chose; -1: the configured one
-static int g_shape = -1;     // a Shape; -1: the configured one
+static int g_scale = -1;  // the window scale the player chose; -1: the configured one
+static int g_shape = -1;  // a Shape; -1: the configured one
 static uint64_t g_shown = 0;
 static bool g_capture_failed = false;   // a picture could not be written
 static bool g_capture_stopped = false;  // at its limit: the run goes on and ends well
@@ -45,7 +45,6 @@ static uint64_t g_captured_frames = 0, g_captured_bytes = 0;
 // A picture presented and not yet shown, and since when (SDL ticks).
 static bool g_pending = false;
 static uint64_t g_pending_since = 0;
-
 
 static int g_mode_setting = -1;
 
@@ -100,8 +99,7 @@ bool video_open(Form* form, int mode, std::string& error) {
         }
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  g_width, g_height);
+    g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, g_width, g_height);
     if (!g_texture) {
         g_video = false;
         error = SDL_GetError();
@@ -160,7 +158,8 @@ static void render_window() {
     if (smooth && (!g_sharp || g_sharp_w != g_width * k || g_sharp_h != g_height * k)) {
         if (g_sharp) SDL_DestroyTexture(g_sharp);
         g_sharp_w = g_width * k, g_sharp_h = g_height * k;
-        g_sharp = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, g_sharp_w, g_sharp_h);
+        g_sharp =
+            SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, g_sharp_w, g_sharp_h);
         if (g_sharp) SDL_SetTextureScaleMode(g_sharp, SDL_ScaleModeLinear);
     }
     if (smooth && g_sharp && SDL_SetRenderTarget(g_renderer, g_sharp) == 0) {
@@ -320,9 +319,9 @@ void video_capture(const std::string& name) {
     const std::string& dir = config().capture_dir;
     if (dir.empty() || !g_last_pixels || capture_off()) {
         std::fprintf(stderr, "zel: capture %s: %s\n", name.c_str(),
-                     dir.empty()       ? "no capture folder (--capture DIR)"
+                     dir.empty()     ? "no capture folder (--capture DIR)"
                      : g_last_pixels ? "frame capture has stopped"
-                                       : "nothing shown yet");
+                                     : "nothing shown yet");
         return;
     }
     write_capture(dir + "/" + name + ".png", g_last_pixels, g_last_w, g_last_h, g_last_palette);
@@ -390,8 +389,8 @@ void video_flush() {
     uint32_t lut[256];
     const uint8_t* palette = g_last_palette;
     for (int i = 0; i < 256; i++)
-        lut[i] = 0xFF000000u | (uint32_t(palette[4 * i]) << 16) | (uint32_t(palette[4 * i + 1]) << 8) |
-                 palette[4 * i + 2];
+        lut[i] =
+            0xFF000000u | (uint32_t(palette[4 * i]) << 16) | (uint32_t(palette[4 * i + 1]) << 8) | palette[4 * i + 2];
     int n = g_last_w * g_last_h;
     for (int i = 0; i < n; i++) g_argb[i] = lut[g_last_pixels[i]];
     SDL_UpdateTexture(g_texture, nullptr, g_argb, g_last_w * 4);

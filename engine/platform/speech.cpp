@@ -83,8 +83,7 @@ void speech_say(const std::string& utf8, bool after) {
     if (!after) speech_stop();
     if (utf8.empty() || !audio_is_open() || !ready()) return;
     g_made.clear();
-    espeak_lib()->espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
-                               nullptr);
+    espeak_lib()->espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
     if (g_made.empty()) return;
     AudioLock lock;
     // What has been played is dropped before the new line goes behind it.

@@ -95,7 +95,9 @@ static const FighterEffectRecord& fighter_effects_of(int member) {
 
 // What an enemy's armour stops, and what its body divides the rest by.
 constexpr int kLevelDefence = 4;
-static int enemy_defence(int enemy_slot) { return kLevelDefence * level_factor(enemy_slot) + enemy_record(enemy_slot).defence; }
+static int enemy_defence(int enemy_slot) {
+    return kLevelDefence * level_factor(enemy_slot) + enemy_record(enemy_slot).defence;
+}
 // The data must keep it above 0; a record that does not is taken as 1.
 static int physical_divisor(int enemy_slot) { return std::max<int>(enemy_record(enemy_slot).physical_divisor, 1); }
 
@@ -103,14 +105,16 @@ static void enemy_loss(int enemy_slot, int damage) {
     add_floating_number(enemy(enemy_slot).x, enemy(enemy_slot).y - kEnemyNumberRise, damage, kNumberLoss);
 }
 static void member_number(int member, int number, int colour) {
-    add_floating_number(fighter(member).x, fighter(member).y - (colour == kNumberMp ? kMemberMpRise : kMemberNumberRise), number, colour);
+    add_floating_number(fighter(member).x,
+                        fighter(member).y - (colour == kNumberMp ? kMemberMpRise : kMemberNumberRise), number, colour);
 }
 
 // Where a blow lands on an enemy: a third down its height, a little lower.
 static Point16 hit_point(const EnemyInstance& e) { return Point16{e.x, int16_t(e.y - e.height / 3 + 10)}; }
 
 static void set_effect_place(int place, int x, int y, int lift) {
-    if (place >= 1 && place <= kEffectPlaces) battle_state.effect_places[place] = EffectPlace{int16_t(x), int16_t(y), int16_t(lift)};
+    if (place >= 1 && place <= kEffectPlaces)
+        battle_state.effect_places[place] = EffectPlace{int16_t(x), int16_t(y), int16_t(lift)};
 }
 
 static void clear_scratch(int last_place) {
@@ -137,10 +141,8 @@ bool show_enemy_changes() {
     for (int s = 0; s < kEnemySlots; s++) {
         int before = battle_state.enemy_hp_before[s], now = enemy(s).hp;
         if (before <= 0 || now == before) continue;
-        if (now < before)
-            enemy_loss(s, before - now);
-        else
-            add_floating_number(enemy(s).x, enemy(s).y - kEnemyNumberRise, now - before, kNumberGain);
+        if (now < before) enemy_loss(s, before - now);
+        else add_floating_number(enemy(s).x, enemy(s).y - kEnemyNumberRise, now - before, kNumberGain);
         battle_state.enemy_flash[s] = 1;
         changed = true;
     }
@@ -161,8 +163,7 @@ bool show_member_changes() {
         if (hp != battle_state.member_hp_before[m]) {
             if (hp < battle_state.member_hp_before[m])
                 member_number(m, battle_state.member_hp_before[m] - hp, kNumberLoss);
-            else
-                member_number(m, hp - battle_state.member_hp_before[m], kNumberGain);
+            else member_number(m, hp - battle_state.member_hp_before[m], kNumberGain);
             changed = true;
         }
         if (mp > battle_state.member_mp_before[m]) {
@@ -441,7 +442,9 @@ static int glow_level(int step) { return kGlowPeak - std::abs(step - kGlowPeak);
 
 static_assert(kCasterParty >= kPartySlots, "the cooperative magic's caster names no member");
 
-static bool party_slot_of_battle(int slot) { return slot >= 0 && slot <= battle_state.last_member && slot < kPartySlots; }
+static bool party_slot_of_battle(int slot) {
+    return slot >= 0 && slot <= battle_state.last_member && slot < kPartySlots;
+}
 
 // Where the party's magic shows, by type, before the record's offsets.
 constexpr Point16 kEnemiesSpreadPlaces[3] = {{70, 140}, {100, 110}, {160, 100}};
@@ -636,8 +639,8 @@ static void set_formation(int member) {
     int count = std::clamp<int>(battle_state.last_member + 1, 1, kPartySlots);
     for (int i = 0; i < count; i++) {
         battle_state.walk_target[i] = count <= int(std::size(kTwo))     ? kTwo[i]
-                            : count == int(std::size(kThree)) ? kThree[i]
-                                                              : kFive[i + kPartySlots - count];
+                                      : count == int(std::size(kThree)) ? kThree[i]
+                                                                        : kFive[i + kPartySlots - count];
     }
     std::swap(battle_state.walk_target[std::clamp(member, 0, count - 1)], battle_state.walk_target[count - 1]);
 }
@@ -710,10 +713,8 @@ void cooperative_magic(int member, int enemy_slot) {
         cooperation_fails(last);
         return;
     }
-    if (type > kMagicTransform)
-        caster_preparation(member, false);
-    else
-        charge_in_turn(member, order, last);
+    if (type > kMagicTransform) caster_preparation(member, false);
+    else charge_in_turn(member, order, last);
     load_effect_sprites(n);
     if (type < kMagicSummon && fighter(member).pose == kPoseCharge) fighter(member).pose = kPoseRelease;
     int caster = kCasterParty;

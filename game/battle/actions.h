@@ -51,7 +51,6 @@ void remember_members();
 // changed.
 bool show_member_changes();
 
-
 // Adds to the count of experience kind `kind` of the member's role: "kind +1"
 // (count_experience) and "kind +random", round(2r) (count_experience_random).
 void count_experience(int member, int kind, int amount);
@@ -67,9 +66,15 @@ void move_enemy(int enemy_slot, int dx, int dy);
 // the use word; an enemy's keeps its round, defeat and turn scripts in
 // words 2, 3 and 4.
 enum BattleObjectWord : int {
-    kObjEffectScript = 2, kObjUseScript = 3, kObjThrowScript = 4, kObjFlags = 6,
-    kObjCoverScript = kObjEffectScript, kObjHelpScript = kObjUseScript,
-    kObjRoundScript = 2, kObjDefeatScript = 3, kObjTurnScript = 4,
+    kObjEffectScript = 2,
+    kObjUseScript = 3,
+    kObjThrowScript = 4,
+    kObjFlags = 6,
+    kObjCoverScript = kObjEffectScript,
+    kObjHelpScript = kObjUseScript,
+    kObjRoundScript = 2,
+    kObjDefeatScript = 3,
+    kObjTurnScript = 4,
 };
 
 // The script address held in word w (2, 3 or 4) of an object record, as

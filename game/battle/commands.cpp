@@ -55,12 +55,9 @@ static int16_t icon_after_key(int code, int16_t s) {
 
 static void draw_icons(int chosen) {
     for (int i = 0; i < kCommandIcons; i++) {
-        if (icon_disabled(i))
-            draw_icon(i, kIconDimmed, kIconPlain);
-        else if (i == chosen)
-            draw_icon(i, 0, 0);
-        else
-            draw_icon(i, kIconShade, kIconPlain);
+        if (icon_disabled(i)) draw_icon(i, kIconDimmed, kIconPlain);
+        else if (i == chosen) draw_icon(i, 0, 0);
+        else draw_icon(i, kIconShade, kIconPlain);
     }
 }
 
@@ -142,10 +139,8 @@ static int choose_battle_item(int member, bool throwing) {
         int whole_side = object(item).w[kObjFlags] & kItemWholeParty;
         BattleAction& a = action(member);
         int target;
-        if (!throwing)
-            target = whole_side ? -1 : ally_target_choice();
-        else
-            target = whole_side ? member : enemy_target_choice();
+        if (!throwing) target = whole_side ? -1 : ally_target_choice();
+        else target = whole_side ? member : enemy_target_choice();
         if (target < 0 && !(whole_side && !throwing)) continue;
         a.target = int16_t(target);
         a.type = throwing ? kActThrowItem : kActUseItem;
@@ -178,8 +173,7 @@ static void repeat_magic(int member, BattleAction& a) {
     int cost = magic_record(object(a.object).w[0]).cost;
     if (member_has(member, kStatusSilenced) || found < 0 || member_mp(member) < cost)
         a.type = a.type == kActMagicAllies ? kActDefend : kActAttack;
-    else
-        a.slot = int16_t(found - kAttrMagicFirst);
+    else a.slot = int16_t(found - kAttrMagicFirst);
 }
 
 // A repeated item, reserved again while one is left unreserved.
@@ -200,10 +194,8 @@ static void repeat_actions(int first) {
         bool sweep = member_attr(member, kAttrSweep) != 0;
         if (a.type == kActSweep && !sweep) a.type = kActAttack;
         else if (a.type == kActAttack && sweep) a.type = kActSweep;
-        if (a.type == kActMagicAllies || a.type == kActMagicEnemies)
-            repeat_magic(member, a);
-        else if (a.type == kActUseItem || a.type == kActThrowItem)
-            repeat_item(a);
+        if (a.type == kActMagicAllies || a.type == kActMagicEnemies) repeat_magic(member, a);
+        else if (a.type == kActUseItem || a.type == kActThrowItem) repeat_item(a);
         action(member) = a;
     }
 }
@@ -219,7 +211,8 @@ static void automatic_magic(int first) {
             int magic = member_attr(member, k);
             if (magic <= 0) continue;
             const MagicRecord& r = magic_record(object(magic).w[0]);
-            if (r.cost > member_mp(member) || !(r.type == kMagicSummon || hurts_enemies(r.type)) || r.cost <= 1) continue;
+            if (r.cost > member_mp(member) || !(r.type == kMagicSummon || hurts_enemies(r.type)) || r.cost <= 1)
+                continue;
             // Power, and a chance for the weaker magic.
             int score = round_even(r.power + int(random_unit() * kScoreSpread));
             if (best_score < score) best = magic, best_score = score;
@@ -260,7 +253,8 @@ static bool reach_chooser() {
             action(m).type = kActAttack;
             action(m).target = int16_t(first_or_random_living_enemy());
         } else if (member_status(kStatusConfused, m) + member_status(kStatusFrozen, m) +
-                       member_status(kStatusSleeping, m) != 0) {
+                       member_status(kStatusSleeping, m) !=
+                   0) {
             draw_battle_frames(kSkippedFrames, 0);
         } else if (member_hp(m) > 0) {
             return true;
@@ -292,28 +286,20 @@ static Next more_menu(int member) {
     for (;;) {
         int choice = word_menu(0, kMoreMenuPlace.x, kMoreMenuPlace.y, kMoreFirstWord, kMoreBoxWidth, kMoreChoices);
         switch (choice) {
-        case kMoreAuto:
-            automatic_attack(member);
-            return Next::NextMemberRedrawn;
+        case kMoreAuto: automatic_attack(member); return Next::NextMemberRedrawn;
         case kMoreItems: {
             int how = word_menu(0, kItemMenuPlace.x, kItemMenuPlace.y, kItemFirstWord, kItemBoxWidth, kItemChoices);
             if (how < 0) continue;
             if (choose_battle_item(member, how == kItemThrow) < 0) continue;
             return Next::NextMemberRedrawn;
         }
-        case kMoreDefend:
-            type = kActDefend;
-            return Next::NextMemberRedrawn;
-        case kMoreFlee:
-            flee_all(member);
-            return Next::Over;
+        case kMoreDefend: type = kActDefend; return Next::NextMemberRedrawn;
+        case kMoreFlee: flee_all(member); return Next::Over;
         case kMoreStatus:
             status_screens();
             show_command_screen();
             return Next::SameMember;
-        default:
-            show_command_screen();
-            return Next::Menu;
+        default: show_command_screen(); return Next::Menu;
         }
     }
 }
@@ -336,7 +322,8 @@ static Next attack_command(int member) {
 static Next magic_command(int member) {
     BattleAction& a = action(member);
     for (;;) {
-        int magic = choose_magic(member_role(member), battle_state.magic_cursor, member_has(member, kStatusSilenced) ? 0 : 2);
+        int magic =
+            choose_magic(member_role(member), battle_state.magic_cursor, member_has(member, kStatusSilenced) ? 0 : 2);
         if (magic < 0) return Next::SameMember;
         int flags = object(magic).w[kObjFlags];
         a.object = int16_t(magic);
@@ -376,31 +363,20 @@ static Next back_to_previous(int member) {
 static Next run_hot_key(int member, int command) {
     switch (command) {
     case -kCodeCancel: return back_to_previous(member);
-    case -kCodeRepeat:
-        repeat_actions(member);
-        return Next::Over;
-    case -kCodeAuto:
-        automatic_attack(member);
-        return Next::NextMemberRedrawn;
-    case -kCodeDefend:
-        action(member).type = kActDefend;
-        return Next::NextMemberRedrawn;
+    case -kCodeRepeat: repeat_actions(member); return Next::Over;
+    case -kCodeAuto: automatic_attack(member); return Next::NextMemberRedrawn;
+    case -kCodeDefend: action(member).type = kActDefend; return Next::NextMemberRedrawn;
     case -kCodeUseItem:
     case -kCodeThrowItem:
         if (choose_battle_item(member, command == -kCodeThrowItem) < 0) return Next::SameMember;
         return Next::NextMemberRedrawn;
-    case -kCodeFlee:
-        flee_all(member);
-        return Next::Over;
+    case -kCodeFlee: flee_all(member); return Next::Over;
     case -kCodeStatus:
         status_screens();
         show_command_screen();
         return Next::SameMember;
-    case -kCodeAutoMagic:
-        automatic_magic(member);
-        return Next::Over;
-    default:
-        return Next::Menu;
+    case -kCodeAutoMagic: automatic_magic(member); return Next::Over;
+    default: return Next::Menu;
     }
 }
 

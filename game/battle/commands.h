@@ -8,9 +8,20 @@ namespace zel::game {
 
 // Command codes of poll_key that the command phase reads.
 enum {
-    kCodeCancel = 1, kCodeConfirm = 2, kCodeUp = 3, kCodeDown = 4, kCodeLeft = 5, kCodeRight = 6,
-    kCodeRepeat = 9, kCodeAuto = 10, kCodeDefend = 11, kCodeUseItem = 12, kCodeThrowItem = 13,
-    kCodeFlee = 14, kCodeStatus = 15, kCodeAutoMagic = 16,
+    kCodeCancel = 1,
+    kCodeConfirm = 2,
+    kCodeUp = 3,
+    kCodeDown = 4,
+    kCodeLeft = 5,
+    kCodeRight = 6,
+    kCodeRepeat = 9,
+    kCodeAuto = 10,
+    kCodeDefend = 11,
+    kCodeUseItem = 12,
+    kCodeThrowItem = 13,
+    kCodeFlee = 14,
+    kCodeStatus = 15,
+    kCodeAutoMagic = 16,
 };
 
 // The battle frame down to row 140, the four icons below it and the

@@ -56,8 +56,8 @@ void confused_enemy_attack(int slot, int target) {
         draw_battle_frames(1, 0);
     }
     battle_state.effect_count = 1;
-    battle_state.effect_places[1] = EffectPlace{int16_t((a.x + victim.x) / 2), int16_t(victim.y - victim.height / 3 + 10),
-                                      kEnemyHitLift};
+    battle_state.effect_places[1] =
+        EffectPlace{int16_t((a.x + victim.x) / 2), int16_t(victim.y - victim.height / 3 + 10), kEnemyHitLift};
     const int steps[] = {16, -8, 4};
     for (int i = 0; i < int(std::size(steps)); i++) {
         move_enemy(target, -steps[i], 0);
@@ -291,10 +291,8 @@ static int cast_wind_up(int slot) {
         sound_control = kEffectOwnCry;
     }
     play_sound(cast_sound, 0);
-    if (r.cast_frames <= 0)
-        draw_battle_frames(1, 0);
-    else
-        show_enemy_frames(slot, r.idle_frames, r.idle_frames + frame_run(r.cast_frames) - 1);
+    if (r.cast_frames <= 0) draw_battle_frames(1, 0);
+    else show_enemy_frames(slot, r.idle_frames, r.idle_frames + frame_run(r.cast_frames) - 1);
     return sound_control;
 }
 
@@ -487,8 +485,7 @@ void enemy_turn(int slot, int target, int action_index) {
     int cover = cover_the_fallen();
     if (cover >= 0 && member_hp(cover) >= 1)
         run_slot_script(cover, object_script(member_attr(cover, kAttrName), kObjCoverScript));
-    else if (help >= 0)
-        run_slot_script(help, object_script(member_attr(help, kAttrName), kObjHelpScript));
+    else if (help >= 0) run_slot_script(help, object_script(member_attr(help, kAttrName), kObjHelpScript));
     battle_state.enemy_acting = 0;
 }
 

@@ -34,7 +34,9 @@ const uint8_t* fighter_frame(int slot, int frame, int32_t& size) {
     return pool_frame(fighter_pool(), kFighterPoolBytes, fighter(slot).sprite_offset, frame, size);
 }
 
-const uint8_t* effect_frame(int frame, int32_t& size) { return pool_frame(effect_pool(), kEffectPoolBytes, 0, frame, size); }
+const uint8_t* effect_frame(int frame, int32_t& size) {
+    return pool_frame(effect_pool(), kEffectPoolBytes, 0, frame, size);
+}
 
 const uint8_t* ui_frame(int frame, int32_t& size) { return pool_frame(ui_pool(), kUiPoolBytes, 0, frame, size); }
 
@@ -152,11 +154,14 @@ static void queue_enemies() {
         if (battle_state.idle_animation && r.idle_period < 99 && !enemy_has(s, kStatusFrozen) &&
             !enemy_has(s, kStatusSleeping) && battle_state.frame_counter % r.idle_period == 0 && r.idle_frames > 0)
             e.frame = int16_t((e.frame + 1) % r.idle_frames);
-        if (battle_state.menu_active && (battle_state.frame_counter & 1) && s == battle_state.enemy_cursor) battle_state.enemy_flash[s] = 1;
+        if (battle_state.menu_active && (battle_state.frame_counter & 1) && s == battle_state.enemy_cursor)
+            battle_state.enemy_flash[s] = 1;
         int jitter = enemy_has(s, kStatusConfused) ? round_even(3 * random_unit()) : 0;
         int32_t size;
         const uint8_t* f = enemy_frame(s, e.frame, size);
-        if (f) zel::abi::addtre(e.x - frame_width(f) / 2 + jitter + battle_state.sway, e.y + battle_state.sway / 2 - battle_state.shake, 0, f, size);
+        if (f)
+            zel::abi::addtre(e.x - frame_width(f) / 2 + jitter + battle_state.sway,
+                             e.y + battle_state.sway / 2 - battle_state.shake, 0, f, size);
     }
 }
 
@@ -176,8 +181,10 @@ static void queue_party() {
             if (p) zel::abi::addtre(f.x - frame_width(p) / 2, f.y + f.lift - jitter, f.lift, p, size);
         }
         if (battle_state.menu_active) {
-            if (m == battle_state.ally_cursor) queue_ui(kUiAllyCursor + (battle_state.frame_counter & 1), f.x - 8, f.y, 61);
-            if (m == battle_state.current_member) queue_ui(kUiMemberMarker + (battle_state.frame_counter & 1), f.x - 8, f.y, 68);
+            if (m == battle_state.ally_cursor)
+                queue_ui(kUiAllyCursor + (battle_state.frame_counter & 1), f.x - 8, f.y, 61);
+            if (m == battle_state.current_member)
+                queue_ui(kUiMemberMarker + (battle_state.frame_counter & 1), f.x - 8, f.y, 68);
         }
     }
 }
@@ -204,7 +211,9 @@ static void draw_flashes() {
         const EnemyInstance& e = enemy(s);
         int32_t size;
         const uint8_t* f = enemy_frame(s, e.frame, size);
-        if (f) zel::abi::putp(e.x + battle_state.sway - frame_width(f) / 2, e.y + battle_state.sway / 2 - frame_height(f), f, nullptr, 6, 1, size);
+        if (f)
+            zel::abi::putp(e.x + battle_state.sway - frame_width(f) / 2, e.y + battle_state.sway / 2 - frame_height(f),
+                           f, nullptr, 6, 1, size);
     }
     for (int m = 0; m < kPartySlots; m++) {
         if (battle_state.member_flash[m]) draw_member_directly(m, 6);
@@ -220,10 +229,8 @@ void draw_battle_frames(int count, int delay) {
         int wave = battle_state.field_wave + battle_state.magic_wave;
         if (wave > 0) zel::abi::rripa(rows, wave, buffers.work);
         queue_enemies();
-        if (battle_state.summon_shown)
-            queue_summon();
-        else
-            queue_party();
+        if (battle_state.summon_shown) queue_summon();
+        else queue_party();
         queue_effects();
         queue_floating_numbers();
         zel::abi::ntre(0, buffers.work);
@@ -267,7 +274,8 @@ void play_effect(int magic, int start_frame, int sound_control) {
         const uint8_t* f = effect_frame(battle_state.effect_frame, size);
         for (int i = 1; f && i <= std::min<int>(battle_state.effect_count, kEffectPlaces); i++) {
             const EffectPlace& p = battle_state.effect_places[i];
-            zel::abi::putp(p.x - frame_width(f) / 2, p.y - frame_height(f) - battle_state.shake, f, scene_image(), 0, 0, size);
+            zel::abi::putp(p.x - frame_width(f) / 2, p.y - frame_height(f) - battle_state.shake, f, scene_image(), 0, 0,
+                           size);
         }
         std::memcpy(saved_background(), scene_image(), kWorkBytes);
     }
@@ -283,12 +291,16 @@ void paint_static_scene() {
         int32_t size;
         const uint8_t* f = enemy_frame(s, e.frame, size);
         bool flash = battle_state.enemy_flash[s] != 0;
-        if (f) zel::abi::putp(e.x - frame_width(f) / 2, e.y - frame_height(f), f, scene_image(), flash ? 6 : 0, flash ? 1 : 0, size);
+        if (f)
+            zel::abi::putp(e.x - frame_width(f) / 2, e.y - frame_height(f), f, scene_image(), flash ? 6 : 0,
+                           flash ? 1 : 0, size);
     }
     if (battle_state.summon_shown) {
         int32_t size;
         const uint8_t* f = pool_frame(fighter_pool(), kFighterPoolBytes, 0, battle_state.summon_frame, size);
-        if (f) zel::abi::putp(battle_state.summon_x - frame_width(f) / 2, battle_state.summon_y - frame_height(f), f, scene_image(), 0, 0, size);
+        if (f)
+            zel::abi::putp(battle_state.summon_x - frame_width(f) / 2, battle_state.summon_y - frame_height(f), f,
+                           scene_image(), 0, 0, size);
         return;
     }
     if (battle_state.hidden_rounds != 0) return;
@@ -339,7 +351,8 @@ void death_effect() { dissolve_to_scene(1, 65); }
 // record's repeats word while the summon is shown.
 static void restore_summon_background() {
     std::memcpy(scene_image(), saved_background(), kWorkBytes);
-    if (battle_state.summon_shown && battle_state.magic.repeats != 0) zel::abi::popscrb(scene_image(), battle_state.magic.repeats);
+    if (battle_state.summon_shown && battle_state.magic.repeats != 0)
+        zel::abi::popscrb(scene_image(), battle_state.magic.repeats);
 }
 
 void summon_dissolve() {
@@ -440,7 +453,8 @@ void casting_sparkle(int member) {
     load_hit_effects();
     battle_state.effect_count = 1;
     battle_state.effect_places[1] = EffectPlace{fighter(member).x, fighter(member).y, 100};
-    battle_state.effect_frame = int16_t(10 * tables.fighter_effects[std::clamp<int>(fighter(member).sprite, 0, kFighterEffects - 1)].sparkle_set + 14);
+    battle_state.effect_frame = int16_t(
+        10 * tables.fighter_effects[std::clamp<int>(fighter(member).sprite, 0, kFighterEffects - 1)].sparkle_set + 14);
     for (int i = 0; i < 10; i++) {
         battle_state.effect_frame++;
         draw_battle_frames(1, -1);

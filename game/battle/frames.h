@@ -15,9 +15,12 @@ namespace zel::game {
 
 // User-interface frames the battle draws.
 enum : int16_t {
-    kUiDigitsGain = 19, kUiDigitsLoss = 29, kUiDigitsMp = 56,
+    kUiDigitsGain = 19,
+    kUiDigitsLoss = 29,
+    kUiDigitsMp = 56,
     kUiCommandIcons = 40,
-    kUiAllyCursor = 66, kUiMemberMarker = 68,
+    kUiAllyCursor = 66,
+    kUiMemberMarker = 68,
 };
 
 // Runs of frames that the data sets (an enemy's casting and attack frames

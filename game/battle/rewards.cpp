@@ -109,10 +109,8 @@ static void rise_while_enough(int role, int k) {
             e.level = kTopLevel;
             continue;
         }
-        if (k == kExpLevel)
-            raise_main_level(role, 1, true);
-        else
-            raise_kind(role, k, round_even(1 + random_unit()));
+        if (k == kExpLevel) raise_main_level(role, 1, true);
+        else raise_kind(role, k, round_even(1 + random_unit()));
     }
 }
 

@@ -176,7 +176,8 @@ static int enemy_places(TurnPlace* places, int party) {
         double product = r1 * enemy_record(s).extra_action;
         int extra = product > 0 ? 1 : product < 0 ? -1 : 0;
         int speed = spread_speed(kLevelSpeed * level_factor(s) + enemy_record(s).dexterity, r2);
-        for (int i = 0; i <= extra; i++) places[n++] = TurnPlace{int16_t(kEnemyActorBase + s), int16_t(i), int16_t(speed)};
+        for (int i = 0; i <= extra; i++)
+            places[n++] = TurnPlace{int16_t(kEnemyActorBase + s), int16_t(i), int16_t(speed)};
     }
     for (int i = n - 1; i >= 0 && n + party > kTurnPlaces; i--) {
         if (places[i].action_index == 0) continue;
@@ -211,14 +212,16 @@ void build_turn_list() {
     TurnPlace enemies[2 * kEnemySlots];
     int party = std::clamp<int>(battle_state.last_member + 1, 0, kPartySlots);
     int n = enemy_places(enemies, party);
-    for (int i = 0; i < n && battle_state.turn_count < kTurnPlaces; i++) battle_state.turns[battle_state.turn_count++] = enemies[i];
+    for (int i = 0; i < n && battle_state.turn_count < kTurnPlaces; i++)
+        battle_state.turns[battle_state.turn_count++] = enemies[i];
     for (int m = 0; m < party && battle_state.turn_count < kTurnPlaces; m++) {
         if (!battle_state.repeat_used) battle_state.previous_actions[m] = action(m);
         battle_state.turns[battle_state.turn_count++] = TurnPlace{int16_t(m), 0, int16_t(member_speed(m))};
     }
     for (int i = 0; i + 1 < battle_state.turn_count; i++)
         for (int k = i + 1; k < battle_state.turn_count; k++)
-            if (battle_state.turns[i].speed < battle_state.turns[k].speed) std::swap(battle_state.turns[i], battle_state.turns[k]);
+            if (battle_state.turns[i].speed < battle_state.turns[k].speed)
+                std::swap(battle_state.turns[i], battle_state.turns[k]);
 }
 
 int end_check() {
@@ -266,7 +269,8 @@ static void member_place(int member) {
     case kActCooperative:
         cooperative_magic(member, target);
         for (int i = 0; i < battle_state.turn_count; i++)
-            if (battle_state.turns[i].actor >= 0 && battle_state.turns[i].actor < kPartySlots) battle_state.turns[i].actor = -1;
+            if (battle_state.turns[i].actor >= 0 && battle_state.turns[i].actor < kPartySlots)
+                battle_state.turns[i].actor = -1;
         break;
     case kActFlee: flight_attempt(member); break;
     case kActConfused: confused_attack(member); break;
@@ -320,10 +324,8 @@ int run_turn_list() {
         battle_state.death_pending = 0;
         battle_state.consecutive = 0;
         int actor = battle_state.turns[i].actor;
-        if (actor >= 0 && actor < kPartySlots)
-            member_place(actor);
-        else if (actor >= kEnemyActorBase && actor < kEnemyActorBase + kEnemySlots)
-            enemy_place(i);
+        if (actor >= 0 && actor < kPartySlots) member_place(actor);
+        else if (actor >= kEnemyActorBase && actor < kEnemyActorBase + kEnemySlots) enemy_place(i);
         after_place();
         if (int r = end_check()) return r;
     }
@@ -397,7 +399,8 @@ void round_upkeep() {
         battle_state.death_pending = 0;
     }
     zel::abi::ReadKey(key_states);
-    if (battle_state.auto_mode <= kAutoAttacking && (key_states[kScanEscape] || key_states[kScanInsert])) battle_state.auto_mode = kAutoOff;
+    if (battle_state.auto_mode <= kAutoAttacking && (key_states[kScanEscape] || key_states[kScanInsert]))
+        battle_state.auto_mode = kAutoOff;
     yield_while_paused();
 }
 

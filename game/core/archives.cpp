@@ -40,10 +40,8 @@ static void report_damaged(int handle, int entry, const std::string& why) {
     static std::set<std::string> told;
     const char* name = handle >= 0 && handle < 256 ? g_names[handle].c_str() : "?";
     if (!told.insert(name).second) return;
-    if (entry >= 0)
-        std::fprintf(stderr, "zel: %s entry %d %s; it reads as empty\n", name, entry, why.c_str());
-    else
-        std::fprintf(stderr, "zel: an entry of %s %s; it reads as empty\n", name, why.c_str());
+    if (entry >= 0) std::fprintf(stderr, "zel: %s entry %d %s; it reads as empty\n", name, entry, why.c_str());
+    else std::fprintf(stderr, "zel: an entry of %s %s; it reads as empty\n", name, why.c_str());
 }
 
 // Why a read failed: the system's reason, or the file's end (errno 0).

@@ -16,61 +16,61 @@
 namespace zel::game {
 
 constexpr int kEnemySlots = 5;
-constexpr int kFighterStates = 10;      // party slots 0..4 used; casters 5, 8 and 9 write the rest
+constexpr int kFighterStates = 10;  // party slots 0..4 used; casters 5, 8 and 9 write the rest
 constexpr int kBattleActions = 8;
 constexpr int kStatuses = 16;
 constexpr int kFloatingNumbers = 12;
 constexpr int kTurnPlaces = 10;
-constexpr int kEffectPlaces = 5;        // numbered 1..5
+constexpr int kEffectPlaces = 5;  // numbered 1..5
 constexpr int kEnemyPositionRecords = 25;
 
 #pragma pack(push, 1)
 
 struct EnemyInstance {
-    int16_t enemy;             // enemy table index
-    int16_t x, y;              // centre and bottom line (the draw queue's sort key)
-    int16_t base_x, base_y;    // resting position
-    int16_t frame;             // frame of its sprite set
-    int16_t rest_frame;        // revive and summon go back to it after casting
-    int16_t sprite_offset;     // of its set in the enemy sprite pool, in words
-    int16_t height;            // of frame 0
-    int16_t hp;                // alive while above 0
-    int16_t object;            // 0: an empty place
-    uint16_t round_script;     // object w2, run at the start of every round
-    uint16_t defeat_script;    // object w3, run after a victory
-    uint16_t turn_script;      // object w4, run before each of its actions
+    int16_t enemy;           // enemy table index
+    int16_t x, y;            // centre and bottom line (the draw queue's sort key)
+    int16_t base_x, base_y;  // resting position
+    int16_t frame;           // frame of its sprite set
+    int16_t rest_frame;      // revive and summon go back to it after casting
+    int16_t sprite_offset;   // of its set in the enemy sprite pool, in words
+    int16_t height;          // of frame 0
+    int16_t hp;              // alive while above 0
+    int16_t object;          // 0: an empty place
+    uint16_t round_script;   // object w2, run at the start of every round
+    uint16_t defeat_script;  // object w3, run after a victory
+    uint16_t turn_script;    // object w4, run before each of its actions
 };
 
 struct FighterState {
-    int16_t sprite;            // F.MKF entry
-    int16_t x, y;              // centre and bottom line
-    int16_t lift;              // above the bottom line
+    int16_t sprite;  // F.MKF entry
+    int16_t x, y;    // centre and bottom line
+    int16_t lift;    // above the bottom line
     int16_t base_x, base_y;
-    int16_t pose;              // frame of the fighter set now shown
-    int16_t resting_pose;      // taken again after an action
-    int16_t sprite_offset;     // of its set in the fighter sprite pool, in words
-    int16_t forced_pose;       // set by scripts, copied into pose at every pose update
-    int16_t poison_tint;       // kept by the party status bar
-    int16_t coop_magic;        // role attribute 65
+    int16_t pose;           // frame of the fighter set now shown
+    int16_t resting_pose;   // taken again after an action
+    int16_t sprite_offset;  // of its set in the fighter sprite pool, in words
+    int16_t forced_pose;    // set by scripts, copied into pose at every pose update
+    int16_t poison_tint;    // kept by the party status bar
+    int16_t coop_magic;     // role attribute 65
 };
 
 struct BattleAction {
-    int16_t target;            // enemy or party slot; -1 the whole side
-    int16_t type;              // ActionType
-    int16_t object;            // magic or item object
-    int16_t slot;              // magic slot 0..31 (attribute 32..63) or inventory slot
-    int16_t fell;              // -1: the member has just fallen
+    int16_t target;  // enemy or party slot; -1 the whole side
+    int16_t type;    // ActionType
+    int16_t object;  // magic or item object
+    int16_t slot;    // magic slot 0..31 (attribute 32..63) or inventory slot
+    int16_t fell;    // -1: the member has just fallen
 };
 
 struct FloatingNumber {
     int16_t x, y, value;
-    int16_t colour;            // 0 HP gain, 1 HP loss, 2 MP change
-    int16_t frames_left;       // 0: free
+    int16_t colour;       // 0 HP gain, 1 HP loss, 2 MP change
+    int16_t frames_left;  // 0: free
 };
 
 struct TurnPlace {
-    int16_t actor;             // party slot 0..4, 10 + enemy slot, -1 cancelled
-    int16_t action_index;      // first or second action of an enemy
+    int16_t actor;         // party slot 0..4, 10 + enemy slot, -1 cancelled
+    int16_t action_index;  // first or second action of an enemy
     int16_t speed;
 };
 
@@ -87,7 +87,7 @@ static_assert(sizeof(FloatingNumber) == 10);
 static_assert(sizeof(TurnPlace) == 6);
 
 enum ActionType : int16_t {
-    kActNone = -1,        // gave up its turn for a cooperative magic
+    kActNone = -1,  // gave up its turn for a cooperative magic
     kActAttack = 0,
     kActMagicAllies = 1,
     kActMagicEnemies = 2,
@@ -97,18 +97,34 @@ enum ActionType : int16_t {
     kActAutoAttack = 6,
     kActCooperative = 7,
     kActFlee = 8,
-    kActConfused = 9,     // set when the turn comes
+    kActConfused = 9,  // set when the turn comes
     kActSweep = 10,
 };
 
 enum Pose : int16_t {
-    kPoseStand = 0, kPoseWeak = 1, kPoseFallen = 2, kPoseDefend = 3, kPoseHurt = 4,
-    kPoseCharge = 5, kPoseRelease = 6, kPoseWindUp = 7, kPoseLunge = 8, kPoseStrike = 9, kPoseSteal = 10,
+    kPoseStand = 0,
+    kPoseWeak = 1,
+    kPoseFallen = 2,
+    kPoseDefend = 3,
+    kPoseHurt = 4,
+    kPoseCharge = 5,
+    kPoseRelease = 6,
+    kPoseWindUp = 7,
+    kPoseLunge = 8,
+    kPoseStrike = 9,
+    kPoseSteal = 10,
 };
 
 enum Status {
-    kStatusConfused = 0, kStatusFrozen = 1, kStatusSleeping = 2, kStatusSilenced = 3, kStatusFightsOn = 4,
-    kStatusFury = 5, kStatusGuarded = 6, kStatusHasted = 7, kStatusDoubleStrike = 8,
+    kStatusConfused = 0,
+    kStatusFrozen = 1,
+    kStatusSleeping = 2,
+    kStatusSilenced = 3,
+    kStatusFightsOn = 4,
+    kStatusFury = 5,
+    kStatusGuarded = 6,
+    kStatusHasted = 7,
+    kStatusDoubleStrike = 8,
 };
 
 // What a member can do, as able() tells it.
@@ -117,16 +133,29 @@ enum Ability { kCannotAct = 0, kActsWeakly = 1, kActsFully = 2 };
 // The kinds of the experience table: kind 0 is the main level, kinds 1..7
 // raise the attribute they are named after.
 enum ExperienceKind {
-    kExpLevel = 0, kExpHp = 1, kExpMp = 2, kExpAttack = 3, kExpMagicPower = 4, kExpDefence = 5,
-    kExpDexterity = 6, kExpFlee = 7,
+    kExpLevel = 0,
+    kExpHp = 1,
+    kExpMp = 2,
+    kExpAttack = 3,
+    kExpMagicPower = 4,
+    kExpDefence = 5,
+    kExpDexterity = 6,
+    kExpFlee = 7,
 };
 
 // Magic types, by where the effect shows when the party casts it. Types up
 // to kMagicAtEnemiesLow hurt enemies by the magic formula; an enemy's magic
 // of type 0 or below hurts one member, any other type the whole party.
 enum MagicType {
-    kMagicAtOneEnemy = 0, kMagicAtEnemiesSpread = 1, kMagicAtEnemiesCentre = 2, kMagicAtEnemiesLow = 3,
-    kMagicAtOneMember = 4, kMagicAtMembers = 5, kMagicAtRight = 6, kMagicAtLow = 7, kMagicTransform = 8,
+    kMagicAtOneEnemy = 0,
+    kMagicAtEnemiesSpread = 1,
+    kMagicAtEnemiesCentre = 2,
+    kMagicAtEnemiesLow = 3,
+    kMagicAtOneMember = 4,
+    kMagicAtMembers = 5,
+    kMagicAtRight = 6,
+    kMagicAtLow = 7,
+    kMagicTransform = 8,
     kMagicSummon = 9,
 };
 inline bool hurts_enemies(int type) { return type <= kMagicAtEnemiesLow; }
@@ -144,7 +173,7 @@ enum NumberColour { kNumberGain = 0, kNumberLoss = 1, kNumberMp = 2 };
 // reaches in places 0.., the members' divisors or block codes from
 // kScratchMemberCodes, the enemies' damage from kScratchDamage.
 constexpr int kScratchMemberCodes = 10;
-constexpr int kScratchPartyEnd = 19;          // last place of the flags and member codes
+constexpr int kScratchPartyEnd = 19;  // last place of the flags and member codes
 constexpr int kScratchDamage = 20;
 constexpr int kScratchDamageEnd = kScratchDamage + kEnemySlots - 1;
 
@@ -172,40 +201,40 @@ enum BattleResult : int16_t { kNoBattle = 0, kDefeat = 1, kFled = 2, kVictory = 
 // the previous actions, which stay from one battle to the next.
 struct Battle {
     EnemyInstance enemies[kEnemySlots];
-    EnemyRecord records[kEnemySlots];                // working copies of the enemies' records
+    EnemyRecord records[kEnemySlots];  // working copies of the enemies' records
     FighterState fighters[kFighterStates];
     BattleAction actions[kBattleActions];
-    BattleAction previous_actions[kBattleActions];   // for the repeat command; kept between battles
-    int16_t member_status[kStatuses * kPartySlots];  // (status, party slot): rounds left
-    int16_t enemy_status[kStatuses * kEnemySlots];   // (status, enemy slot)
+    BattleAction previous_actions[kBattleActions];        // for the repeat command; kept between battles
+    int16_t member_status[kStatuses * kPartySlots];       // (status, party slot): rounds left
+    int16_t enemy_status[kStatuses * kEnemySlots];        // (status, enemy slot)
     PoisonSlot enemy_poison[kPoisonSlots * kEnemySlots];  // (poison slot, enemy slot)
     FloatingNumber numbers[kFloatingNumbers];
     TurnPlace turns[kTurnPlaces];
     int16_t turn_count;
-    EffectPlace effect_places[kEffectPlaces + 1];    // 1..5 used
+    EffectPlace effect_places[kEffectPlaces + 1];  // 1..5 used
     int16_t effect_count;
     int16_t effect_frame;
     int16_t enemy_flash[kEnemySlots];
     int16_t member_flash[kPartySlots];
-    MagicRecord magic;                               // the current magic record
+    MagicRecord magic;  // the current magic record
 
     // Sides.
-    int16_t enemy_count, last_enemy;                 // places taken by the team
+    int16_t enemy_count, last_enemy;  // places taken by the team
     int16_t party_count, last_member;
     int16_t flee_permission;
-    int16_t forced_result;                           // set by a script to end the battle
-    int16_t flight_result;                           // 2 after a successful flight
-    int16_t auto_mode;                               // AutoMode
-    int16_t hidden_rounds;                           // -1 after a successful flight
-    int16_t experience_reward;                       // at most 32,767
+    int16_t forced_result;      // set by a script to end the battle
+    int16_t flight_result;      // 2 after a successful flight
+    int16_t auto_mode;          // AutoMode
+    int16_t hidden_rounds;      // -1 after a successful flight
+    int16_t experience_reward;  // at most 32,767
     int32_t money_reward;
     int16_t result;
 
     // Presentation.
     int16_t field_wave, magic_wave;
     int16_t sway, sway_step;
-    int16_t shake;                                   // background shake
-    int16_t view_height;                             // kFullViewHeight, or kMenuViewHeight under the command menu
+    int16_t shake;        // background shake
+    int16_t view_height;  // kFullViewHeight, or kMenuViewHeight under the command menu
     int16_t idle_animation;
     int16_t frame_counter;
     int16_t summon_shown, summon_frame, summon_x, summon_y;
@@ -218,8 +247,8 @@ struct Battle {
     int16_t fall_sound_pending;
     int16_t formation_moved;
     int16_t enemy_acting;
-    int16_t acting_slot;                             // party or enemy slot acting now
-    int16_t consecutive;                             // this enemy place follows one of the same enemy
+    int16_t acting_slot;  // party or enemy slot acting now
+    int16_t consecutive;  // this enemy place follows one of the same enemy
     int16_t enemy_hp_before[kEnemySlots];
     int16_t member_hp_before[kPartySlots], member_mp_before[kPartySlots];
 
@@ -227,7 +256,7 @@ struct Battle {
     int16_t current_member;
     int16_t command_cursor, magic_cursor;
     int16_t repeat_used;
-    int16_t auto_target;                             // kept across rounds
+    int16_t auto_target;  // kept across rounds
 
     // Sizes of what the sprite pools hold, in words.
     int32_t enemy_pool_words, fighter_pool_words, effect_pool_words;
@@ -237,7 +266,7 @@ extern Battle battle_state;
 // ---- buffers under their battle names ------------------------------------------------
 // The world's buffers, reused while a battle runs; the world reloads its own
 // contents afterwards.
-inline uint8_t* scene_image() { return buffers.picture; }           // the background the frames are built on
+inline uint8_t* scene_image() { return buffers.picture; }  // the background the frames are built on
 inline uint8_t* saved_background() { return buffers.screen_backup; }
 inline uint8_t* capture_buffer() { return buffers.second_backup; }
 inline uint8_t* enemy_pool() { return buffers.map; }
@@ -303,10 +332,10 @@ Point16 enemy_position(int places, int place);
 inline bool member_has(int slot, int status) { return member_status(status, slot) > 0; }
 inline bool enemy_has(int slot, int status) { return enemy_status(status, slot) > 0; }
 
-bool member_alive(int slot);            // its role's HP above 0
-bool enemy_alive(int slot);             // its HP above 0
-int living_members();                   // among the battle party
-int living_enemies();                   // among the team's places
+bool member_alive(int slot);  // its role's HP above 0
+bool enemy_alive(int slot);   // its HP above 0
+int living_members();         // among the battle party
+int living_enemies();         // among the team's places
 // kCannotAct (confused, frozen, asleep or fallen), kActsWeakly (weak pose)
 // or kActsFully.
 int able(int slot);

@@ -21,28 +21,29 @@ namespace zel::game {
 namespace {
 
 // Colours (palette indexes) and sprites of the dialogs.
-constexpr int kTextColour = 79;         // text, until a script or a '"' changes it
-constexpr int kAltColour = 45;          // the colour a '"' swaps in
-constexpr int kSpeakerColour = 140;     // a speaker's name
-constexpr int kChosenColour = 250;      // the chosen word of a question
-constexpr int kBoxTextColour = 64;      // a line of the centred boxes
+constexpr int kTextColour = 79;                                // text, until a script or a '"' changes it
+constexpr int kAltColour = 45;                                 // the colour a '"' swaps in
+constexpr int kSpeakerColour = 140;                            // a speaker's name
+constexpr int kChosenColour = 250;                             // the chosen word of a question
+constexpr int kBoxTextColour = 64;                             // a line of the centred boxes
 constexpr int kBoxLeft = 44, kBoxMiddle = 45, kBoxRight = 46;  // box tiles in the interface sprites
-constexpr int kDigitZero = 19;          // digits 0..9 follow on
+constexpr int kDigitZero = 19;                                 // digits 0..9 follow on
 constexpr int kDigitWidth = 6;
-constexpr int kShadowOffset = 6;        // a shadow lies this far right and down
+constexpr int kShadowOffset = 6;                // a shadow lies this far right and down
 constexpr int kHalfWidth = 8, kFullWidth = 16;  // one-byte and two-byte characters
-constexpr int kFirstDoubleByte = 129;   // from here a byte and the next make one character
+constexpr int kFirstDoubleByte = 129;           // from here a byte and the next make one character
 
 // The label box and the question boxes (the dialogs' own places are in
 // common/dialog_layout.h).
-constexpr int kLabelWidth = 5, kLabelWordX = 10, kLabelWordY = 10, kLabelNumberX = 48, kLabelNumberY = 15, kLabelDigits = 6;
+constexpr int kLabelWidth = 5, kLabelWordX = 10, kLabelWordY = 10, kLabelNumberX = 48, kLabelNumberY = 15,
+              kLabelDigits = 6;
 constexpr int kChoiceX = 120, kChoiceStep = 80, kChoiceY = 100, kChoiceWidth = 2;
 constexpr int kChoiceWordX = 16, kChoiceWordY = 10;  // a chosen word sits one pixel up and left
 
-constexpr int kBoxesWaitTicks = 160;    // the centred boxes stay this long without a key
+constexpr int kBoxesWaitTicks = 160;     // the centred boxes stay this long without a key
 constexpr int kScrollIndentAbove = 101;  // description lines above y 101 are indented
 constexpr int kBoxTextX = 6, kBoxTextY = 8;
-constexpr int kBoxTextPlain = 3;        // without the shadow (DrawString takes any value but 0)
+constexpr int kBoxTextPlain = 3;  // without the shadow (DrawString takes any value but 0)
 
 }  // namespace
 
@@ -67,7 +68,8 @@ void read_message(int n) {
     text_buffer[1] = 0;
     // Offsets n and n + 1 must both lie in the loaded table.
     if (n < 0 || int64_t(n) * 4 + 8 > tables.message_offset_bytes || handles.msg < 0) return;
-    uint32_t a = zel::common::rd32(tables.message_offsets + 4 * n), b = zel::common::rd32(tables.message_offsets + 4 * n + 4);
+    uint32_t a = zel::common::rd32(tables.message_offsets + 4 * n),
+             b = zel::common::rd32(tables.message_offsets + 4 * n + 4);
     if (b <= a) return;
     uint32_t length = b - a > uint32_t(kMessageMax) ? uint32_t(kMessageMax) : b - a;
     size_t got = 0;
@@ -117,12 +119,8 @@ void type_text(int x, int y) {
             globals.char_delay = int16_t(code_ticks(text_buffer + i + 1, rest));
             i += rest < 2 ? rest : 2;
             continue;
-        case '(':
-            dialog.cursor_kind = 2;
-            continue;
-        case ')':
-            dialog.cursor_kind = 1;
-            continue;
+        case '(': dialog.cursor_kind = 2; continue;
+        case ')': dialog.cursor_kind = 1; continue;
         case '~': {
             dialog.page_lines = 0;
             dialog.skip_delay = false;
@@ -130,8 +128,7 @@ void type_text(int x, int y) {
             i += rest < 2 ? rest : 2;
             continue;
         }
-        default:
-            break;
+        default: break;
         }
         // A character: one byte below 129, else this byte and the next.
         char ch[3] = {char(b), 0, 0};
@@ -173,9 +170,7 @@ void speak_word(int word, bool after) {
     if (in_range(word, kWordRecords)) speak(reinterpret_cast<const uint8_t*>(tables.words[word]), kWordBytes, after);
 }
 
-void stop_speaking() {
-    zel::abi::zel_host_speak(nullptr, 0);
-}
+void stop_speaking() { zel::abi::zel_host_speak(nullptr, 0); }
 
 // ---- sprites of the interface ---------------------------------------------------------
 
@@ -186,9 +181,7 @@ const uint8_t* sprite_frame(const uint8_t* set, int32_t set_size, int n, int32_t
     return f;
 }
 
-void load_ui_sprites() {
-    std::memcpy(buffers.work, tables.ui_sprites, size_t(tables.ui_sprites_size));
-}
+void load_ui_sprites() { std::memcpy(buffers.work, tables.ui_sprites, size_t(tables.ui_sprites_size)); }
 
 void put_ui_sprite(int n, int x, int y, int mode, int level) {
     int32_t size;
@@ -247,17 +240,13 @@ void draw_portrait(int x, int y, int n) {
 // ---- the screen under a dialog ------------------------------------------------------
 
 void save_screen() {
-    if (draw_target)
-        std::memcpy(buffers.second_backup, draw_target, kWorkBytes);
-    else
-        zel::abi::pushscr(buffers.second_backup);
+    if (draw_target) std::memcpy(buffers.second_backup, draw_target, kWorkBytes);
+    else zel::abi::pushscr(buffers.second_backup);
 }
 
 void restore_screen() {
-    if (draw_target)
-        std::memcpy(draw_target, buffers.second_backup, kWorkBytes);
-    else
-        zel::abi::popscr(buffers.second_backup);
+    if (draw_target) std::memcpy(draw_target, buffers.second_backup, kWorkBytes);
+    else zel::abi::popscr(buffers.second_backup);
     dialog.screen_saved = 0;
     dialog.restore_after = 0;
 }
@@ -296,10 +285,8 @@ int ask_two_choices(int initial, int first_word) {
         for (int i = 0; i < 2; i++) {
             int x = kChoiceX + kChoiceStep * i, y = kChoiceY;
             draw_box(x, y, kChoiceWidth, first_pass);
-            if (i == selection)
-                draw_word(x + kChoiceWordX - 1, y + kChoiceWordY - 1, first_word + i, 0, kChosenColour);
-            else
-                draw_word(x + kChoiceWordX, y + kChoiceWordY, first_word + i, 1, 0);
+            if (i == selection) draw_word(x + kChoiceWordX - 1, y + kChoiceWordY - 1, first_word + i, 0, kChosenColour);
+            else draw_word(x + kChoiceWordX, y + kChoiceWordY, first_word + i, 1, 0);
         }
         // Both choices when the question comes up, then the one chosen.
         if (first_pass) {
@@ -311,18 +298,11 @@ int ask_two_choices(int initial, int first_word) {
         spoken = selection;
         first_pass = false;
         switch (wait_key()) {
-        case kKeyCancel:
-            stop_speaking();
-            return -1;
-        case kKeyConfirm:
-            stop_speaking();
-            return selection;
+        case kKeyCancel: stop_speaking(); return -1;
+        case kKeyConfirm: stop_speaking(); return selection;
         case kKeyLeft:
-        case kKeyRight:
-            selection ^= 1;
-            break;
-        default:
-            break;
+        case kKeyRight: selection ^= 1; break;
+        default: break;
         }
     }
 }

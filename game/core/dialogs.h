@@ -18,24 +18,27 @@ extern uint8_t text_buffer[kTextBufferBytes];
 
 // The dialog modes and where their lines go (common/dialog_layout.h).
 using zel::common::DialogPlace;
-using zel::common::kDialogPlain, zel::common::kDialogUpper, zel::common::kDialogLower, zel::common::kDialogScroll, zel::common::kDialogBoxes;
-using zel::common::kUpperPlace, zel::common::kLowerPlace, zel::common::kPlainTextX, zel::common::kPlainTextY, zel::common::kPlainLineStep;
-using zel::common::kDialogLineStep, zel::common::kPageLines, zel::common::kBoxesCentreX, zel::common::kBoxesTopY, zel::common::kBoxLineStep;
+using zel::common::kDialogLineStep, zel::common::kPageLines, zel::common::kBoxesCentreX, zel::common::kBoxesTopY,
+    zel::common::kBoxLineStep;
+using zel::common::kDialogPlain, zel::common::kDialogUpper, zel::common::kDialogLower, zel::common::kDialogScroll,
+    zel::common::kDialogBoxes;
 using zel::common::kScrollTextX, zel::common::kScrollIndentX;
+using zel::common::kUpperPlace, zel::common::kLowerPlace, zel::common::kPlainTextX, zel::common::kPlainTextY,
+    zel::common::kPlainLineStep;
 
 struct DialogState {
     // Reset by every start of a script.
     int16_t mode;
-    int16_t text_x, text_y;   // first line of a page (mode 10: centre of the boxes)
-    int16_t name_x, name_y;   // a speaker's name
+    int16_t text_x, text_y;  // first line of a page (mode 10: centre of the boxes)
+    int16_t name_x, name_y;  // a speaker's name
     int16_t text_colour, alt_colour;
-    int16_t page_lines;       // lines typed on this page (4 to a page)
-    int16_t box_lines;        // centred boxes shown
+    int16_t page_lines;  // lines typed on this page (4 to a page)
+    int16_t box_lines;   // centred boxes shown
     // Kept across scripts, cleared by restore_screen.
-    int16_t screen_saved;     // a portrait operation saved the screen
-    int16_t restore_after;    // mode 10: restore the screen when the dialog ends
+    int16_t screen_saved;   // a portrait operation saved the screen
+    int16_t restore_after;  // mode 10: restore the screen when the dialog ends
     // Typing state, never reset by scripts (the delay is globals.char_delay).
-    bool skip_delay;          // confirm was pressed: type the rest at once
+    bool skip_delay;  // confirm was pressed: type the rest at once
     int16_t cursor_x, cursor_y, cursor_kind;
 };
 extern DialogState dialog;

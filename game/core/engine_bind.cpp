@@ -37,7 +37,8 @@ bool load_library() {
     // place would play on without anyone knowing.
     if (!g_override.empty()) {
         attempt(g_override);
-        if (!g_library) std::fprintf(stderr, _("zel: cannot load the engine library %s:%s\n"), g_override.c_str(), tried.c_str());
+        if (!g_library)
+            std::fprintf(stderr, _("zel: cannot load the engine library %s:%s\n"), g_override.c_str(), tried.c_str());
         return g_library != nullptr;
     }
     if (const char* env = std::getenv("ZEL_ENGINE")) attempt(env);
@@ -62,11 +63,11 @@ static void* bind(const char* name) {
     return fn;
 }
 
-#define ZEL_STUB_DEFINE(ret, name, params, args)                           \
-    ret name params {                                                      \
-        using Fn = ret(*) params;                                          \
-        static Fn fn = reinterpret_cast<Fn>(bind(#name));                  \
-        return fn args;                                                    \
+#define ZEL_STUB_DEFINE(ret, name, params, args)          \
+    ret name params {                                     \
+        using Fn = ret(*) params;                         \
+        static Fn fn = reinterpret_cast<Fn>(bind(#name)); \
+        return fn args;                                   \
     }
 ZEL_ROUTINES(ZEL_STUB_DEFINE)
 ZEL_HOST_ROUTINES(ZEL_STUB_DEFINE)

@@ -29,10 +29,10 @@ enum { kItemFrame = 70, kAllRoles = 0x3F, kMpSlash = 39 };
 // Words, colours and script arguments of the screens.
 constexpr int kWordPrice = 25;
 constexpr int kItemNameColour = 13;
-constexpr int kWornColour = 200;          // usable equipment in the item list
-constexpr int kDescriptionArg = 151;      // the object argument of an item's description script
+constexpr int kWornColour = 200;      // usable equipment in the item list
+constexpr int kDescriptionArg = 151;  // the object argument of an item's description script
 constexpr int kMagicDescriptionArg = 2;
-constexpr int kNoItemTicks = 150;         // use_item_on_member shows an item that ran out this long
+constexpr int kNoItemTicks = 150;  // use_item_on_member shows an item that ran out this long
 
 // The item list: three columns, seven rows on screen, paging by five.
 constexpr int kItemColumns = 3, kItemRowsShown = 7, kItemCursorRowMax = 4, kItemPage = 5;
@@ -51,10 +51,11 @@ constexpr int kUseAmountDx = 62, kUseAmountDy = 132;
 constexpr int kUseScreenX = 110, kUseScreenY = 2;
 
 // The equipment screen.
-constexpr int kEquipPictureX = 16, kEquipPictureY = 15, kEquipNameX = 4, kEquipNameY = 69, kEquipAmountX = 72, kEquipAmountY = 72;
+constexpr int kEquipPictureX = 16, kEquipPictureY = 15, kEquipNameX = 4, kEquipNameY = 69, kEquipAmountX = 72,
+              kEquipAmountY = 72;
 constexpr int kEquipMembersX = 3, kEquipMembersY = 98, kEquipMembersWidth = 3, kEquipMemberX = 16, kEquipMemberY = 110;
 constexpr int kWornX = 132, kWornY = 11, kEquipValueX = 278, kEquipValueY = 16, kEquipLineStep = 22;
-constexpr int kRoleFlagsShift = 6;        // flag bits 6 + r let role r wear it
+constexpr int kRoleFlagsShift = 6;  // flag bits 6 + r let role r wear it
 constexpr int kAttributesShown = kAttrFlee - kAttrAttack + 1;
 
 // The magic list: three columns, five rows, paging by two.
@@ -255,10 +256,8 @@ void draw_item_rows(int top, int at, int last, const int16_t* flag, int first_wo
 
 // Selling: what the item fetches (half its price), or an empty box.
 void draw_sale_price(int o, bool offered) {
-    if (offered)
-        draw_label_box(kWordPrice, kPriceBoxX, kPriceBoxY, object(o).w[kObjectPrice] / 2, 0);
-    else
-        draw_box(kPriceBoxX, kPriceBoxY, kPriceBoxWidth, 0);
+    if (offered) draw_label_box(kWordPrice, kPriceBoxX, kPriceBoxY, object(o).w[kObjectPrice] / 2, 0);
+    else draw_box(kPriceBoxX, kPriceBoxY, kPriceBoxWidth, 0);
 }
 
 // An object's description script, run on the screen itself.
@@ -362,7 +361,8 @@ int use_item_on_member(int slot, int x, int y, int cursor, int o) {
         }
         int key = wait_key();
         slot = next_member(slot, key);
-        if (key == kKeyConfirm && run_object_script(slot, script_word(o, kObjectUseScript)) && (object(o).w[kObjectFlags] & kItemConsumed))
+        if (key == kKeyConfirm && run_object_script(slot, script_word(o, kObjectUseScript)) &&
+            (object(o).w[kObjectFlags] & kItemConsumed))
             remove_item(o, 1);
         if (key == kKeyCancel) {
             zel::abi::popscr(buffers.picture + kWorkBytes);
@@ -381,7 +381,8 @@ void use_item_screen() {
         if (o < 0) return;
         if (object(o).w[kObjectFlags] & kItemWholeParty) {
             redraw_background();
-            if (run_object_script(0, script_word(o, kObjectUseScript)) && (object(o).w[kObjectFlags] & kItemConsumed)) remove_item(o, 1);
+            if (run_object_script(0, script_word(o, kObjectUseScript)) && (object(o).w[kObjectFlags] & kItemConsumed))
+                remove_item(o, 1);
             return;
         }
         member = use_item_on_member(member, kUseScreenX, kUseScreenY, item_cursor, o);
@@ -394,7 +395,9 @@ void use_item_screen() {
 namespace {
 
 // Bits 6 + r of an object's flags let role r wear it.
-bool may_wear(int o, int slot) { return ((object(o).w[kObjectFlags] >> kRoleFlagsShift) >> working.party[slot].role & 1) != 0; }
+bool may_wear(int o, int slot) {
+    return ((object(o).w[kObjectFlags] >> kRoleFlagsShift) >> working.party[slot].role & 1) != 0;
+}
 
 // The object with how many are held, the members (those who may wear it
 // enabled, `member` marked), and what the member wears with the attributes
@@ -402,7 +405,8 @@ bool may_wear(int o, int slot) { return ((object(o).w[kObjectFlags] >> kRoleFlag
 void draw_equipment_page(int o, int member) {
     draw_ball_picture(kEquipPictureX, kEquipPictureY, object(o).w[kObjectPicture]);
     draw_word(kEquipNameX, kEquipNameY, o, 0, kItemNameColour);
-    if (int i = find_inventory_slot(o); i >= 0) draw_digits(kEquipAmountX, kEquipAmountY, working.inventory[i].amount, 2);
+    if (int i = find_inventory_slot(o); i >= 0)
+        draw_digits(kEquipAmountX, kEquipAmountY, working.inventory[i].amount, 2);
     draw_frame_box(kEquipMembersX, kEquipMembersY, 0, kEquipMembersWidth, party_last_slot() + 1, 1);
     for (int i = 0; i <= party_last_slot(); i++) {
         bool allowed = may_wear(o, i);
@@ -479,7 +483,8 @@ int magic_states(int role, int mask, int8_t* state) {
         state[k] = kMagicNone;
         if (m == 0) continue;
         last = k;
-        bool usable = (object(m).w[kObjectFlags] & mask) && role_attr(role, kAttrMp) >= magic_record(object(m).w[kObjectMagic]).cost;
+        bool usable = (object(m).w[kObjectFlags] & mask) &&
+                      role_attr(role, kAttrMp) >= magic_record(object(m).w[kObjectMagic]).cost;
         state[k] = usable ? kMagicUsable : kMagicTooDear;
     }
     return last;

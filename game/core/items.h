@@ -15,9 +15,9 @@ extern int16_t replaced_object;
 
 // Words of an item's or a magic's object record (ObjectRecord::w).
 enum ObjectWord : int {
-    kObjectPicture = 0,            // item: its ball picture
-    kObjectMagic = 0,              // magic: its magic record
-    kObjectPrice = 1,              // item
+    kObjectPicture = 0,  // item: its ball picture
+    kObjectMagic = 0,    // magic: its magic record
+    kObjectPrice = 1,    // item
     kObjectUseScript = 2,
     kObjectEquipScript = 3,        // item
     kObjectDescriptionScript = 5,  // shown while the cursor is on it

@@ -22,7 +22,6 @@ constexpr int kPointerSprite = 69, kPointerShadowDx = 3, kPointerShadowDy = 2;
 // A menu's words from its box's corner, one row apart.
 constexpr int kItemX = 13, kItemY = 12;
 
-
 }  // namespace
 
 void draw_frame_box(int x, int y, int style, int width, int rows, int shadow) {
@@ -73,24 +72,18 @@ int vertical_menu(int selection, int x, int y, int box_width, int count) {
                       entry_colour(i == selection, buffers.menu_scratch[kMenuItemsMax + i] != 0));
         if (selection != spoken) speak_word(buffers.menu_scratch[spoken = selection], false);
         switch (wait_key()) {
-        case kKeyCancel:
-            stop_speaking();
-            return -1;
+        case kKeyCancel: stop_speaking(); return -1;
         case kKeyConfirm:
             if (buffers.menu_scratch[kMenuItemsMax + selection] != 0) {
                 stop_speaking();
-                draw_word(x + kItemX, y + kItemY + kRowHeight * selection, buffers.menu_scratch[selection], 0, kEntryChosen);
+                draw_word(x + kItemX, y + kItemY + kRowHeight * selection, buffers.menu_scratch[selection], 0,
+                          kEntryChosen);
                 return selection;
             }
             break;
-        case kKeyUp:
-            selection--;
-            break;
-        case kKeyDown:
-            selection++;
-            break;
-        default:
-            break;
+        case kKeyUp: selection--; break;
+        case kKeyDown: selection++; break;
+        default: break;
         }
     }
 }

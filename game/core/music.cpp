@@ -93,7 +93,8 @@ void close_cd() {
 }
 
 void keep_music_looping() {
-    if (music.cd_playing && music.cd_loop && !still_playing("status cdtrack mode")) send(cd_play_command(music.cd_track));
+    if (music.cd_playing && music.cd_loop && !still_playing("status cdtrack mode"))
+        send(cd_play_command(music.cd_track));
     if (music.midi_open && music.midi_loop && !still_playing("status midi mode")) {
         send("seek midi to start");
         send("play midi");

@@ -12,12 +12,12 @@
 namespace zel::game {
 
 struct MusicState {
-    bool midi_open;        // a MIDI file is open under the alias midi
-    bool midi_loop;        // ...and is restarted when it ends
-    bool cd_playing;       // a CD track was started and not stopped
+    bool midi_open;   // a MIDI file is open under the alias midi
+    bool midi_loop;   // ...and is restarted when it ends
+    bool cd_playing;  // a CD track was started and not stopped
     bool cd_loop;
-    int16_t cd_track;      // the CD track last started
-    int16_t last_music;    // the MIDI music last started, for the music switch
+    int16_t cd_track;    // the CD track last started
+    int16_t last_music;  // the MIDI music last started, for the music switch
     int16_t last_music_loop;
 };
 extern MusicState music;

@@ -26,10 +26,8 @@ static void scene_range(int s, int& first, int& count) {
     first = scene(s).object_base;
     count = scene(s + 1).object_base - first;
     if (count > kSceneObjectsMax) count = kSceneObjectsMax;
-    if (first < 0 || first >= kStoreRecords || count < 0)
-        count = 0;
-    else
-        count = std::min(count, kStoreRecords - first);
+    if (first < 0 || first >= kStoreRecords || count < 0) count = 0;
+    else count = std::min(count, kStoreRecords - first);
 }
 
 void load_scene_objects(int s) {
@@ -58,7 +56,8 @@ int32_t scene_sprite_words = 0;
 
 int16_t set_frame_count(const int16_t* set, int32_t words) {
     if (words <= 0) return 0;
-    return int16_t(std::min<int32_t>(zel::common::set_frame_count(reinterpret_cast<const uint8_t*>(set), 2 * size_t(words)), INT16_MAX));
+    return int16_t(std::min<int32_t>(
+        zel::common::set_frame_count(reinterpret_cast<const uint8_t*>(set), 2 * size_t(words)), INT16_MAX));
 }
 
 void load_object_sprites() {
@@ -82,9 +81,10 @@ void load_object_sprites() {
             o.sprite_offset = int16_t(p);
             p += words;
         }
-        int16_t frames = in_range(o.sprite_offset, kSceneSpriteWords)
-                             ? set_frame_count(buffers.scene_sprites + o.sprite_offset, kSceneSpriteWords - o.sprite_offset)
-                             : 0;
+        int16_t frames =
+            in_range(o.sprite_offset, kSceneSpriteWords)
+                ? set_frame_count(buffers.scene_sprites + o.sprite_offset, kSceneSpriteWords - o.sprite_offset)
+                : 0;
         o.sprite_frames = frames;
         if (frames == 0) o.sprite = 0;
     }
@@ -147,9 +147,7 @@ void read_direction(int16_t& dx, int16_t& dy) {
     else if (U == 2) dx = 0, dy = -1;
 }
 
-bool is_walkable(int x, int y, int self) {
-    return map_cell_free(x, y) && objects_leave_free(x, y, self);
-}
+bool is_walkable(int x, int y, int self) { return map_cell_free(x, y) && objects_leave_free(x, y, self); }
 
 bool turn_party_to_step(int16_t& dx, int16_t& dy) {
     // The keys' step becomes a diagonal map step.
@@ -163,7 +161,9 @@ bool turn_party_to_step(int16_t& dx, int16_t& dy) {
 
 // The party records in use: members 0..party_last, then the followers.
 static int last_member() { return std::clamp<int>(globals.party_last, 0, kPartySlots - 1); }
-static int followers() { return std::clamp<int>(globals.follower_count, 0, std::min(2, kPartySlots - 1 - last_member())); }
+static int followers() {
+    return std::clamp<int>(globals.follower_count, 0, std::min(2, kPartySlots - 1 - last_member()));
+}
 static int walk_frames(int slot) { return role_attr(working.party[slot].role, kAttrWalkFrames); }
 
 void advance_walk() {
@@ -205,7 +205,8 @@ void place_party() {
         int c = walk_frames(i);
         working.party[i].x = int16_t(sx);
         working.party[i].y = int16_t(sy);
-        working.party[i].frame = int16_t((c == 4 ? step_phase : follower_frame_offset) + working.trail[2].direction * (c == 4 ? 4 : 3));
+        working.party[i].frame =
+            int16_t((c == 4 ? step_phase : follower_frame_offset) + working.trail[2].direction * (c == 4 ? 4 : 3));
     }
     for (int j = 1; j <= followers(); j++) {
         PartyMember& f = working.party[last_member() + j];
@@ -239,7 +240,8 @@ void stand_party() {
         c = walk_frames(i);
         working.party[i].frame = int16_t(working.trail[2].direction * (c ? c : 3));
     }
-    for (int j = 1; j <= followers(); j++) working.party[last_member() + j].frame = int16_t(working.trail[j + 2].direction * 3);
+    for (int j = 1; j <= followers(); j++)
+        working.party[last_member() + j].frame = int16_t(working.trail[j + 2].direction * 3);
     step_phase = int16_t((step_phase & 2) ^ 2);
 }
 
@@ -372,7 +374,7 @@ void clamp_viewport() { zel::abi::ffxy(&globals.viewport_x, &globals.viewport_y,
 static bool objects_leave_free(int x, int y, int self) {
     int16_t free = -1;
     zel::abi::exgm2(std::clamp<int>(globals.scene_object_count, 0, kSceneObjectsMax), self, int16_t(x), int16_t(y),
-               reinterpret_cast<const uint8_t*>(&buffers.scene_objects[1]), &free);
+                    reinterpret_cast<const uint8_t*>(&buffers.scene_objects[1]), &free);
     return free != 0;
 }
 

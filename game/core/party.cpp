@@ -39,12 +39,11 @@ void for_members(int object, int all, Each each) {
 
 int16_t clamp16(int v, int low, int high) { return int16_t(std::clamp(v, low, high)); }
 
-constexpr int kTenthsWhole = 10;         // revive_members heals in tenths of the maximum
-constexpr int kLastingStatus = 999;      // statuses of this many rounds and more outlast a fall
-constexpr int kTempBonusSlot = 17;       // the equipment-effect slot of set_temp_bonus
+constexpr int kTenthsWhole = 10;     // revive_members heals in tenths of the maximum
+constexpr int kLastingStatus = 999;  // statuses of this many rounds and more outlast a fall
+constexpr int kTempBonusSlot = 17;   // the equipment-effect slot of set_temp_bonus
 constexpr int kEffectAttributeLast = kAttrAttack + kEffectAttributes - 1;
 constexpr int kLevelMax = 99, kGrownAttributeMax = 999;
-
 
 }  // namespace
 
@@ -113,7 +112,8 @@ void equip_object(int role, int slot, int o) {
 }
 
 void set_temp_bonus(int role, int attribute, int percent) {
-    equipment_effect(attribute, kTempBonusSlot, role) = int16_t(round_even(role_attr(role, attribute) * percent / 100.0));
+    equipment_effect(attribute, kTempBonusSlot, role) =
+        int16_t(round_even(role_attr(role, attribute) * percent / 100.0));
 }
 
 // ---- poisons ----------------------------------------------------------------------------------
@@ -191,7 +191,9 @@ void forget_magic(int role, int magic) {
 
 void raise_level(int role, int count, bool refill) {
     if (!in_range(role, kRoles)) return;
-    auto grow = [&](int a, int by) { role_attr(role, a) = clamp16(role_attr(role, a) + by, INT16_MIN, kGrownAttributeMax); };
+    auto grow = [&](int a, int by) {
+        role_attr(role, a) = clamp16(role_attr(role, a) + by, INT16_MIN, kGrownAttributeMax);
+    };
     for (int i = 0; i < count; i++) {
         int level = role_attr(role, kAttrLevel) + 1;
         experience(0, role).level = int16_t(level);
@@ -213,7 +215,9 @@ void raise_level(int role, int count, bool refill) {
 bool party_hurt() {
     for (int slot = 0; slot <= party_last_slot(); slot++) {
         int role = working.party[slot].role;
-        if (role_attr(role, kAttrHp) < role_attr(role, kAttrMaxHp) || role_attr(role, kAttrMp) < role_attr(role, kAttrMaxMp)) return true;
+        if (role_attr(role, kAttrHp) < role_attr(role, kAttrMaxHp) ||
+            role_attr(role, kAttrMp) < role_attr(role, kAttrMaxMp))
+            return true;
     }
     return false;
 }
@@ -291,19 +295,13 @@ void shop_screen(int shop) {
             draw_ware_picture(items[s]);
         }
         switch (wait_key()) {
-        case kKeyCancel:
-            return;
+        case kKeyCancel: return;
         case kKeyConfirm:
             if (n > 0) offer(items[s]);
             break;
-        case kKeyUp:
-            s = std::max(s - 1, 0);
-            break;
-        case kKeyDown:
-            s = std::min(s + 1, std::max(n - 1, 0));
-            break;
-        default:
-            break;
+        case kKeyUp: s = std::max(s - 1, 0); break;
+        case kKeyDown: s = std::min(s + 1, std::max(n - 1, 0)); break;
+        default: break;
         }
     }
 }

@@ -20,64 +20,64 @@ namespace zel::game {
 using enum zel::common::RoleAttribute;
 
 // The records and capacities the data files define (common/game_records.h).
-using zel::common::SceneObject;
-using zel::common::SceneRecord;
-using zel::common::ObjectRecord;
-using zel::common::PartyMember;
-using zel::common::TrailStep;
-using zel::common::Experience;
-using zel::common::PoisonSlot;
-using zel::common::InventoryItem;
+using zel::common::BattleFieldRecord;
 using zel::common::EnemyRecord;
 using zel::common::EnemyTeam;
-using zel::common::MagicRecord;
-using zel::common::BattleFieldRecord;
-using zel::common::LevelMagicEntry;
+using zel::common::Experience;
 using zel::common::FighterEffectRecord;
-using zel::common::Point16;
-using zel::common::kStoreBytes;
-using zel::common::kStoreRecords;
-using zel::common::kScenes;
-using zel::common::kObjects;
-using zel::common::kMessageOffsetBytes;
-using zel::common::kScriptEntries;
-using zel::common::kStores;
-using zel::common::kStorePlaces;
-using zel::common::kEnemyTableBytes;
-using zel::common::kTeamTableBytes;
-using zel::common::kRoleAttributes;
-using zel::common::kRoles;
-using zel::common::kMagicTableBytes;
-using zel::common::kFieldTableBytes;
-using zel::common::kLearnEntries;
-using zel::common::kLearnRoles;
-using zel::common::kUiSpriteBytes;
-using zel::common::kHitSpriteBytes;
-using zel::common::kFighterEffects;
-using zel::common::kDialogCursorBytes;
-using zel::common::kEnemyPositions;
-using zel::common::kLevelTableBytes;
+using zel::common::InventoryItem;
+using zel::common::kBackupBytes;
 using zel::common::kBallBytes;
-using zel::common::kWordRecords;
-using zel::common::kWordsInFile;
-using zel::common::kWordBytes;
-using zel::common::kPartySlots;
-using zel::common::kExperienceKinds;
-using zel::common::kPoisonSlots;
-using zel::common::kInventory;
+using zel::common::kDialogCursorBytes;
 using zel::common::kEffectAttributes;
 using zel::common::kEffectSlots;
-using zel::common::kSceneObjectsMax;
+using zel::common::kEnemyPositions;
+using zel::common::kEnemyTableBytes;
+using zel::common::kExperienceKinds;
+using zel::common::kFieldTableBytes;
+using zel::common::kFighterEffects;
+using zel::common::kHitSpriteBytes;
+using zel::common::kInventory;
+using zel::common::kLearnEntries;
+using zel::common::kLearnRoles;
+using zel::common::kLevelTableBytes;
+using zel::common::kMagicTableBytes;
+using zel::common::kMapBytes;
+using zel::common::kMessageMax;
+using zel::common::kMessageOffsetBytes;
+using zel::common::kObjects;
 using zel::common::kPaletteBytes;
 using zel::common::kPalettes;
-using zel::common::kMessageMax;
-using zel::common::kWorkBytes;
-using zel::common::kPictureBytes;
-using zel::common::kBackupBytes;
-using zel::common::kMapBytes;
-using zel::common::kTileSetBytes;
-using zel::common::kSceneSpriteWords;
+using zel::common::kPartySlots;
 using zel::common::kPartySpriteWords;
+using zel::common::kPictureBytes;
+using zel::common::kPoisonSlots;
+using zel::common::kRoleAttributes;
+using zel::common::kRoles;
+using zel::common::kSceneObjectsMax;
+using zel::common::kScenes;
+using zel::common::kSceneSpriteWords;
+using zel::common::kScriptEntries;
+using zel::common::kStoreBytes;
+using zel::common::kStorePlaces;
+using zel::common::kStoreRecords;
+using zel::common::kStores;
+using zel::common::kTeamTableBytes;
+using zel::common::kTileSetBytes;
+using zel::common::kUiSpriteBytes;
+using zel::common::kWordBytes;
+using zel::common::kWordRecords;
+using zel::common::kWordsInFile;
+using zel::common::kWorkBytes;
+using zel::common::LevelMagicEntry;
+using zel::common::MagicRecord;
+using zel::common::ObjectRecord;
+using zel::common::PartyMember;
+using zel::common::Point16;
+using zel::common::PoisonSlot;
+using zel::common::SceneObject;
+using zel::common::SceneRecord;
+using zel::common::TrailStep;
 
 // A script entry: op and three operands, the format the tools share.
 using ScriptEntry = zel::common::ScriptEntry;
@@ -89,19 +89,19 @@ struct Tables {
     // of records: the records are overlaid on the bytes, and an entry of
     // exactly the capacity loads whole.
     union {
-        SceneObject store[kStoreRecords]; // scene objects of every scene, numbered from 1
+        SceneObject store[kStoreRecords];  // scene objects of every scene, numbered from 1
         uint8_t store_bytes[kStoreBytes];
     };
-    int32_t store_count;                  // records loaded
-    SceneRecord scenes[kScenes + 2];      // 1..300 used; 0 and 301 stay zero
+    int32_t store_count;              // records loaded
+    SceneRecord scenes[kScenes + 2];  // 1..300 used; 0 and 301 stay zero
     ObjectRecord objects[kObjects];
     uint8_t message_offsets[kMessageOffsetBytes];
     int32_t message_offset_bytes;
     ScriptEntry scripts[kScriptEntries];
-    int32_t last_script;                  // index of the last entry
+    int32_t last_script;  // index of the last entry
 
     // DATA.MKF
-    int16_t stores[kStores * kStorePlaces];                 // (store, place)
+    int16_t stores[kStores * kStorePlaces];  // (store, place)
     union {
         EnemyRecord enemies[kEnemyTableBytes / sizeof(EnemyRecord)];
         uint8_t enemy_bytes[kEnemyTableBytes];
@@ -110,7 +110,7 @@ struct Tables {
         EnemyTeam teams[kTeamTableBytes / sizeof(EnemyTeam)];
         uint8_t team_bytes[kTeamTableBytes];
     };
-    int16_t roles[kRoleAttributes * kRoles];                // (attribute, role)
+    int16_t roles[kRoleAttributes * kRoles];  // (attribute, role)
     MagicRecord magic[kMagicTableBytes / sizeof(MagicRecord)];
     union {
         BattleFieldRecord fields[kFieldTableBytes / sizeof(BattleFieldRecord)];
@@ -138,11 +138,11 @@ struct Tables {
 struct Working {
     PartyMember party[kPartySlots];
     TrailStep trail[kPartySlots];
-    Experience experience[kExperienceKinds * kRoles];          // (kind, role)
-    PoisonSlot poison[kPoisonSlots * kPartySlots];            // (slot, party slot)
+    Experience experience[kExperienceKinds * kRoles];  // (kind, role)
+    PoisonSlot poison[kPoisonSlots * kPartySlots];     // (slot, party slot)
     InventoryItem inventory[kInventory];
-    int16_t effects[kEffectAttributes * kEffectSlots * kRoles]; // (attribute, slot, role); not saved
-    uint8_t palettes[kPalettes * kPaletteBytes];  // day, night, fade, script working palette; not saved
+    int16_t effects[kEffectAttributes * kEffectSlots * kRoles];  // (attribute, slot, role); not saved
+    uint8_t palettes[kPalettes * kPaletteBytes];                 // day, night, fade, script working palette; not saved
 };
 
 // ---- buffers ----------------------------------------------------------------------------
@@ -185,7 +185,7 @@ struct Globals {
     int16_t wave_level, wave_speed;
     int16_t collect_value;
     int16_t chase_factor, chase_frames;
-    bool in_battle;           // a battle is running
+    bool in_battle;  // a battle is running
 
     // The world loop's links between its parts.
     int16_t reload_flags;
@@ -214,8 +214,8 @@ enum ReloadFlag : int16_t {
 
 // The game's fixed tables.
 struct Fixed {
-    int16_t step_x[4], step_y[4];     // step vectors of the four directions
-    int16_t sign_x[4], sign_y[4];     // step signs
+    int16_t step_x[4], step_y[4];  // step vectors of the four directions
+    int16_t sign_x[4], sign_y[4];  // step signs
     int16_t dissolve_order[6];
     int16_t command_icon_x[4], command_icon_y[4];
     int16_t sweep_order[5];

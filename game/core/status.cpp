@@ -30,7 +30,7 @@ constexpr int kPoisonColourBase = 10;  // a poison's word colour: its colour + 1
 constexpr int kTintFallen = 2;         // the face of a fallen member
 constexpr int kMaxPoisonsShown = 4;
 constexpr int kAttributesShown = kAttrFlee - kAttrAttack + 1;  // attack .. flee
-constexpr int kPanelLines = 8;         // level, HP, MP and the five above
+constexpr int kPanelLines = 8;                                 // level, HP, MP and the five above
 
 // The status screen: digits end at the x given (draw_digits), words start there.
 constexpr int kLabelX = 6, kValueX = 66, kExperienceY = 8, kNeededY = 18;
@@ -101,7 +101,8 @@ void show_status(int slot) {
     for (int j = kAttrMaxHp; j <= kAttrMaxMp; j++) {
         int y = j == kAttrMaxHp ? kHpY : kMpY;
         draw_word(kLabelX, y - 1, kWordMaxHp + (j - kAttrMaxHp), 0, kLabelColour);
-        draw_fraction(kFractionX, y, kFractionSlashX, kFractionMaxX, role_attr(r, j + (kAttrHp - kAttrMaxHp)), role_attr(r, j));
+        draw_fraction(kFractionX, y, kFractionSlashX, kFractionMaxX, role_attr(r, j + (kAttrHp - kAttrMaxHp)),
+                      role_attr(r, j));
     }
     for (int j = kAttrAttack; j <= kAttrFlee; j++) {
         int y = kAttributeY + kAttributeStep * (j - kAttrAttack);
@@ -149,10 +150,8 @@ void status_screens() {
 
 void draw_member_box(int x, int y, int role, int tint) {
     load_ui_sprites();
-    if (tint != 0)
-        put_ui_sprite(kSmallFace + role, x + kFaceDx, y, kPutTinted, tint);
-    else
-        put_ui_sprite(kSmallFace + role, x + kFaceDx, y, kPutOpaque);
+    if (tint != 0) put_ui_sprite(kSmallFace + role, x + kFaceDx, y, kPutTinted, tint);
+    else put_ui_sprite(kSmallFace + role, x + kFaceDx, y, kPutOpaque);
     put_ui_sprite(kSlash, x + kSlashDx, y + kHpSlashDy, kPutOpaque);
     put_ui_sprite(kSlash, x + kSlashDx, y + kMpSlashDy, kPutOpaque);
     draw_digits(x + kMaxDx, y + kHpMaxDy, role_attr(role, kAttrMaxHp), 0);
@@ -187,16 +186,15 @@ void draw_party_status_bar() {
 void draw_stat_panel(int x, int y, int role, int labels) {
     draw_digits(x + kPanelValueDx, y + kPanelLevelDy, role_attr(role, kAttrLevel), 0);
     for (int i = 0; i < kPanelLines; i++) {
-        if (labels)
-            draw_word(x, y + kLineStep * i, kWordLevel + i, 0, kPanelLabelColour);
-        else
-            draw_ui(kLabelMark, x + kPanelMarkDx, y + kLineStep * i + kPanelMarkDy);
+        if (labels) draw_word(x, y + kLineStep * i, kWordLevel + i, 0, kPanelLabelColour);
+        else draw_ui(kLabelMark, x + kPanelMarkDx, y + kLineStep * i + kPanelMarkDy);
     }
     for (int k = 0; k < 2; k++)
         draw_fraction(x + kPanelValueDx, y + kPanelFractionDy + kLineStep * k, x + kPanelSlashDx, x + kPanelMaxDx,
                       role_attr(role, kAttrHp + k), role_attr(role, kAttrMaxHp + k));
     for (int k = 0; k < kAttributesShown; k++)
-        draw_digits(x + kPanelValueDx, y + kPanelAttributeDy + kLineStep * k, effective_attribute(role, kAttrAttack + k), 0);
+        draw_digits(x + kPanelValueDx, y + kPanelAttributeDy + kLineStep * k,
+                    effective_attribute(role, kAttrAttack + k), 0);
 }
 
 // ---- choosing a member ------------------------------------------------------------------

@@ -75,10 +75,8 @@ void dissolve_to_picture(int ticks, int steps, int count) {
         // A script past its time bound shows the picture at once.
         if (upper_layer.script_frames_spent()) break;
         int o = fixed.dissolve_order[i % 6];
-        if (i > 5)
-            zel::abi::adpic(buffers.second_backup, buffers.picture, count, o);
-        else
-            zel::abi::adpic0(buffers.second_backup, buffers.picture, count, o);
+        if (i > 5) zel::abi::adpic(buffers.second_backup, buffers.picture, count, o);
+        else zel::abi::adpic0(buffers.second_backup, buffers.picture, count, o);
         zel::abi::popscr6a(buffers.second_backup, o, count);
         zel::abi::wtime(ticks);
         count_down_shake();
@@ -88,14 +86,10 @@ void dissolve_to_picture(int ticks, int steps, int count) {
 
 void show_picture(int picture, int ticks) {
     std::memcpy(buffers.screen_backup, buffers.picture, kWorkBytes);
-    if (picture < 0)
-        std::memset(buffers.picture, 0, kWorkBytes);
-    else
-        read_picture(picture);
-    if (ticks != 0)
-        dissolve_to_picture(ticks, 95, 10672);
-    else
-        zel::abi::popscr(buffers.picture);
+    if (picture < 0) std::memset(buffers.picture, 0, kWorkBytes);
+    else read_picture(picture);
+    if (ticks != 0) dissolve_to_picture(ticks, 95, 10672);
+    else zel::abi::popscr(buffers.picture);
     std::memcpy(buffers.picture, buffers.screen_backup, kWorkBytes);
 }
 
@@ -190,7 +184,8 @@ int exposed(int old_pos, int new_pos, int o0, int o, int n, Strip out[2]) {
 }  // namespace
 
 void scroll_background() {
-    const int px = map_view.prev_viewport_x, py = map_view.prev_viewport_y, vx = globals.viewport_x, vy = globals.viewport_y;
+    const int px = map_view.prev_viewport_x, py = map_view.prev_viewport_y, vx = globals.viewport_x,
+              vy = globals.viewport_y;
     const int ox0 = map_view.wrap_x, oy0 = map_view.wrap_y;
     const int ox = wrap(ox0 + vx - px, kScreenWidth), oy = wrap(oy0 + vy - py, kScreenHeight);
     map_view.wrap_x = int16_t(ox);
@@ -288,15 +283,15 @@ void add_object_figures() {
         int frame;
         if (o.frames_per_direction == 3)
             frame = o.direction * 3 + (in_range(o.frame, 4) ? kThreeFrameWalk[o.frame] : o.frame);
-        else
-            frame = o.direction * o.frames_per_direction + o.frame;
+        else frame = o.direction * o.frames_per_direction + o.frame;
         add_figure(sx, sy, 8 * o.layer, i, frame, true);
     }
 }
 
 void queue_covering_tiles() {
     if (map_view.view_state == kViewMap) {
-        zel::abi::exmap(globals.viewport_x, globals.viewport_y, buffers.map, buffers.work, buffers.tiles, map_view.tile_set_bytes);
+        zel::abi::exmap(globals.viewport_x, globals.viewport_y, buffers.map, buffers.work, buffers.tiles,
+                        map_view.tile_set_bytes);
         return;
     }
     if (map_view.view_state != kViewDissolve) return;
@@ -304,12 +299,9 @@ void queue_covering_tiles() {
     if (map_view.dissolve_counter % map_view.dissolve_speed == 0) {
         int k = map_view.dissolve_counter / map_view.dissolve_speed;
         int offset = fixed.dissolve_order[k % 6];
-        if (k > 95)
-            map_view.view_state = kViewStill;
-        else if (k >= 6)
-            zel::abi::adpic(background(), buffers.tiles, 10668, offset);
-        else
-            zel::abi::adpic0(background(), buffers.tiles, 10668, offset);
+        if (k > 95) map_view.view_state = kViewStill;
+        else if (k >= 6) zel::abi::adpic(background(), buffers.tiles, 10668, offset);
+        else zel::abi::adpic0(background(), buffers.tiles, 10668, offset);
     }
     map_view.dissolve_counter++;
 }
@@ -340,20 +332,16 @@ static void compose_shaken(int rows) {
 }
 
 void present_world_frame(int fade_ticks) {
-    zel::abi::clripna(map_view.wrap_x, map_view.wrap_y, kScreenHeight, kScreenWidth, kScreenHeight, background(), buffers.work, kWorkBytes);
+    zel::abi::clripna(map_view.wrap_x, map_view.wrap_y, kScreenHeight, kScreenWidth, kScreenHeight, background(),
+                      buffers.work, kWorkBytes);
     globals.wave_level = int16_t(globals.wave_level + globals.wave_speed);
-    if (globals.wave_level < 1 || globals.wave_level > 255)
-        globals.wave_level = globals.wave_speed = 0;
-    else
-        zel::abi::rripa(kScreenHeight, globals.wave_level, buffers.work);
+    if (globals.wave_level < 1 || globals.wave_level > 255) globals.wave_level = globals.wave_speed = 0;
+    else zel::abi::rripa(kScreenHeight, globals.wave_level, buffers.work);
     zel::abi::ntre(map_view.wrap_x, buffers.work);
     const int shake = shake_rows();
-    if (map_view.presentation_effect != 0)
-        zel::abi::nipwb(map_view.presentation_effect, kScreenHeight, buffers.work);
-    else if (shake != 0)
-        compose_shaken(shake);
-    else
-        zel::abi::nipwa(0, kScreenHeight, buffers.work);
+    if (map_view.presentation_effect != 0) zel::abi::nipwb(map_view.presentation_effect, kScreenHeight, buffers.work);
+    else if (shake != 0) compose_shaken(shake);
+    else zel::abi::nipwa(0, kScreenHeight, buffers.work);
     zel::abi::wtime(10);
     frames_presented++;
     fade_in(fade_ticks);

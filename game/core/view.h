@@ -30,11 +30,11 @@ struct MapView {
     int16_t wrap_x, wrap_y;                    // origin of the wrap-around picture
     int16_t prev_viewport_x, prev_viewport_y;  // the viewport at the start of the frame
     int16_t view_state;
-    int16_t dissolve_speed;                    // world frames per dissolve step
-    int16_t dissolve_counter;                  // world frames since the dissolve began
-    int16_t presentation_effect;               // brightness shift of the whole frame, 0 none
-    int16_t shake_timer, shake_amplitude;      // set by scripts; counted down per frame (shake_rows)
-    int32_t tile_set_bytes;                    // size of the tile set read with the map
+    int16_t dissolve_speed;                // world frames per dissolve step
+    int16_t dissolve_counter;              // world frames since the dissolve began
+    int16_t presentation_effect;           // brightness shift of the whole frame, 0 none
+    int16_t shake_timer, shake_amplitude;  // set by scripts; counted down per frame (shake_rows)
+    int32_t tile_set_bytes;                // size of the tile set read with the map
 };
 extern MapView map_view;
 

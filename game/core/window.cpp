@@ -89,10 +89,14 @@ GameStage game_stage = GameStage::StartUp;
 // and what the player sees of the routines that wait most.
 static std::string routine_name(const char* where) {
     static const char* const kSeen[][2] = {
-        {"wait_key_with_cursor", "a dialog"},    {"ask_two_choices", "a question"},
-        {"vertical_menu", "a menu"},             {"choose_save_slot", "the saved-game chooser"},
-        {"show_status", "the status screen"},    {"command_menu", "the battle command menu"},
-        {"op_wait_key", "a script's key wait"},  {"target_loop", "the battle target choice"},
+        {"wait_key_with_cursor", "a dialog"},
+        {"ask_two_choices", "a question"},
+        {"vertical_menu", "a menu"},
+        {"choose_save_slot", "the saved-game chooser"},
+        {"show_status", "the status screen"},
+        {"command_menu", "the battle command menu"},
+        {"op_wait_key", "a script's key wait"},
+        {"target_loop", "the battle target choice"},
     };
     std::string name = where;
     name = name.substr(0, name.find('('));
@@ -117,9 +121,9 @@ static std::string routine_name(const char* where) {
     if (globals.in_battle) where += ", in a battle";
     int32_t script = upper_layer.running_script_address();
     if (script >= 0) where += ", in the script at address " + std::to_string(script);
-    std::string script_state = frame < 0 ? "has nothing more to press"
-                                         : "waits for world frame " + std::to_string(frame) +
-                                               ", which cannot start while the game waits";
+    std::string script_state =
+        frame < 0 ? "has nothing more to press"
+                  : "waits for world frame " + std::to_string(frame) + ", which cannot start while the game waits";
     std::fprintf(stderr,
                  "zel: stuck at tick %u after %ld world frames: %s %s, and the key script %s "
                  "(ending with status %d)\n",
@@ -146,7 +150,8 @@ void yield_while_paused() {
         process_window_events(true);
         // A window that is back resumes the game at the timer's next tick.
         int32_t frame = -1;
-        if (globals.paused && !zel::abi::zel_form_is_active(g_form) && zel::abi::zel_host_keys_stalled(ZEL_WAIT_WINDOW, &frame))
+        if (globals.paused && !zel::abi::zel_form_is_active(g_form) &&
+            zel::abi::zel_host_keys_stalled(ZEL_WAIT_WINDOW, &frame))
             end_stuck_run("the game waits for its window to come back", frame);
     }
     if (!g_in_key_wait) player_wait_ms += zel::abi::zel_host_clock() - t0;

@@ -11,9 +11,23 @@ void yield_while_paused();
 // read 1 as cancel and 2 as confirm; in the world 1 opens the main menu and
 // 2 searches in front of the party.
 enum GameKey : int {
-    kKeyNone = 0, kKeyCancel = 1, kKeyConfirm = 2, kKeyUp = 3, kKeyDown = 4, kKeyLeft = 5, kKeyRight = 6,
-    kKeyPageUp = 7, kKeyPageDown = 8, kKeyRepeat = 9, kKeyAuto = 10, kKeyDefend = 11, kKeyUseItem = 12,
-    kKeyEquip = 13, kKeyQuit = 14, kKeyStatus = 15, kKeyMagic = 16,
+    kKeyNone = 0,
+    kKeyCancel = 1,
+    kKeyConfirm = 2,
+    kKeyUp = 3,
+    kKeyDown = 4,
+    kKeyLeft = 5,
+    kKeyRight = 6,
+    kKeyPageUp = 7,
+    kKeyPageDown = 8,
+    kKeyRepeat = 9,
+    kKeyAuto = 10,
+    kKeyDefend = 11,
+    kKeyUseItem = 12,
+    kKeyEquip = 13,
+    kKeyQuit = 14,
+    kKeyStatus = 15,
+    kKeyMagic = 16,
 };
 int poll_key();
 // Polls until a key is pressed; `where` names the waiting routine when a

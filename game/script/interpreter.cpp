@@ -116,8 +116,8 @@ static int run_depth = 0;
 // step's operation that draws frames updates the world, which steps other
 // objects' auto scripts, whose operations draw too...
 static int script_depth = 0;
-static uint32_t run_first_frame = 0;  // frames_presented when the outermost script began
-static uint32_t run_first_key = 0;    // keys_taken then
+static uint32_t run_first_frame = 0;                      // frames_presented when the outermost script began
+static uint32_t run_first_key = 0;                        // keys_taken then
 static uint32_t run_first_ms = 0, run_first_wait_ms = 0;  // the clock and player_wait_ms then
 
 static void enter_script() {
@@ -200,14 +200,10 @@ bool run_bound_reached(uint16_t address, int16_t object) {
         run_entries = 0;
     }
     ScriptBound bound;
-    if (++run_entries > script_limits.entries_without_frame)
-        bound = ScriptBound::Entries;
-    else if (script_frames_spent())
-        bound = ScriptBound::Frames;
-    else if (script_keys_spent())
-        bound = ScriptBound::Keys;
-    else
-        return false;
+    if (++run_entries > script_limits.entries_without_frame) bound = ScriptBound::Entries;
+    else if (script_frames_spent()) bound = ScriptBound::Frames;
+    else if (script_keys_spent()) bound = ScriptBound::Keys;
+    else return false;
     report_script_bound(bound, address, object);
     return true;
 }
@@ -280,44 +276,28 @@ bool first_choice_taken() {
 Flow run_control(int16_t& object, uint16_t& address, uint16_t& resume, ScriptEntry& e, int16_t& x, int16_t& y) {
     const int16_t a1 = e.arg[0], a2 = e.arg[1], a3 = e.arg[2];
     switch (zel::common::OpCode(e.op)) {
-    case zel::common::OpCode::stop:
-        address = resume;
-        return Flow::Stop;
-    case zel::common::OpCode::stop_advance:
-        address = next_address(address);
-        return Flow::Stop;
+    case zel::common::OpCode::stop: address = resume; return Flow::Stop;
+    case zel::common::OpCode::stop_advance: address = next_address(address); return Flow::Stop;
     case zel::common::OpCode::stop_repeat:
     case zel::common::OpCode::jump:
         if (pass_goes_on(object, a2)) return Flow::Next;
         address = uint16_t(a1);
         return zel::common::OpCode(e.op) == zel::common::OpCode::stop_repeat ? Flow::Stop : Flow::Jumped;
-    case zel::common::OpCode::call:
-        call_script(object, a1, a2);
-        return Flow::Next;
-    case zel::common::OpCode::redraw:
-        redraw(a1, a2, a3);
-        return Flow::Next;
+    case zel::common::OpCode::call: call_script(object, a1, a2); return Flow::Next;
+    case zel::common::OpCode::redraw: redraw(a1, a2, a3); return Flow::Next;
     case zel::common::OpCode::random_branch:
         if (!chance_missed(a1)) return Flow::Next;
         if (a2 == 0) return Flow::Stop;  // stays on this entry
         address = uint16_t(a2);
         return Flow::Jumped;
-    case zel::common::OpCode::battle:
-        address = fight(address, a1, a2, a3);
-        return Flow::Jumped;
-    case zel::common::OpCode::set_resume:
-        resume = next_address(address);
-        return Flow::Next;
-    case zel::common::OpCode::wait_frames:
-        wait_frames(a1, a2, a3);
-        return Flow::Next;
+    case zel::common::OpCode::battle: address = fight(address, a1, a2, a3); return Flow::Jumped;
+    case zel::common::OpCode::set_resume: resume = next_address(address); return Flow::Next;
+    case zel::common::OpCode::wait_frames: wait_frames(a1, a2, a3); return Flow::Next;
     case zel::common::OpCode::ask_yes_no:
         if (!first_choice_taken()) return Flow::Next;
         address = uint16_t(a1);
         return Flow::Jumped;
-    case zel::common::OpCode::text:
-        show_text_line(a1, x, y);
-        return Flow::Next;
+    case zel::common::OpCode::text: show_text_line(a1, x, y); return Flow::Next;
     default:
         if (e.op >= zel::common::kFirstRoutineOp && e.op <= zel::common::kLastScriptOp) end_dialog();
         return Flow::Next;
@@ -390,8 +370,7 @@ AutoFlow auto_step(int16_t& object, uint16_t& address, int16_t& counter, ScriptE
     int16_t& a2 = e.arg[1];
     int16_t& a3 = e.arg[2];
     switch (zel::common::OpCode(e.op)) {
-    case zel::common::OpCode::stop:
-        return AutoFlow::Stay;
+    case zel::common::OpCode::stop: return AutoFlow::Stay;
     case zel::common::OpCode::stop_repeat:
         if (a2 == 0 || (counter = int16_t(counter + 1)) < a2) {
             address = uint16_t(a1);
@@ -406,9 +385,7 @@ AutoFlow auto_step(int16_t& object, uint16_t& address, int16_t& counter, ScriptE
         }
         address = uint16_t(a1);
         return AutoFlow::Jumped;
-    case zel::common::OpCode::call:
-        call_script(object, a1, a2);
-        return AutoFlow::Advance;
+    case zel::common::OpCode::call: call_script(object, a1, a2); return AutoFlow::Advance;
     case zel::common::OpCode::random_branch:
         if (!chance_missed(a1)) return AutoFlow::Advance;
         if (a2 == 0) return AutoFlow::Stay;
@@ -470,13 +447,9 @@ void step_auto_script(int16_t& object, uint16_t& address) {
         if (script_trace && (address != 0 || e.op != 0)) trace_entry("auto", address, object, e);
 
         switch (auto_step(object, address, counter, e)) {
-        case AutoFlow::Stay:
-            return;
-        case AutoFlow::Jumped:
-            continue;
-        case AutoFlow::Advance:
-            address = next_address(address);
-            return;
+        case AutoFlow::Stay: return;
+        case AutoFlow::Jumped: continue;
+        case AutoFlow::Advance: address = next_address(address); return;
         }
     }
 }

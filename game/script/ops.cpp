@@ -20,7 +20,8 @@ namespace {
 #define ZG_IF_NO_ROUTINE_text(...)
 #define ZG_IF_NO_ROUTINE_show(...)
 #define ZG_IF_NO_ROUTINE_battle(...)
-#define ZG_OP_ROUTINE(code, mnemonic, family, ...) ZG_IF_ROUTINE_##family(op_##mnemonic) ZG_IF_NO_ROUTINE_##family(nullptr),
+#define ZG_OP_ROUTINE(code, mnemonic, family, ...) \
+    ZG_IF_ROUTINE_##family(op_##mnemonic) ZG_IF_NO_ROUTINE_##family(nullptr),
 #define ZG_OP_HAS_ROUTINE(code, mnemonic, family, ...) ZG_IF_ROUTINE_##family(true) ZG_IF_NO_ROUTINE_##family(false),
 constexpr ScriptOpFn kRoutines[] = {ZEL_SCRIPT_OPS(ZG_OP_ROUTINE)};
 constexpr bool kHasRoutine[] = {ZEL_SCRIPT_OPS(ZG_OP_HAS_ROUTINE)};

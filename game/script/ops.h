@@ -39,7 +39,8 @@ constexpr int kLastOp = zel::common::kLastScriptOp;
 #define ZG_IF_ROUTINE_battle(...) __VA_ARGS__
 
 #define ZG_DECLARE_OP_ROUTINE(code, mnemonic, family, ...) \
-    ZG_IF_ROUTINE_##family(void op_##mnemonic(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3);)
+    ZG_IF_ROUTINE_##family(                                \
+        void op_##mnemonic(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3);)
 ZEL_SCRIPT_OPS(ZG_DECLARE_OP_ROUTINE)
 #undef ZG_DECLARE_OP_ROUTINE
 

@@ -165,10 +165,8 @@ void op_branch_in_battle(int16_t&, uint16_t& address, int16_t& a1, int16_t& a2, 
 
 void op_collect(int16_t& object, uint16_t& address, int16_t& a1, int16_t&, int16_t&) {
     int value = enemy_record(object).collect_value;
-    if (value > 0)
-        globals.collect_value = sat16(std::abs(globals.collect_value + value));
-    else
-        jump_to(address, a1);
+    if (value > 0) globals.collect_value = sat16(std::abs(globals.collect_value + value));
+    else jump_to(address, a1);
 }
 
 void op_collect_prize(int16_t& object, uint16_t& address, int16_t& a1, int16_t&, int16_t&) {
@@ -205,10 +203,8 @@ void op_drain_hp(int16_t& object, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
 }
 
 void op_flee(int16_t&, uint16_t& address, int16_t& a1, int16_t&, int16_t&) {
-    if (battle_state.flee_permission != 0 && battle_running())
-        flee_party();
-    else if (battle_state.flee_permission == 0 && a1 != 0)
-        jump_to(address, a1);
+    if (battle_state.flee_permission != 0 && battle_running()) flee_party();
+    else if (battle_state.flee_permission == 0 && a1 != 0) jump_to(address, a1);
 }
 
 void op_cast_at_enemy(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
@@ -365,7 +361,8 @@ void op_split_enemy(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2
         if (enemy(s).hp >= 1) continue;
         enemy(s) = enemy(object);
         enemy_record(s) = enemy_record(object);
-        battle_state.experience_reward = int16_t(std::min(battle_state.experience_reward + enemy_record(s).experience, 32767));
+        battle_state.experience_reward =
+            int16_t(std::min(battle_state.experience_reward + enemy_record(s).experience, 32767));
         battle_state.money_reward += enemy_record(s).money;
         copies--;
     }

@@ -69,14 +69,10 @@ void op_add_attribute(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3
 }
 
 void op_set_attribute(int16_t& object, uint16_t&, int16_t& a1, int16_t& a2, int16_t& a3) {
-    if (a3 > 0)
-        role_attr(a3 - 1, a1) = a2;
-    else if (a1 == 1)
-        fighter(object).sprite = a2;
-    else if (a1 == 65)
-        fighter(object).coop_magic = a2;
-    else
-        role_attr(subject_role, a1) = a2;
+    if (a3 > 0) role_attr(a3 - 1, a1) = a2;
+    else if (a1 == 1) fighter(object).sprite = a2;
+    else if (a1 == 65) fighter(object).coop_magic = a2;
+    else role_attr(subject_role, a1) = a2;
 }
 
 void op_unequip(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) { unequip(a1, a2); }
@@ -135,10 +131,8 @@ void op_add_item(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) {
 
 void op_remove_item(int16_t&, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     int n = a2 == 0 ? 1 : a2;
-    if (count_item(a1) < n && a3 != 0)
-        jump_to(address, a3);
-    else
-        remove_item(a1, n);
+    if (count_item(a1) < n && a3 != 0) jump_to(address, a3);
+    else remove_item(a1, n);
 }
 
 void op_jump_if_few_items(int16_t&, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
@@ -175,9 +169,7 @@ void op_jump_unless_poisoned(int16_t& object, uint16_t& address, int16_t& a1, in
 void op_learn_magic(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) {
     learn_magic(role_operand(a2), a1, false);
 }
-void op_forget_magic(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) {
-    forget_magic(role_operand(a2), a1);
-}
+void op_forget_magic(int16_t&, uint16_t&, int16_t& a1, int16_t& a2, int16_t&) { forget_magic(role_operand(a2), a1); }
 void op_raise_level(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
     raise_level(subject_role, a1 == 0 ? 1 : a1, false);
     experience(0, subject_role).points = 0;

@@ -47,10 +47,8 @@ void walk_to(int object, uint16_t& address, int a1, int a2, int a3, int speed) {
         o->direction = direction_of(o->direction, dx, dy);
         step_object(*o, speed);
     }
-    if (o->x == tx && o->y == ty)
-        o->frame = 0;
-    else
-        repeat_entry(address);
+    if (o->x == tx && o->y == ty) o->frame = 0;
+    else repeat_entry(address);
 }
 
 // Operations 17 and 124 move only on frames of one parity. The parity
@@ -161,10 +159,16 @@ void step_object(SceneObject& o, int speed) {
     if (f > 0) o.frame = int16_t(((o.frame + 1) % f + f) % f);
 }
 
-void op_step_down(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { face_and_step(object, 0); }
-void op_step_left(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { face_and_step(object, 1); }
+void op_step_down(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
+    face_and_step(object, 0);
+}
+void op_step_left(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
+    face_and_step(object, 1);
+}
 void op_step_up(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { face_and_step(object, 2); }
-void op_step_right(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { face_and_step(object, 3); }
+void op_step_right(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
+    face_and_step(object, 3);
+}
 
 void op_set_pose(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     if (SceneObject* o = own(object)) {
@@ -173,23 +177,23 @@ void op_set_pose(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, i
     }
 }
 
-void op_walk_to(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { walk_to(object, address, a1, a2, a3, 3); }
+void op_walk_to(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
+    walk_to(object, address, a1, a2, a3, 3);
+}
 
 void op_walk_to_alternate(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
-    if (parity_allows(object % 2))
-        walk_to(object, address, a1, a2, a3, 2);
-    else
-        repeat_entry(address);
+    if (parity_allows(object % 2)) walk_to(object, address, a1, a2, a3, 2);
+    else repeat_entry(address);
 }
 
 void op_walk_to_odd_frames(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
-    if (parity_allows(1))
-        walk_to(object, address, a1, a2, a3, 4);
-    else
-        repeat_entry(address);
+    if (parity_allows(1)) walk_to(object, address, a1, a2, a3, 4);
+    else repeat_entry(address);
 }
 
-void op_walk_to_fast(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { walk_to(object, address, a1, a2, a3, 8); }
+void op_walk_to_fast(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
+    walk_to(object, address, a1, a2, a3, 8);
+}
 
 void op_place_near_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     if (SceneObject* o = scene_object(local_object(a1, object))) {
@@ -243,9 +247,15 @@ void op_teleport(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, i
     }
 }
 
-void op_carry_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { carry_party(object, address, a1, a2, a3, 2); }
-void op_carry_party_fast(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { carry_party(object, address, a1, a2, a3, 4); }
-void op_carry_party_faster(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { carry_party(object, address, a1, a2, a3, 8); }
+void op_carry_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
+    carry_party(object, address, a1, a2, a3, 2);
+}
+void op_carry_party_fast(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
+    carry_party(object, address, a1, a2, a3, 4);
+}
+void op_carry_party_faster(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
+    carry_party(object, address, a1, a2, a3, 8);
+}
 
 void op_set_trigger_mode(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     if (SceneObject* o = named_or_store(a1, object)) o->trigger_mode = a2;
@@ -263,7 +273,8 @@ void op_place_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2
         working.party[r].x = int16_t(sx);
         working.party[r].y = int16_t(sy);
         working.party[r].frame = working.party[0].frame;
-        working.trail[r] = {int16_t(sx + globals.viewport_x), int16_t(sy + globals.viewport_y), globals.party_direction};
+        working.trail[r] = {int16_t(sx + globals.viewport_x), int16_t(sy + globals.viewport_y),
+                            globals.party_direction};
     }
     if (!globals.in_battle) redraw_background();
 }
@@ -325,10 +336,8 @@ void op_chase_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2
     int range = a1 ? a1 : 8, speed = a2 ? a2 : 4;
     bool free = a3 != 0;
     int v = 0;
-    if (globals.chase_factor != 0)
-        v = turn_to_party(*o, object, range, speed, free);
-    else
-        o->direction = int16_t((o->direction + globals.frame_parity) % 4);
+    if (globals.chase_factor != 0) v = turn_to_party(*o, object, range, speed, free);
+    else o->direction = int16_t((o->direction + globals.frame_parity) % 4);
     step_object(*o, v);
     if (!free && v == 0 && !map_cell_free(o->x, o->y)) step_off_blocked_cell(*o);
 }
@@ -405,9 +414,15 @@ void op_match_state(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2
     if (o && self && o->state == a2) self->state = a2;
 }
 
-void op_walk_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { walk_party(object, address, a1, a2, a3, 2); }
-void op_walk_party_fast(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { walk_party(object, address, a1, a2, a3, 4); }
-void op_walk_party_faster(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) { walk_party(object, address, a1, a2, a3, 8); }
+void op_walk_party(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
+    walk_party(object, address, a1, a2, a3, 2);
+}
+void op_walk_party_fast(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
+    walk_party(object, address, a1, a2, a3, 4);
+}
+void op_walk_party_faster(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
+    walk_party(object, address, a1, a2, a3, 8);
+}
 
 void op_set_object_sprite(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     if (SceneObject* o = object_or_store(a1, object)) {
@@ -469,8 +484,8 @@ void op_jump_unless_in_front(int16_t& object, uint16_t& address, int16_t& a1, in
     script_succeeded = 0;
     SceneObject* o = scene_object(local_object(a1, object));
     if (o && o->state > 0 &&
-        world_distance(o->x - (globals.party_x + step_x(globals.party_direction)), o->y - (globals.party_y + step_y(globals.party_direction))) <
-            32 * a2 + 16) {
+        world_distance(o->x - (globals.party_x + step_x(globals.party_direction)),
+                       o->y - (globals.party_y + step_y(globals.party_direction))) < 32 * a2 + 16) {
         if (a2 > 0) o->trigger_mode = int16_t(a2 + 5);
         script_succeeded = -1;
     }
@@ -489,7 +504,8 @@ void op_jump_unless_near(int16_t& object, uint16_t& address, int16_t& a1, int16_
 void op_place_in_front(int16_t& object, uint16_t& address, int16_t& a1, int16_t& a2, int16_t& a3) {
     script_succeeded = 0;
     if (SceneObject* o = scene_object(local_object(a1, object))) {
-        int x = globals.party_x + step_x(globals.party_direction), y = globals.party_y + step_y(globals.party_direction);
+        int x = globals.party_x + step_x(globals.party_direction),
+            y = globals.party_y + step_y(globals.party_direction);
         if (a3 == 0 || map_cell_free(x, y)) {
             o->x = int16_t(x);
             o->y = int16_t(y);

@@ -34,7 +34,9 @@ uint8_t* working_palette() { return working.palettes + 2304; }
 uint8_t* other_palette() { return working.palettes + (globals.night ? 0 : 768); }
 // Bytes of the table from a palette to its end: a ramp or colour number
 // past the first palette reads the ones after it.
-int32_t table_bytes_from(const uint8_t* palette) { return int32_t(working.palettes + sizeof working.palettes - palette); }
+int32_t table_bytes_from(const uint8_t* palette) {
+    return int32_t(working.palettes + sizeof working.palettes - palette);
+}
 
 // Ticks between frames for a speed: 100 / speed, halves to even; speeds
 // below 1 are 10.
@@ -93,7 +95,8 @@ const uint8_t* scene_sprite_bytes() { return reinterpret_cast<const uint8_t*>(bu
 void load_tall_picture(int p) {
     read_picture(p);
     read_entry("FBP.MKF", p + 1);
-    if (last_entry_size > 0) zel::abi::unpak(buffers.work, buffers.picture + kWorkBytes, last_entry_size, kPictureBytes - kWorkBytes);
+    if (last_entry_size > 0)
+        zel::abi::unpak(buffers.work, buffers.picture + kWorkBytes, last_entry_size, kPictureBytes - kWorkBytes);
 }
 
 // The operations that show a presentation over the map: the scene music
@@ -331,7 +334,8 @@ void draw_cutscene_bands(int x) {
 
 void draw_cutscene_figure(int frame, int y) {
     int32_t size;
-    if (const uint8_t* f = sprite_frame(buffers.tiles, sizeof buffers.tiles, frame, size)) zel::abi::putipna(230, y, 0, 200, f, buffers.work, size);
+    if (const uint8_t* f = sprite_frame(buffers.tiles, sizeof buffers.tiles, frame, size))
+        zel::abi::putipna(230, y, 0, 200, f, buffers.work, size);
 }
 
 }  // namespace
@@ -375,10 +379,8 @@ namespace {
 // "Once" operands: 0 and 1 trade places, so that 0 (the usual value)
 // repeats the piece; other values stay.
 void swap_once(int16_t& once) {
-    if (once == 0)
-        once = 1;
-    else if (once == 1)
-        once = 0;
+    if (once == 0) once = 1;
+    else if (once == 1) once = 0;
 }
 
 }  // namespace

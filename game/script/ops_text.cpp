@@ -18,8 +18,7 @@ void op_dialog_plain(int16_t&, uint16_t&, int16_t& a1, int16_t&, int16_t&) {
 }
 
 // The upper and lower dialogs differ only in their positions.
-static void portrait_dialog(int16_t mode, const DialogPlace& place, int16_t portrait, int16_t colour,
-                            int16_t keep) {
+static void portrait_dialog(int16_t mode, const DialogPlace& place, int16_t portrait, int16_t colour, int16_t keep) {
     dialog.mode = mode;
     dialog.name_x = place.name_x, dialog.name_y = place.name_y;
     dialog.text_x = place.text_x, dialog.text_y = place.text_y;

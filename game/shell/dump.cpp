@@ -165,7 +165,8 @@ Json working_json() {
     w["inventory"] = records(working.inventory, kInventory);
     // The current scene's objects as the scripts left them (the store gets
     // them back when the party leaves the scene).
-    w["scene_objects"] = records(&buffers.scene_objects[1], size_t(std::clamp<int>(globals.scene_object_count, 0, kSceneObjectsMax)));
+    w["scene_objects"] =
+        records(&buffers.scene_objects[1], size_t(std::clamp<int>(globals.scene_object_count, 0, kSceneObjectsMax)));
     w["effects"] = list(working.effects, std::size(working.effects));
     return w;
 }

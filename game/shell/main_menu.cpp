@@ -21,9 +21,9 @@ constexpr int kWordMoney = 21;
 struct WordMenu {
     int x, y, first_word, box_width, count;
 };
-constexpr WordMenu kMainMenu = {3, 37, 3, 3, 4};     // status, magic, items, system
-constexpr WordMenu kItemsMenu = {30, 60, 22, 2, 2};  // equipment, use
-constexpr WordMenu kSystemMenu = {40, 60, 11, 4, 5}; // save, load, music, sound, quit
+constexpr WordMenu kMainMenu = {3, 37, 3, 3, 4};      // status, magic, items, system
+constexpr WordMenu kItemsMenu = {30, 60, 22, 2, 2};   // equipment, use
+constexpr WordMenu kSystemMenu = {40, 60, 11, 4, 5};  // save, load, music, sound, quit
 constexpr int kWordOnOff = 17, kWordYes = 19;
 // Their entries, in the order of their words.
 enum MainEntry { kMainStatus, kMainMagic, kMainItems, kMainSystem };
@@ -37,34 +37,20 @@ int run_word_menu(const WordMenu& m) { return word_menu(0, m.x, m.y, m.first_wor
 void main_menu() {
     draw_label_box(kWordMoney, 0, 0, globals.money, 1);
     switch (run_word_menu(kMainMenu)) {
-    case kMainStatus:
-        status_screens();
-        break;
-    case kMainMagic:
-        magic_screen();
-        break;
-    case kMainItems:
-        items_submenu();
-        break;
-    case kMainSystem:
-        system_menu();
-        break;
-    default:
-        break;
+    case kMainStatus: status_screens(); break;
+    case kMainMagic: magic_screen(); break;
+    case kMainItems: items_submenu(); break;
+    case kMainSystem: system_menu(); break;
+    default: break;
     }
     redraw_background();
 }
 
 void items_submenu() {
     switch (run_word_menu(kItemsMenu)) {
-    case kItemsEquip:
-        equipment_screen();
-        break;
-    case kItemsUse:
-        use_item_screen();
-        break;
-    default:
-        break;
+    case kItemsEquip: equipment_screen(); break;
+    case kItemsUse: use_item_screen(); break;
+    default: break;
     }
 }
 
@@ -88,8 +74,7 @@ void system_menu() {
     case kSystemQuit:
         if (ask_two_choices(0, kWordYes) == 1) shutdown_game();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

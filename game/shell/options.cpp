@@ -54,9 +54,38 @@ static std::string demo_disc(const std::string& demo) {
 }
 
 enum OptionId {
-    kData, kDemo, kDisc, kMode, kScale, kFullscreen, kCodepage, kFont, kGamepad, kSoundfont, kLanguage, kSpeech,
-    kHeadless, kKeys, kCapture, kCaptureEvery, kCaptureMaxFrames, kCaptureMaxMb, kCaptureAudio, kFrames, kSeed, kDumpState, kEngine,
-    kTraceScripts, kHelp, kVersion, kMusicVolume, kSoundVolume, kCdVolume, kShape, kWindow, kBindings,
+    kData,
+    kDemo,
+    kDisc,
+    kMode,
+    kScale,
+    kFullscreen,
+    kCodepage,
+    kFont,
+    kGamepad,
+    kSoundfont,
+    kLanguage,
+    kSpeech,
+    kHeadless,
+    kKeys,
+    kCapture,
+    kCaptureEvery,
+    kCaptureMaxFrames,
+    kCaptureMaxMb,
+    kCaptureAudio,
+    kFrames,
+    kSeed,
+    kDumpState,
+    kEngine,
+    kTraceScripts,
+    kHelp,
+    kVersion,
+    kMusicVolume,
+    kSoundVolume,
+    kCdVolume,
+    kShape,
+    kWindow,
+    kBindings,
 };
 
 // Every option; those marked as settings may stand in the settings file
@@ -76,11 +105,14 @@ static const zel::common::OptionSpec kOptions[] = {
     {kSoundVolume, "sound-volume", 0, "0-100", N_("volume of the sound effects (default 100)"), true},
     {kCdVolume, "cd-volume", 0, "0-100", N_("volume of CD audio and video clips (default 100)"), true},
     {kShape, "shape", 0, "integer|4:3|stretch",
-     N_("the picture's shape: whole multiples of its pixels (default),\nthe 4:3 of a period monitor, or the whole window"), true},
+     N_("the picture's shape: whole multiples of its pixels (default),\nthe 4:3 of a period monitor, or the whole "
+        "window"),
+     true},
     {kWindow, "window", 0, "WxH", N_("the window's size (the last one is remembered)"), true},
     {kBindings, "bindings", 0, "MAP", N_("game keys on other keys, e.g. \"search:K, menu:Escape\""), true},
     {kLanguage, "language", 0, "LANG",
-     N_("language of zel's own messages: auto (from the locale), en or\nzh_CN; the game's texts stay as they are"), true},
+     N_("language of zel's own messages: auto (from the locale), en or\nzh_CN; the game's texts stay as they are"),
+     true},
     {kSpeech, "speech", 0, "0|1", N_("read dialogs, menus and questions aloud in Mandarin (default 0)"), true},
     {kHeadless, "headless", 0, nullptr, N_("no window and no sound; time passes only while the game waits")},
     {kKeys, "keys", 0, "FILE", N_("scripted key presses (see below)")},
@@ -95,15 +127,16 @@ static const zel::common::OptionSpec kOptions[] = {
     {kDumpState, "dump-state", 0, "FILE", N_("write the game state as JSON when leaving")},
     {kEngine, "engine", 0, "FILE", N_("the engine library to load instead of libzel.so beside zel")},
     {kTraceScripts, "trace-scripts", 0, "FILE",
-     N_("write every script entry run and every scene change to\nFILE (- for the error output), as zeltool disasm names them")},
+     N_("write every script entry run and every scene change to\nFILE (- for the error output), as zeltool disasm "
+        "names them")},
     {kHelp, "help", 'h', nullptr, N_("show this help and leave")},
     {kVersion, "version", 0, nullptr, N_("show the version and leave")},
 };
 
-static const char kUsage[] = N_(
-    "usage: zel [OPTIONS]\n"
-    "Runs the game in the current directory, or in the folder given with --data.\n"
-    "\n");
+static const char kUsage[] =
+    N_("usage: zel [OPTIONS]\n"
+       "Runs the game in the current directory, or in the folder given with --data.\n"
+       "\n");
 
 // The paragraphs after the options, each translated as a whole.
 static const char* const kMoreHelp[] = {
@@ -195,7 +228,9 @@ static bool apply_setting(int id, const std::string& value, std::string& why) {
     case kSoundVolume:
     case kCdVolume:
         if (!parse_int(value, 0, 100, n)) return why = _("a volume must be 0 to 100"), false;
-        (id == kMusicVolume ? options.music_volume : id == kSoundVolume ? options.sound_volume : options.cd_volume) = int(n);
+        (id == kMusicVolume   ? options.music_volume
+         : id == kSoundVolume ? options.sound_volume
+                              : options.cd_volume) = int(n);
         break;
     case kShape:
         if (value == "integer") options.shape = 0;
@@ -226,17 +261,16 @@ static void read_settings() {
     for (const zel::common::SettingsEntry& e : file.entries) {
         const zel::common::OptionSpec* spec = zel::common::find_option(kOptions, e.name);
         std::string why;
-        if (!spec || !spec->setting)
-            why = zel::common::format_text(_("unknown setting '%s'"), e.name.c_str());
-        else
-            apply_setting(spec->id, e.value, why);
+        if (!spec || !spec->setting) why = zel::common::format_text(_("unknown setting '%s'"), e.name.c_str());
+        else apply_setting(spec->id, e.value, why);
         if (!why.empty()) warnings.push_back({e.line, why});
     }
     // A file that is not settings at all (a picture saved over it) would give
     // a warning for each of its lines: the first few are told, in file order.
     constexpr size_t kWarningsTold = 10;
-    std::stable_sort(warnings.begin(), warnings.end(),
-                     [](const zel::common::SettingsProblem& a, const zel::common::SettingsProblem& b) { return a.line < b.line; });
+    std::stable_sort(
+        warnings.begin(), warnings.end(),
+        [](const zel::common::SettingsProblem& a, const zel::common::SettingsProblem& b) { return a.line < b.line; });
     for (size_t i = 0; i < warnings.size() && i < kWarningsTold; i++)
         std::fprintf(stderr, _("zel: %s:%d: %s (ignored)\n"), path.c_str(), warnings[i].line, warnings[i].why.c_str());
     if (warnings.size() > kWarningsTold)
@@ -309,8 +343,8 @@ int parse_options(int argc, char** argv) {
         case kCaptureMaxMb:
         case kFrames:
         case kSeed: {
-            const bool capture = o.spec->id == kCaptureEvery || o.spec->id == kCaptureMaxFrames ||
-                                 o.spec->id == kCaptureMaxMb;
+            const bool capture =
+                o.spec->id == kCaptureEvery || o.spec->id == kCaptureMaxFrames || o.spec->id == kCaptureMaxMb;
             if (!parse_int(v, capture ? 1 : 0, capture ? INT_MAX : LONG_MAX, n)) {
                 std::fprintf(stderr, _("zel: %s needs a number, not '%s'\n"), name.c_str(), v.c_str());
                 return 2;

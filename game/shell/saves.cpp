@@ -71,11 +71,23 @@ static uint8_t* put(uint8_t* p, const Table& table, size_t bytes) {
 
 int32_t make_save_image(int16_t counter, uint8_t* out) {
     std::memset(out, 0, kSaveHeaderBytes);
-    const int16_t head[17] = {counter,          globals.viewport_x,    globals.viewport_y,    globals.party_last,
-                              globals.current_scene,  int16_t(globals.night ? 384 : 0),     globals.party_direction,
-                              globals.scene_music,    globals.battle_music,  globals.battle_field,  globals.wave_level,
-                              0,                globals.collect_value, globals.party_layer,   globals.chase_factor,
-                              globals.chase_frames,   globals.follower_count};
+    const int16_t head[17] = {counter,
+                              globals.viewport_x,
+                              globals.viewport_y,
+                              globals.party_last,
+                              globals.current_scene,
+                              int16_t(globals.night ? 384 : 0),
+                              globals.party_direction,
+                              globals.scene_music,
+                              globals.battle_music,
+                              globals.battle_field,
+                              globals.wave_level,
+                              0,
+                              globals.collect_value,
+                              globals.party_layer,
+                              globals.chase_factor,
+                              globals.chase_frames,
+                              globals.follower_count};
     for (int i = 0; i < 17; i++) zel::common::wr16(out + 2 * i, uint16_t(head[i]));
     zel::common::wr32(out + kSaveMoneyAt, uint32_t(globals.money));
     uint8_t* p = out + kSavePartyAt;
@@ -169,21 +181,19 @@ static void show_notice(const std::string& first, const std::string& second) {
 static const char* failure_reason(int error) {
     switch (error) {
     case ENOSPC:
-    case EDQUOT:
-        return "磁盘空间不足";
+    case EDQUOT: return "磁盘空间不足";
     case EROFS:
     case EACCES:
-    case EPERM:
-        return "存档文件夹不可写入";
-    default:
-        return "读写错误";
+    case EPERM: return "存档文件夹不可写入";
+    default: return "读写错误";
     }
 }
 
 static void tell_save_failed(const std::string& path, int error) {
     std::fprintf(stderr, _("zel: cannot save the game in %s: %s; the slot keeps its last save\n"), path.c_str(),
                  std::strerror(error));
-    show_notice(zel::common::encode_text(options.codepage, "存档失败"), zel::common::encode_text(options.codepage, failure_reason(error)));
+    show_notice(zel::common::encode_text(options.codepage, "存档失败"),
+                zel::common::encode_text(options.codepage, failure_reason(error)));
 }
 
 // ---- writing --------------------------------------------------------------------------------
@@ -198,7 +208,8 @@ int save_game(int slot) {
     int32_t size = make_save_image(save_counter, g_image);
     std::string path = slot_path(slot);
     const zel::common::ReplaceStyle durable{.permissions = 0644, .sync = save_sync, .write = save_write};
-    int error = slot >= 1 && slot <= kSaveSlots ? zel::common::replace_file(path, g_image, size_t(size), durable) : EINVAL;
+    int error =
+        slot >= 1 && slot <= kSaveSlots ? zel::common::replace_file(path, g_image, size_t(size), durable) : EINVAL;
     if (error == 0) return 0;
     current_slot = old_slot;
     save_counter = old_counter;
@@ -252,30 +263,19 @@ int choose_save_slot() {
         for (int i = 0; i < kSaveSlots; i++) {
             int y = 4 + 38 * i;
             draw_box(180, y, 6, first_pass);
-            if (i == selection)
-                draw_word(197, y + 9, 43 + i, 0, 250);
-            else
-                draw_word(198, y + 10, 43 + i, 1, 0);
+            if (i == selection) draw_word(197, y + 9, 43 + i, 0, 250);
+            else draw_word(198, y + 10, 43 + i, 1, 0);
             // Every empty slot shows 0, whatever negative number it holds.
             draw_digits(270, y + 15, std::max<int16_t>(counters[i], 0), 0);
         }
         first_pass = false;
         if (selection != spoken) speak_word(43 + (spoken = selection), false);
         switch (wait_key()) {
-        case 1:
-            stop_speaking();
-            return -1;
-        case 2:
-            stop_speaking();
-            return selection;
-        case 3:
-            selection = std::max(selection - 1, 0);
-            break;
-        case 4:
-            selection = std::min(selection + 1, kSaveSlots - 1);
-            break;
-        default:
-            break;
+        case 1: stop_speaking(); return -1;
+        case 2: stop_speaking(); return selection;
+        case 3: selection = std::max(selection - 1, 0); break;
+        case 4: selection = std::min(selection + 1, kSaveSlots - 1); break;
+        default: break;
         }
     }
 }

@@ -69,7 +69,7 @@ static void open_kept_files() {
 // is not a game folder at all, whereas a single missing file is reported
 // where it is read and the game goes on.
 static bool holds_game_files() {
-    static const char* const kGameFiles[] = {"SSS.MKF", "DATA.MKF", "WORD.DAT", "M.MSG",  "PAT.MKF",
+    static const char* const kGameFiles[] = {"SSS.MKF", "DATA.MKF", "WORD.DAT", "M.MSG",   "PAT.MKF",
                                              "FBP.MKF", "MAP.MKF",  "GOP.MKF",  "MGO.MKF", "RNG.MKF",
                                              "F.MKF",   "ABC.MKF",  "BALL.MKF", "RGM.MKF", "FIRE.MKF"};
     for (const char* name : kGameFiles) {
@@ -89,8 +89,9 @@ static void start_up() {
     static const char kInsertDisc[] = "\xe8\xaf\xb7\xe6\x94\xbe\xe5\x85\xa5 Vantaro for Windows 95 CD-ROM!";
     while (zel::abi::InitCD() != 0) {
         if (zel::abi::zel_message_box(kInsertDisc, "Error", ZEL_MB_OKCANCEL) != ZEL_ID_OK) {
-            std::fprintf(stderr, _("zel: the game disc was not found: give its folder with --disc DIR or "
-                                   "`disc = DIR` in %s, or mount the disc\n"),
+            std::fprintf(stderr,
+                         _("zel: the game disc was not found: give its folder with --disc DIR or "
+                           "`disc = DIR` in %s, or mount the disc\n"),
                          settings_path().c_str());
             end_process(1);
         }
@@ -183,7 +184,8 @@ static void new_game() {
     fade_out(1);
     zel::abi::PlayAvi(game_window(), 3, 0);
     globals.next_scene = 1;
-    globals.reload_flags = int16_t(globals.reload_flags | kReloadPartySprites | kReloadSceneObjects | kReloadEnterScript);
+    globals.reload_flags =
+        int16_t(globals.reload_flags | kReloadPartySprites | kReloadSceneObjects | kReloadEnterScript);
     for (int r = 0; r <= 4; r++) {
         for (int k = 0; k < kExperienceKinds; k++) {
             Experience& e = experience(k, r);
@@ -277,9 +279,7 @@ void world_frame() {
     case 1:
         main_menu();  // it redraws the background itself
         break;
-    case 2:
-        search();
-        break;
+    case 2: search(); break;
     case 12:
         use_item_screen();
         redraw_background();
@@ -300,8 +300,7 @@ void world_frame() {
         if (ask_two_choices(0, 19) == 1) shutdown_game();
         redraw_background();
         break;
-    default:
-        break;
+    default: break;
     }
     globals.frame_parity = int16_t(globals.frame_parity ^ 1);
 }
@@ -324,7 +323,8 @@ void shutdown_game() { shut_down(0); }
 
 void shut_down(int status) {
     if (!options.dump_state.empty() && !dump_state(options.dump_state)) {
-        std::fprintf(stderr, "zel: cannot write the state dump %s: %s\n", options.dump_state.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "zel: cannot write the state dump %s: %s\n", options.dump_state.c_str(),
+                     std::strerror(errno));
         if (status == 0) status = 1;
     }
     // Frames or sound that could not be written were said when they failed.

@@ -26,17 +26,18 @@ namespace fs = std::filesystem;
 namespace battle_test {
 
 // Colours of the fixture's sprites.
-constexpr uint8_t kBackground = 0x90;          // the battle field, all one colour
+constexpr uint8_t kBackground = 0x90;  // the battle field, all one colour
 inline uint8_t enemy_colour(int enemy, int frame) { return uint8_t(0x10 * (2 + enemy) + frame); }
 inline uint8_t pose_colour(int pose) { return uint8_t(0xC0 + pose); }
 constexpr uint8_t kEffectColour = 0xA5;
 
 inline void write_file(const fs::path& p, const std::vector<uint8_t>& bytes) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 class BattleTest : public DialogTest {
-protected:
+  protected:
     static void SetUpTestSuite() {
         DialogTest::SetUpTestSuite();
         if (folder_.empty()) {
@@ -108,15 +109,15 @@ protected:
         globals.in_battle = false;
         for (int m = 0; m < 3; m++) {
             working.party[m].role = int16_t(m);
-            role_attr(m, 1) = int16_t(m);     // fighter sprite
+            role_attr(m, 1) = int16_t(m);  // fighter sprite
             role_attr(m, 3) = int16_t(60 + m);
-            role_attr(m, 6) = 1;              // level
+            role_attr(m, 6) = 1;                           // level
             role_attr(m, 7) = 100, role_attr(m, 9) = 100;  // HP
             role_attr(m, 8) = 20, role_attr(m, 10) = 20;   // MP
-            role_attr(m, 17) = 30;            // attack
-            role_attr(m, 19) = 10;            // defence
-            role_attr(m, 20) = 10 + m;        // dexterity
-            role_attr(m, 21) = 10;            // flee
+            role_attr(m, 17) = 30;                         // attack
+            role_attr(m, 19) = 10;                         // defence
+            role_attr(m, 20) = 10 + m;                     // dexterity
+            role_attr(m, 21) = 10;                         // flee
         }
         for (int k = 0; k < 5; k++)
             for (int i = 0; i < 5; i++)

@@ -24,7 +24,7 @@ inline zel::game::ScriptEntry op(int code, int a1 = 0, int a2 = 0, int a3 = 0) {
 
 // A battle against team 1 (enemy slots 0 and 1), set up and on the screen.
 class InBattle : public BattleTest {
-protected:
+  protected:
     void SetUp() override {
         BattleTest::SetUp();
         if (IsSkipped()) return;
@@ -41,7 +41,8 @@ protected:
         zel::game::set_up_battle(team, 1);
         zel::game::show_battle_field();
         zel::game::load_ui_pool();
-        for (int s = 0; s < zel::game::kEnemySlots; s++) zel::game::battle_state.enemy_hp_before[s] = zel::game::enemy(s).hp;
+        for (int s = 0; s < zel::game::kEnemySlots; s++)
+            zel::game::battle_state.enemy_hp_before[s] = zel::game::enemy(s).hp;
     }
 };
 

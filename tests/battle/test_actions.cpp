@@ -11,26 +11,26 @@
 
 using namespace zel::game;
 using battle_test::InBattle;
-using battle_test::pose_colour;
 using battle_test::op;
+using battle_test::pose_colour;
 using battle_test::script;
 
 TEST(DamageFormula, Cases) {
     struct Case {
         int attack, defence, expected;
     } cases[] = {
-        {10, 10, 2},        // c = 6, x = 4
-        {10, 20, 0},        // c = 12 >= 10
-        {100, 0, 100},      // c = 0, x = 200
-        {0, 0, 0},          {0, 50, 0},   {-20, 0, 0},
-        {30, 30, 6},        // c = 18, x = 12
-        {11, 2, 9},         // c = round(1.2) = 1, x = 10 + 9
-        {8, 3, 5},          // c = round(1.8) = 2, x = 6 + 5
-        {16383, 0, 16383},  // the largest a halved 16-bit value keeps
-        {20000, 0, 0},      // a halved value with bit 14 set is 0
+        {10, 10, 2},                                                // c = 6, x = 4
+        {10, 20, 0},                                                // c = 12 >= 10
+        {100, 0, 100},                                              // c = 0, x = 200
+        {0, 0, 0},           {0, 50, 0}, {-20, 0, 0}, {30, 30, 6},  // c = 18, x = 12
+        {11, 2, 9},                                                 // c = round(1.2) = 1, x = 10 + 9
+        {8, 3, 5},                                                  // c = round(1.8) = 2, x = 6 + 5
+        {16383, 0, 16383},                                          // the largest a halved 16-bit value keeps
+        {20000, 0, 0},                                              // a halved value with bit 14 set is 0
         {12000, 5000, 8000},
     };
-    for (const Case& c : cases) EXPECT_EQ(damage_formula(c.attack, c.defence), c.expected) << c.attack << ", " << c.defence;
+    for (const Case& c : cases)
+        EXPECT_EQ(damage_formula(c.attack, c.defence), c.expected) << c.attack << ", " << c.defence;
 }
 
 TEST(StrikeDamage, CriticalsAndTheHerosDouble) {
@@ -41,15 +41,15 @@ TEST(StrikeDamage, CriticalsAndTheHerosDouble) {
         int expected;
         bool critical;
     } cases[] = {
-        {10, {0.2, 0.0, 0.0, 0.0}, false, false, 11, false},   // d + 1 + r, rounded
-        {10, {0.5, 0.0, 0.0, 0.0}, false, false, 12, false},   // 11.5 goes to the even 12
-        {10, {0.0, 0.5, 0.0, 0.0}, false, false, 33, true},    // one chance in six: three times
-        {10, {0.0, 0.0, 0.0, 0.0}, true, false, 33, true},     // fury makes every strike critical
-        {10, {0.0, 0.0, 0.0, 0.25}, false, true, 22, true},    // the hero doubles one time in twelve
-        {10, {0.0, 0.5, 0.0, 0.25}, false, true, 66, true},    // both: six times
-        {10, {0.0, 0.5, 0.0, 0.25}, false, false, 33, true},   // only the hero doubles
-        {80, {0.5, 0.0, 0.999, 0.0}, false, false, 92, false}, // 82 and up to an eighth more
-        {0, {0.0, 0.0, 0.0, 0.0}, false, false, 1, false},     // never 0
+        {10, {0.2, 0.0, 0.0, 0.0}, false, false, 11, false},    // d + 1 + r, rounded
+        {10, {0.5, 0.0, 0.0, 0.0}, false, false, 12, false},    // 11.5 goes to the even 12
+        {10, {0.0, 0.5, 0.0, 0.0}, false, false, 33, true},     // one chance in six: three times
+        {10, {0.0, 0.0, 0.0, 0.0}, true, false, 33, true},      // fury makes every strike critical
+        {10, {0.0, 0.0, 0.0, 0.25}, false, true, 22, true},     // the hero doubles one time in twelve
+        {10, {0.0, 0.5, 0.0, 0.25}, false, true, 66, true},     // both: six times
+        {10, {0.0, 0.5, 0.0, 0.25}, false, false, 33, true},    // only the hero doubles
+        {80, {0.5, 0.0, 0.999, 0.0}, false, false, 92, false},  // 82 and up to an eighth more
+        {0, {0.0, 0.0, 0.0, 0.0}, false, false, 1, false},      // never 0
         {0, {0.49, 0.0, 0.0, 0.0}, false, false, 1, false},
     };
     for (const Case& c : cases) {
@@ -64,7 +64,7 @@ TEST(StrikeDamage, CriticalsAndTheHerosDouble) {
 namespace {
 
 class Actions : public InBattle {
-protected:
+  protected:
     // Magic object n with magic record `magic`, and that record.
     static MagicRecord& magic(int obj, int number, int type, int flags = 0) {
         object(obj).w[0] = int16_t(number);
@@ -215,7 +215,7 @@ TEST_F(Actions, MagicOnAnEnemyDealsItsPowerAndRunsItsEffectScript) {
 
 TEST_F(Actions, ASummonStrikesWithItsOwnRecordButTheSummonsPower) {
     MagicRecord& summon = magic(300, 21, 9);
-    summon.effect = 22;      // the record of its strike
+    summon.effect = 22;  // the record of its strike
     summon.power = 9;
     summon.cost = 3;
     summon.frame_delay = 2;  // appearance frames
@@ -341,19 +341,15 @@ TEST_F(Actions, ElementsResistancesAndFieldModifiers) {
     struct Case {
         int element, resistance, modifier, expected;
     } cases[] = {
-        {0, 10, 10, 20},   // no element: nothing applies
-        {1, 0, 0, 40},     // no resistance doubles
-        {1, 5, 0, 20},
-        {1, 10, 0, 0},     // resistance 10 stops it
-        {1, -5, 0, 60},
-        {1, 5, -10, 0},    // a field modifier of -10 stops it
-        {1, 5, -5, 10},    // -5 halves
-        {1, 5, 10, 40},    // +10 doubles
-        {1, 5, 3, 26},     // 20 x 13 / 10
-        {5, 5, 5, 30},
-        {6, 5, 10, 20},    // element 6: its own resistance, no field modifier
-        {6, 10, 0, 0},
-        {7, 10, 10, 20},   // no such element
+        {0, 10, 10, 20},                   // no element: nothing applies
+        {1, 0, 0, 40},                     // no resistance doubles
+        {1, 5, 0, 20},   {1, 10, 0, 0},    // resistance 10 stops it
+        {1, -5, 0, 60},  {1, 5, -10, 0},   // a field modifier of -10 stops it
+        {1, 5, -5, 10},                    // -5 halves
+        {1, 5, 10, 40},                    // +10 doubles
+        {1, 5, 3, 26},                     // 20 x 13 / 10
+        {5, 5, 5, 30},   {6, 5, 10, 20},   // element 6: its own resistance, no field modifier
+        {6, 10, 0, 0},   {7, 10, 10, 20},  // no such element
     };
     MagicRecord& r = magic(300, 20, 0);
     r.power = 20;
@@ -361,7 +357,8 @@ TEST_F(Actions, ElementsResistancesAndFieldModifiers) {
         r.element = int16_t(c.element);
         enemy_record(1).resistance[c.element % 6] = int16_t(c.resistance);
         for (int e = 0; e < 5; e++) tables.fields[globals.battle_field].element[e] = 0;
-        if (c.element >= 1 && c.element <= 5) tables.fields[globals.battle_field].element[c.element - 1] = int16_t(c.modifier);
+        if (c.element >= 1 && c.element <= 5)
+            tables.fields[globals.battle_field].element[c.element - 1] = int16_t(c.modifier);
         cast_party_magic(kCasterScript, 1, 300, 0);
         EXPECT_EQ(buffers.menu_scratch[21], c.expected) << c.element << " " << c.resistance << " " << c.modifier;
         EXPECT_EQ(buffers.menu_scratch[1], -1);

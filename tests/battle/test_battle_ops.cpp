@@ -20,7 +20,7 @@ using battle_test::script;
 namespace {
 
 class BattleOps : public InBattle {
-protected:
+  protected:
     // Runs the entries with `object` as the object argument.
     static void run(std::initializer_list<ScriptEntry> entries, int object = 0) {
         uint16_t address = script(entries);
@@ -218,7 +218,7 @@ TEST_F(BattleOps, AnEnemyChangesFormButKeepsItsHpAndScripts) {
 
 TEST_F(BattleOps, PoisonsOnEnemies) {
     object(320).w[4] = int16_t(script({op(33, 0, 3)}));  // the poison bites at once
-    object(5).w[1] = -1;                                  // no resistance
+    object(5).w[1] = -1;                                 // no resistance
     run({op(40, 0, 320)}, 0);
     EXPECT_EQ(enemy(0).hp, 37);
     EXPECT_EQ(enemy_poison(0, 0).object, 320);
@@ -346,8 +346,8 @@ TEST_F(BattleOps, ThePrizeShowsInOneFrame) {
     std::memcpy(tables.ball, ball.data(), ball.size());
     tables.ball_size = int32_t(ball.size());
     store_place(0, 0) = 302;
-    object(302).w[0] = 1;  // its picture
-    globals.collect_value = 1;   // the prize is the first of shop 0
+    object(302).w[0] = 1;       // its picture
+    globals.collect_value = 1;  // the prize is the first of shop 0
     std::vector<uint8_t> ground(64000, kGround);
     zel::abi::popscr(ground.data());
     keys("+50 capture prize\n");

@@ -13,7 +13,7 @@ using battle_test::BattleTest;
 namespace {
 
 class Commands : public BattleTest {
-protected:
+  protected:
     void SetUp() override {
         BattleTest::SetUp();
         set_up_battle(1, 0);
@@ -83,9 +83,10 @@ TEST_F(Commands, TheEnemyCursorSkipsTheFallenAndWraps) {
     show_battle_field();
     enemy(1).hp = 0;
     // Right from 0 passes over 1 to 2; Right again wraps to 0; Left from 0 to 2.
-    round("+20 tap Return\n+20 tap Right\n+20 tap Return\n"
-          "+20 tap Return\n+20 tap Right\n+20 tap Right\n+20 tap Return\n"
-          "+20 tap Return\n+20 tap Left\n+20 tap Return\n");
+    round(
+        "+20 tap Return\n+20 tap Right\n+20 tap Return\n"
+        "+20 tap Return\n+20 tap Right\n+20 tap Right\n+20 tap Return\n"
+        "+20 tap Return\n+20 tap Left\n+20 tap Return\n");
     EXPECT_EQ(action(0).target, 2);
     EXPECT_EQ(action(1).target, 0);
     EXPECT_EQ(action(2).target, 2);
@@ -146,8 +147,9 @@ TEST_F(Commands, FleeFromTheKeyAndFromTheMoreMenu) {
 
 TEST_F(Commands, DefendFromTheMoreMenuAndCancellingIt) {
     // Cancelling the more menu comes back to the command menu for the same member.
-    round("+20 tap Down\n+20 tap Return\n+20 tap Escape\n+20 tap Down\n+20 tap Return\n+20 tap Down\n+20 tap Down\n"
-          "+20 tap Return\n+20 tap D\n+20 tap D\n");
+    round(
+        "+20 tap Down\n+20 tap Return\n+20 tap Escape\n+20 tap Down\n+20 tap Return\n+20 tap Down\n+20 tap Down\n"
+        "+20 tap Return\n+20 tap D\n+20 tap D\n");
     for (int m = 0; m < 3; m++) EXPECT_EQ(type(m), kActDefend) << m;
 }
 
@@ -157,7 +159,7 @@ TEST_F(Commands, RepeatUsesThePreviousActionsWithTheirChecks) {
     role_attr(0, 33) = 80;  // holds the magic
     role_attr(1, 40) = 80;  // holds it, but has too little MP
     role_attr(1, 10) = 4;
-    role_attr(2, 4) = 1;    // sweeps
+    role_attr(2, 4) = 1;  // sweeps
     battle_state.previous_actions[0] = BattleAction{1, kActMagicEnemies, 80, 0, 0};
     battle_state.previous_actions[1] = BattleAction{1, kActMagicAllies, 80, 0, 0};
     battle_state.previous_actions[2] = BattleAction{1, kActAttack, 0, 0, 0};
@@ -206,8 +208,9 @@ TEST_F(Commands, TwoMembersCannotBothThrowTheLastItem) {
     one_herb();
     // Member 1 finds the herb reserved: its choice is refused, it cancels
     // the list and defends.
-    round("+20 tap W\n+20 tap Return\n+20 tap Return\n"
-          "+20 tap W\n+20 tap Return\n+20 tap Escape\n+20 tap D\n+20 tap D\n");
+    round(
+        "+20 tap W\n+20 tap Return\n+20 tap Return\n"
+        "+20 tap W\n+20 tap Return\n+20 tap Escape\n+20 tap D\n+20 tap D\n");
     EXPECT_EQ(type(0), kActThrowItem);
     EXPECT_EQ(action(0).object, 70);
     EXPECT_EQ(action(0).slot, 0);
@@ -220,8 +223,9 @@ TEST_F(Commands, TwoMembersCannotBothThrowTheLastItem) {
 TEST_F(Commands, GoingBackReleasesTheReservation) {
     one_herb();
     // Member 0 throws, member 1 goes back, member 0 throws again.
-    round("+20 tap W\n+20 tap Return\n+20 tap Return\n+20 tap Escape\n"
-          "+20 tap W\n+20 tap Return\n+20 tap Right\n+20 tap Return\n+20 tap D\n+20 tap D\n");
+    round(
+        "+20 tap W\n+20 tap Return\n+20 tap Return\n+20 tap Escape\n"
+        "+20 tap W\n+20 tap Return\n+20 tap Right\n+20 tap Return\n+20 tap D\n+20 tap D\n");
     EXPECT_EQ(type(0), kActThrowItem);
     EXPECT_EQ(action(0).target, 1);
     EXPECT_EQ(working.inventory[0].reserved, 1);

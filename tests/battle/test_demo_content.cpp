@@ -21,7 +21,7 @@ constexpr int kOil = 74, kShards = 83, kVenom = 84, kBlob = 91;
 constexpr int kBlobs = 1, kWardenTeam = 3;
 
 class DemoContent : public battle_test::InBattle {
-protected:
+  protected:
     // The demo's tables in place of the fixture's for one test; the
     // fixture's come back afterwards, for the tests that follow.
     void SetUp() override {

@@ -18,7 +18,7 @@ using battle_test::script;
 namespace {
 
 class Enemies : public InBattle {
-protected:
+  protected:
     void SetUp() override {
         InBattle::SetUp();
         if (IsSkipped()) return;
@@ -225,9 +225,9 @@ TEST_F(Enemies, AStrikeStatusRunsOnTheMemberHit) {
 }
 
 TEST_F(Enemies, AFallenMembersProtectorRunsItsCoverScript) {
-    role_attr(1, 31) = 2;                                // role 2 covers role 1
-    object(62).w[2] = int16_t(script({op(107, 5)}));    // member 2's own object: its cover script
-    object(62).w[3] = int16_t(script({op(107, 6)}));    // and its call for help
+    role_attr(1, 31) = 2;                             // role 2 covers role 1
+    object(62).w[2] = int16_t(script({op(107, 5)}));  // member 2's own object: its cover script
+    object(62).w[3] = int16_t(script({op(107, 6)}));  // and its call for help
     member_status(kStatusFrozen, 0) = 9;
     int covered = 0;
     for (int seed = 0; seed < 6; seed++) {

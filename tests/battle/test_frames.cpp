@@ -16,7 +16,7 @@ using battle_test::pose_colour;
 namespace {
 
 class Frames : public BattleTest {
-protected:
+  protected:
     void SetUp() override {
         BattleTest::SetUp();
         set_up_battle(1, 0);
@@ -58,11 +58,11 @@ TEST_F(Frames, UnderTheCommandMenuOnlyTheTop140RowsAreRedrawn) {
 TEST_F(Frames, TwelveRisingNumbersAtMost) {
     for (int i = 1; i <= 13; i++) add_floating_number(100, 100, i, 1);
     for (int i = 0; i < kFloatingNumbers; i++) EXPECT_EQ(battle_state.numbers[i].value, i + 1);
-    add_floating_number(50, 3, 0, 0);    // nothing for 0
+    add_floating_number(50, 3, 0, 0);  // nothing for 0
     add_floating_number(50, 3, -4, 0);
     free_floating_numbers();
     add_floating_number(50, 3, 8, 0);
-    EXPECT_EQ(battle_state.numbers[0].y, 15);      // raised to 15
+    EXPECT_EQ(battle_state.numbers[0].y, 15);  // raised to 15
     EXPECT_EQ(battle_state.numbers[0].frames_left, 10);
     EXPECT_EQ(battle_state.numbers[1].frames_left, 0);
     draw_battle_frames(1, 0);

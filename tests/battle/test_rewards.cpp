@@ -19,7 +19,7 @@ using battle_test::script;
 namespace {
 
 class Rewards : public InBattle {
-protected:
+  protected:
     void SetUp() override {
         InBattle::SetUp();
         if (IsSkipped()) return;
@@ -153,9 +153,9 @@ TEST_F(Rewards, AVictoryWorthNothingShowsNothingButStillEndsAsOne) {
     end_battle(kVictory);
     EXPECT_EQ(zel::abi::zel_host_clock() - t0, 0u);  // no box waits
     EXPECT_EQ(screen(), before);
-    EXPECT_EQ(music.last_music, -7);            // no victory music
-    EXPECT_EQ(globals.collect_value, 3);              // the defeat script ran
-    EXPECT_EQ(role_attr(0, 9), 70);             // the half healing
+    EXPECT_EQ(music.last_music, -7);      // no victory music
+    EXPECT_EQ(globals.collect_value, 3);  // the defeat script ran
+    EXPECT_EQ(role_attr(0, 9), 70);       // the half healing
     globals.sound_available = globals.music_on = false;
 }
 

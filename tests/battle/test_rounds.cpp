@@ -18,7 +18,8 @@ using Rounds = BattleTest;
 TEST_F(Rounds, ATeamWithAnEmptyPlaceAndNoPlacesAtAll) {
     // (0, 5, -1, 7, -1): three places, slot 0 empty, then objects 5 and 7.
     tables.teams[2] = EnemyTeam{{0, 5, -1, 7, -1}};
-    for (int k = 0; k < kEnemyPositionRecords; k++) tables.enemy_positions[k] = Point16{int16_t(10 * k), int16_t(100 + k)};
+    for (int k = 0; k < kEnemyPositionRecords; k++)
+        tables.enemy_positions[k] = Point16{int16_t(10 * k), int16_t(100 + k)};
     tables.enemies[1].y_offset = -6;
     ASSERT_EQ(set_up_battle(2, 0), 3);
     EXPECT_EQ(battle_state.last_enemy, 2);
@@ -89,8 +90,12 @@ TEST_F(Rounds, PosesFollowHpAndStatuses) {
         int max, hp, status;
         int16_t pose;
     } cases[] = {
-        {100, 21, -1, kPoseStand}, {100, 20, -1, kPoseWeak},  {600, 120, -1, kPoseStand},  // 100 HP is never weak
-        {100, 0, -1, kPoseFallen}, {100, 0, kStatusFightsOn, kPoseStand}, {100, 80, kStatusSleeping, kPoseWeak},
+        {100, 21, -1, kPoseStand},
+        {100, 20, -1, kPoseWeak},
+        {600, 120, -1, kPoseStand},  // 100 HP is never weak
+        {100, 0, -1, kPoseFallen},
+        {100, 0, kStatusFightsOn, kPoseStand},
+        {100, 80, kStatusSleeping, kPoseWeak},
     };
     for (const Case& c : cases) {
         role_attr(0, 7) = int16_t(c.max);
@@ -150,8 +155,10 @@ TEST_F(Rounds, TurnListPlacesAndSpeeds) {
     ASSERT_GT(e1r1, 0.0);
     ASSERT_EQ(battle_state.turn_count, 5);
     std::vector<std::pair<int, int>> got;
-    for (int i = 0; i < battle_state.turn_count; i++) got.push_back({battle_state.turns[i].actor, battle_state.turns[i].speed});
-    for (int i = 0; i + 1 < battle_state.turn_count; i++) EXPECT_GE(battle_state.turns[i].speed, battle_state.turns[i + 1].speed);
+    for (int i = 0; i < battle_state.turn_count; i++)
+        got.push_back({battle_state.turns[i].actor, battle_state.turns[i].speed});
+    for (int i = 0; i + 1 < battle_state.turn_count; i++)
+        EXPECT_GE(battle_state.turns[i].speed, battle_state.turns[i + 1].speed);
     auto has = [&](int actor, int speed) { return std::count(got.begin(), got.end(), std::make_pair(actor, speed)); };
     EXPECT_EQ(has(11, enemy_speed), 2);
     EXPECT_EQ(has(0, speed0), 1);
@@ -261,7 +268,7 @@ TEST_F(Rounds, AutomaticBattleIsWon) {
     battle_state.auto_mode = 2;
     role_attr(1, 9) = 40;
     tables.enemies[0].attack = tables.enemies[1].attack = 0;
-    tables.enemies[0].level = tables.enemies[1].level = -6;  // harmless
+    tables.enemies[0].level = tables.enemies[1].level = -6;           // harmless
     tables.enemies[0].experience = tables.enemies[1].experience = 0;  // no level rises
     EXPECT_EQ(run_battle(1, 0), kVictory);
     EXPECT_EQ(globals.money, 14);
@@ -303,7 +310,7 @@ TEST_F(Rounds, VictoryHealsHalfAndRaisesTheFallen) {
 
 TEST_F(Rounds, VictoryTeachesTheMagicOfTheLevel) {
     learning(0, 1) = LevelMagicEntry{1, 80};
-    learning(1, 1) = LevelMagicEntry{2, 81};  // a level too high
+    learning(1, 1) = LevelMagicEntry{2, 81};                          // a level too high
     tables.enemies[0].experience = tables.enemies[1].experience = 0;  // no level rises
     set_up_battle(1, 0);
     show_battle_field();
@@ -357,7 +364,7 @@ TEST_F(Rounds, RoundAndPoisonScriptsRunForTheirSlots) {
 TEST_F(Rounds, ABattleAfterAFadeOutIsShownLit) {
     using battle_test::op;
     for (int m = 0; m < 3; m++) role_attr(m, 21) = 30000;  // the party flees surely
-    uint16_t fled = battle_test::script({op(1)});  // stops and advances
+    uint16_t fled = battle_test::script({op(1)});          // stops and advances
     uint16_t address = battle_test::script({op(80, 1), op(7, 1, 0, fled)});
     // While the first member chooses, the frame is captured; then everyone flees.
     keys("+150 capture mid\n+20 tap Escape\n+20 tap Escape\n+20 tap Q\n+20 tap Q\n");

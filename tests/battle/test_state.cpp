@@ -14,7 +14,7 @@ using namespace zel::game;
 namespace {
 
 class BattleState : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::memset(&battle_state, 0, sizeof battle_state);
         std::memset(working.party, 0, sizeof working.party);
@@ -126,9 +126,9 @@ TEST_F(BattleState, RandomLivingMemberSkipsTheFallen) {
 
 TEST_F(BattleState, FieldModifiersScaleTheirElementOnly) {
     globals.battle_field = 3;
-    tables.fields[3].element[0] = -5;  // element 1 halved
-    tables.fields[3].element[1] = 10;  // element 2 doubled
-    tables.fields[3].element[2] = -10; // element 3 gone
+    tables.fields[3].element[0] = -5;   // element 1 halved
+    tables.fields[3].element[1] = 10;   // element 2 doubled
+    tables.fields[3].element[2] = -10;  // element 3 gone
     EXPECT_EQ(apply_field_modifier(40, 1), 20);
     EXPECT_EQ(apply_field_modifier(40, 2), 80);
     EXPECT_EQ(apply_field_modifier(40, 3), 0);

@@ -73,10 +73,8 @@ TEST(CommandLine, WrongCommandLinesSayWhat) {
         std::vector<std::string> words;
         const char* error;
     } cases[] = {
-        {{"--bogus"}, "unknown option --bogus"},
-        {{"-x"}, "unknown option -x"},
-        {{"--data"}, "--data needs a value"},
-        {{"--headless=1"}, "--headless takes no value"},
+        {{"--bogus"}, "unknown option --bogus"}, {{"-x"}, "unknown option -x"},
+        {{"--data"}, "--data needs a value"},    {{"--headless=1"}, "--headless takes no value"},
         {{"--yes=no"}, "--yes takes no value"},
     };
     for (const Case& c : cases) {

@@ -49,8 +49,11 @@ TEST(FindEntry, ExactNameFirstThenAnyCase) {
     struct Case {
         const char* name;
         const char* found;
-    } cases[] = {{"game.txt", "Game.TXT"}, {"GAME.txt", "Game.TXT"}, {"data.mkf", "data.mkf"},
-                 {"DATA.MKF", "DATA.MKF"}, {"missing", ""}};
+    } cases[] = {{"game.txt", "Game.TXT"},
+                 {"GAME.txt", "Game.TXT"},
+                 {"data.mkf", "data.mkf"},
+                 {"DATA.MKF", "DATA.MKF"},
+                 {"missing", ""}};
     for (const Case& c : cases) EXPECT_EQ(zel::common::find_entry(f.dir.string(), c.name), c.found) << c.name;
     EXPECT_EQ(zel::common::find_entry((f.dir / "nowhere").string(), "x"), "");
 

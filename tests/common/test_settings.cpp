@@ -15,17 +15,17 @@ namespace {
 
 struct Case {
     const char* text;
-    const char* name;   // of the one entry expected
+    const char* name;  // of the one entry expected
     const char* value;
 };
 
 TEST(Settings, ValuesAsPeopleWriteThem) {
     const Case cases[] = {
         {"scale = 3\n", "scale", "3"},
-        {"\xEF\xBB\xBFscale = 3\n", "scale", "3"},                      // byte-order mark of a Windows editor
-        {"scale = 3\r\n", "scale", "3"},                                // Windows line ends
-        {"scale=3", "scale", "3"},                                      // no blanks, no last line end
-        {"  scale\t=\t3   # the biggest that fits\n", "scale", "3"},     // a comment after the value
+        {"\xEF\xBB\xBFscale = 3\n", "scale", "3"},                    // byte-order mark of a Windows editor
+        {"scale = 3\r\n", "scale", "3"},                              // Windows line ends
+        {"scale=3", "scale", "3"},                                    // no blanks, no last line end
+        {"  scale\t=\t3   # the biggest that fits\n", "scale", "3"},  // a comment after the value
         {"scale = 3 ; the same with ;\n", "scale", "3"},
         {"font = \"/fonts/#1 font.ttc\"\n", "font", "/fonts/#1 font.ttc"},  // quoted: # is part of it
         {"font = '/fonts/a;b.ttc'  # quoted, then a comment\n", "font", "/fonts/a;b.ttc"},
@@ -43,7 +43,8 @@ TEST(Settings, ValuesAsPeopleWriteThem) {
 }
 
 TEST(Settings, BadLinesAreReportedByNumberAndTheRestIsRead) {
-    zel::common::SettingsFile f = zel::common::parse_settings("mode = 1\njust words\n= 4\nfont = \"/open\n[open\nscale = 3\n");
+    zel::common::SettingsFile f =
+        zel::common::parse_settings("mode = 1\njust words\n= 4\nfont = \"/open\n[open\nscale = 3\n");
     ASSERT_EQ(f.entries.size(), 2u);
     EXPECT_EQ(f.entries[0].value, "1");
     EXPECT_EQ(f.entries[1].line, 6);
@@ -66,8 +67,9 @@ TEST(Settings, TextAfterTheClosingQuoteIsAProblem) {
 TEST(Settings, SectionsAndRawValues) {
     // The registry's writer escapes its values itself: they are taken as
     // written, blanks, quotes and # included.
-    const char* text = "\xEF\xBB\xBF; Values\r\n[HKEY_LOCAL_MACHINE\\Software\\Zel]\r\nRootDir= /games/#1 \"x\"\r\n"
-                       "[Other]\nName=v ; w\n";
+    const char* text =
+        "\xEF\xBB\xBF; Values\r\n[HKEY_LOCAL_MACHINE\\Software\\Zel]\r\nRootDir= /games/#1 \"x\"\r\n"
+        "[Other]\nName=v ; w\n";
     zel::common::SettingsFile f = zel::common::parse_settings(text, {.raw_values = true});
     ASSERT_EQ(f.entries.size(), 2u);
     EXPECT_EQ(f.entries[0].section, "HKEY_LOCAL_MACHINE\\Software\\Zel");
@@ -97,13 +99,13 @@ TEST(Settings, OneSettingIsWrittenBackAndTheRestKept) {
     } cases[] = {
         {"", "scale", "3", "scale = 3\n"},
         {"# my settings\nscale = 2  # big\nfont = a.ttf\n", "scale", "3", "# my settings\nscale = 3\nfont = a.ttf\n"},
-        {"mode = 1", "scale", "3", "mode = 1\nscale = 3\n"},                           // no last line end
-        {"scale = 1\r\nmode = 1\r\n", "scale", "4", "scale = 4\r\nmode = 1\r\n"},      // Windows line ends
-        {"\xEF\xBB\xBFscale = 1\n", "scale", "2", "\xEF\xBB\xBFscale = 2\n"},          // byte-order mark
-        {"scale = 1\nscale = 2\n", "scale", "5", "scale = 1\nscale = 5\n"},            // the one a reader keeps
+        {"mode = 1", "scale", "3", "mode = 1\nscale = 3\n"},                       // no last line end
+        {"scale = 1\r\nmode = 1\r\n", "scale", "4", "scale = 4\r\nmode = 1\r\n"},  // Windows line ends
+        {"\xEF\xBB\xBFscale = 1\n", "scale", "2", "\xEF\xBB\xBFscale = 2\n"},      // byte-order mark
+        {"scale = 1\nscale = 2\n", "scale", "5", "scale = 1\nscale = 5\n"},        // the one a reader keeps
         {"# scale = 1\nunknown = x\n", "scale", "2", "# scale = 1\nunknown = x\nscale = 2\n"},
         {"[zel]\nscale = 1\n", "scale", "2", "[zel]\nscale = 2\n"},
-        {"", "font", "/f/#1.ttc", "font = \"/f/#1.ttc\"\n"},                           // quoted when it must be
+        {"", "font", "/f/#1.ttc", "font = \"/f/#1.ttc\"\n"},  // quoted when it must be
         {"", "bindings", "search:K, menu:Escape", "bindings = search:K, menu:Escape\n"},
     };
     for (const auto& c : cases) {

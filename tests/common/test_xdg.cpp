@@ -22,7 +22,8 @@ struct Environment {
         else unsetenv(name);
     }
     Environment() {
-        had_home = get("HOME", home), had_config = get("XDG_CONFIG_HOME", config), had_data = get("XDG_DATA_HOME", data);
+        had_home = get("HOME", home), had_config = get("XDG_CONFIG_HOME", config),
+        had_data = get("XDG_DATA_HOME", data);
     }
     ~Environment() {
         put("HOME", had_home, home), put("XDG_CONFIG_HOME", had_config, config), put("XDG_DATA_HOME", had_data, data);

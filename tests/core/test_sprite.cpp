@@ -55,8 +55,8 @@ std::vector<uint8_t> reference_copy(std::vector<uint8_t> screen, const Pic& p, i
     return screen;
 }
 
-Rect draw(std::vector<uint8_t>& screen, int32_t x, int32_t y, const std::vector<uint8_t>& s,
-          int32_t level = 0, int32_t mode = 0, const Rect& clip = kScreen) {
+Rect draw(std::vector<uint8_t>& screen, int32_t x, int32_t y, const std::vector<uint8_t>& s, int32_t level = 0,
+          int32_t mode = 0, const Rect& clip = kScreen) {
     return zel::core::draw_sprite(screen.data(), x, y, s.data(), s.size(), level, mode, clip);
 }
 
@@ -75,9 +75,9 @@ TEST(DrawSprite, ClipsToTheScreenAtEveryEdge) {
     const Pic p = pattern(10, 10);
     const auto s = naive_sprite(p);
     const ClipCase cases[] = {
-        {-4, 0, {0, 0, 6, 10}},          // columns 4..9 at 0..5
-        {315, 0, {315, 0, 320, 10}},     // columns 0..4 at 315..319
-        {0, -3, {0, 0, 10, 7}},          // rows above the screen are passed over
+        {-4, 0, {0, 0, 6, 10}},       // columns 4..9 at 0..5
+        {315, 0, {315, 0, 320, 10}},  // columns 0..4 at 315..319
+        {0, -3, {0, 0, 10, 7}},       // rows above the screen are passed over
         {0, 195, {0, 195, 10, 200}},
         {-9, -9, {0, 0, 1, 1}},
         {319, 199, {319, 199, 320, 200}},
@@ -92,8 +92,8 @@ TEST(DrawSprite, ClipsToTheScreenAtEveryEdge) {
     for (const auto& c : cases) {
         std::vector<uint8_t> screen(64000, 0xEE);
         Rect r = draw(screen, c.x, c.y, s);
-        EXPECT_TRUE(same_rect(r, c.drawn)) << "x " << c.x << " y " << c.y << " -> " << r.left << ","
-                                           << r.top << "," << r.right << "," << r.bottom;
+        EXPECT_TRUE(same_rect(r, c.drawn))
+            << "x " << c.x << " y " << c.y << " -> " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
         EXPECT_EQ(screen, reference_copy(std::vector<uint8_t>(64000, 0xEE), p, c.x, c.y, kScreen))
             << "x " << c.x << " y " << c.y;
     }
@@ -144,24 +144,20 @@ struct PixelCase {
 
 TEST(DrawSprite, PixelOperations) {
     const PixelCase cases[] = {
-        {0, 0, 0x77, 0x11, 0x77},
-        {1, -3, 0x42, 0x11, 0x40},      // below zero stops at brightness 0, hue kept
-        {1, -3, 0x4F, 0x11, 0x4C},
-        {1, 3, 0x4E, 0x11, 0x4F},       // above 15 stops at 15
-        {1, 0x1FD, 0x4F, 0x11, 0x4C},   // only the low 8 bits of the level count
-        {1, 120, 0x3F, 0x11, 0x30},     // 15 + 120 is negative as a signed byte
-        {2, 0x33, 0x28, 0x11, 0x35},
-        {2, 0x33, 0x23, 0x11, 0x00},
-        {2, 0x33, 0x20, 0x11, 0x00},
-        {3, 0, 0x00, 0x5D, 0x56},       // shadow halves the target; sprite colour unused
+        {0, 0, 0x77, 0x11, 0x77},     {1, -3, 0x42, 0x11, 0x40},  // below zero stops at brightness 0, hue kept
+        {1, -3, 0x4F, 0x11, 0x4C},    {1, 3, 0x4E, 0x11, 0x4F},   // above 15 stops at 15
+        {1, 0x1FD, 0x4F, 0x11, 0x4C},                             // only the low 8 bits of the level count
+        {1, 120, 0x3F, 0x11, 0x30},                               // 15 + 120 is negative as a signed byte
+        {2, 0x33, 0x28, 0x11, 0x35},  {2, 0x33, 0x23, 0x11, 0x00},
+        {2, 0x33, 0x20, 0x11, 0x00},  {3, 0, 0x00, 0x5D, 0x56},  // shadow halves the target; sprite colour unused
         {3, 0, 0x9A, 0x51, 0x50},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> screen(64000, c.target);
         Pic p{1, 1, {c.sprite}};
         draw(screen, 7, 3, naive_sprite(p), c.level, c.mode);
-        EXPECT_EQ(screen[3 * 320 + 7], c.want) << "mode " << c.mode << " level " << c.level << " pixel "
-                                               << int(c.sprite);
+        EXPECT_EQ(screen[3 * 320 + 7], c.want)
+            << "mode " << c.mode << " level " << c.level << " pixel " << int(c.sprite);
         EXPECT_EQ(screen[3 * 320 + 8], c.target);
     }
 }
@@ -240,7 +236,7 @@ TEST(DrawSprite, RandomBytesStayInsideTheBuffers) {
         std::fill(guarded.begin(), guarded.end(), 0xA5);
         int32_t x = int32_t(rng() % 400) - 40, y = int32_t(rng() % 260) - 30;
         Rect r = zel::core::draw_sprite(guarded.data() + 64, x, y, s.data(), s.size(), int32_t(rng()),
-                                    int32_t(rng() % 4), kScreen);
+                                        int32_t(rng() % 4), kScreen);
         for (int i = 0; i < 64; i++) {
             ASSERT_EQ(guarded[size_t(i)], 0xA5);
             ASSERT_EQ(guarded[64 + 64000 + size_t(i)], 0xA5);
@@ -355,14 +351,10 @@ TEST(Dissolve, StepMovesOneUnitByTheSignedDifference) {
     struct {
         uint8_t d, s, want;
     } cases[] = {
-        {10, 200, 9},    // 190 is -66 as a signed byte
-        {200, 10, 201},  // -190 is +66
-        {10, 20, 11},
-        {20, 10, 19},
-        {10, 10, 10},
-        {0, 128, 0},     // a difference of -128 stays
-        {128, 0, 128},
-        {255, 0, 0},     // +1 wraps in 8 bits
+        {10, 200, 9},                                             // 190 is -66 as a signed byte
+        {200, 10, 201},                                           // -190 is +66
+        {10, 20, 11},   {20, 10, 19}, {10, 10, 10}, {0, 128, 0},  // a difference of -128 stays
+        {128, 0, 128},  {255, 0, 0},                              // +1 wraps in 8 bits
         {0, 255, 255},
     };
     for (const auto& c : cases) {

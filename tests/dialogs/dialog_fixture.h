@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 inline const char kPinnedFont[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 
 class DialogTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (opened_) return;
         char tmpl[] = "/tmp/zel-dialogs-XXXXXX";

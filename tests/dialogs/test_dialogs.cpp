@@ -49,10 +49,10 @@ TEST_F(Dialogs, DamagedOffsetsReadCutOrEmpty) {
         uint32_t a, b;
         int length;
     } cases[] = {
-        {0, uint32_t(file_size), 254},                            // longer than a message may be: cut
-        {10, 5, 0},                                               // reversed
+        {0, uint32_t(file_size), 254},                              // longer than a message may be: cut
+        {10, 5, 0},                                                 // reversed
         {uint32_t(file_size) + 100, uint32_t(file_size) + 110, 0},  // past the end of M.MSG
-        {uint32_t(file_size) - 3, uint32_t(file_size) + 50, 3},   // running off the end
+        {uint32_t(file_size) - 3, uint32_t(file_size) + 50, 3},     // running off the end
         {0xFFFFFFF0u, 0xFFFFFFFFu, 0},
     };
     for (const Case& c : cases) {
@@ -80,14 +80,18 @@ TEST_F(Dialogs, ControlCodesChangeColourDelayAndCursor) {
         std::string text;
         int delay, cursor_kind, cursor_x;
     } cases[] = {
-        {"$15AB", 21, 0, 116},   // 15 x 10 / 7 = 21.43
+        {"$15AB", 21, 0, 116},  // 15 x 10 / 7 = 21.43
         {"$00AB", 0, 0, 116},
-        {"$05", 7, 0, 100},      // 7.14; a code draws nothing and takes no room
+        {"$05", 7, 0, 100},  // 7.14; a code draws nothing and takes no room
         {"A(B", 3, 2, 116},
         {"A)B", 3, 1, 116},
-        {"\x81\x40" "A", 3, 0, 124},  // 81h starts a 16-pixel character
-        {"\x80" "A", 3, 0, 116},      // 80h is a one-byte one
-        {"A$1", 14, 0, 108},     // cut by the end of the message: a missing digit is 0
+        {"\x81\x40"
+         "A",
+         3, 0, 124},  // 81h starts a 16-pixel character
+        {"\x80"
+         "A",
+         3, 0, 116},          // 80h is a one-byte one
+        {"A$1", 14, 0, 108},  // cut by the end of the message: a missing digit is 0
     };
     for (const Case& c : cases) {
         globals.char_delay = 3;

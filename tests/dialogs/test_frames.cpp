@@ -23,7 +23,7 @@ using namespace zel::game;
 namespace {
 
 class Frames : public DialogTest {
-protected:
+  protected:
     // The dark background picture of the demo under the dialogs.
     static void background(int picture) {
         read_picture(picture);

@@ -33,10 +33,10 @@ TEST_F(Menus, FrameBoxesHaveRowsPlusOneTileRows) {
     struct Case {
         int width, rows, w, h;
     } cases[] = {
-        {3, 1, 64, 40},   // rows 1: a top and a bottom row only
+        {3, 1, 64, 40},  // rows 1: a top and a bottom row only
         {3, 0, 64, 40},
-        {0, 2, 16, 58},   // width 0: one tile a row
-        {4, 3, 80, 76},   // 20 + 2 x 18 + 20
+        {0, 2, 16, 58},  // width 0: one tile a row
+        {4, 3, 80, 76},  // 20 + 2 x 18 + 20
     };
     for (const Case& c : cases) {
         std::memcpy(frame, blank.data(), 64000);
@@ -87,7 +87,7 @@ TEST_F(Menus, TheSelectionWrapsAndDisabledItemsCannotBeChosen) {
         int result;
     } cases[] = {
         {"+5 tap Return\n", 0},
-        {"+5 tap Up\n+15 tap Return\n", 3},     // up on the first selects the last
+        {"+5 tap Up\n+15 tap Return\n", 3},  // up on the first selects the last
         {"+5 tap Down\n+15 tap Down\n+15 tap Down\n+15 tap Down\n+15 tap Return\n", 0},
         {"+5 tap Down\n+15 tap Return\n+15 tap Down\n+15 tap Return\n", 2},  // item 1 is disabled
         {"+5 tap Escape\n", -1},

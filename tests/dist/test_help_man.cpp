@@ -131,7 +131,8 @@ TEST(DesktopFiles, ValidateCleanly) {
 #ifndef ZEL_WITH_DEMO
     GTEST_SKIP() << "built without the demo game (ZEL_DEMO=OFF)";
 #endif
-    std::string out = run_output("desktop-file-validate '" ZEL_BUILD_DIR "/dist/org.zel_game.zel.desktop' 2>&1", status);
+    std::string out =
+        run_output("desktop-file-validate '" ZEL_BUILD_DIR "/dist/org.zel_game.zel.desktop' 2>&1", status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "");
     out = run_output("appstreamcli validate --no-net --pedantic --explain '" ZEL_BUILD_DIR
@@ -165,8 +166,9 @@ TEST(SettingsFile, ReadAsPeopleWriteIt) {
             << "disc = '" ZEL_BUILD_DIR "/demo/media' ; its disc\r\nscale = 2\r\n";
         std::ofstream(home + "/keys.txt") << "t1000 tap Return\n+2800 tap Return\n";
     }
-    std::string out = run_output("cd '" + home + "' && env HOME='" + home + "' XDG_CONFIG_HOME=relative/config '" ZEL_BUILD_DIR
-                                 "/bin/zel' --headless --frames 5 --keys keys.txt --dump-state state.json 2>&1",
+    std::string out = run_output("cd '" + home + "' && env HOME='" + home +
+                                     "' XDG_CONFIG_HOME=relative/config '" ZEL_BUILD_DIR
+                                     "/bin/zel' --headless --frames 5 --keys keys.txt --dump-state state.json 2>&1",
                                  status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("ignored"), std::string::npos) << out;  // no line of it was refused

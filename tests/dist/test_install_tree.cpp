@@ -44,7 +44,8 @@ std::string read_text(const fs::path& p) {
 // such as "setpriv ...").
 std::string play_demo(const fs::path& prefix, const fs::path& work, const std::string& as = "") {
     // The title menu's first item, once the demo's opening clips are over.
-    std::ofstream(work / "keys.txt") << "t1000 tap Return\n+2800 tap Return\n";  // the title; after clip 3 and the opening night, the dialog
+    std::ofstream(work / "keys.txt")
+        << "t1000 tap Return\n+2800 tap Return\n";  // the title; after clip 3 and the opening night, the dialog
     // From a folder with no game in it, with no engine named in the
     // environment: zel must find its library and the demo by itself.
     std::string cmd = "cd " + q(work) + " && " + as + " env -u ZEL_ENGINE -u XDG_DATA_HOME HOME=" + q(work) + " " +
@@ -60,25 +61,37 @@ TEST(InstallTree, FreshPrefixHoldsEverythingAndPlaysTheDemo) {
 #endif
     Scratch s;
     fs::path prefix = s.dir / "prefix";
-    ASSERT_EQ(run(std::string(ZEL_CMAKE) + " --install " + q(ZEL_BUILD_DIR) + " --prefix " + q(prefix) +
-                  " > " + q(s.dir / "install.log") + " 2>&1"),
+    ASSERT_EQ(run(std::string(ZEL_CMAKE) + " --install " + q(ZEL_BUILD_DIR) + " --prefix " + q(prefix) + " > " +
+                  q(s.dir / "install.log") + " 2>&1"),
               0)
         << read_text(s.dir / "install.log");
     // The programs where Debian keeps games, the engine in a folder of its own.
     const char* files[] = {
-        "games/zel", "games/zel-install", "games/zel-uninstall", "games/zel-demo", "games/zeltool",
+        "games/zel",
+        "games/zel-install",
+        "games/zel-uninstall",
+        "games/zel-demo",
+        "games/zeltool",
         "lib/zel/libzel.so",
-        "share/zel/demo/SSS.MKF", "share/zel/demo/WORD.DAT", "share/zel/demo/M.MSG",
-        "share/zel/demo/disc/1.avi", "share/zel/demo/disc/track02.flac",
-        "share/applications/org.zel_game.zel.desktop", "share/metainfo/org.zel_game.zel.metainfo.xml",
-        "share/zel/screenshots/title.png", "share/zel/screenshots/village.png",
-        "share/doc/zel/README.md", "share/doc/zel/README.demo.md", "share/doc/zel/copyright",
-        "share/doc/zel/changelog.Debian.gz", "share/doc/zel-demo/copyright", "share/doc/zel-demo/changelog.Debian.gz",
+        "share/zel/demo/SSS.MKF",
+        "share/zel/demo/WORD.DAT",
+        "share/zel/demo/M.MSG",
+        "share/zel/demo/disc/1.avi",
+        "share/zel/demo/disc/track02.flac",
+        "share/applications/org.zel_game.zel.desktop",
+        "share/metainfo/org.zel_game.zel.metainfo.xml",
+        "share/zel/screenshots/title.png",
+        "share/zel/screenshots/village.png",
+        "share/doc/zel/README.md",
+        "share/doc/zel/README.demo.md",
+        "share/doc/zel/copyright",
+        "share/doc/zel/changelog.Debian.gz",
+        "share/doc/zel-demo/copyright",
+        "share/doc/zel-demo/changelog.Debian.gz",
         "share/locale/zh_CN/LC_MESSAGES/zel.mo",
     };
     for (const char* f : files) EXPECT_TRUE(fs::is_regular_file(prefix / f)) << f;
-    for (const char* program : {"bin", "games/libzel.so"})
-        EXPECT_FALSE(fs::exists(prefix / program)) << program;
+    for (const char* program : {"bin", "games/libzel.so"}) EXPECT_FALSE(fs::exists(prefix / program)) << program;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         std::string icon = "share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/zel.png";
         EXPECT_TRUE(fs::is_regular_file(prefix / icon)) << icon;
@@ -97,9 +110,9 @@ TEST(InstallTree, FreshPrefixHoldsEverythingAndPlaysTheDemo) {
     EXPECT_NE(entry.find("\nIcon=zel\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nComment[zh_CN]="), std::string::npos) << entry;
-    for (const char* page : {"share/man/man6/zel.6.gz", "share/man/man1/zeltool.1.gz", "share/man/man6/zel-install.6.gz",
-                             "share/man/man6/zel-uninstall.6.gz", "share/man/man6/zel-demo.6.gz",
-                             "share/doc/zel/changelog.Debian.gz"})
+    for (const char* page :
+         {"share/man/man6/zel.6.gz", "share/man/man1/zeltool.1.gz", "share/man/man6/zel-install.6.gz",
+          "share/man/man6/zel-uninstall.6.gz", "share/man/man6/zel-demo.6.gz", "share/doc/zel/changelog.Debian.gz"})
         EXPECT_EQ(run("gzip -t " + q(prefix / page)), 0) << page;
     std::string copyright = read_text(prefix / "share/doc/zel/copyright");
     EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
@@ -150,9 +163,10 @@ TEST(InstallTree, FreshPrefixHoldsEverythingAndPlaysTheDemo) {
     // The menu entry's launcher plays the demo through the zel beside it.
     fs::create_directories(s.dir / "work3");
     std::ofstream(s.dir / "work3/keys.txt") << "t1000 tap Return\n+2800 tap Return\n";
-    EXPECT_EQ(run("cd " + q(s.dir / "work3") + " && env HOME=" + q(s.dir / "work3") + " " + q(moved / "games/zel-demo") +
-                  " --headless --frames 5 --keys keys.txt --dump-state state.json > out.txt 2>&1"),
-              0)
+    EXPECT_EQ(
+        run("cd " + q(s.dir / "work3") + " && env HOME=" + q(s.dir / "work3") + " " + q(moved / "games/zel-demo") +
+            " --headless --frames 5 --keys keys.txt --dump-state state.json > out.txt 2>&1"),
+        0)
         << read_text(s.dir / "work3/out.txt");
     EXPECT_NE(read_text(s.dir / "work3/state.json").find("\"current_scene\":1"), std::string::npos);
 }
@@ -167,10 +181,8 @@ struct DataHome : Scratch {
         setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     }
     ~DataHome() {
-        if (old.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", old.c_str(), 1);
+        if (old.empty()) unsetenv("XDG_DATA_HOME");
+        else setenv("XDG_DATA_HOME", old.c_str(), 1);
     }
 };
 

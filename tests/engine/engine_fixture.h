@@ -8,7 +8,7 @@
 #include "engine/zel.h"
 
 class HeadlessEngine : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (form_) return;
         ZelHostConfig c = {};

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kListBytes = 64000;     // the game's work buffer
-constexpr int kLargeList = 655350;    // as many nodes as a list can have
+constexpr int kListBytes = 64000;   // the game's work buffer
+constexpr int kLargeList = 655350;  // as many nodes as a list can have
 
 // A picture whose pixels name their position, so a composed frame shows
 // where each pixel came from.
@@ -72,7 +72,7 @@ std::vector<int> row_lengths(const std::vector<uint8_t>& list, uint32_t head) {
 }
 
 class Compositor : public HeadlessEngine {
-protected:
+  protected:
     void SetUp() override {
         HeadlessEngine::SetUp();
         nipwseg(frame.data());
@@ -198,13 +198,15 @@ TEST_F(Compositor, InsertionsComposeLikePaintingInOrder) {
             for (int r = 0; r < h; r++)
                 for (int c = 0; c < w; c++) {
                     int v = px[size_t(r * w + c)], tx = x + c, ty = y + r;
-                    if (v >= 0 && tx >= 0 && tx < 320 && ty >= 0 && ty < 200) expect[size_t(ty * 320 + tx)] = uint8_t(v);
+                    if (v >= 0 && tx >= 0 && tx < 320 && ty >= 0 && ty < 200)
+                        expect[size_t(ty * 320 + tx)] = uint8_t(v);
                 }
         }
         std::fill(frame.begin(), frame.end(), 0);
         nipwa(0, 200, list.data());
         for (int i = 0; i < 64000; i++)
-            ASSERT_EQ(frame[size_t(i)], expect[size_t(i)]) << "round " << round << " pixel " << i % 320 << "," << i / 320;
+            ASSERT_EQ(frame[size_t(i)], expect[size_t(i)])
+                << "round " << round << " pixel " << i % 320 << "," << i / 320;
         // Every row's spans still add up to 320.
         uint32_t per_row = sx ? 2 : 1;
         for (uint32_t r = 0; r < 200; r += 37) {

@@ -104,8 +104,7 @@ TEST_F(Display, FupateAndCorpateReadTheWholePaletteTable) {
         EXPECT_EQ(0, std::memcmp(pal, table, 3072)) << ramp;
     }
     fupate(16, pal, table, 768);
-    for (int index : {1024, -1, 0x10000 + 1024})
-        corpate(index, pal, 3072);
+    for (int index : {1024, -1, 0x10000 + 1024}) corpate(index, pal, 3072);
     corpate(256, pal, 768);
     EXPECT_EQ(0, std::memcmp(pal, table, 3072));
 }
@@ -274,7 +273,8 @@ TEST(DisplayShown, PresentsShowWholeAtTheNextKeyPollOrWait) {
             if (shown() != 2) std::exit(4);
             zel::tools::IndexedImage img;
             std::string error;
-            if (!zel::tools::read_indexed_png(std::string(folder) + "/frame_000001.png", img, nullptr, error)) std::exit(5);
+            if (!zel::tools::read_indexed_png(std::string(folder) + "/frame_000001.png", img, nullptr, error))
+                std::exit(5);
             for (int band = 0; band < 10; band++)
                 if (img.pixels[size_t(band * 20 * 320 + 319)] != band + 1) std::exit(6);
             // Nothing new presented: nothing new shown.

@@ -15,7 +15,7 @@
 namespace {
 
 class Gamepad : public HeadlessEngine {
-protected:
+  protected:
     void SetUp() override {
         HeadlessEngine::SetUp();
         InitInput(nullptr, form_);  // -1 when another test opened it already
@@ -59,8 +59,18 @@ TEST_F(Gamepad, ButtonsGiveTheWorldsCommandKeys) {
     struct Case {
         const char* button;
         int command;
-    } cases[] = {{"a", 2},  {"b", 1},  {"start", 1}, {"x", 12}, {"y", 16}, {"leftshoulder", 13},
-                 {"rightshoulder", 15}, {"back", 14}, {"dpup", 3}, {"dpdown", 4}, {"dpleft", 5}, {"dpright", 6}};
+    } cases[] = {{"a", 2},
+                 {"b", 1},
+                 {"start", 1},
+                 {"x", 12},
+                 {"y", 16},
+                 {"leftshoulder", 13},
+                 {"rightshoulder", 15},
+                 {"back", 14},
+                 {"dpup", 3},
+                 {"dpdown", 4},
+                 {"dpleft", 5},
+                 {"dpright", 6}};
     for (const auto& c : cases) {
         // Back and Start together open zel's options: alone, each gives its
         // key once it is let go.

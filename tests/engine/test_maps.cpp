@@ -46,7 +46,7 @@ std::vector<uint8_t> tiles_of(int n) {
 }
 
 class Maps : public HeadlessEngine {
-protected:
+  protected:
     void SetUp() override {
         HeadlessEngine::SetUp();
         vwindow(0, 0, 319, 199);
@@ -62,9 +62,9 @@ protected:
 TEST_F(Maps, ExrijFindsTheCellOfAPixel) {
     struct Case {
         int x, y, cx, cy, ch;
-    } cases[] = {{0, 0, 0, 0, 0},     {16, 8, 0, 0, 1},        {31, 15, 1, 1, 0},
-                 {1, 15, 0, 1, 0},    {31, 0, 1, 0, 0},        {5000, 5000, 63, 127, 1},
-                 {-1, 40, 0, 0, 0},   {40, -3, 0, 0, 0},       {32 * 5 + 16, 16 * 7 + 8, 5, 7, 1},
+    } cases[] = {{0, 0, 0, 0, 0},          {16, 8, 0, 0, 1},  {31, 15, 1, 1, 0},
+                 {1, 15, 0, 1, 0},         {31, 0, 1, 0, 0},  {5000, 5000, 63, 127, 1},
+                 {-1, 40, 0, 0, 0},        {40, -3, 0, 0, 0}, {32 * 5 + 16, 16 * 7 + 8, 5, 7, 1},
                  {32 * 5, 16 * 7, 5, 7, 0}};
     for (const Case& c : cases) {
         int16_t h = 9, x = int16_t(c.x), y = int16_t(c.y);
@@ -124,7 +124,7 @@ TEST_F(Maps, Exgm2BlocksOnlyNearObjectsThatBlock) {
     put(4, 110, 103, 2);  // 10 + 2 * 3 = 16: not near
     r = -1;
     exgm2(4, 1, 100, 100, rec.data(), &r);
-    EXPECT_EQ(r, -1);  // left as it was
+    EXPECT_EQ(r, -1);    // left as it was
     put(4, 90, 97, -3);  // hidden objects do not block either
     exgm2(4, 1, 100, 100, rec.data(), &r);
     EXPECT_EQ(r, -1);
@@ -200,8 +200,8 @@ TEST_F(Maps, VmapDrawsBothLayersAroundTheStartCell) {
                     int sx = 32 * x + 16 * h - 16 - vx, sy = 16 * y + 8 * h - 8 - vy;
                     for (int n : {int(lo & 0xFF) + 1, int(up & 0xFF)}) {
                         if (n == 0) continue;
-                        putp(sx, sy, tiles.data() + 2 * zel::common::rd16(&tiles[size_t(2 * (n - 1))]), want.data(), 0, 0,
-                             1000);
+                        putp(sx, sy, tiles.data() + 2 * zel::common::rd16(&tiles[size_t(2 * (n - 1))]), want.data(), 0,
+                             0, 1000);
                     }
                 }
         ASSERT_EQ(got, want) << x0 << "," << y0 << "," << h0;
@@ -265,8 +265,8 @@ TEST_F(Maps, ExmapQueuesMarkedTilesWhereVmapDrewThem) {
 TEST_F(Maps, DamagedTileSetsDrawWhatTheyCan) {
     auto good = tile(0x31);
     std::vector<uint8_t> set = sprite_set({good, good, good});
-    zel::common::wr16(set.data() + 2, 0xFFF0);                      // tile 1 points far past the end
-    set.resize(set.size() - 200);                          // tile 2 cut short
+    zel::common::wr16(set.data() + 2, 0xFFF0);  // tile 1 points far past the end
+    set.resize(set.size() - 200);               // tile 2 cut short
     for (int y = 0; y < 128; y++)
         for (int x = 0; x < 64; x++) set_cell(map, x, y, 0, uint16_t((x + y) % 3 | 0x1000), uint16_t(1 + (x % 3)));
     std::vector<uint8_t> frame(64000, 0);

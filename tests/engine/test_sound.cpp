@@ -55,10 +55,8 @@ std::vector<uint8_t> make_wave(const WaveSpec& s, const std::vector<uint8_t>& be
     for (size_t i = 0; i < s.frames; i++) {
         double v = std::sin(double(i) * 0.2) * 0.5;
         for (int c = 0; c < s.channels; c++) {
-            if (s.bits == 8)
-                w.push_back(uint8_t(128 + int(v * 127)));
-            else if (s.bits == 16)
-                put16(w, uint16_t(int16_t(v * 32767)));
+            if (s.bits == 8) w.push_back(uint8_t(128 + int(v * 127)));
+            else if (s.bits == 16) put16(w, uint16_t(int16_t(v * 32767)));
             else
                 for (int b = 0; b < s.bits / 8; b++) w.push_back(0x11);
         }
@@ -98,7 +96,7 @@ void ticks(int n) {
 }
 
 class Sound : public HeadlessEngine {
-protected:
+  protected:
     void SetUp() override {
         HeadlessEngine::SetUp();
         ShutdownDSound();
@@ -165,10 +163,8 @@ TEST_F(Sound, WaveEntriesLoadOrAreRejected) {
     SoundFolder folder(entries);
     for (size_t i = 0; i < std::size(cases); i++) {
         int32_t r = LoadDSound(int32_t(i), 1);
-        if (cases[i].result == 1)
-            EXPECT_GT(r, 0) << cases[i].name;
-        else
-            EXPECT_EQ(r, cases[i].result) << cases[i].name;
+        if (cases[i].result == 1) EXPECT_GT(r, 0) << cases[i].name;
+        else EXPECT_EQ(r, cases[i].result) << cases[i].name;
         EXPECT_EQ(zel::engine::sound_loaded(int(i)), cases[i].loaded) << cases[i].name;
     }
 }
@@ -218,7 +214,7 @@ TEST_F(Sound, APlayingSoundRestartsInsteadOfLayering) {
     EXPECT_EQ(zel::platform::effects_playing(), 1);
     PlayDSound(0, 0);
     EXPECT_EQ(zel::platform::effects_playing(), 1);  // one copy, not two
-    ticks(60);                               // 1.1 s after the first start
+    ticks(60);                                       // 1.1 s after the first start
     EXPECT_TRUE(zel::platform::effect_playing(zel::engine::sound_buffer(0)));
     ticks(45);  // 1.05 s after the restart
     EXPECT_FALSE(zel::platform::effect_playing(zel::engine::sound_buffer(0)));

@@ -9,7 +9,7 @@
 namespace {
 
 class SpriteExports : public HeadlessEngine {
-protected:
+  protected:
     void SetUp() override {
         HeadlessEngine::SetUp();
         // The checks of what is shown read the primary picture at 320x200.

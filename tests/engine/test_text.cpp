@@ -19,7 +19,7 @@ const char kFont[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 constexpr uint8_t kBlank = 0x33;  // neither shadow, text nor transparent
 
 class Text : public HeadlessEngine {
-protected:
+  protected:
     void SetUp() override {
         HeadlessEngine::SetUp();
         if (access(kFont, R_OK) != 0) GTEST_SKIP() << kFont << " is missing (fonts-wqy-zenhei)";
@@ -131,22 +131,28 @@ TEST_F(Text, TheRightEdgeCutsTheLine) {
 
 TEST_F(Text, OneByteCharactersTakeEightPixelsAndTwoByteSixteen) {
     auto plain = frame(), after_space = frame(), after_two = frame();
-    DrawString("\xb5\xc6", 24, 0, 0, 79, plain.data());         // 灯
-    DrawString(" \xb5\xc6", 16, 0, 0, 79, after_space.data());  // one byte, then 灯
+    DrawString("\xb5\xc6", 24, 0, 0, 79, plain.data());             // 灯
+    DrawString(" \xb5\xc6", 16, 0, 0, 79, after_space.data());      // one byte, then 灯
     DrawString("\xa1\xa1\xb5\xc6", 8, 0, 0, 79, after_two.data());  // ideographic space, then 灯
     EXPECT_EQ(plain, after_space);
     EXPECT_EQ(plain, after_two);
     // A lead byte of 81h starts a 16-pixel character; 80h is a one-byte one.
     // (Their own glyphs may reach into the next cell: only A is compared.)
     auto a = frame(), b = frame();
-    DrawString("\x81\x40" "A", 0, 0, 3, 79, a.data());
+    DrawString(
+        "\x81\x40"
+        "A",
+        0, 0, 3, 79, a.data());
     DrawString("A", 16, 0, 3, 79, b.data());
     for (size_t i = 0; i < 64000; i++)
         if (b[i] == 79) {
             ASSERT_EQ(a[i], 79) << i;
         }
     auto c = frame(), d = frame();
-    DrawString("\x80" "A", 0, 0, 3, 79, c.data());
+    DrawString(
+        "\x80"
+        "A",
+        0, 0, 3, 79, c.data());
     DrawString("A", 8, 0, 3, 79, d.data());
     for (size_t i = 0; i < 64000; i++)
         if (d[i] == 79) {

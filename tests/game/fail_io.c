@@ -44,8 +44,7 @@ __attribute__((constructor)) static void read_setting(void) {
 /* Whether this call fails: it is of the kind asked for, on a file under
  * the prefix, and its number is the one asked for (or past it, onward). */
 static int fails(const char* call, const char* path) {
-    if (!g_call[0] || strcmp(call, g_call) != 0 || !path || strncmp(path, g_prefix, strlen(g_prefix)) != 0)
-        return 0;
+    if (!g_call[0] || strcmp(call, g_call) != 0 || !path || strncmp(path, g_prefix, strlen(g_prefix)) != 0) return 0;
     long n = __atomic_add_fetch(&g_count, 1, __ATOMIC_SEQ_CST);
     if (n != g_nth && !(g_onward && n > g_nth)) return 0;
     fprintf(stderr, "zel-faults: %s #%ld on %s fails\n", call, n, path);
@@ -63,7 +62,9 @@ static int fd_fails(const char* call, int fd) {
     return fails(call, path);
 }
 
-#define NEXT(name) static __typeof__(name)* next; if (!next) next = (__typeof__(name)*)dlsym(RTLD_NEXT, #name)
+#define NEXT(name)                 \
+    static __typeof__(name)* next; \
+    if (!next) next = (__typeof__(name)*)dlsym(RTLD_NEXT, #name)
 
 ssize_t read(int fd, void* buf, size_t n) {
     NEXT(read);
@@ -129,18 +130,18 @@ int mkostemp(char* pattern, int flags) {
 }
 
 /* open and open64 alike: a creation may fail; the mode is passed on. */
-#define OPEN_OR_FAIL(name)                                   \
-    int name(const char* path, int flags, ...) {             \
-        NEXT(name);                                          \
-        mode_t mode = 0;                                     \
-        if (flags & (O_CREAT | O_TMPFILE)) {                 \
-            va_list ap;                                      \
-            va_start(ap, flags);                             \
-            mode = va_arg(ap, mode_t);                       \
-            va_end(ap);                                      \
-            if (fails("create", path)) return -1;            \
-        }                                                    \
-        return next(path, flags, mode);                      \
+#define OPEN_OR_FAIL(name)                        \
+    int name(const char* path, int flags, ...) {  \
+        NEXT(name);                               \
+        mode_t mode = 0;                          \
+        if (flags & (O_CREAT | O_TMPFILE)) {      \
+            va_list ap;                           \
+            va_start(ap, flags);                  \
+            mode = va_arg(ap, mode_t);            \
+            va_end(ap);                           \
+            if (fails("create", path)) return -1; \
+        }                                         \
+        return next(path, flags, mode);           \
     }
 
 OPEN_OR_FAIL(open)

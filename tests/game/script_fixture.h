@@ -15,7 +15,7 @@
 #include "tools/zasm.h"
 
 class ScriptWorld : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (form_) return;
         ZelHostConfig c = {};

@@ -54,21 +54,27 @@ TEST(Archives, DamagedEntriesReadAsEmpty) {
         {"entry past the offset table", archive, 2},
         {"negative entry", archive, -1},
         {"huge entry number", archive, 1 << 28},
-        {"offsets past the end of the file", [&] {
+        {"offsets past the end of the file",
+         [&] {
              auto f = archive;
              zel::common::wr32(&f[8], 100000);
              return f;
-         }(), 1},
-        {"descending offsets (negative size)", [&] {
+         }(),
+         1},
+        {"descending offsets (negative size)",
+         [&] {
              auto f = archive;
              zel::common::wr32(&f[4], 2);
              return f;
-         }(), 0},
-        {"negative offset", [&] {
+         }(),
+         0},
+        {"negative offset",
+         [&] {
              auto f = archive;
              zel::common::wr32(&f[0], 0xFFFFFFF0u);
              return f;
-         }(), 0},
+         }(),
+         0},
         {"truncated table", bytes_of({12, 0}), 0},
         {"entry larger than the work buffer", zel::common::mkf_build({filled(64001, 3)}), 0},
     };

@@ -35,8 +35,14 @@ std::string repeat(const std::string& event, int n) {
 
 Played play(const TempFolder& work, const std::string& keys, const std::string& capture = "") {
     work.write("keys.txt", std::string(kPastTitle) + kPastIntro + keys + "+200 close\n");
-    std::vector<std::string> args = {"--headless", "--data", ZEL_DEMO_GAME, "--seed", "11", "--keys",
-                                     (work.dir / "keys.txt").string(), "--dump-state",
+    std::vector<std::string> args = {"--headless",
+                                     "--data",
+                                     ZEL_DEMO_GAME,
+                                     "--seed",
+                                     "11",
+                                     "--keys",
+                                     (work.dir / "keys.txt").string(),
+                                     "--dump-state",
                                      (work.dir / "state.json").string()};
     if (!capture.empty()) {
         fs::create_directories(work.dir / capture);
@@ -139,20 +145,19 @@ TEST(DemoBattles, TheBlobsAreBeatenAndGoAway) {
     EXPECT_EQ(nth_list(p.state, "experience", 7), (V{8, 5, 0}));
     std::vector<long> lin = nth_list(p.state, "roles", 0);
     ASSERT_EQ(lin.size(), 75u);
-    EXPECT_EQ(lin[6], 2);                  // level
-    EXPECT_GE(lin[7], 60 + 10 + 1);        // maximum HP: the level's 10..17, the kind's 1 or 2
-    EXPECT_EQ(lin[9], lin[7]);             // the level restored HP
-    EXPECT_GE(lin[17], 12 + 4);            // attack
-    EXPECT_EQ(lin[32], 82);                // the flare, learned at level 2
+    EXPECT_EQ(lin[6], 2);            // level
+    EXPECT_GE(lin[7], 60 + 10 + 1);  // maximum HP: the level's 10..17, the kind's 1 or 2
+    EXPECT_EQ(lin[9], lin[7]);       // the level restored HP
+    EXPECT_GE(lin[17], 12 + 4);      // attack
+    EXPECT_EQ(lin[32], 82);          // the flare, learned at level 2
 }
 
 TEST(DemoBattles, LinBurnsTheWardenWithTheFlareLearnedFromTheBlobs) {
     TempFolder work(false);
     // The blobs, back to the plaza, up to the warden; its words; then the
     // flare: the magic icon, the list's first magic (every enemy: no target).
-    std::string keys = std::string(kToBlobs) + repeat("+40 tap Return\n", 20) + kBlobsToPlaza +
-                       "+60 tap Return\n" + repeat("+50 tap Left\n+10 tap Return\n+20 tap Return\n", 25) +
-                       repeat("+60 tap Return\n", 20);
+    std::string keys = std::string(kToBlobs) + repeat("+40 tap Return\n", 20) + kBlobsToPlaza + "+60 tap Return\n" +
+                       repeat("+50 tap Left\n+10 tap Return\n+20 tap Return\n", 25) + repeat("+60 tap Return\n", 20);
     Played p = play(work, keys, "a");
     ASSERT_EQ(p.run.status, 0) << p.run.err;
     std::string b = battle_of(p.state);

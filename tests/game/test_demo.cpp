@@ -86,8 +86,11 @@ TEST(Demo, EverySpriteSetCountsTheFramesOfItsSource) {
         const char* archive;
         const char* folder;
         bool compressed;
-    } kinds[] = {{"MGO.MKF", "sprites", true},   {"F.MKF", "fighters", true},   {"ABC.MKF", "enemies", true},
-                 {"FIRE.MKF", "effects", true},  {"RGM.MKF", "portraits", false}};
+    } kinds[] = {{"MGO.MKF", "sprites", true},
+                 {"F.MKF", "fighters", true},
+                 {"ABC.MKF", "enemies", true},
+                 {"FIRE.MKF", "effects", true},
+                 {"RGM.MKF", "portraits", false}};
     auto source_frames = [](const fs::path& dir) {
         int n = 0;
         while (fs::exists(dir / (std::string(3 - std::to_string(n).size(), '0') + std::to_string(n) + ".png"))) n++;

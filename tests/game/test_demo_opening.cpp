@@ -30,7 +30,9 @@ zel::tools::Palette gpl(const fs::path& file) {
 }
 
 // The same colours but for 240 to 254, which the display cycles.
-bool same_colours(const zel::tools::Palette& a, const zel::tools::Palette& b) { return std::memcmp(a.rgb, b.rgb, 240 * 3) == 0; }
+bool same_colours(const zel::tools::Palette& a, const zel::tools::Palette& b) {
+    return std::memcmp(a.rgb, b.rgb, 240 * 3) == 0;
+}
 
 struct Shown {
     std::vector<uint8_t> pixels;
@@ -42,10 +44,10 @@ struct Shown {
 TEST(DemoOpening, TheNightOfTheStormPlaysBeforeTheFirstWords) {
     TempFolder work(false);
     work.write("keys.txt", std::string(kPastTitle) + kPastIntro);
-    auto r = run_zel({"--headless", "--data", ZEL_DEMO_GAME, "--frames", "3", "--keys",
-                      (work.dir / "keys.txt").string(), "--capture", (work.dir / "frames").string(), "--dump-state",
-                      (work.dir / "state.json").string()},
-                     work.dir);
+    auto r =
+        run_zel({"--headless", "--data", ZEL_DEMO_GAME, "--frames", "3", "--keys", (work.dir / "keys.txt").string(),
+                 "--capture", (work.dir / "frames").string(), "--dump-state", (work.dir / "state.json").string()},
+                work.dir);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string s = read_text(work.dir / "state.json");
     EXPECT_EQ(dumped(s, "world_frames"), 3) << "the first words were ended by the key";

@@ -21,10 +21,11 @@ bool true_colour(const fs::path& png) {
 
 TEST(DiscRun, WithoutTheDiscAHeadlessRunAsksCancelsAndFails) {
     TempFolder game(false), disc(false);
-    auto r = run_zel({"--headless", "--data", game.dir.string(), "--disc", disc.dir.string(), "--frames", "3"},
-                     game.dir);
+    auto r =
+        run_zel({"--headless", "--data", game.dir.string(), "--disc", disc.dir.string(), "--frames", "3"}, game.dir);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("Error: \xe8\xaf\xb7\xe6\x94\xbe\xe5\x85\xa5 Vantaro for Windows 95 CD-ROM!"), std::string::npos)
+    EXPECT_NE(r.err.find("Error: \xe8\xaf\xb7\xe6\x94\xbe\xe5\x85\xa5 Vantaro for Windows 95 CD-ROM!"),
+              std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("the game disc was not found"), std::string::npos) << r.err;
     // With its first clip the folder is the disc (and one file makes the
@@ -45,9 +46,8 @@ TEST(DiscRun, TheDemoOpensWithItsClipsThenTheTitleMusic) {
     // A new game once the opening is over; its opening night and dialog.
     work.write("keys.txt", "t1000 tap Return\n+2800 tap Return\n");
     auto r = run_zel({"--headless", "--data", ZEL_DEMO_GAME, "--disc", disc.string(), "--frames", "5", "--keys",
-                      (work.dir / "keys.txt").string(), "--capture", (work.dir / "frames").string(),
-                      "--capture-audio", (work.dir / "heard.wav").string(), "--dump-state",
-                      (work.dir / "state.json").string()},
+                      (work.dir / "keys.txt").string(), "--capture", (work.dir / "frames").string(), "--capture-audio",
+                      (work.dir / "heard.wav").string(), "--dump-state", (work.dir / "state.json").string()},
                      work.dir);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string root = fs::canonical(disc).string();
@@ -89,7 +89,8 @@ TEST(DiscRun, TheDemoOpensWithItsClipsThenTheTitleMusic) {
         int peak = 0;
         for (size_t i = 44 + size_t(second) * 176400; i + 1 < 44 + size_t(second + 1) * 176400 && i + 1 < heard.size();
              i += 2)
-            peak = std::max(peak, std::abs(int(int16_t(zel::common::rd16(reinterpret_cast<const uint8_t*>(heard.data()) + i)))));
+            peak = std::max(
+                peak, std::abs(int(int16_t(zel::common::rd16(reinterpret_cast<const uint8_t*>(heard.data()) + i)))));
         EXPECT_GT(peak, 500) << "second " << second;
     }
 }

@@ -33,7 +33,9 @@ struct FaultyDemo {
     RunResult play(const std::string& keys, int frames, const std::string& fault) {
         work.write("keys.txt", keys);
         // The sanitizers' runtime need not come first when this library does.
-        std::string env = "ZEL_FAIL='" + fault + "' LD_PRELOAD='" ZEL_FAULTS_LIB "' ASAN_OPTIONS=\"${ASAN_OPTIONS}${ASAN_OPTIONS:+:}verify_asan_link_order=0\" ";
+        std::string env = "ZEL_FAIL='" + fault +
+                          "' LD_PRELOAD='" ZEL_FAULTS_LIB
+                          "' ASAN_OPTIONS=\"${ASAN_OPTIONS}${ASAN_OPTIONS:+:}verify_asan_link_order=0\" ";
         std::string cmd = env + ZEL_BIN_DIR "/zel --disc '" + stub_disc() + "' --headless --data '" + dir.string() +
                           "' --frames " + std::to_string(frames) + " --keys '" + (work.dir / "keys.txt").string() +
                           "' --dump-state '" + (work.dir / "state.json").string() + "' 2>'" +
@@ -52,7 +54,8 @@ bool says(const std::string& err, const std::string& what) { return err.find(wha
 // save is taken away with Return.
 std::string save_keys() {
     std::string keys = std::string(kPastTitle) + kPastIntro + "f3 tap Escape\n";
-    for (const char* k : {"Down", "Down", "Down", "Return", "Return", "Down", "Return"}) keys += "+25 tap " + std::string(k) + "\n";
+    for (const char* k : {"Down", "Down", "Down", "Return", "Return", "Down", "Return"})
+        keys += "+25 tap " + std::string(k) + "\n";
     return keys + "+60 tap Return\n";
 }
 
@@ -80,7 +83,8 @@ TEST(Faults, ASaveThatFailsAtAnyStepKeepsTheOldSave) {
         RunResult r = demo.play(save_keys(), 14, std::string(c.fault) + " " + (demo.dir / ".2.RPG.").string());
         ASSERT_EQ(r.status, 0) << c.fault << "\n" << r.err;
         EXPECT_TRUE(says(r.err, "zel-faults:")) << c.fault << ": the fault never happened\n" << r.err;
-        EXPECT_TRUE(says(r.err, "cannot save the game in " + (demo.dir / "2.RPG").string())) << c.fault << "\n" << r.err;
+        EXPECT_TRUE(says(r.err, "cannot save the game in " + (demo.dir / "2.RPG").string())) << c.fault << "\n"
+                                                                                             << r.err;
         EXPECT_TRUE(says(r.err, c.said)) << c.fault << "\n" << r.err;
         EXPECT_TRUE(read_text(demo.dir / "2.RPG") == old_slot) << c.fault;
         const std::string s = read_text(demo.work.dir / "state.json");
@@ -101,7 +105,8 @@ TEST(Faults, ASaveThatFailsAtAnyStepKeepsTheOldSave) {
 // of the sanitizers.
 TEST(Faults, AReadOfTheGameFolderThatFailsIsToldAndSurvived) {
     FaultyDemo demo;
-    const std::string keys = std::string(kPastTitle) + kPastIntro + "f3 down Right\n+40 up Right\nf8 down Down\n+40 up Down\n";
+    const std::string keys =
+        std::string(kPastTitle) + kPastIntro + "f3 down Right\n+40 up Right\nf8 down Down\n+40 up Down\n";
     for (const char* nth : {"1", "2", "3", "5", "8", "13", "21", "34", "55", "89", "144", "233", "20+"}) {
         RunResult r = demo.play(keys, 12, std::string("read ") + nth + " EIO " + demo.dir.string() + "/");
         SCOPED_TRACE(std::string("read ") + nth);
@@ -117,7 +122,8 @@ TEST(Faults, AReadOfTheGameFolderThatFailsIsToldAndSurvived) {
 // A key script whose read fails part-way is refused, not played cut short.
 TEST(Faults, AKeyScriptThatCannotBeReadIsRefused) {
     FaultyDemo demo;
-    RunResult r = demo.play(std::string(kPastTitle) + kPastIntro, 5, "read 1 EIO " + (demo.work.dir / "keys.txt").string());
+    RunResult r =
+        demo.play(std::string(kPastTitle) + kPastIntro, 5, "read 1 EIO " + (demo.work.dir / "keys.txt").string());
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_TRUE(says(r.err, "cannot read the key script")) << r.err;
     EXPECT_TRUE(says(r.err, "Input/output error")) << r.err;

@@ -21,8 +21,16 @@ struct PadRun {
 PadRun play(const std::string& keys, const char* frames, const char* gamepad = nullptr, const fs::path& capture = {}) {
     TempFolder work(false);
     work.write("keys.txt", keys);
-    std::vector<std::string> args = {"--headless", "--data", ZEL_DEMO_GAME, "--frames", frames, "--seed", "8", "--keys",
-                                     (work.dir / "keys.txt").string(), "--dump-state",
+    std::vector<std::string> args = {"--headless",
+                                     "--data",
+                                     ZEL_DEMO_GAME,
+                                     "--frames",
+                                     frames,
+                                     "--seed",
+                                     "8",
+                                     "--keys",
+                                     (work.dir / "keys.txt").string(),
+                                     "--dump-state",
                                      (work.dir / "state.json").string()};
     if (gamepad) args.insert(args.end(), {"--gamepad", gamepad});
     if (!capture.empty()) args.insert(args.end(), {"--capture", capture.string(), "--capture-every", "1000000"});
@@ -47,17 +55,21 @@ TEST(GamepadPlay, APadAloneStartsTheGameAndAnswersTheQuitQuestion) {
     } cases[] = {
         {"A starts, Back asks, B cancels", "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-tap b\n", nullptr,
          "\"world_frames\":20"},
-        {"A starts, Back asks, A keeps playing", "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-tap a\n", nullptr,
-         "\"world_frames\":20"},
+        {"A starts, Back asks, A keeps playing", "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-tap a\n",
+         nullptr, "\"world_frames\":20"},
         // Back gives its key when let go (with Start it opens zel's options).
-        {"d-pad to the second answer quits", "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-tap dpright\n+30 pad-tap a\n",
-         nullptr, "\"world_frames\":4"},
-        {"the stick does as the d-pad",
-         "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-axis leftx 32000\n+10 pad-axis leftx 0\n+30 pad-tap a\n", nullptr,
+        {"d-pad to the second answer quits",
+         "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-tap dpright\n+30 pad-tap a\n", nullptr,
          "\"world_frames\":4"},
-        {"rebound: Y quits, X confirms", "t300 pad-tap x\n+2400 pad-tap x\nf3 pad-tap y\n+30 pad-tap dpright\n+30 pad-tap x\n",
-         "x:Return, y:Q", "\"world_frames\":3"},
-        {"off: the pad does nothing", "t300 pad-tap a\nt400 tap Return\n+2400 tap Return\nf3 pad-tap back\n+30 pad-tap dpright\n+30 pad-tap a\n",
+        {"the stick does as the d-pad",
+         "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-axis leftx 32000\n+10 pad-axis leftx 0\n+30 "
+         "pad-tap a\n",
+         nullptr, "\"world_frames\":4"},
+        {"rebound: Y quits, X confirms",
+         "t300 pad-tap x\n+2400 pad-tap x\nf3 pad-tap y\n+30 pad-tap dpright\n+30 pad-tap x\n", "x:Return, y:Q",
+         "\"world_frames\":3"},
+        {"off: the pad does nothing",
+         "t300 pad-tap a\nt400 tap Return\n+2400 tap Return\nf3 pad-tap back\n+30 pad-tap dpright\n+30 pad-tap a\n",
          "off", "\"world_frames\":20"},
     };
     // After the start and the opening night, a second press ends the opening
@@ -121,7 +133,8 @@ TEST(GamepadPlay, StartAndBOpenTheMainMenu) {
     // Start gives its key when let go, a frame later than a press.
     auto menu_of = [&](const std::string& press, const std::string& name, long frames = 3) {
         fs::path dir = pictures.dir / name;
-        PadRun r = play(std::string(kPadPastIntro) + "f3 " + press + "\n+50 capture menu\n+1 close\n", "12", nullptr, dir);
+        PadRun r =
+            play(std::string(kPadPastIntro) + "f3 " + press + "\n+50 capture menu\n+1 close\n", "12", nullptr, dir);
         EXPECT_EQ(r.result.status, 0) << press << ": " << r.result.err;
         EXPECT_EQ(dumped(r.state, "world_frames"), frames) << press << ": the world went on";
         return read_text(dir / "menu.png");

@@ -18,8 +18,9 @@ namespace {
 // script stops the process there (as Ctrl+Z would) to be looked at.
 std::string maps_at_title(const std::string& disc, TempFolder& work) {
     work.write("stop.txt", "t300 stop\n");
-    std::vector<std::string> args = {std::string(ZEL_BIN_DIR) + "/zel", "--headless", "--data", ZEL_DEMO_GAME,
-                                     "--disc", disc, "--keys", (work.dir / "stop.txt").string()};
+    std::vector<std::string> args = {
+        std::string(ZEL_BIN_DIR) + "/zel", "--headless", "--data", ZEL_DEMO_GAME, "--disc", disc, "--keys",
+        (work.dir / "stop.txt").string()};
     pid_t pid = spawn_program(args);
     if (pid < 0) return "";
     int status = 0;
@@ -61,9 +62,9 @@ namespace {
 // The demo past the title and the opening night to the first world frames,
 // with one library hidden from the loader.
 struct Hidden {
-    const char* prefix;   // of the library's soname
-    const char* message;  // what zel says, once
-    bool clips;           // from the demo's disc, with its clips (else none)
+    const char* prefix;             // of the library's soname
+    const char* message;            // what zel says, once
+    bool clips;                     // from the demo's disc, with its clips (else none)
     std::vector<std::string> more;  // arguments
 };
 
@@ -77,9 +78,16 @@ TEST_P(MediaLoadingHidden, TheGamePlaysOnWithoutItAndSaysSoOnce) {
     const Hidden& h = GetParam();
     TempFolder work(false);
     work.write("keys.txt", std::string(kPastTitle) + kPastIntro);
-    std::vector<std::string> args = {"--headless", "--data", ZEL_DEMO_GAME, "--disc",
-                                     h.clips ? std::string(ZEL_DEMO_DISC) : stub_disc(), "--frames", "3", "--keys",
-                                     (work.dir / "keys.txt").string(), "--dump-state",
+    std::vector<std::string> args = {"--headless",
+                                     "--data",
+                                     ZEL_DEMO_GAME,
+                                     "--disc",
+                                     h.clips ? std::string(ZEL_DEMO_DISC) : stub_disc(),
+                                     "--frames",
+                                     "3",
+                                     "--keys",
+                                     (work.dir / "keys.txt").string(),
+                                     "--dump-state",
                                      (work.dir / "state.json").string()};
     for (const std::string& a : h.more) args.push_back(a == "WORK" ? (work.dir / "sound.wav").string() : a);
     setenv("ZEL_TEST_HIDE_LIBS", h.prefix, 1);
@@ -99,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         Hidden{"libavformat", "zel: FFmpeg cannot be loaded (libavformat", true, {}},
         // Music heard (a sound capture) needs synthesis; without it, it is
         // silent but keeps its time.
-        Hidden{"libfluidsynth", "zel: FluidSynth cannot be loaded (libfluidsynth", false,
-               {"--capture-audio", "WORK"}}),
+        Hidden{"libfluidsynth", "zel: FluidSynth cannot be loaded (libfluidsynth", false, {"--capture-audio", "WORK"}}),
     [](const ::testing::TestParamInfo<Hidden>& p) { return std::string(p.param.prefix).substr(3); });
 
 TEST(MediaLoading, WithoutFfmpegNoClipOpens) {

@@ -12,7 +12,7 @@ using namespace zel::game;
 namespace {
 
 class Movement : public ScriptWorld {
-protected:
+  protected:
     void SetUp() override {
         ScriptWorld::SetUp();
         map_view = MapView{};
@@ -93,7 +93,7 @@ TEST_F(Movement, TouchTriggersFireWithinTheirModesDistance) {
     struct Case {
         int mode, dx, dy;
         bool fires;
-    } cases[] = {{4, 15, 0, true}, {4, 16, 0, false}, {4, 0, 7, true}, {4, 0, 8, false},
+    } cases[] = {{4, 15, 0, true}, {4, 16, 0, false}, {4, 0, 7, true},  {4, 0, 8, false},
                  {5, 47, 0, true}, {5, 48, 0, false}, {3, 0, 0, false}, {6, 79, 0, true}};
     for (const Case& c : cases) {
         obj(1) = {};
@@ -550,7 +550,7 @@ TEST_F(Movement, ScrollingTheViewMovesThePartyAtOnce) {
     EXPECT_EQ(globals.party_y, 616);
     EXPECT_EQ(obj(2).x, 1032);
     EXPECT_EQ(obj(2).y, 616);
-    EXPECT_EQ(obj(3).y, 301);  // the touch trigger at the new place fired
+    EXPECT_EQ(obj(3).y, 301);             // the touch trigger at the new place fired
     EXPECT_EQ(working.trail[0].x, 1000);  // the step came from the old place
     EXPECT_EQ(working.trail[0].y, 600);
 }

@@ -39,9 +39,15 @@ struct Player {
     }
     RunResult run(const std::string& keys, std::vector<std::string> extra, const std::string& name = "run") {
         work.write(name + ".keys", keys);
-        std::vector<std::string> args = {"--headless", "--data", game.empty() ? ZEL_DEMO_GAME : game.string(),
-                                         "--seed", "8", "--keys", (work.dir / (name + ".keys")).string(),
-                                         "--dump-state", (work.dir / (name + ".json")).string()};
+        std::vector<std::string> args = {"--headless",
+                                         "--data",
+                                         game.empty() ? ZEL_DEMO_GAME : game.string(),
+                                         "--seed",
+                                         "8",
+                                         "--keys",
+                                         (work.dir / (name + ".keys")).string(),
+                                         "--dump-state",
+                                         (work.dir / (name + ".json")).string()};
         args.insert(args.end(), extra.begin(), extra.end());
         const char* old = std::getenv("XDG_CONFIG_HOME");
         const std::string kept = old ? old : "";
@@ -144,8 +150,8 @@ TEST(OptionsOverlay, ABoundWalkKeyWalksTheOldOneNoLongerAndZelIniKeepsIt) {
 // is ended by K).
 TEST(OptionsOverlay, ABoundCommandKeyIsRememberedInTheSettings) {
     Player p;
-    const std::string bind = "t100 tap F10\n" + repeat("+15 tap Down\n", kRowsToWalkUp + 5) +
-                             "+15 tap Return\n+15 tap K\n+15 tap Escape\n";
+    const std::string bind =
+        "t100 tap F10\n" + repeat("+15 tap Down\n", kRowsToWalkUp + 5) + "+15 tap Return\n+15 tap K\n+15 tap Escape\n";
     // The title's menu is confirmed with K now, and the opening dialog too.
     RunResult r = p.run(bind + "+40 tap K\n+2400 tap K\n", {"--frames", "4"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -173,7 +179,11 @@ std::vector<std::string> frames(const fs::path& dir) {
 TEST(OptionsOverlay, TheGameFramesAreTheSameWhetherItWasOpenOrNot) {
     Player plain, opened;
     const std::string walk = "f6 down Up\nf9 up Up\n";
-    ASSERT_EQ(plain.run(std::string(kPastTitle) + kPastIntro + walk, {"--frames", "12", "--capture", (plain.work.dir / "f").string()}).status, 0);
+    ASSERT_EQ(plain
+                  .run(std::string(kPastTitle) + kPastIntro + walk,
+                       {"--frames", "12", "--capture", (plain.work.dir / "f").string()})
+                  .status,
+              0);
     const std::string visit = "f3 tap F10\n+15 tap Down\n+15 tap Down\n+15 tap Right\n+15 tap Up\n+15 tap Escape\n";
     RunResult r = opened.run(std::string(kPastTitle) + kPastIntro + visit + walk,
                              {"--frames", "12", "--capture", (opened.work.dir / "f").string()});

@@ -9,7 +9,7 @@ using namespace zel::game;
 namespace {
 
 class PartyOps : public ScriptWorld {
-protected:
+  protected:
     void SetUp() override {
         ScriptWorld::SetUp();
         globals.party_last = 1;

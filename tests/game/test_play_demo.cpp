@@ -34,14 +34,14 @@ Script play_the_village() {
     s.walk("Right", 1);
     s.walk("Up", 1);
     s.walk("Right", 15);
-    s.key("Return", 30);   // talk
-    s.key("Right", 90);    // "buy?" yes
-    s.key("Return", 30);   // the shop
-    s.key("Return", 70);   // the herb
-    s.key("Right", 50);    // yes
-    s.key("Return", 30);   // bought
-    s.key("Escape", 70);   // leave the shop
-    s.key("Return", 70);   // farewell
+    s.key("Return", 30);  // talk
+    s.key("Right", 90);   // "buy?" yes
+    s.key("Return", 30);  // the shop
+    s.key("Return", 70);  // the herb
+    s.key("Right", 50);   // yes
+    s.key("Return", 30);  // bought
+    s.key("Escape", 70);  // leave the shop
+    s.key("Return", 70);  // farewell
     // To Qiu by the purple house.
     s.walk("Left", 11);
     s.walk("Down", 12);
@@ -122,10 +122,10 @@ TEST(PlayDemo, FromTheTitleToTheEndingStretchByStretch) {
         SCOPED_TRACE(std::string("stretch ") + std::to_string(k + 1) + ", " + stretch.name);
         stretch.keys(keys);
         game.write("keys.txt", keys.text);
-        auto r = run_zel({"--headless", "--data", game.dir.string(), "--seed", "8", "--frames",
-                          std::to_string(stretch.frames), "--keys", (game.dir / "keys.txt").string(), "--dump-state",
-                          (game.dir / "state.json").string()},
-                         game.dir);
+        auto r = run_zel(
+            {"--headless", "--data", game.dir.string(), "--seed", "8", "--frames", std::to_string(stretch.frames),
+             "--keys", (game.dir / "keys.txt").string(), "--dump-state", (game.dir / "state.json").string()},
+            game.dir);
         ASSERT_EQ(r.status, 0) << r.err;
         std::string state = read_text(game.dir / "state.json");
         auto object_state = [&](size_t n) {
@@ -196,8 +196,8 @@ TEST(PlayDemo, ChestShopNewMemberThenSaveAndContinue) {
 
     // A new run continues the saved game from the title.
     game.write("keys.txt", "t300 tap Down\nt320 tap Return\nt360 tap Return\n");
-    r = run_zel({"--headless", "--data", game.dir.string(), "--frames", "5", "--keys",
-                 (game.dir / "keys.txt").string(), "--dump-state", (game.dir / "second.json").string()},
+    r = run_zel({"--headless", "--data", game.dir.string(), "--frames", "5", "--keys", (game.dir / "keys.txt").string(),
+                 "--dump-state", (game.dir / "second.json").string()},
                 game.dir);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string second = read_text(game.dir / "second.json");

@@ -112,7 +112,8 @@ TEST(PlaySaves, TheSystemMenuLoadsAGameAndTheWorldEntersItsScene) {
     EXPECT_EQ(dumped(s, "current_scene"), 1);
     EXPECT_EQ(dumped(s, "next_scene"), 1);
     // An empty slot loads nothing.
-    s = demo.play(new_game_then(kSystemMenu + std::vector<std::string>{"Down", "Return", "Down", "Down", "Return"}), 12);
+    s = demo.play(new_game_then(kSystemMenu + std::vector<std::string>{"Down", "Return", "Down", "Down", "Return"}),
+                  12);
     EXPECT_EQ(dumped(s, "loaded_counter"), 0);
     EXPECT_EQ(dumped(s, "money"), 0);
 }
@@ -130,16 +131,30 @@ TEST(PlaySaves, AFullDiskKeepsTheOldSaveAndTellsThePlayer) {
     std::string g = demo.game.dir.string(), m = small.string();
     demo.game.write("full.sh",
                     "set -e\n"
-                    "mount -t tmpfs -o size=2m tmpfs '" + m + "'\n"
-                    "cd '" + g + "'\n"
-                    "cp *.MKF *.mkf *.DAT *.MSG 2.RPG '" + m + "'\n"
-                    "free=$(df -k --output=avail '" + m + "' | tail -1)\n"
-                    "dd if=/dev/zero of='" + m + "/filler' bs=1k count=$((free - 8)) 2>/dev/null || true\n"
-                    "'" ZEL_BIN_DIR "/zel' --headless --data '" + m + "' --disc '" + stub_disc() +
-                    "' --frames 12 --keys keys.txt"
-                    " --dump-state state.json 2>err.txt\n"
-                    "cp '" + m + "/2.RPG' after.RPG\n"
-                    "ls -a '" + m + "' > files.txt\n");
+                    "mount -t tmpfs -o size=2m tmpfs '" +
+                        m +
+                        "'\n"
+                        "cd '" +
+                        g +
+                        "'\n"
+                        "cp *.MKF *.mkf *.DAT *.MSG 2.RPG '" +
+                        m +
+                        "'\n"
+                        "free=$(df -k --output=avail '" +
+                        m +
+                        "' | tail -1)\n"
+                        "dd if=/dev/zero of='" +
+                        m +
+                        "/filler' bs=1k count=$((free - 8)) 2>/dev/null || true\n"
+                        "'" ZEL_BIN_DIR "/zel' --headless --data '" +
+                        m + "' --disc '" + stub_disc() +
+                        "' --frames 12 --keys keys.txt"
+                        " --dump-state state.json 2>err.txt\n"
+                        "cp '" +
+                        m +
+                        "/2.RPG' after.RPG\n"
+                        "ls -a '" +
+                        m + "' > files.txt\n");
     ASSERT_EQ(std::system(("unshare -rm sh '" + g + "/full.sh'").c_str()), 0) << read_text(demo.game.dir / "err.txt");
     std::string err = read_text(demo.game.dir / "err.txt");
     EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;

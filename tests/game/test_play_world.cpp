@@ -53,11 +53,19 @@ Played play(const Route& route, int frames, const fs::path& capture = {}) {
     work.write("keys.txt", route.keys);
     // A fixed seed: the new game's experience and the guard's chase draw
     // random numbers.
-    std::vector<std::string> args = {"--headless",     "--data", ZEL_DEMO_GAME, "--frames", std::to_string(frames),
-                                     "--seed",         "8",
-                                     "--keys",         (work.dir / "keys.txt").string(),
-                                     "--dump-state",   (work.dir / "state.json").string(),
-                                     "--trace-scripts", (work.dir / "trace.txt").string()};
+    std::vector<std::string> args = {"--headless",
+                                     "--data",
+                                     ZEL_DEMO_GAME,
+                                     "--frames",
+                                     std::to_string(frames),
+                                     "--seed",
+                                     "8",
+                                     "--keys",
+                                     (work.dir / "keys.txt").string(),
+                                     "--dump-state",
+                                     (work.dir / "state.json").string(),
+                                     "--trace-scripts",
+                                     (work.dir / "trace.txt").string()};
     if (!capture.empty()) {
         args.push_back("--capture");
         args.push_back(capture.string());
@@ -171,7 +179,8 @@ TEST(PlayWorld, TheVillageFromSignToGuard) {
     Played searched_again = play(again, again.frame + 2);
     auto chest_texts = [](const std::string& trace) {
         size_t n = 0;
-        for (size_t at = trace.find("obj 2: text"); at != std::string::npos; at = trace.find("obj 2: text", at + 1)) n++;
+        for (size_t at = trace.find("obj 2: text"); at != std::string::npos; at = trace.find("obj 2: text", at + 1))
+            n++;
         return n;
     };
     EXPECT_GT(chest_texts(searched_again.trace), chest_texts(p.trace)) << "the empty chest's script ran";

@@ -70,10 +70,10 @@ TEST(Run, CaptureStopsAtItsLimitsAndTheGameGoesOn) {
                  {"--capture-max-mb", "1", "limit of 1 MB (--capture-max-mb)"}};
     for (const Case& c : cases) {
         TempFolder work(false);
-        auto run = run_zel({"--headless", "--data", game.dir.string(), "--frames", "100", "--keys",
-                            (game.dir / "keys.txt").string(), "--capture", (work.dir / "frames").string(), c.option,
-                            c.value},
-                           work.dir);
+        auto run =
+            run_zel({"--headless", "--data", game.dir.string(), "--frames", "100", "--keys",
+                     (game.dir / "keys.txt").string(), "--capture", (work.dir / "frames").string(), c.option, c.value},
+                    work.dir);
         ASSERT_EQ(run.status, 0) << c.option << ": " << run.err;
         EXPECT_EQ(run.err.find(c.message), run.err.rfind(c.message)) << run.err;
         ASSERT_NE(run.err.find(c.message), std::string::npos) << run.err;
@@ -227,10 +227,10 @@ TEST(Run, TheTitleMusicPausesWithTheWindowAndLoops) {
     // and starts again before a new game stops it.
     game.write("keys.txt", "t150 focus-out\nt400 focus-in\nt800 tap Return\n");
     TempFolder work(false);
-    auto r = run_zel({"--headless", "--data", game.dir.string(), "--frames", "60", "--keys",
-                      (game.dir / "keys.txt").string(), "--dump-state", (work.dir / "s.json").string(),
-                      "--capture-audio", (work.dir / "heard.wav").string()},
-                     work.dir);
+    auto r = run_zel(
+        {"--headless", "--data", game.dir.string(), "--frames", "60", "--keys", (game.dir / "keys.txt").string(),
+         "--dump-state", (work.dir / "s.json").string(), "--capture-audio", (work.dir / "heard.wav").string()},
+        work.dir);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string s = read_text(work.dir / "s.json");
     std::string open = "open " + game.dir.string() + "\\\\MUSICS\\\\004.MID type sequencer alias midi";
@@ -239,8 +239,8 @@ TEST(Run, TheTitleMusicPausesWithTheWindowAndLoops) {
                           std::string("status midi mode"), std::string("seek midi to start"), std::string("play midi"),
                           std::string("stop midi"), std::string("close midi")}) {
         size_t found = s.find("\"" + c + "\"", at);
-        ASSERT_NE(found, std::string::npos) << c << " after " << at << " in "
-                                            << s.substr(s.find("media_commands"), 600);
+        ASSERT_NE(found, std::string::npos)
+            << c << " after " << at << " in " << s.substr(s.find("media_commands"), 600);
         at = found + 1;
     }
     EXPECT_NE(s.find("\"pauses\":1,\"resumes\":1"), std::string::npos);
@@ -249,7 +249,8 @@ TEST(Run, TheTitleMusicPausesWithTheWindowAndLoops) {
     if (access("/usr/share/sounds/sf2/default-GM.sf2", R_OK) == 0) {
         int peak = 0;
         for (size_t i = 44; i + 1 < heard.size(); i += 2)
-            peak = std::max(peak, std::abs(int(int16_t(zel::common::rd16(reinterpret_cast<const uint8_t*>(heard.data()) + i)))));
+            peak = std::max(
+                peak, std::abs(int(int16_t(zel::common::rd16(reinterpret_cast<const uint8_t*>(heard.data()) + i)))));
         EXPECT_GT(peak, 1000);
     }
 }
@@ -261,10 +262,10 @@ TEST(Run, ASoundFontThatCannotBeReadLeavesTheMusicSilentAndSaysSo) {
     game.write("MUSICS/004.MID", make_smf(2));
     game.write("keys.txt", kPastTitle);
     TempFolder work(false);
-    auto r = run_zel({"--headless", "--data", game.dir.string(), "--frames", "3", "--keys",
-                      (game.dir / "keys.txt").string(), "--soundfont", "/nowhere/gm.sf2", "--capture-audio",
-                      (work.dir / "heard.wav").string()},
-                     work.dir);
+    auto r =
+        run_zel({"--headless", "--data", game.dir.string(), "--frames", "3", "--keys", (game.dir / "keys.txt").string(),
+                 "--soundfont", "/nowhere/gm.sf2", "--capture-audio", (work.dir / "heard.wav").string()},
+                work.dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("the SoundFont /nowhere/gm.sf2 cannot be read"), std::string::npos) << r.err;
 }

@@ -77,10 +77,10 @@ TEST(RunEnd, SigintAndSigtermEndAHeadlessRunThatWaits) {
     game.write("keys.txt", "t1000000 tap Return\n");
     for (auto [sig, status] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
         TempFolder work(false);
-        Child c = spawn_zel({"--headless", "--data", game.dir.string(), "--keys", (game.dir / "keys.txt").string(),
-                             "--capture", (work.dir / "frames").string(), "--dump-state",
-                             (work.dir / "state.json").string()},
-                            work.dir);
+        Child c =
+            spawn_zel({"--headless", "--data", game.dir.string(), "--keys", (game.dir / "keys.txt").string(),
+                       "--capture", (work.dir / "frames").string(), "--dump-state", (work.dir / "state.json").string()},
+                      work.dir);
         ASSERT_GT(c.pid, 0);
         // The title picture has been shown: the menu waits.
         ASSERT_TRUE(wait_until_exists(work.dir / "frames" / "frame_000040.png")) << read_text(c.err);
@@ -96,8 +96,8 @@ TEST(RunEnd, SigintAndSigtermEndAHeadlessRunThatWaits) {
 // ends at once: its own status and a message that says where it stopped.
 TEST(RunEnd, AHeadlessRunThatWouldWaitForEverEndsAndSaysWhere) {
     struct Case {
-        const char* keys;     // nullptr: no key script
-        const char* frames;   // nullptr: no --frames
+        const char* keys;    // nullptr: no key script
+        const char* frames;  // nullptr: no --frames
         std::vector<std::string> said;
     } cases[] = {
         // No script, nothing to end the title menu.
@@ -110,15 +110,20 @@ TEST(RunEnd, AHeadlessRunThatWouldWaitForEverEndsAndSaysWhere) {
         // Pictures taken for ever answer nothing.
         {"*50 capture title\n", nullptr, {"vertical_menu (a menu) waits for a key"}},
         // Away from the window in the world, and never back.
-        {"t300 tap Return\nt500 focus-out\n", "100",
+        {"t300 tap Return\nt500 focus-out\n",
+         "100",
          {"the game waits for its window to come back in scene", "has nothing more to press"}},
     };
     TempFolder game(false);
     write_title_game(game);
     for (const Case& c : cases) {
         TempFolder work(false);
-        std::vector<std::string> args = {"--headless", "--data", game.dir.string(), "--capture",
-                                         (work.dir / "frames").string(), "--dump-state",
+        std::vector<std::string> args = {"--headless",
+                                         "--data",
+                                         game.dir.string(),
+                                         "--capture",
+                                         (work.dir / "frames").string(),
+                                         "--dump-state",
                                          (work.dir / "state.json").string()};
         if (c.keys) {
             work.write("keys.txt", c.keys);
@@ -143,8 +148,9 @@ TEST(RunEnd, AHeadlessRunThatWouldWaitForEverEndsAndSaysWhere) {
 TEST(RunEnd, RunsThatWaitForKeysStillToComeAreNotStuck) {
     TempFolder game(false);
     write_title_game(game);
-    for (const char* keys : {"t3000 tap Return\n", "*400 tap Return\n", "t300 tap Return\nt500 focus-out\n"
-                                                                        "t5000 focus-in\n"}) {
+    for (const char* keys : {"t3000 tap Return\n", "*400 tap Return\n",
+                             "t300 tap Return\nt500 focus-out\n"
+                             "t5000 focus-in\n"}) {
         TempFolder work(false);
         work.write("keys.txt", keys);
         auto r = run_zel({"--headless", "--data", game.dir.string(), "--keys", (work.dir / "keys.txt").string(),
@@ -209,8 +215,8 @@ TEST(RunEnd, FailuresEndWithAMessageAndStatusOne) {
     };
     game.write("keys.txt", kPastTitle);
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"--headless", "--data", game.dir.string(), "--frames", "3", "--keys",
-                                         (game.dir / "keys.txt").string()};
+        std::vector<std::string> args = {
+            "--headless", "--data", game.dir.string(), "--frames", "3", "--keys", (game.dir / "keys.txt").string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         auto r = run_zel(args, work.dir);
         EXPECT_EQ(r.status, 1) << c.said << "\n" << r.err;
@@ -222,9 +228,9 @@ TEST(RunEnd, FailuresEndWithAMessageAndStatusOne) {
 TEST(RunEnd, AFolderWithoutTheGameNamesDataAndDemo) {
     TempFolder empty(false);
     empty.write("notes.txt", "not a game\n");
-    auto r = run_zel({"--headless", "--data", empty.dir.string(), "--frames", "3", "--capture",
-                      (empty.dir / "frames").string()},
-                     empty.dir);
+    auto r = run_zel(
+        {"--headless", "--data", empty.dir.string(), "--frames", "3", "--capture", (empty.dir / "frames").string()},
+        empty.dir);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("there is no game in " + fs::canonical(empty.dir).string()), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--data DIR"), std::string::npos) << r.err;

@@ -94,7 +94,7 @@ TEST(Saves, SlotFileHoldsEachPartAtItsOffset) {
     struct Field {
         size_t at;
         int value;
-    } header[] = {{0, 5},  {2, 321}, {4, 432}, {6, 2},  {8, 7},   {10, 384}, {12, 3}, {14, 11}, {16, 12},
+    } header[] = {{0, 5},   {2, 321}, {4, 432}, {6, 2},   {8, 7},   {10, 384}, {12, 3},  {14, 11}, {16, 12},
                   {18, 13}, {20, 14}, {22, 0},  {24, 15}, {26, 16}, {28, 3},   {30, 18}, {32, 1}};
     for (const Field& h : header) EXPECT_EQ(at16(f, h.at), h.value) << "offset " << h.at;
     for (size_t i = 34; i < 40; i++) EXPECT_EQ(f[i], 0) << i;
@@ -247,7 +247,8 @@ TEST(Saves, KilledSaveLeavesTheOldOrTheNewSave) {
     // fast this machine's disk flushes: both outcomes come up.
     auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < 3; i++) ASSERT_EQ(save_game(1), 0);
-    auto one_save = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 3;
+    auto one_save =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 3;
     unsigned span = unsigned(std::min<long>(3 * one_save.count() + 2000, 200000));
     std::vector<uint8_t> base(kSaveMaxBytes);
     int32_t size = make_save_image(0, base.data());
@@ -309,6 +310,5 @@ TEST(Saves, LeftoversOfKilledSavesAreClearedByTheNextSave) {
     ASSERT_EQ(save_game(1), 0);
     std::set<std::string> left;
     for (auto& e : fs::directory_iterator(folder.dir)) left.insert(e.path().filename().string());
-    EXPECT_EQ(left,
-              (std::set<std::string>{"1.RPG", ".1.RPG.new123", ".2.RPG.Ab12Cd", ".1.RPG.toolong1", "notes.txt"}));
+    EXPECT_EQ(left, (std::set<std::string>{"1.RPG", ".1.RPG.new123", ".2.RPG.Ab12Cd", ".1.RPG.toolong1", "notes.txt"}));
 }

@@ -27,10 +27,8 @@ struct Home {
     }
     ~Home() {
         for (const auto& [name, value] : saved)
-            if (value.empty())
-                unsetenv(name.c_str());
-            else
-                setenv(name.c_str(), value.c_str(), 1);
+            if (value.empty()) unsetenv(name.c_str());
+            else setenv(name.c_str(), value.c_str(), 1);
     }
 };
 
@@ -77,9 +75,8 @@ TEST(Screenshot, WithoutAPicturesFolderTheDataFolderTakesThem) {
     Home home(work.dir);
     // On the title screen; the close ends the run there.
     work.write("keys.txt", "t250 tap F12\n+10 close\n");
-    RunResult r = run_zel({"--headless", "--data", ZEL_DEMO_GAME, "--frames", "1", "--keys",
-                           (work.dir / "keys.txt").string()},
-                          work.dir);
+    RunResult r = run_zel(
+        {"--headless", "--data", ZEL_DEMO_GAME, "--frames", "1", "--keys", (work.dir / "keys.txt").string()}, work.dir);
     ASSERT_EQ(r.status, 0) << r.err;
     fs::path folder = work.dir / ".local/share/zel/screenshots";
     ASSERT_TRUE(fs::is_directory(folder)) << r.err;

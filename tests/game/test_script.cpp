@@ -157,9 +157,9 @@ TEST_F(Scripts, CallRunsForTheSceneObjectAndDiscardsItsAddress) {
 }
 
 TEST_F(Scripts, AddressesAbove32767AreReachedAndWrap) {
-    tables.scripts[32766] = {1, {0, 0, 0}};         // stop_advance
-    tables.scripts[32767] = {72, {0, 0, 0}};        // nop
-    tables.scripts[32768] = {1, {0, 0, 0}};         // stop_advance
+    tables.scripts[32766] = {1, {0, 0, 0}};                // stop_advance
+    tables.scripts[32767] = {72, {0, 0, 0}};               // nop
+    tables.scripts[32768] = {1, {0, 0, 0}};                // stop_advance
     tables.scripts[40000] = {3, {int16_t(-32767), 0, 0}};  // jump 32769
     tables.scripts[32769] = {0, {0, 0, 0}};
     tables.last_script = 40000;
@@ -508,7 +508,8 @@ TEST_F(Scripts, TraceNamesAddressMnemonicOperandsAndObject) {
     script_trace = nullptr;
     std::string t(text, size);
     std::free(text);
-    EXPECT_EQ(t, "run     1 obj 1: set_object_pose 11, dir.up, 2\n"
-                 "run     2 obj 1: stop_advance\n"
-                 "scene 1 -> 2\n");
+    EXPECT_EQ(t,
+              "run     1 obj 1: set_object_pose 11, dir.up, 2\n"
+              "run     2 obj 1: stop_advance\n"
+              "scene 1 -> 2\n");
 }

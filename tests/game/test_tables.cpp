@@ -23,8 +23,8 @@ TEST(Tables, LoadFillsEveryTableAsLaidOut) {
     TempFolder tmp;
     clear_tables();
     std::vector<uint8_t> store(32 * 3, 0);
-    store[32 + 2] = 77;  // object 2: x = 77
-    auto scenes = words({5, 10, 11, 0, 6, 12, 0, 2});  // scene 1 map 5, scene 2 base 2
+    store[32 + 2] = 77;                                                     // object 2: x = 77
+    auto scenes = words({5, 10, 11, 0, 6, 12, 0, 2});                       // scene 1 map 5, scene 2 base 2
     auto objects = words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});  // objects 0 and 1
     std::vector<uint8_t> scripts(8 * 10, 1);
     tmp.write("SSS.MKF", zel::common::mkf_build({store, scenes, objects, words({0, 0, 4, 0}), scripts}));
@@ -99,8 +99,8 @@ TEST(Tables, OversizedEntriesDoNotOverrunTheirTables) {
     TempFolder tmp;
     clear_tables();
     std::vector<std::vector<uint8_t>> data(15);
-    data[2] = std::vector<uint8_t>(4097, 7);   // team table holds 4096
-    data[12] = std::vector<uint8_t>(301, 7);   // dialog cursors hold 300: staged, copied in part
+    data[2] = std::vector<uint8_t>(4097, 7);  // team table holds 4096
+    data[12] = std::vector<uint8_t>(301, 7);  // dialog cursors hold 300: staged, copied in part
     data[13] = std::vector<uint8_t>(100, 3);
     tmp.write("DATA.MKF", zel::common::mkf_build(data));
     load_tables();
@@ -148,8 +148,10 @@ TEST(Tables, EntriesOfExactlyTheCapacityLoadWhole) {
             tmp.write(c.file, zel::common::mkf_build(entries));
             load_tables();
             bool loaded = extra == 0 || c.staged;
-            EXPECT_EQ(static_cast<const uint8_t*>(c.table)[0], loaded ? 0x5A : 0) << c.file << " entry " << c.entry << " + " << extra;
-            EXPECT_EQ(static_cast<const uint8_t*>(c.table)[c.capacity - 1], loaded ? 0x5A : 0) << c.file << " entry " << c.entry << " + " << extra;
+            EXPECT_EQ(static_cast<const uint8_t*>(c.table)[0], loaded ? 0x5A : 0)
+                << c.file << " entry " << c.entry << " + " << extra;
+            EXPECT_EQ(static_cast<const uint8_t*>(c.table)[c.capacity - 1], loaded ? 0x5A : 0)
+                << c.file << " entry " << c.entry << " + " << extra;
         }
     }
     // The whole store is 5,344 records: 171,009 / 32 to the nearest.

@@ -22,7 +22,7 @@ using namespace zel::game;
 namespace {
 
 class MapViewTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(zel::abi::load_library());
         ZelHostConfig c = {};
@@ -91,8 +91,9 @@ protected:
         if (scrolled != full) {
             size_t i = 0;
             while (scrolled[i] == full[i]) i++;
-            FAIL() << "step " << n << " by (" << dx << ", " << dy << ") to (" << globals.viewport_x << ", " << globals.viewport_y
-                   << "), origin (" << wx << ", " << wy << "): first difference at screen " << i % 320 << "," << i / 320;
+            FAIL() << "step " << n << " by (" << dx << ", " << dy << ") to (" << globals.viewport_x << ", "
+                   << globals.viewport_y << "), origin (" << wx << ", " << wy << "): first difference at screen "
+                   << i % 320 << "," << i / 320;
         }
     }
 
@@ -120,7 +121,8 @@ TEST_F(MapViewTest, ScrollingAcrossTheWholeVillageEqualsRedrawingEveryFrame) {
     int direction = 1;
     while (true) {
         const int base = globals.viewport_y, first = base + 8 <= kViewportMaxY ? 8 : -8;
-        for (int k = 0; globals.viewport_x + 16 * direction >= 0 && globals.viewport_x + 16 * direction <= kViewportMaxX; k++)
+        for (int k = 0;
+             globals.viewport_x + 16 * direction >= 0 && globals.viewport_x + 16 * direction <= kViewportMaxX; k++)
             if (!step(16 * direction, k % 2 ? -first : first)) return;
         if (globals.viewport_y != base && !step(-16 * direction, base - globals.viewport_y)) return;
         if (globals.viewport_y >= kViewportMaxY) break;

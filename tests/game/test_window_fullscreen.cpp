@@ -47,10 +47,8 @@ void press(const GameScreen& g, KeySym key, KeySym modifier = 0) {
 // window manager, the window must fill the screen in between.
 void twice(const GameScreen& g, bool manager, KeySym key, KeySym modifier, const Size& windowed) {
     press(g, key, modifier);
-    if (manager)
-        EXPECT_TRUE(within(20, [&] { return window_size(g) == Size{1280, 1024}; })) << "full screen";
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (manager) EXPECT_TRUE(within(20, [&] { return window_size(g) == Size{1280, 1024}; })) << "full screen";
+    else std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     press(g, key, modifier);
     EXPECT_TRUE(within(20, [&] { return window_size(g) == windowed; })) << "the window's size given back";
 }

@@ -100,8 +100,8 @@ std::vector<unsigned long> block(const GameScreen& g, int x0, int y0, int x1, in
     XWindowAttributes a;
     if (!w || !XGetWindowAttributes(g.d, w, &a) || a.width < 320 || a.height < 200) return v;
     int sx = a.width / 320, sy = a.height / 200;
-    XImage* img = XGetImage(g.d, w, x0 * sx, y0 * sy, unsigned((x1 - x0) * sx), unsigned((y1 - y0) * sy), AllPlanes,
-                            ZPixmap);
+    XImage* img =
+        XGetImage(g.d, w, x0 * sx, y0 * sy, unsigned((x1 - x0) * sx), unsigned((y1 - y0) * sy), AllPlanes, ZPixmap);
     if (!img) return v;
     for (int y = 0; y < y1 - y0; y++)
         for (int x = 0; x < x1 - x0; x++) v.push_back(XGetPixel(img, x * sx + sx / 2, y * sy + sy / 2));
@@ -138,8 +138,8 @@ std::vector<std::vector<unsigned long>> entries(const GameScreen& g, Entry (*ent
 
 // Of the entries, exactly `want` looks unlike its unselected picture: the
 // cursor there and nowhere else.
-bool selected_now(const GameScreen& g, Entry (*entry_of)(int), const std::vector<std::vector<unsigned long>>& unselected,
-                  int want) {
+bool selected_now(const GameScreen& g, Entry (*entry_of)(int),
+                  const std::vector<std::vector<unsigned long>>& unselected, int want) {
     auto now = entries(g, entry_of, int(unselected.size()));
     bool ok = true;
     for (size_t k = 0; k < now.size(); k++) ok = ok && ((now[k] != unselected[k]) == (int(k) == want));
@@ -166,7 +166,8 @@ bool double_tap_moves(const GameScreen& g, const std::string& display, const cha
                       int to) {
     for (int tries = 0; tries < 3; tries++) {
         if (!selected_now(g, entry_of, unselected, from) &&
-            !hold_until(g, back, [&] { return selected_now(g, entry_of, unselected, from); }, 10))
+            !hold_until(
+                g, back, [&] { return selected_now(g, entry_of, unselected, from); }, 10))
             return false;
         if (!quick_taps(display, key, 2)) return false;
         if (selected_is(g, entry_of, unselected, to)) return true;

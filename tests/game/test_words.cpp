@@ -62,7 +62,8 @@ TEST(Words, HelpFollowsTheLocaleAndTheLanguageSetting) {
             config.write("zel/zel.ini", c.ini);
         }
         Output out = run_program(c.environment, "zel", c.args, config.dir);
-        std::string label = std::string(c.environment) + " zel " + c.args + (c.ini ? std::string(" with ") + c.ini : "");
+        std::string label =
+            std::string(c.environment) + " zel " + c.args + (c.ini ? std::string(" with ") + c.ini : "");
         EXPECT_EQ(out.status, 0) << label << out.text;
         EXPECT_EQ(out.text.rfind(c.chinese ? kChineseUsage : kEnglishUsage, 0), 0u) << label << "\n" << out.text;
         if (!c.chinese) continue;
@@ -139,8 +140,16 @@ std::vector<int16_t> play_demo(const std::string& name, const std::vector<std::s
                                std::string& err) {
     TempFolder work(false);
     work.write("keys.txt", std::string(kPastTitle) + kPastIntro);
-    std::vector<std::string> args = {"--headless", "--data", ZEL_DEMO_GAME, "--seed", "5", "--frames", "200",
-                                     "--keys", (work.dir / "keys.txt").string(), "--capture-audio",
+    std::vector<std::string> args = {"--headless",
+                                     "--data",
+                                     ZEL_DEMO_GAME,
+                                     "--seed",
+                                     "5",
+                                     "--frames",
+                                     "200",
+                                     "--keys",
+                                     (work.dir / "keys.txt").string(),
+                                     "--capture-audio",
                                      (work.dir / name).string()};
     args.insert(args.end(), more.begin(), more.end());
     if (!hide.empty()) setenv("ZEL_TEST_HIDE_LIBS", hide.c_str(), 1);

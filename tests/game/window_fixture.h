@@ -38,7 +38,6 @@ inline bool on_path(const std::string& program) {
     return false;
 }
 
-
 // A display, with a connection to it; a loaded machine may be slow to bring
 // one up, so a few tries. `d` stays null when none came up.
 struct OpenDisplay {
@@ -108,7 +107,8 @@ struct Game {
     // not know leaves the game without a sound device.
     Game(const std::string& display, const fs::path& config, std::vector<std::string> args,
          const char* audio_driver = "dummy") {
-        if (std::find(args.begin(), args.end(), "--disc") == args.end()) args.insert(args.end(), {"--disc", stub_disc()});
+        if (std::find(args.begin(), args.end(), "--disc") == args.end())
+            args.insert(args.end(), {"--disc", stub_disc()});
         pid = fork();
         if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -260,9 +260,9 @@ struct GameScreen {
         e.same_screen = True;
         e.keycode = XKeysymToKeycode(d, key);
         e.type = down ? KeyPress : KeyRelease;
-        e.time = Time(1000 + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                   start)
-                                 .count());
+        e.time = Time(
+            1000 +
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
         XSendEvent(d, w, True, down ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
         XFlush(d);
     }

@@ -116,14 +116,19 @@ TEST(InstallSpace, LimitsOfNormalAndFullInstallation) {
         uint64_t mb;
         const char* refusal;
     } cases[] = {
-        {false, 0, zel::install::kNormalSpaceMessage},  {false, 39, zel::install::kNormalSpaceMessage},
-        {false, 40, nullptr},                 {false, 2049, nullptr},
-        {false, 1ull << 40, nullptr},         {true, 39, zel::install::kFullSpaceMessage},
-        {true, 229, zel::install::kFullSpaceMessage},   {true, 230, nullptr},
+        {false, 0, zel::install::kNormalSpaceMessage},
+        {false, 39, zel::install::kNormalSpaceMessage},
+        {false, 40, nullptr},
+        {false, 2049, nullptr},
+        {false, 1ull << 40, nullptr},
+        {true, 39, zel::install::kFullSpaceMessage},
+        {true, 229, zel::install::kFullSpaceMessage},
+        {true, 230, nullptr},
         {true, 4096, nullptr},
     };
     for (auto c : cases) EXPECT_EQ(zel::install::space_refusal(c.full, c.mb), c.refusal) << c.full << " " << c.mb;
-    EXPECT_STREQ(zel::install::kNormalSpaceMessage, "Your HD space does not have enought space, please remove some program");
+    EXPECT_STREQ(zel::install::kNormalSpaceMessage,
+                 "Your HD space does not have enought space, please remove some program");
     EXPECT_STREQ(zel::install::kFullSpaceMessage, "Your HD does not have enought space, please try other!");
 }
 
@@ -140,7 +145,8 @@ TEST(InstallSpace, ThirtyNineMegabytesRefuseANormalInstallationFortyProceed) {
     make_disc(s / "disc");
     Recorder r;
     auto hooks = r.hooks();
-    auto out = zel::install::install_game(s.places, (s / "disc").string(), (s / "target").string(), false, space(39), hooks);
+    auto out =
+        zel::install::install_game(s.places, (s / "disc").string(), (s / "target").string(), false, space(39), hooks);
     EXPECT_TRUE(out.refused);
     EXPECT_EQ(r.errors, std::vector<std::string>{zel::install::kNormalSpaceMessage});
     EXPECT_FALSE(fs::exists(s / "target"));
@@ -160,7 +166,8 @@ TEST(InstallSpace, ThirtyNineMegabytesRefuseANormalInstallationFortyProceed) {
     // More than 2 GB free, as a real disk of today reports it.
     Scratch t;
     make_disc(t / "disc");
-    out = zel::install::install_game(t.places, (t / "disc").string(), (t / "target").string(), true, space(3ull << 20), hooks);
+    out = zel::install::install_game(t.places, (t / "disc").string(), (t / "target").string(), true, space(3ull << 20),
+                                     hooks);
     EXPECT_FALSE(out.refused);
     EXPECT_TRUE(fs::exists(t / "target/6.AVI"));
 }
@@ -197,7 +204,8 @@ TEST(InstallCopy, ALinkAtTheDestinationIsReplacedNotWrittenThrough) {
     fs::create_symlink(s / "victim", s / "dst/WORD.DAT");
     Recorder r;
     auto hooks = r.hooks();
-    ASSERT_TRUE(zel::install::copy_file((s / "src/WORD.DAT").string(), (s / "dst/WORD.DAT").string(), "WORD.DAT", hooks));
+    ASSERT_TRUE(
+        zel::install::copy_file((s / "src/WORD.DAT").string(), (s / "dst/WORD.DAT").string(), "WORD.DAT", hooks));
     EXPECT_EQ(read_file(s / "victim"), "precious");
     EXPECT_EQ(read_file(s / "dst/WORD.DAT"), "new words");
 }
@@ -212,7 +220,7 @@ TEST(InstallCopy, MissingSourceAndUnwritableDestinationGiveTheirMessages) {
     write_file(s / "src", "x");
     EXPECT_FALSE(zel::install::copy_file((s / "src").string(), (s / "no/such/folder/out").string(), "M.MSG", hooks));
     EXPECT_EQ(r.errors, (std::vector<std::string>{"unable to install fileGOP.MKF", "unable to install fileF.MKF",
-                                                   "copy error M.MSG"}));
+                                                  "copy error M.MSG"}));
 }
 
 TEST(InstallCopy, AMissingFileOnTheDiscIsReportedAndTheOthersAreCopied) {
@@ -222,7 +230,8 @@ TEST(InstallCopy, AMissingFileOnTheDiscIsReportedAndTheOthersAreCopied) {
     fs::remove(s / "disc/MUSICS/050.MID");
     Recorder r;
     auto hooks = r.hooks();
-    auto out = zel::install::install_game(s.places, (s / "disc").string(), (s / "game").string(), false, space(100), hooks);
+    auto out =
+        zel::install::install_game(s.places, (s / "disc").string(), (s / "game").string(), false, space(100), hooks);
     EXPECT_EQ(out.failed, 2);
     EXPECT_TRUE(out.recorded);
     EXPECT_EQ(r.errors, (std::vector<std::string>{"unable to install fileGOP.MKF", "unable to install file050.MID"}));
@@ -248,8 +257,8 @@ TEST(InstallCopy, FullInstallationCopiesTheClipsAndRecordsTheValues) {
     make_disc(s / "disc");
     Recorder r;
     auto hooks = r.hooks();
-    auto out = zel::install::install_game(s.places, (s / "disc").string(), (s / "a/b/Taverlin").string(), true, space(500),
-                                hooks);
+    auto out = zel::install::install_game(s.places, (s / "disc").string(), (s / "a/b/Taverlin").string(), true,
+                                          space(500), hooks);
     EXPECT_EQ(out.failed, 0);
     EXPECT_EQ(r.overall.back(), std::make_pair(111, 111));
     EXPECT_EQ(read_file(s / "a/b/Taverlin/4.AVI"), "clip 4.AVI");
@@ -266,9 +275,8 @@ TEST(InstallTarget, TypedPathsBecomeAbsolute) {
     struct Case {
         std::string typed, want;
     } cases[] = {
-        {"~/Taverlin", "/home/p/Taverlin"},     {"~", "/home/p"},
-        {" /opt/Taverlin/ ", "/opt/Taverlin"},  {"/a/./b/../c//d", "/a/c/d"},
-        {"/..", "/"},                           {"Taverlin", cwd + "/Taverlin"},
+        {"~/Taverlin", "/home/p/Taverlin"}, {"~", "/home/p"}, {" /opt/Taverlin/ ", "/opt/Taverlin"},
+        {"/a/./b/../c//d", "/a/c/d"},       {"/..", "/"},     {"Taverlin", cwd + "/Taverlin"},
     };
     for (auto& c : cases) EXPECT_EQ(zel::install::absolute_target(c.typed, "/home/p"), c.want) << c.typed;
 }
@@ -280,7 +288,8 @@ TEST(InstallRegistry, ValuesByKeyIgnoringCaseAndAnyPathSurvives) {
     EXPECT_FALSE(zel::install::registry_read(f, zel::install::kGameKey, "RootDir", v));
     std::string odd = "/tmp/a=b\\c\nd [e]\r ";
     ASSERT_TRUE(zel::install::registry_write(f, zel::install::kGameKey, "RootDir", odd));
-    ASSERT_TRUE(zel::install::registry_write(f, zel::install::kUninstallKey, "DisplayName", zel::install::kDisplayName));
+    ASSERT_TRUE(
+        zel::install::registry_write(f, zel::install::kUninstallKey, "DisplayName", zel::install::kDisplayName));
     ASSERT_TRUE(zel::install::registry_read(f, "\\SOFTWARE\\taverlin\\ZEL", "rootdir", v));
     EXPECT_EQ(v, odd);
     ASSERT_TRUE(zel::install::registry_write(f, zel::install::kGameKey, "ROOTDIR", "/x"));
@@ -341,7 +350,8 @@ TEST(InstallMenu, FailuresGiveTheirMessages) {
               (std::vector<std::string>{"Can not link with programan", "Can not open Taverlin", "無法製作檔案"}));
     Scratch t;
     write_file(t / "home/.config/menus", "not a folder");
-    EXPECT_EQ(zel::install::register_menu_item(t.places, "/opt/Taverlin"), std::vector<std::string>{"Can not open Taverlin"});
+    EXPECT_EQ(zel::install::register_menu_item(t.places, "/opt/Taverlin"),
+              std::vector<std::string>{"Can not open Taverlin"});
 }
 
 TEST(InstallProcess, AZelProgramOfThisUserCounts) {

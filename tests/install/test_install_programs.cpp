@@ -44,8 +44,8 @@ TEST(InstallProgram, ARunningGameEndsTheInstallerAtOnce) {
     make_disc(s / "disc");
     fs::create_directories(s / "proc/4242");
     fs::create_symlink("/home/p/Taverlin/zel", s / "proc/4242/exe");
-    Result r = run(env(s, (s / "proc").string()) + kInstall + " --unattended --source " + q(s / "disc") +
-                " --target " + q(s / "Taverlin"));
+    Result r = run(env(s, (s / "proc").string()) + kInstall + " --unattended --source " + q(s / "disc") + " --target " +
+                   q(s / "Taverlin"));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("the game is running"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(s / "Taverlin"));
@@ -66,7 +66,8 @@ TEST(InstallProgram, AHostileRootDirDeletesNothing) {
     Scratch s;
     write_file(s / "home/zel", "mine");
     write_file(s / "home/WORD.DAT", "mine");
-    ASSERT_TRUE(zel::install::registry_write(s.places.registry, zel::install::kGameKey, "RootDir", (s / "home").string()));
+    ASSERT_TRUE(
+        zel::install::registry_write(s.places.registry, zel::install::kGameKey, "RootDir", (s / "home").string()));
     Result r = run(env(s) + kUninstall + " --yes");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("no file deleted"), std::string::npos) << r.out;
@@ -168,7 +169,8 @@ TEST(InstallProgram, TheWindowUnderAVirtualDisplay) {
     EXPECT_FALSE(is_button(rgba, w, w - 156, y));
     EXPECT_FALSE(is_button(rgba, w, w / 2 - 50, y));
 
-    ASSERT_TRUE(zel::install::registry_write(s.places.registry, zel::install::kGameKey, "RootDir", (s / "Taverlin").string()));
+    ASSERT_TRUE(
+        zel::install::registry_write(s.places.registry, zel::install::kGameKey, "RootDir", (s / "Taverlin").string()));
     r = capture(s / "installed.png");
     ASSERT_EQ(r.status, 0) << r.out;
     ASSERT_TRUE(zel::tools::read_rgba_png((s / "installed.png").string(), w, h, rgba, error)) << error;

@@ -11,7 +11,8 @@ void make_installed(const Scratch& s, const fs::path& game) {
     for (const auto& n : zel::install::music_files()) write_file(game / "Musics" / n, n);
     for (const char* n : {"0.rpg", "1.RPG", "2.rpg", "3.rpg", "4.rpg", "5.rpg"}) write_file(game / n, "save");
     ASSERT_TRUE(zel::install::registry_write(s.places.registry, zel::install::kGameKey, "RootDir", game.string()));
-    ASSERT_TRUE(zel::install::registry_write(s.places.registry, zel::install::kUninstallKey, "DisplayName", zel::install::kDisplayName));
+    ASSERT_TRUE(zel::install::registry_write(s.places.registry, zel::install::kUninstallKey, "DisplayName",
+                                             zel::install::kDisplayName));
     ASSERT_TRUE(zel::install::register_menu_item(s.places, game.string()).empty());
 }
 
@@ -71,7 +72,8 @@ TEST(Uninstall, LinksInsideTheFolderAreRemovedNeverFollowed) {
     fs::create_directories(s / "Taverlin");
     fs::create_directory_symlink(s / "outside", s / "Taverlin/Musics");
     fs::create_symlink(s / "outside/SSS.MKF", s / "Taverlin/SSS.MKF");
-    ASSERT_TRUE(zel::install::registry_write(s.places.registry, zel::install::kGameKey, "RootDir", (s / "Taverlin").string()));
+    ASSERT_TRUE(
+        zel::install::registry_write(s.places.registry, zel::install::kGameKey, "RootDir", (s / "Taverlin").string()));
     zel::install::uninstall(s.places, nullptr);
     EXPECT_EQ(read_file(s / "outside/001.MID"), "outside tune");
     EXPECT_EQ(read_file(s / "outside/SSS.MKF"), "outside data");
@@ -92,18 +94,18 @@ TEST(Uninstall, HostileRootDirsDeleteNothing) {
     fs::create_directory_symlink(s.dir, s / "up");
     std::string home = s.places.home;
     const std::vector<std::string> roots = {
-        "victim",                                 // relative
+        "victim",  // relative
         "./victim",
         "/",
         "//",
         home,
         home + "/",
         home + "/.",
-        s.dir.string(),                           // holds the home folder
+        s.dir.string(),  // holds the home folder
         (s / "sub/../victim").string(),
         (s / "victim/..").string(),
-        (s / "link").string(),                    // a link to the folder
-        (s / "up/victim").string(),               // a link on the way
+        (s / "link").string(),       // a link to the folder
+        (s / "up/victim").string(),  // a link on the way
         (s / "up/home").string(),
     };
     for (const std::string& root : roots) {

@@ -35,7 +35,7 @@ inline std::vector<uint8_t> tone_wave(double seconds, double hertz, int rate = 4
 }
 
 class MediaTest : public ::testing::Test {
-protected:
+  protected:
     // work/disc is the game disc, work/game the current folder, work/frames
     // the captured pictures and work/heard.wav the sound output.
     static void SetUpTestSuite() {
@@ -100,10 +100,10 @@ protected:
         return peak;
     }
 
-public:
+  public:
     static fs::path frames_dir();
 
-protected:
+  protected:
     static inline void* form_ = nullptr;
     static inline fs::path work_, disc_, frames_;
     static inline std::string heard_;

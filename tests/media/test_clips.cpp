@@ -18,8 +18,7 @@ uint32_t colour_of(int clip, int picture) {
 }
 
 // A clip of `pictures` pictures at `fps`, with a tone as its sound.
-void make_clip(const fs::path& path, int clip, int pictures, int fps = 10, int w = 64, int h = 40,
-               bool sound = true) {
+void make_clip(const fs::path& path, int clip, int pictures, int fps = 10, int w = 64, int h = 40, bool sound = true) {
     fs::create_directories(path.parent_path());
     std::string error;
     zel::platform::ClipWriter* cw = zel::platform::clip_writer_open(path.string(), w, h, fps, sound, error);
@@ -75,7 +74,7 @@ bool near(uint32_t a, uint32_t b) {
 }
 
 class Clips : public MediaTest {
-protected:
+  protected:
     void SetUp() override {
         write(disc_ / "1.avi", {});
         zel::platform::set_display_mode_setting(-1);

@@ -25,8 +25,9 @@ namespace {
 
 // A sound effect: a quarter second of a square wave, 8-bit mono.
 std::vector<uint8_t> square_wave() {
-    std::vector<uint8_t> w = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                              1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x22, 0x56, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a'};
+    std::vector<uint8_t> w = {'R',  'I',  'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V',  'E',  'f', 'm',
+                              't',  ' ',  16,  0,   0, 0, 1, 0, 1,   0,   0x22, 0x56, 0,   0,
+                              0x22, 0x56, 0,   0,   1, 0, 8, 0, 'd', 'a', 't',  'a'};
     const uint32_t n = 5512;
     for (int s = 0; s < 32; s += 8) w.push_back(uint8_t(n >> s));
     for (uint32_t i = 0; i < n; i++) w.push_back((i / 25) % 2 ? 200 : 56);
@@ -35,7 +36,7 @@ std::vector<uint8_t> square_wave() {
 }
 
 class Music : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         char tmpl[] = "/tmp/zel-music-XXXXXX";
         dir_ = mkdtemp(tmpl);
@@ -76,7 +77,8 @@ protected:
         zel::abi::zel_mci_log(log.data(), int32_t(log.size()), 1);
         Commands out;
         size_t at = 0;
-        for (size_t nl; (nl = log.find('\n', at)) != std::string::npos; at = nl + 1) out.push_back(log.substr(at, nl - at));
+        for (size_t nl; (nl = log.find('\n', at)) != std::string::npos; at = nl + 1)
+            out.push_back(log.substr(at, nl - at));
         return out;
     }
     static std::string open_of(int n) { return "open " + zel::game::midi_file_name(n) + " type sequencer alias midi"; }

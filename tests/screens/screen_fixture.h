@@ -6,7 +6,7 @@
 #include "game/shell/saves.h"
 
 class ScreenTest : public DialogTest {
-protected:
+  protected:
     void SetUp() override {
         DialogTest::SetUp();
         char tmpl[] = "/tmp/zel-saves-XXXXXX";

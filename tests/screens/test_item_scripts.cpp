@@ -15,7 +15,7 @@ namespace {
 enum { kLin = 0, kQiu = 1, kShi = 2, kHerb = 70, kSword = 72, kIncense = 75, kHeal = 81 };
 
 class ItemScripts : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         std::memset(working.inventory, 0, sizeof working.inventory);

@@ -11,7 +11,7 @@ using namespace zel::game;
 namespace {
 
 class Items : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         std::memset(working.inventory, 0, sizeof working.inventory);
@@ -108,7 +108,7 @@ TEST_F(Items, TheListShowsAtMost99AndOffersOnlyWhatTheMaskAllows) {
         {{"Return"}, 201, 0},
         {{"Right", "Return", "Right", "Return", "Right", "Escape"}, -1, 2},  // 202 and 203 cannot be chosen
         {{"Down", "Return"}, 204, 3},
-        {{"Left", "Up", "Return"}, 201, 0},  // the edges hold
+        {{"Left", "Up", "Return"}, 201, 0},            // the edges hold
         {{"Down", "Down", "Right", "Escape"}, -1, 3},  // no entry beyond the last
     };
     for (const Case& c : cases) {
@@ -194,7 +194,7 @@ TEST_F(Items, WornUsableItemsAreOfferedAndTakenAwayAfter) {
 }
 
 TEST_F(Items, TheSaleListShowsHalfThePrice) {
-    hold(0, 210, 1);   // price 30
+    hold(0, 210, 1);  // price 30
     hold(1, 211, 1);
     object(211).w[6] = kItemUsable;  // not for sale
     auto priced = drawn([] { draw_label_box(25, 224, 150, 15, 0); });

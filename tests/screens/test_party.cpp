@@ -12,7 +12,7 @@ using namespace zel::game;
 namespace {
 
 class Party : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         reset();
@@ -48,10 +48,10 @@ TEST_F(Party, HpAndMpStayWithinLimitsAndOnlyTheLivingChange) {
         int hp0, mp0, hp2, mp2;
         bool changed;
     } cases[] = {
-        {0, 0, 30, true, false, 80, 10, 50, 10, true},     // the member only
-        {1, 1, 60, true, true, 95, 30, 95, 30, true},      // everybody, up to the maxima
-        {0, 1, -70, true, false, 0, 10, 0, 10, true},      // down to 0, not below
-        {5, 0, 20, true, false, 50, 10, 50, 10, false},    // no such member
+        {0, 0, 30, true, false, 80, 10, 50, 10, true},   // the member only
+        {1, 1, 60, true, true, 95, 30, 95, 30, true},    // everybody, up to the maxima
+        {0, 1, -70, true, false, 0, 10, 0, 10, true},    // down to 0, not below
+        {5, 0, 20, true, false, 50, 10, 50, 10, false},  // no such member
     };
     for (const Case& c : cases) {
         reset();

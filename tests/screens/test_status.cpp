@@ -13,7 +13,7 @@ using namespace zel::game;
 namespace {
 
 class StatusScreens : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         // The demo's three roles in the party, full health, no poisons.
@@ -49,9 +49,9 @@ TEST_F(StatusScreens, StatusScreensStepThroughTheMembers) {
         std::vector<std::string> keys;  // one key per screen shown
         std::vector<int> shown;
     } cases[] = {
-        {{"Down", "Down", "Down"}, {0, 1, 2}},       // past the last ends
-        {{"Right", "Left", "Up"}, {0, 1, 0}},        // before the first ends
-        {{"Return", "Escape"}, {0, 1}},              // cancel ends at once
+        {{"Down", "Down", "Down"}, {0, 1, 2}},                     // past the last ends
+        {{"Right", "Left", "Up"}, {0, 1, 0}},                      // before the first ends
+        {{"Return", "Escape"}, {0, 1}},                            // cancel ends at once
         {{"Space", "Right", "Up", "Q", "Down"}, {0, 1, 2, 1, 2}},  // any other key goes on
     };
     for (const Case& c : cases) {
@@ -114,7 +114,8 @@ TEST_F(StatusScreens, StatusBarSortsPoisonsAndTintsTheFaces) {
     // Three panels, 78 apart, and a status word over a member with a status.
     member_status(3, 2) = 2;
     auto s = drawn([] { draw_party_status_bar(); });
-    for (int j = 0; j < 3; j++) EXPECT_GT(changed(std::vector<uint8_t>(64000, 0), s, 42 + 78 * j, 165, 42 + 78 * j + 70, 200), 500) << j;
+    for (int j = 0; j < 3; j++)
+        EXPECT_GT(changed(std::vector<uint8_t>(64000, 0), s, 42 + 78 * j, 165, 42 + 78 * j + 70, 200), 500) << j;
     EXPECT_GT(count(s, 44, 42 + 156 + 50, 160, 42 + 156 + 120, 180), 5);
     EXPECT_EQ(count(s, 44, 0, 160, 190, 180), 0);
 }

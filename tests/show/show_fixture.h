@@ -75,7 +75,7 @@ inline std::vector<uint8_t> test_animation(const std::vector<Screen>& screens, b
 }
 
 class ShowTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (opened_) return;
         char tmpl[] = "/tmp/zel-show-XXXXXX";
@@ -111,11 +111,13 @@ protected:
         std::vector<std::vector<uint8_t>> pictures;
         for (int p = 0; p < 8; p++) pictures.push_back(packed(test_picture(p)));
         write("FBP.MKF", zel::common::mkf_build(pictures));
-        write("RNG.MKF", zel::common::mkf_build({test_animation({test_picture(4), test_picture(5), test_picture(6)}, true),
-                                        test_animation({test_picture(4), test_picture(5)}, false)}));
+        write("RNG.MKF",
+              zel::common::mkf_build({test_animation({test_picture(4), test_picture(5), test_picture(6)}, true),
+                                      test_animation({test_picture(4), test_picture(5)}, false)}));
         // Sprite set 1: three frames of 8 x 8 in colours 250, 251, 252.
-        write("MGO.MKF", zel::common::mkf_build({{}, packed(sprite_set({flat_sprite(8, 8, 250), flat_sprite(8, 8, 251),
-                                                                flat_sprite(8, 8, 252)}))}));
+        write("MGO.MKF",
+              zel::common::mkf_build(
+                  {{}, packed(sprite_set({flat_sprite(8, 8, 250), flat_sprite(8, 8, 251), flat_sprite(8, 8, 252)}))}));
         // Map 1: every cell's lower tile is tile 0, a diamond's box in colour 100.
         std::vector<uint8_t> map(65536, 0);
         write("MAP.MKF", zel::common::mkf_build({{}, packed(map)}));
@@ -277,7 +279,8 @@ protected:
         zel::abi::zel_mci_log(log.data(), int32_t(log.size()), 1);
         std::vector<std::string> out;
         size_t at = 0;
-        for (size_t nl; (nl = log.find('\n', at)) != std::string::npos; at = nl + 1) out.push_back(log.substr(at, nl - at));
+        for (size_t nl; (nl = log.find('\n', at)) != std::string::npos; at = nl + 1)
+            out.push_back(log.substr(at, nl - at));
         return out;
     }
     // The game's clock in ticks.

@@ -103,9 +103,10 @@ TEST_F(PaletteOps, DayNightFadeWithZeroKeepsTheWorldMoving) {
     o.state = 1;
     o.x = 400;
     o.y = 300;
-    load("start:\n day_night_fade 0\n stop\n"
-         "timed:\n day_night_fade 2\n stop\n"
-         "walk:\n move_object 0, 1, 0\n jump walk\n");
+    load(
+        "start:\n day_night_fade 0\n stop\n"
+        "timed:\n day_night_fade 2\n stop\n"
+        "walk:\n move_object 0, 1, 0\n jump walk\n");
     o.auto_script = at("walk");
     auto to_night = steps_toward(palette(day()), night(), 32);
     to_night.push_back(palette(night()));

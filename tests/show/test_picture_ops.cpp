@@ -9,7 +9,7 @@ using namespace zel::game;
 namespace {
 
 class PictureOps : public ShowTest {
-protected:
+  protected:
     // The frame the map view shows now, without presenting it.
     static Screen world_frame() {
         Screen f(64000);
@@ -59,9 +59,10 @@ TEST_F(PictureOps, AStillPictureBackgroundShowsAtOnceAndTheMapComesBack) {
 // 155 with 2 and speed 0: a dissolve step every second world frame, 96
 // steps, the still picture from then on.
 TEST_F(PictureOps, ADissolvingBackgroundReachesItsPictureAfter192Frames) {
-    load("start:\n set_view 2, 4, 0\n stop\n"
-         "frames:\n wait_frames 192\n stop\n"
-         "one:\n wait_frames 1\n stop\n");
+    load(
+        "start:\n set_view 2, 4, 0\n stop\n"
+        "frames:\n wait_frames 192\n stop\n"
+        "one:\n wait_frames 1\n stop\n");
     run_at("start");
     EXPECT_EQ(map_view.dissolve_speed, 2);
     EXPECT_EQ(globals.loaded_map, 0) << "the tile set holds the picture now";
@@ -157,8 +158,8 @@ TEST_F(PictureOps, AScrollingPictureRisesToItsTopWithItsSprite) {
     tall.insert(tall.end(), lower.begin(), lower.end());
     std::vector<Screen> expect;
     for (int k = 0; k < 200; k++)
-        expect.push_back(with_corner(Screen(tall.begin() + 320 * (199 - k), tall.begin() + 320 * (399 - k)),
-                                     uint8_t(250 + k % 3)));
+        expect.push_back(
+            with_corner(Screen(tall.begin() + 320 * (199 - k), tall.begin() + 320 * (399 - k)), uint8_t(250 + k % 3)));
     EXPECT_TRUE(pictures() == expect);
     EXPECT_EQ(screen(), with_corner(test_picture(2), 250 + 199 % 3)) << "the top";
     EXPECT_FALSE(globals.screen_faded);

@@ -11,7 +11,7 @@ using Commands = std::vector<std::string>;
 namespace {
 
 class SoundOps : public ShowTest {
-protected:
+  protected:
     void SetUp() override {
         ShowTest::SetUp();
         if (!sound_) GTEST_SKIP() << "no sound device, not even the dummy one";
@@ -84,9 +84,10 @@ TEST_F(SoundOps, BattleMusicAndFieldAreOnlyRemembered) {
 class GeneralOps : public ShowTest {};
 
 TEST_F(GeneralOps, RandomSkipWithZeroOrOneGoesOnWithTheNextEntry) {
-    load("zero:\n random_skip 0\n stop_advance\n stop_advance\n stop_advance\n"
-         "one:\n random_skip 1\n stop_advance\n stop_advance\n stop_advance\n"
-         "three:\n random_skip 3\n stop_advance\n stop_advance\n stop_advance\n stop_advance\n");
+    load(
+        "zero:\n random_skip 0\n stop_advance\n stop_advance\n stop_advance\n"
+        "one:\n random_skip 1\n stop_advance\n stop_advance\n stop_advance\n"
+        "three:\n random_skip 3\n stop_advance\n stop_advance\n stop_advance\n stop_advance\n");
     for (int i = 0; i < 200; i++) {
         ASSERT_EQ(run_at("zero"), at("zero") + 2);
         ASSERT_EQ(run_at("one"), at("one") + 2);

@@ -26,9 +26,9 @@ std::vector<uint8_t> random_bytes(size_t n, uint32_t seed) {
 // Words from a small vocabulary: text with plenty of short and medium
 // matches at every distance.
 std::vector<uint8_t> text_like(size_t n, uint32_t seed) {
-    static const char* const words[] = {"the ", "party ", "enters ", "a ", "village ", "where ", "an ",
-                                        "old ", "man ", "speaks: ", "beware ", "of ", "mountain ", "cave. ",
-                                        "\n", "sword ", "gold ", "30 ", "potion ", "rests "};
+    static const char* const words[] = {"the ", "party ", "enters ",  "a ",      "village ", "where ",    "an ",
+                                        "old ", "man ",   "speaks: ", "beware ", "of ",      "mountain ", "cave. ",
+                                        "\n",   "sword ", "gold ",    "30 ",     "potion ",  "rests "};
     std::mt19937 rng(seed);
     std::vector<uint8_t> v;
     while (v.size() < n) {
@@ -45,12 +45,9 @@ std::vector<uint8_t> image_like(size_t n, uint32_t seed) {
     std::vector<uint8_t> v(n);
     for (size_t i = 0; i < n; i++) {
         size_t x = i % 320, y = i / 320;
-        if ((x / 40 + y / 25) % 3 == 0)
-            v[i] = uint8_t(0x40 | ((x + y) / 8 % 16));
-        else if ((x / 40 + y / 25) % 3 == 1)
-            v[i] = 0xff;
-        else
-            v[i] = uint8_t(0x80 | (rng() % 4));
+        if ((x / 40 + y / 25) % 3 == 0) v[i] = uint8_t(0x40 | ((x + y) / 8 % 16));
+        else if ((x / 40 + y / 25) % 3 == 1) v[i] = 0xff;
+        else v[i] = uint8_t(0x80 | (rng() % 4));
     }
     return v;
 }
@@ -130,8 +127,7 @@ TEST(BlockPack, UsesTheWholeWindowAndNoMore) {
         EXPECT_TRUE(out == v) << "period " << period;
         if (period <= 4095)
             EXPECT_LT(block.size(), period + period / 4) << "repeat at distance " << period << " not found";
-        else
-            EXPECT_GT(block.size(), 2 * period) << "impossible copy at distance " << period;
+        else EXPECT_GT(block.size(), 2 * period) << "impossible copy at distance " << period;
     }
 }
 

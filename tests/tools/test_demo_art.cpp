@@ -106,8 +106,7 @@ TEST(DemoArt, RampsRiseInBrightnessAndNightIsDarker) {
         for (int ramp = 0; ramp < 15; ramp++)
             for (int level = 1; level < 16; level++) {
                 int i = ramp * 16 + level;
-                EXPECT_GE(luma(p->rgb[i]), luma(p->rgb[i - 1]))
-                    << (p == &day ? "day" : "night") << " colour " << i;
+                EXPECT_GE(luma(p->rgb[i]), luma(p->rgb[i - 1])) << (p == &day ? "day" : "night") << " colour " << i;
             }
     for (int i = 0; i < 255; i++) EXPECT_LE(luma(night.rgb[i]), luma(day.rgb[i])) << "colour " << i;
     // Black at 0, and the transparent key the same in both.
@@ -130,8 +129,7 @@ TEST(DemoArt, EveryPictureIsIndexedWithTheDayPalette) {
             // Same colours, so that an editor shows what the game will show
             // (the transparent key may be stored without its colour).
             for (int i = 0; i < 255; i++)
-                for (int c = 0; c < 3; c++)
-                    ASSERT_EQ(p.rgb[i][c], day.rgb[i][c]) << e.path() << " colour " << i;
+                for (int c = 0; c < 3; c++) ASSERT_EQ(p.rgb[i][c], day.rgb[i][c]) << e.path() << " colour " << i;
         }
     EXPECT_GT(files, 100);
 }
@@ -187,7 +185,7 @@ TEST(DemoArt, FiguresHaveThreeFramesForEachOfFourDirections) {
         EXPECT_EQ(frames.size(), 12u) << "sprite " << entry;
     }
     EXPECT_EQ(read_frames(kDemo / "sprites" / "005").size(), 2u);  // chest: closed, open
-    EXPECT_GE(read_frames(kDemo / "sprites" / "006").size(), 1u);   // lantern post
+    EXPECT_GE(read_frames(kDemo / "sprites" / "006").size(), 1u);  // lantern post
 }
 
 }  // namespace

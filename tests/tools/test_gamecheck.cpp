@@ -24,7 +24,8 @@ std::string repeat(const std::string& s, int n) {
 
 std::string all_problems(const std::vector<zel::tools::GameProblem>& problems) {
     std::string all;
-    for (const auto& p : problems) all += std::string(p.error ? "error: " : "warning: ") + p.where() + ": " + p.text + "\n";
+    for (const auto& p : problems)
+        all += std::string(p.error ? "error: " : "warning: ") + p.where() + ": " + p.text + "\n";
     return all;
 }
 
@@ -48,47 +49,62 @@ TEST(GameLimits, SourcesPastALimitAreRefusedWithFileLineAndLimit) {
         std::function<void(const fs::path&)> write;
         std::vector<std::string> expect;  // all in one error
     } cases[] = {
-        {"store", [](const fs::path& s) { put(s / "tables/scene_objects.txt", std::string("\n[scene_object 5345]\nx = 1\n")); },
+        {"store",
+         [](const fs::path& s) { put(s / "tables/scene_objects.txt", std::string("\n[scene_object 5345]\nx = 1\n")); },
          {"scene_objects.txt:2: scene_object 5345 lies beyond", "171,009 bytes", "1 to 5344"}},
-        {"scenes", [](const fs::path& s) { put(s / "tables/scenes.txt", std::string("[scene 301]\nmap = 1\n")); },
+        {"scenes",
+         [](const fs::path& s) { put(s / "tables/scenes.txt", std::string("[scene 301]\nmap = 1\n")); },
          {"scenes.txt:1: scene 301 lies beyond", "2,400 bytes", "1 to 300"}},
-        {"objects", [](const fs::path& s) { put(s / "tables/objects.txt", std::string("[object 600]\nw1 = 1\n")); },
+        {"objects",
+         [](const fs::path& s) { put(s / "tables/objects.txt", std::string("[object 600]\nw1 = 1\n")); },
          {"objects.txt:1: object 600 lies beyond", "0 to 599"}},
-        {"enemies", [](const fs::path& s) { put(s / "tables/enemies.txt", std::string("[enemy 199]\nhp = 1\n")); },
+        {"enemies",
+         [](const fs::path& s) { put(s / "tables/enemies.txt", std::string("[enemy 199]\nhp = 1\n")); },
          {"enemies.txt:1: enemy 199 lies beyond", "12,288 bytes", "0 to 174"}},
-        {"teams", [](const fs::path& s) { put(s / "tables/teams.txt", std::string("count = 410\n")); },
+        {"teams",
+         [](const fs::path& s) { put(s / "tables/teams.txt", std::string("count = 410\n")); },
          {"teams.txt:1: count = 410 asks for 4,100 bytes", "holds 4,096 (4 too many)"}},
-        {"magic", [](const fs::path& s) { put(s / "tables/magic.txt", std::string("# magic\ncount = 201\n")); },
+        {"magic",
+         [](const fs::path& s) { put(s / "tables/magic.txt", std::string("# magic\ncount = 201\n")); },
          {"magic.txt:2: count = 201 asks for 6,432 bytes", "4,096 (2,336 too many)"}},
-        {"fields", [](const fs::path& s) { put(s / "tables/fields.txt", std::string("[field 85]\nwave = 1\n")); },
+        {"fields",
+         [](const fs::path& s) { put(s / "tables/fields.txt", std::string("[field 85]\nwave = 1\n")); },
          {"fields.txt:1: field 85 lies beyond", "1,024 bytes"}},
-        {"roles", [](const fs::path& s) { put(s / "tables/roles.txt", std::string("[role 6]\nlevel = 1\n")); },
+        {"roles",
+         [](const fs::path& s) { put(s / "tables/roles.txt", std::string("[role 6]\nlevel = 1\n")); },
          {"roles.txt:1: role 6 lies beyond", "900 bytes", "0 to 5"}},
-        {"formations", [](const fs::path& s) { put(s / "tables/formations.txt", std::string("[formation 6]\nx = 1\n")); },
+        {"formations",
+         [](const fs::path& s) { put(s / "tables/formations.txt", std::string("[formation 6]\nx = 1\n")); },
          {"formations.txt:1: formation 6 lies beyond", "100 bytes", "1 to 5"}},
-        {"levels", [](const fs::path& s) { put(s / "tables/levels.txt", std::string("size = 1200\n")); },
+        {"levels",
+         [](const fs::path& s) { put(s / "tables/levels.txt", std::string("size = 1200\n")); },
          {"levels.txt:1: size = 1200 asks for 1,200 bytes", "1,024 (176 too many)"}},
-        {"level list", [](const fs::path& s) {
-             put(s / "tables/levels.txt", "[levels]\npoints = " + repeat("1, ", 512) + "1\n");
-         },
+        {"level list",
+         [](const fs::path& s) { put(s / "tables/levels.txt", "[levels]\npoints = " + repeat("1, ", 512) + "1\n"); },
          {"levels.txt:2: points holds at most 512 values"}},
-        {"tail", [](const fs::path& s) { put(s / "tables/objects.txt", std::string("count = 600\ntail = 01 02\n")); },
+        {"tail",
+         [](const fs::path& s) { put(s / "tables/objects.txt", std::string("count = 600\ntail = 01 02\n")); },
          {"objects.txt:2: the entry takes 8,402 bytes", "8,400 (2 too many)"}},
-        {"message", [](const fs::path& s) {
-             put(s / "text/messages.txt", "0 short\n1 " + repeat("x", 300) + "\n");
-         },
+        {"message",
+         [](const fs::path& s) { put(s / "text/messages.txt", "0 short\n1 " + repeat("x", 300) + "\n"); },
          {"messages.txt:2: takes 300 bytes; a message holds at most 254 (46 too many)", "M.MSG, message 1"}},
-        {"words", [](const fs::path& s) { put(s / "text/words.txt", std::string("1 ok\n565 late\n")); },
+        {"words",
+         [](const fs::path& s) { put(s / "text/words.txt", std::string("1 ok\n565 late\n")); },
          {"words.txt:2:", "words 0 to 564"}},
-        {"interface set", [](const fs::path& s) { put_png(s / "ui/000.png", 200, 140, 0x21); },
+        {"interface set",
+         [](const fs::path& s) { put_png(s / "ui/000.png", 200, 140, 0x21); },
          {"/ui: the interface sprite set holds 26,624 bytes; this one takes 28,288 (1,664 bytes too many)"}},
-        {"hit effects", [](const fs::path& s) { put_png(s / "hit_effects/000.png", 120, 160, 0x21); },
+        {"hit effects",
+         [](const fs::path& s) { put_png(s / "hit_effects/000.png", 120, 160, 0x21); },
          {"/hit_effects: the hit effect sprite set holds 18,432 bytes; this one takes"}},
-        {"dialog cursors", [](const fs::path& s) { put_png(s / "dialog_cursors/000.png", 20, 20, 0x21); },
+        {"dialog cursors",
+         [](const fs::path& s) { put_png(s / "dialog_cursors/000.png", 20, 20, 0x21); },
          {"/dialog_cursors: the dialog cursor sprite set holds 300 bytes; this one takes 428 (128 bytes too many)"}},
-        {"noisy picture", [](const fs::path& s) { put_png(s / "pictures/001.png", 320, 200, 0, true); },
+        {"noisy picture",
+         [](const fs::path& s) { put_png(s / "pictures/001.png", 320, 200, 0, true); },
          {"pictures/001.png: takes 6", "64,000-byte work buffer (", "bytes too many)", "FBP.MKF entry 1"}},
-        {"item pictures", [](const fs::path& s) {
+        {"item pictures",
+         [](const fs::path& s) {
              for (int i = 1; i <= 3; i++) put_png(s / ("items/00" + std::to_string(i) + ".png"), 300, 180, 0x40);
          },
          {"items/003.png: the file takes 163,", "147,456-byte table", "from entry 3 on are lost"}},
@@ -172,14 +188,17 @@ TEST(GameLimits, AGivenEntryPastALimitIsReportedAndCheckFails) {
 // The folder checks name archive, entry and record.
 TEST(GameCheck, TablesAndEntriesPastTheirBuffers) {
     std::vector<Bytes> data(15);
-    data[4] = Bytes(6432, 0);     // magic
-    data[9] = Bytes(133158, 0);   // interface set
-    data[12] = Bytes(384, 0);     // dialog cursors
-    data[14] = Bytes(1200, 0);    // levels
+    data[4] = Bytes(6432, 0);    // magic
+    data[9] = Bytes(133158, 0);  // interface set
+    data[12] = Bytes(384, 0);    // dialog cursors
+    data[14] = Bytes(1200, 0);   // levels
     std::vector<Bytes> sss(5);
-    sss[0] = Bytes(172800, 0);    // store
+    sss[0] = Bytes(172800, 0);  // store
     std::vector<Bytes> fbp = {Bytes(64125, 0)};
-    auto f = folder_of({{"SSS.MKF", sss}, {"DATA.MKF", data}, {"FBP.MKF", fbp}, {"BALL.MKF", {Bytes(316000, 0)}},
+    auto f = folder_of({{"SSS.MKF", sss},
+                        {"DATA.MKF", data},
+                        {"FBP.MKF", fbp},
+                        {"BALL.MKF", {Bytes(316000, 0)}},
                         {"MAP.MKF", {compressed(Bytes(70000, 3))}}});
     std::string all = all_problems(zel::tools::check_game(f));
     for (const char* expect : {
@@ -255,7 +274,8 @@ TEST(GameArchives, EveryAnimationEndsWithAnEmptyFrame) {
 
     // Without the empty frame the game plays on into the data.
     Bytes block = zel::common::mkf_build({{7, 0, 0, 0, 1, 2, 3}});
-    auto folder = folder_of({{"SSS.MKF", std::vector<Bytes>(5)}, {"DATA.MKF", std::vector<Bytes>(15)},
+    auto folder = folder_of({{"SSS.MKF", std::vector<Bytes>(5)},
+                             {"DATA.MKF", std::vector<Bytes>(15)},
                              {"RNG.MKF", {Bytes{}, zel::common::mkf_build({Bytes{}}), block}}});
     std::string all = all_problems(zel::tools::check_game(folder));
     EXPECT_NE(all.find("error: RNG.MKF entry 2: does not end with an empty frame"), std::string::npos) << all;
@@ -317,8 +337,9 @@ TEST(GameReferences, AMissingItemPictureOrATileBeyondItsSetIsRefused) {
     put(g / "SSS.MKF", zel::common::mkf_build({{}, le16({1, 0, 0, 0}), {}, {}, {}}));
     put(g / "DATA.MKF", zel::common::mkf_build(std::vector<Bytes>(15)));
     put(g / "MAP.MKF", zel::common::mkf_build({{}, compressed(map)}));
-    put(g / "GOP.MKF", zel::common::mkf_build({{}, sprite_set({sprite_bytes(32, 15, 0x40), sprite_bytes(32, 15, 0x41),
-                                                      sprite_bytes(32, 15, 0x42)})}));
+    put(g / "GOP.MKF",
+        zel::common::mkf_build(
+            {{}, sprite_set({sprite_bytes(32, 15, 0x40), sprite_bytes(32, 15, 0x41), sprite_bytes(32, 15, 0x42)})}));
     ToolRun r = zeltool("check " + g.string());
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("error: MAP.MKF entry 1: 1 cell shows a tile beyond the 3 tiles of tile set 1 (GOP.MKF entry "
@@ -376,32 +397,36 @@ TEST(GameReferences, AnObjectThatCanShowAFrameItsSetLacksIsWarnedAbout) {
         int trigger_mode, sprite, per_direction, direction, frame;
         const char* warning;  // "" for none
     } objects[] = {
-        {1, 1, 1, 0, 0, "scene object 1: shows frame 3 when it faces direction 3 (searching or touching it turns it "
-                        "to face the party) with 1 frame per direction, but its sprite 1 (MGO.MKF entry 1) has 2 frames"},
-        {1, 1, 0, 0, 1, ""},          // frames shown in turn, never turned
-        {5, 2, 3, 0, 0, ""},          // a walker with all twelve frames
+        {1, 1, 1, 0, 0,
+         "scene object 1: shows frame 3 when it faces direction 3 (searching or touching it turns it "
+         "to face the party) with 1 frame per direction, but its sprite 1 (MGO.MKF entry 1) has 2 frames"},
+        {1, 1, 0, 0, 1, ""},  // frames shown in turn, never turned
+        {5, 2, 3, 0, 0, ""},  // a walker with all twelve frames
         {5, 1, 3, 0, 0, "scene object 4: shows frame 11"},
-        {0, 1, 1, 1, 0, ""},          // never searched: stays facing 1
+        {0, 1, 1, 1, 0, ""},  // never searched: stays facing 1
         {0, 1, 1, 2, 0, "scene object 6: shows frame 2 with 1 frame per direction"},
         {0, 1, 0, 0, 2, "scene object 7: shows frame 2 with 0 frames per direction"},
     };
     Bytes store;
     for (const Object& o : objects) {
-        Bytes r = le16({0, 100, 100, 0, 0, 0, 2, o.trigger_mode, o.sprite, o.per_direction, o.direction, o.frame, 0,
-                        0, 0, 0});
+        Bytes r = le16(
+            {0, 100, 100, 0, 0, 0, 2, o.trigger_mode, o.sprite, o.per_direction, o.direction, o.frame, 0, 0, 0, 0});
         store.insert(store.end(), r.begin(), r.end());
     }
     std::vector<Bytes> twelve(12, sprite_bytes(4, 4, 0x40));
     auto f = folder_of({{"SSS.MKF", {store, {}, {}, {}, {}}},
                         {"DATA.MKF", std::vector<Bytes>(15)},
-                        {"MGO.MKF", {{}, compressed(sprite_set({sprite_bytes(4, 4, 0x40), sprite_bytes(4, 4, 0x41)})),
-                                     compressed(sprite_set(twelve))}}});
+                        {"MGO.MKF",
+                         {{},
+                          compressed(sprite_set({sprite_bytes(4, 4, 0x40), sprite_bytes(4, 4, 0x41)})),
+                          compressed(sprite_set(twelve))}}});
     std::string all = all_problems(zel::tools::check_game(f));
     for (size_t i = 0; i < std::size(objects); i++) {
         std::string name = "scene object " + std::to_string(i + 1) + ":";
         if (*objects[i].warning) {
             EXPECT_NE(all.find(std::string("warning: SSS.MKF entry 0, ") + objects[i].warning), std::string::npos)
-                << objects[i].warning << "\n" << all;
+                << objects[i].warning << "\n"
+                << all;
         } else {
             EXPECT_EQ(all.find(name + " shows"), std::string::npos) << name << "\n" << all;
         }
@@ -478,14 +503,17 @@ TEST(GameCheck, ASearchedObjectIsFoundFromEverySideThePartyReaches) {
         const char* warning;  // "" for none
     } objects[] = {
         {320, 320, 2, 1, ""},  // on a centre, open all round
-        {416, 328, 2, 1, "scene object 2: is searched but stands between map cells at (416, 328): the search finds "
-                         "it only in the cell whose centre is (416, 336)"},
+        {416, 328, 2, 1,
+         "scene object 2: is searched but stands between map cells at (416, 328): the search finds "
+         "it only in the cell whose centre is (416, 336)"},
         {320, 640, 2, 1, ""},  // the walled side cannot be stood on
-        {960, 320, 2, 1, "scene object 4: is searched, but only some sides reach it: facing it from the upper left "
-                         "(944, 312) the search does not find it"},
+        {960, 320, 2, 1,
+         "scene object 4: is searched, but only some sides reach it: facing it from the upper left "
+         "(944, 312) the search does not find it"},
         {944, 312, 1, 1, ""},  // walked through: it is found first from its own cell
-        {640, 640, 2, 1, "scene object 6: is searched, but no cell beside it that the party can stand on finds it: "
-                         "every side is blocked"},
+        {640, 640, 2, 1,
+         "scene object 6: is searched, but no cell beside it that the party can stand on finds it: "
+         "every side is blocked"},
         {1280, 320, 2, 0, ""},  // never searched
     };
     Bytes store;
@@ -503,9 +531,9 @@ TEST(GameCheck, ASearchedObjectIsFoundFromEverySideThePartyReaches) {
         std::string name = "scene object " + std::to_string(i + 1) + ":";
         if (*objects[i].warning)
             EXPECT_NE(all.find(std::string("warning: SSS.MKF entry 0, ") + objects[i].warning), std::string::npos)
-                << objects[i].warning << "\n" << all;
-        else
-            EXPECT_EQ(all.find(name + " is searched"), std::string::npos) << name << "\n" << all;
+                << objects[i].warning << "\n"
+                << all;
+        else EXPECT_EQ(all.find(name + " is searched"), std::string::npos) << name << "\n" << all;
     }
 }
 
@@ -517,9 +545,9 @@ TEST(GameTexts, ALineThatLeavesTheScreenOrCoversThePortraitIsWarnedAboutAtItsLin
     Temp t;
     fs::path s = t.dir / "src";
     put_png(s / "portraits/001/000.png", 56, 56, 0x40);
-    put(s / "text/messages.txt", "0\n1 " + repeat(ni, 15) + "\n2 " + repeat(ni, 14) + "\n3 " + repeat(ni, 14) +
-                                     "\n4 " + repeat(ni, 13) + "\n5 " + repeat(ni, 40) + "\n6 " + repeat(ni, 18) +
-                                     "\n7 " + repeat(ni, 20) + "\n8 " + repeat(ni, 14) + "\n");
+    put(s / "text/messages.txt", "0\n1 " + repeat(ni, 15) + "\n2 " + repeat(ni, 14) + "\n3 " + repeat(ni, 14) + "\n4 " +
+                                     repeat(ni, 13) + "\n5 " + repeat(ni, 40) + "\n6 " + repeat(ni, 18) + "\n7 " +
+                                     repeat(ni, 20) + "\n8 " + repeat(ni, 14) + "\n");
     put(s / "tables/scenes.txt", std::string("[scene 1]\nenter = start\n"));
     put(s / "scripts/main.zs", std::string("stop\nstart:\n"
                                            "    dialog_upper 1, 0, 0\n    text 1\n    text 2\n    stop\n"
@@ -539,5 +567,6 @@ TEST(GameTexts, ALineThatLeavesTheScreenOrCoversThePortraitIsWarnedAboutAtItsLin
              "messages.txt:8: shown in the upper dialog (script entry 12), its line runs from x 44 to 364",
          })
         EXPECT_NE(all.find(expect), std::string::npos) << expect << "\n" << all;
-    for (int fits : {2, 4, 6, 8}) EXPECT_EQ(all.find("message " + std::to_string(fits) + ")"), std::string::npos) << all;
+    for (int fits : {2, 4, 6, 8})
+        EXPECT_EQ(all.find("message " + std::to_string(fits) + ")"), std::string::npos) << all;
 }

@@ -98,7 +98,8 @@ void write_foreign_game(const fs::path& g) {
         zel::common::mkf_build({{}, compressed(sprite_set({sprite_bytes(20, 30, 0x33), sprite_bytes(20, 31, 0x34)}))}));
     // A portrait whose table has no end word: it still dumps as a picture.
     Bytes unended = {2, 0, 4, 0};
-    for (const Bytes& s : {sprite_bytes(6, 2, 0x56), sprite_bytes(6, 2, 0x57)}) unended.insert(unended.end(), s.begin(), s.end());
+    for (const Bytes& s : {sprite_bytes(6, 2, 0x56), sprite_bytes(6, 2, 0x57)})
+        unended.insert(unended.end(), s.begin(), s.end());
     unended[2] = uint8_t(2 + sprite_bytes(6, 2, 0x56).size() / 2);
     put(g / "RGM.MKF", zel::common::mkf_build({sprite_set({sprite_bytes(16, 16, 0x55)}), unended}));
     put(g / "BALL.MKF", zel::common::mkf_build({sprite_bytes(12, 12, 0x66), Bytes{1, 0}}));
@@ -111,13 +112,16 @@ void write_foreign_game(const fs::path& g) {
     gappy.push_back(4);
     put(g / "ABC.MKF", gappy);
     Bytes map(65536);
-    for (size_t i = 0; i < map.size(); i += 2) zel::common::wr16(&map[i], uint16_t((rng() & 0xE1FF) | ((rng() & 1) << 12)));
+    for (size_t i = 0; i < map.size(); i += 2)
+        zel::common::wr16(&map[i], uint16_t((rng() & 0xE1FF) | ((rng() & 1) << 12)));
     // Tiles 0..2 of the three-tile set: lower tiles 0..2, upper fields 0..3.
-    for (size_t i = 0; i < map.size(); i += 4) zel::common::wr16(&map[i], (zel::common::rd16(&map[i]) & 0xEF00) | (rng() % 3));
+    for (size_t i = 0; i < map.size(); i += 4)
+        zel::common::wr16(&map[i], (zel::common::rd16(&map[i]) & 0xEF00) | (rng() % 3));
     for (size_t i = 2; i < map.size(); i += 4) zel::common::wr16(&map[i], zel::common::rd16(&map[i]) & 0xEF03);
     put(g / "MAP.MKF", zel::common::mkf_build({{}, compressed(map)}));
-    put(g / "GOP.MKF", zel::common::mkf_build({{}, sprite_set({sprite_bytes(32, 16, 0x40), sprite_bytes(32, 40, 0x41),
-                                                      sprite_bytes(32, 15, 0x42)})}));
+    put(g / "GOP.MKF",
+        zel::common::mkf_build(
+            {{}, sprite_set({sprite_bytes(32, 16, 0x40), sprite_bytes(32, 40, 0x41), sprite_bytes(32, 15, 0x42)})}));
     put(g / "MUSICS" / "004.MID", std::string("MThd"));
     put(g / "1.RPG", std::string("a saved game"));
 }
@@ -185,14 +189,16 @@ TEST(GameSources, DumpOfAForeignFolderBuildsTheSameBytes) {
 // line holds no raw backslash, line break or tab and reads back the same.
 TEST(GameSources, TextsWithOddBytesEscapeAndReadBack) {
     const std::string cases[] = {
-        "\x80\x5C", "\x80\x5C\x78\x34\x31", "\x80\x0A", "\x80\x0D", "\x80\x09", "\x80", "\xFF", "\x81",
-        "\x81\x5C", "\xC4\xE3\xBA\xC3", "\xA1\x40\x5C", "x\x80\x80\x5C\x5C", "\\x41", "@at", " edge ",
+        "\x80\x5C", "\x80\x5C\x78\x34\x31", "\x80\x0A",     "\x80\x0D",          "\x80\x09", "\x80", "\xFF",   "\x81",
+        "\x81\x5C", "\xC4\xE3\xBA\xC3",     "\xA1\x40\x5C", "x\x80\x80\x5C\x5C", "\\x41",    "@at",  " edge ",
     };
     for (const char* codepage : {"GBK", "BIG5"}) {
         for (const std::string& bytes : cases) {
             std::string line = zel::tools::gsrc::escape_text(codepage, bytes), back, why;
-            for (char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << codepage << " " << line;
-            EXPECT_TRUE(zel::tools::gsrc::unescape_text(codepage, line, back, why)) << codepage << " " << line << ": " << why;
+            for (char c : line)
+                EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << codepage << " " << line;
+            EXPECT_TRUE(zel::tools::gsrc::unescape_text(codepage, line, back, why))
+                << codepage << " " << line << ": " << why;
             EXPECT_EQ(back, bytes) << codepage << " " << line;
         }
     }
@@ -236,7 +242,7 @@ TEST(GameSources, AnimationsAreMadeFromScreens) {
     for (int x = 100; x < 140; x++) third.pixels[size_t(50 * 320 + x)] = 9;
     std::string error;
     ASSERT_TRUE(zel::tools::write_indexed_png((t.dir / "src/animations/001/002.png").string(), third,
-                                         zel::tools::default_palette(), error));
+                                              zel::tools::default_palette(), error));
     build(t.dir / "src", t.dir / "out");
 
     std::string rng = get(t.dir / "out" / "RNG.MKF");
@@ -249,8 +255,8 @@ TEST(GameSources, AnimationsAreMadeFromScreens) {
     std::vector<Bytes> screens;
     for (int f : {0, 1, 2}) {
         zel::tools::IndexedImage img;
-        ASSERT_TRUE(zel::tools::read_indexed_png((t.dir / "src/animations/001" / ("00" + std::to_string(f) + ".png")).string(),
-                                            img, nullptr, error));
+        ASSERT_TRUE(zel::tools::read_indexed_png(
+            (t.dir / "src/animations/001" / ("00" + std::to_string(f) + ".png")).string(), img, nullptr, error));
         screens.push_back(img.pixels);
     }
     for (uint8_t start : {0, 7, 255}) {

@@ -34,8 +34,7 @@ IndexedImage picture(int w, int h, uint32_t seed, int clear_percent) {
     while (i < img.pixels.size()) {
         size_t n = 1 + rng() % 200;
         bool clear = int(rng() % 100) < clear_percent;
-        for (size_t k = 0; k < n && i < img.pixels.size(); k++, i++)
-            img.pixels[i] = clear ? 255 : uint8_t(rng() % 255);
+        for (size_t k = 0; k < n && i < img.pixels.size(); k++, i++) img.pixels[i] = clear ? 255 : uint8_t(rng() % 255);
     }
     return img;
 }
@@ -65,12 +64,9 @@ TEST(SpriteCodec, SmallPictureEncodesToTheExpectedRuns) {
 
 TEST(SpriteCodec, RoundTripsAndTheEngineDrawsWhatWasEncoded) {
     const IndexedImage cases[] = {
-        picture(1, 1, 1, 0),
-        picture(320, 3, 2, 0),      // opaque rows longer than one run
-        picture(320, 3, 3, 100),    // transparent rows longer than one run
-        picture(57, 41, 4, 40),
-        picture(200, 200, 5, 50),
-        picture(17, 300, 6, 30),    // taller than the screen
+        picture(1, 1, 1, 0),     picture(320, 3, 2, 0),  // opaque rows longer than one run
+        picture(320, 3, 3, 100),                         // transparent rows longer than one run
+        picture(57, 41, 4, 40),  picture(200, 200, 5, 50), picture(17, 300, 6, 30),  // taller than the screen
     };
     for (const auto& img : cases) {
         std::vector<uint8_t> bytes;
@@ -186,11 +182,11 @@ TEST(SpriteSet, TheTableEndsAtItsFirstEntryThatIsNotPositive) {
         std::vector<int> table;
         size_t sprites;
     } cases[] = {
-        {{3, 6, 0}, 2},          // ended by a zero word
-        {{3, 6, 0xFFFF}, 2},     // by a negative word
-        {{3, 0, 6}, 1},          // the zero word comes early: what follows is not read
-        {{2, 5}, 2},             // no end word: the table runs up to the sprite data
-        {{4, 7, 4, 0}, 3},       // an entry may repeat another
+        {{3, 6, 0}, 2},       // ended by a zero word
+        {{3, 6, 0xFFFF}, 2},  // by a negative word
+        {{3, 0, 6}, 1},       // the zero word comes early: what follows is not read
+        {{2, 5}, 2},          // no end word: the table runs up to the sprite data
+        {{4, 7, 4, 0}, 3},    // an entry may repeat another
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> set = set_of(c.table);
@@ -231,10 +227,10 @@ TEST(SpriteSet, EntriesPointingAtTheEndComeBeforeTheZeroWord) {
 TEST(SpriteSet, BadTablesAndOversizedSetsAreRefused) {
     const std::vector<std::vector<uint8_t>> bad = {
         {},
-        {0, 0, 1, 2},       // first offset 0
-        {4, 0, 1, 2},       // table runs past the end
-        {2, 0, 1, 0, 9, 9}, // entry 1 points into the table
-        {2, 0, 9, 0, 1, 0}, // entry 1 points past the end
+        {0, 0, 1, 2},        // first offset 0
+        {4, 0, 1, 2},        // table runs past the end
+        {2, 0, 1, 0, 9, 9},  // entry 1 points into the table
+        {2, 0, 9, 0, 1, 0},  // entry 1 points past the end
     };
     for (size_t i = 0; i < bad.size(); i++) {
         std::vector<std::vector<uint8_t>> parts;
@@ -278,9 +274,9 @@ TEST(Delta, EncodeThenApplyReproducesTheTarget) {
     for (int i = 0; i < 500; i++) sparse[rng() % 64000] ^= 0x40;
     cases.push_back({"sparse", sparse});
     std::vector<uint8_t> blocks = a;
-    std::fill(blocks.begin() + 1000, blocks.begin() + 30000, 7);   // a long repeat
+    std::fill(blocks.begin() + 1000, blocks.begin() + 30000, 7);             // a long repeat
     for (int i = 40000; i < 42000; i++) blocks[size_t(i)] = uint8_t(rng());  // a long literal
-    blocks[63999] = 99;                                                   // the last pixel
+    blocks[63999] = 99;                                                      // the last pixel
     cases.push_back({"blocks", blocks});
     std::vector<uint8_t> odd = a;
     odd[1] ^= 1;  // the high byte of word 0 only
@@ -303,19 +299,17 @@ TEST(Delta, UsesTheShortForms) {
     b.assign(64000, 0);
     b[4] = 1;  // word 2 changes, then words 3..6 repeat 0x0909
     for (int i = 6; i < 14; i++) b[size_t(i)] = 9;
-    EXPECT_EQ(zel::tools::encode_delta(a.data(), b.data()),
-              (std::vector<uint8_t>{3, 1, 6, 1, 0, 15, 9, 9, 0}));
+    EXPECT_EQ(zel::tools::encode_delta(a.data(), b.data()), (std::vector<uint8_t>{3, 1, 6, 1, 0, 15, 9, 9, 0}));
 }
 
 // ---- PNG -------------------------------------------------------------------------
 
 class TempDir : public ::testing::Test {
-protected:
+  protected:
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("zel_sprite_tools_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("zel_sprite_tools_" + std::to_string(getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -370,9 +364,18 @@ TEST_F(PngFiles, TruecolourIsMappedThroughThePalette) {
     // Entry 70 repeats entry 6's colour; the lower index must win.
     std::memcpy(pal.rgb[70], pal.rgb[6], 3);
     std::vector<uint8_t> rgba = {
-        pal.rgb[6][0], pal.rgb[6][1], pal.rgb[6][2], 255,
-        pal.rgb[200][0], pal.rgb[200][1], pal.rgb[200][2], 255,
-        1, 2, 3, 0,  // see-through, whatever its colour
+        pal.rgb[6][0],
+        pal.rgb[6][1],
+        pal.rgb[6][2],
+        255,
+        pal.rgb[200][0],
+        pal.rgb[200][1],
+        pal.rgb[200][2],
+        255,
+        1,
+        2,
+        3,
+        0,  // see-through, whatever its colour
     };
     ASSERT_TRUE(write_rgba(path("t.png"), 3, 1, rgba));
     IndexedImage img;
@@ -427,7 +430,8 @@ TEST(Palettes, GimpPaletteRoundTripAndErrors) {
     ASSERT_TRUE(zel::tools::parse_gpl(zel::tools::format_gpl(pal, "test"), back, error)) << error;
     EXPECT_TRUE(same_palette(pal, back));
 
-    ASSERT_TRUE(zel::tools::parse_gpl("GIMP Palette\r\nName: x\r\n# note\r\n\r\n255 0 10 red\r\n1 2 3\r\n", back, error))
+    ASSERT_TRUE(
+        zel::tools::parse_gpl("GIMP Palette\r\nName: x\r\n# note\r\n\r\n255 0 10 red\r\n1 2 3\r\n", back, error))
         << error;
     EXPECT_EQ(back.rgb[0][0], 255);
     EXPECT_EQ(back.rgb[0][2], 10);
@@ -477,7 +481,8 @@ TEST_F(PaletteFiles, LoadFromArchiveAndRawFiles) {
     ASSERT_TRUE(zel::common::write_whole_file(path("both.pal"), entry.data(), entry.size()));
     ASSERT_TRUE(zel::common::write_whole_file(path("day.pal"), entry.data(), 768));
 
-    Palette day = zel::tools::palette_from_game(entry.data()), night = zel::tools::palette_from_game(entry.data() + 768);
+    Palette day = zel::tools::palette_from_game(entry.data()),
+            night = zel::tools::palette_from_game(entry.data() + 768);
     Palette p;
     std::string error;
     ASSERT_TRUE(zel::tools::load_palette(path("PAT.MKF"), 1, false, p, error)) << error;
@@ -499,9 +504,8 @@ TEST_F(PaletteFiles, LoadFromArchiveAndRawFiles) {
 
 // ---- the verbs ------------------------------------------------------------------------
 
-
 class SpriteVerbs : public TempDir {
-protected:
+  protected:
     std::vector<uint8_t> read(const std::string& p) {
         std::vector<uint8_t> v;
         EXPECT_TRUE(zel::common::read_whole_file(p, v)) << p;

@@ -145,7 +145,8 @@ TEST(TiledMap, EveryBitOfEveryWordSurvivesTheTrip) {
     for (uint32_t half : {0u, 1u})
         for (uint32_t swap : {0u, 1u}) {
             std::vector<uint8_t> m(zel::tools::kMapBytes);
-            for (uint32_t w = 0; w < zel::tools::kMapBytes / 2; w++) zel::common::wr16(&m[2 * w], (w + 32768 * half) ^ swap);
+            for (uint32_t w = 0; w < zel::tools::kMapBytes / 2; w++)
+                zel::common::wr16(&m[2 * w], (w + 32768 * half) ^ swap);
             maps.push_back(m);
         }
     for (size_t m = 0; m < maps.size(); m++) {
@@ -193,7 +194,8 @@ TEST(TiledMap, CellsLieOnStaggeredRowsWithOddRowsShifted) {
 // embedded flags set found by name, layers inside a group, CRLF lines.
 TEST(TiledMap, HandWrittenMapWithItsOwnFirstGids) {
     auto layer = [](const char* name, int index, uint32_t gid, uint32_t fill) {
-        std::string s = "  <layer id=\"9\" name=\"" + std::string(name) + "\" width=\"64\" height=\"256\">\r\n"
+        std::string s = "  <layer id=\"9\" name=\"" + std::string(name) +
+                        "\" width=\"64\" height=\"256\">\r\n"
                         "   <data encoding=\"csv\">\r\n";
         for (int i = 0; i < 16384; i++) {
             s += std::to_string(i == index ? gid : fill);
@@ -219,8 +221,8 @@ TEST(TiledMap, HandWrittenMapWithItsOwnFirstGids) {
     ASSERT_TRUE(zel::tools::tmx_to_map(tmx, map, error)) << error;
     EXPECT_EQ(zel::common::rd16(&map[cell(3, 5, 1)]), 0x1000 | 44 | 0x0900 | 0x2000 | 0x8000);  // 300 = 0x12C
     EXPECT_EQ(zel::common::rd16(&map[cell(3, 5, 0)]), 7);
-    EXPECT_EQ(zel::common::rd16(&map[cell(0, 0, 0) + 2]), 1);                          // upper tile 0: field 1
-    EXPECT_EQ(zel::common::rd16(&map[cell(63, 127, 1) + 2]), 0x0F00 | 0xE000);         // all seven bits
+    EXPECT_EQ(zel::common::rd16(&map[cell(0, 0, 0) + 2]), 1);                   // upper tile 0: field 1
+    EXPECT_EQ(zel::common::rd16(&map[cell(63, 127, 1) + 2]), 0x0F00 | 0xE000);  // all seven bits
     EXPECT_EQ(zel::common::rd16(&map[cell(1, 0, 0) + 2]), 0);
 }
 
@@ -234,43 +236,72 @@ std::string lower_at(const std::string& t, const std::string& v) { return set_va
 
 const BadMap kBadMaps[] = {
     {"not closed", [](const std::string& t) { return t.substr(0, t.size() / 2); }, "is not closed"},
-    {"other root", [](const std::string& t) { return replace(replace(t, "<map ", "<tileset "), "</map>", "</tileset>"); },
+    {"other root",
+     [](const std::string& t) { return replace(replace(t, "<map ", "<tileset "), "</map>", "</tileset>"); },
      "not <map>"},
     {"even stagger", [](const std::string& t) { return replace(t, "staggerindex=\"odd\"", "staggerindex=\"even\""); },
      "staggerindex is \"even\""},
-    {"narrow", [](const std::string& t) { return replace(t, "width=\"64\" height=\"256\" tilewidth", "width=\"63\" height=\"256\" tilewidth"); },
+    {"narrow",
+     [](const std::string& t) {
+         return replace(t, "width=\"64\" height=\"256\" tilewidth", "width=\"63\" height=\"256\" tilewidth");
+     },
      "width is \"63\""},
     {"infinite", [](const std::string& t) { return replace(t, "infinite=\"0\"", "infinite=\"1\""); }, "infinite"},
     {"missing layer", [](const std::string& t) { return replace(t, "name=\"upper_flags\"", "name=\"notes\""); },
      "no layer named \"upper_flags\""},
     {"two layers", [](const std::string& t) { return replace(t, "name=\"upper_flags\"", "name=\"lower\""); },
      "a second layer named \"lower\""},
-    {"short layer", [](const std::string& t) { std::string s = t; return s.erase(s.find("\n</data>") - 2, 2); },
+    {"short layer",
+     [](const std::string& t) {
+         std::string s = t;
+         return s.erase(s.find("\n</data>") - 2, 2);
+     },
      "holds 16383 cells"},
-    {"layer size", [](const std::string& t) { return replace(t, "name=\"upper\" width=\"64\"", "name=\"upper\" width=\"32\""); },
+    {"layer size",
+     [](const std::string& t) { return replace(t, "name=\"upper\" width=\"64\"", "name=\"upper\" width=\"32\""); },
      "is 32x256 cells"},
     {"not a number", [](const std::string& t) { return lower_at(t, "x"); }, "line 18: 'x' in CSV"},
-    {"empty lower", [](const std::string& t) { return lower_at(t, "0"); }, "line 18: layer \"lower\" row 11 column 3 (cell x 3, y 5, h 1): empty"},
+    {"empty lower", [](const std::string& t) { return lower_at(t, "0"); },
+     "line 18: layer \"lower\" row 11 column 3 (cell x 3, y 5, h 1): empty"},
     {"flags gid in lower", [](const std::string& t) { return lower_at(t, "520"); }, "gid 520 is not in the tile set"},
     {"flipped", [](const std::string& t) { return lower_at(t, "2147483650"); }, "flipped or rotated"},
     {"too large", [](const std::string& t) { return lower_at(t, "4294967296"); }, "larger than 32 bits"},
-    {"tile 512", [](const std::string& t) { return lower_at(replace(t, "firstgid=\"513\"", "firstgid=\"2000\""), "513"); },
+    {"tile 512",
+     [](const std::string& t) { return lower_at(replace(t, "firstgid=\"513\"", "firstgid=\"2000\""), "513"); },
      "tile 512 is above 511"},
-    {"upper 511", [](const std::string& t) { return set_value(t, "upper", 0, "512"); }, "upper tile 511 cannot be stored"},
-    {"flags 128", [](const std::string& t) { return set_value(t, "upper_flags", 5, "641"); }, "flags tile 128 is above 127"},
-    {"tile gid in flags", [](const std::string& t) { return set_value(t, "lower_flags", 5, "3"); }, "not in the flags tile set"},
-    {"no tile sets", [](const std::string& t) { return replace(replace(t, "<tileset firstgid=\"1\"", "<!--"), "tiles/007.tsx\"/>", "-->"); },
+    {"upper 511", [](const std::string& t) { return set_value(t, "upper", 0, "512"); },
+     "upper tile 511 cannot be stored"},
+    {"flags 128", [](const std::string& t) { return set_value(t, "upper_flags", 5, "641"); },
+     "flags tile 128 is above 127"},
+    {"tile gid in flags", [](const std::string& t) { return set_value(t, "lower_flags", 5, "3"); },
+     "not in the flags tile set"},
+    {"no tile sets",
+     [](const std::string& t) {
+         return replace(replace(t, "<tileset firstgid=\"1\"", "<!--"), "tiles/007.tsx\"/>", "-->");
+     },
      "the map has no tile set"},
-    {"unknown encoding", [](const std::string& t) { return replace(t, "encoding=\"csv\"", "encoding=\"hex\""); }, "encoding \"hex\""},
-    {"zstd", [](const std::string& t) { return replace(reencode(t, "base64"), "encoding=\"base64\"", "encoding=\"base64\" compression=\"zstd\""); },
+    {"unknown encoding", [](const std::string& t) { return replace(t, "encoding=\"csv\"", "encoding=\"hex\""); },
+     "encoding \"hex\""},
+    {"zstd",
+     [](const std::string& t) {
+         return replace(reencode(t, "base64"), "encoding=\"base64\"", "encoding=\"base64\" compression=\"zstd\"");
+     },
      "compression \"zstd\" is not supported"},
-    {"broken zlib", [](const std::string& t) { return replace(reencode(t, "zlib"), "compression=\"zlib\">\n   ", "compression=\"zlib\">\n   AAAA"); },
+    {"broken zlib",
+     [](const std::string& t) {
+         return replace(reencode(t, "zlib"), "compression=\"zlib\">\n   ", "compression=\"zlib\">\n   AAAA");
+     },
      "does not inflate"},
     {"unquoted attribute", [](const std::string& t) { return replace(t, "\"../tiles/007.tsx\"", "../tiles/007.tsx"); },
      "line 3: an attribute of <tileset> is broken"},
     {"mismatched tags", [](const std::string& t) { return replace(t, "</data>", "</layer>"); },
      "element <data> is closed by the end tag of another"},
-    {"deep", [](const std::string& t) { std::string s; for (int i = 0; i < 100; i++) s += "<group>"; return replace(t, "<layer", s + "<layer"); },
+    {"deep",
+     [](const std::string& t) {
+         std::string s;
+         for (int i = 0; i < 100; i++) s += "<group>";
+         return replace(t, "<layer", s + "<layer");
+     },
      "nested deeper than"},
 };
 
@@ -297,7 +328,7 @@ TEST(TiledMap, OnlyWholeMapsAreWritten) {
 // ---- tile sets -----------------------------------------------------------------
 
 class TiledFiles : public ::testing::Test {
-protected:
+  protected:
     fs::path dir;
     void SetUp() override {
         dir = fs::temp_directory_path() / ("zel_tiled_" + std::to_string(getpid()) + "_" +
@@ -346,11 +377,11 @@ std::string read_text(const std::string& p) {
 
 TEST_F(TiledFiles, TileSetOfMixedHeightsComesBackTheSame) {
     // Flat 15-row tiles, a tall one, a narrow one and a full 16-row one.
-    std::vector<IndexedImage> images = {picture(32, 15, 1), picture(32, 15, 2), picture(32, 40, 3),
-                                        picture(20, 16, 4)};
+    std::vector<IndexedImage> images = {picture(32, 15, 1), picture(32, 15, 2), picture(32, 40, 3), picture(20, 16, 4)};
     std::vector<uint8_t> set = sprite_set(images);
     std::string error;
-    ASSERT_TRUE(zel::tools::tileset_to_tiled(set.data(), set.size(), zel::tools::default_palette(), dir.string(), "007", error))
+    ASSERT_TRUE(
+        zel::tools::tileset_to_tiled(set.data(), set.size(), zel::tools::default_palette(), dir.string(), "007", error))
         << error;
 
     // Padded to the tallest tile and offset so that Tiled's bottom-left
@@ -386,7 +417,8 @@ TEST_F(TiledFiles, TableTerminatorsAreKept) {
     std::copy(set.begin() + 4, set.end(), with.begin() + 8);
 
     std::string error;
-    ASSERT_TRUE(zel::tools::tileset_to_tiled(with.data(), with.size(), zel::tools::default_palette(), dir.string(), "t", error))
+    ASSERT_TRUE(
+        zel::tools::tileset_to_tiled(with.data(), with.size(), zel::tools::default_palette(), dir.string(), "t", error))
         << error;
     EXPECT_FALSE(fs::exists(path("t/002.png")));
     std::vector<uint8_t> back;
@@ -424,7 +456,8 @@ TEST_F(TiledFiles, ImageSheetTileSetsAreCut) {
 TEST_F(TiledFiles, BrokenTileSetsAreRefusedWithAReason) {
     std::vector<uint8_t> set = sprite_set({picture(32, 15, 1), picture(32, 30, 2)});
     std::string error;
-    ASSERT_TRUE(zel::tools::tileset_to_tiled(set.data(), set.size(), zel::tools::default_palette(), dir.string(), "g", error));
+    ASSERT_TRUE(
+        zel::tools::tileset_to_tiled(set.data(), set.size(), zel::tools::default_palette(), dir.string(), "g", error));
     std::string tsx = read_text(path("g.tsx"));
 
     struct Case {
@@ -459,7 +492,8 @@ TEST_F(TiledFiles, BrokenTileSetsAreRefusedWithAReason) {
 
     // Sets that are no tile set at all.
     std::vector<uint8_t> junk = {2, 0, 9, 9};
-    EXPECT_FALSE(zel::tools::tileset_to_tiled(junk.data(), junk.size(), zel::tools::default_palette(), dir.string(), "j", error));
+    EXPECT_FALSE(zel::tools::tileset_to_tiled(junk.data(), junk.size(), zel::tools::default_palette(), dir.string(),
+                                              "j", error));
 }
 
 TEST_F(TiledFiles, FlagsTilesShowEveryValueDifferently) {
@@ -494,7 +528,6 @@ TEST_F(TiledFiles, FlagsTilesShowEveryValueDifferently) {
 }
 
 // ---- zeltool map / tiles ---------------------------------------------------------
-
 
 using MapVerbs = TiledFiles;
 
@@ -541,8 +574,8 @@ TEST_F(MapVerbs, RenderJoinsTheEnginesViewsWithoutSeams) {
         zel::common::wr16(&map[size_t(4 * i)], uint32_t(i % 7 % 3));
         zel::common::wr16(&map[size_t(4 * i + 2)], i % 5 == 0 ? 3 + i % 2 : 0);
     }
-    std::vector<uint8_t> gop = sprite_set({picture(32, 15, 1), picture(32, 15, 2), picture(32, 15, 3),
-                                           picture(32, 15, 4)});
+    std::vector<uint8_t> gop =
+        sprite_set({picture(32, 15, 1), picture(32, 15, 2), picture(32, 15, 3), picture(32, 15, 4)});
     ASSERT_TRUE(zel::common::write_whole_file(path("map.bin"), map.data(), map.size()));
     ASSERT_TRUE(zel::common::write_whole_file(path("gop.bin"), gop.data(), gop.size()));
     ToolRun r = zeltool("map render " + path("map.bin") + " " + path("gop.bin") + " " + path("whole.png"));
@@ -565,7 +598,8 @@ TEST_F(MapVerbs, RenderJoinsTheEnginesViewsWithoutSeams) {
     // The same map as scene 2 of a game folder, compressed in MAP.MKF.
     std::vector<uint8_t> scenes = {0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0};
     std::vector<uint8_t> packed = zel::tools::compress_block(map.data(), map.size());
-    std::vector<uint8_t> sss = zel::common::mkf_build({{}, scenes}), maps = zel::common::mkf_build({{}, {}, {}, packed}),
+    std::vector<uint8_t> sss = zel::common::mkf_build({{}, scenes}),
+                         maps = zel::common::mkf_build({{}, {}, {}, packed}),
                          gops = zel::common::mkf_build({{}, {}, {}, gop});
     fs::create_directories(dir / "game");
     ASSERT_TRUE(zel::common::write_whole_file(path("game/SSS.MKF"), sss.data(), sss.size()));

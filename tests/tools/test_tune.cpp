@@ -15,7 +15,9 @@ namespace {
 struct Note {
     uint32_t tick;
     int status, a, b;
-    bool operator==(const Note& o) const { return std::tie(tick, status, a, b) == std::tie(o.tick, o.status, o.a, o.b); }
+    bool operator==(const Note& o) const {
+        return std::tie(tick, status, a, b) == std::tie(o.tick, o.status, o.a, o.b);
+    }
 };
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
@@ -72,13 +74,12 @@ TEST(Tune, NotesLengthsChordsAndRepeatsBecomeEvents) {
     std::vector<uint8_t> tempo = {0xFF, 0x51, 3, 0x09, 0x27, 0xC0};
     EXPECT_NE(std::search(smf.begin(), smf.end(), tempo.begin(), tempo.end()), smf.end());
     std::vector<Note> want = {
-        {0, 0xC0, 73, -1},   {0, 0xB0, 7, 90},
-        {0, 0x90, 60, 100},  {450, 0x80, 60, 0},     // a quarter note, sounding 15/16 of it
-        {480, 0x90, 63, 100}, {930, 0x80, 63, 0},    // the length carries on
+        {0, 0xC0, 73, -1},     {0, 0xB0, 7, 90},      {0, 0x90, 60, 100},  {450, 0x80, 60, 0},  // a quarter note,
+                                                                                                // sounding 15/16 of it
+        {480, 0x90, 63, 100},  {930, 0x80, 63, 0},                                              // the length carries on
         {1200, 0x90, 63, 100}, {1537, 0x80, 63, 0},  // after an eighth rest: a dotted eighth (360)
-        {1560, 0x90, 60, 100}, {1560, 0x90, 67, 100}, {2460, 0x80, 60, 0}, {2460, 0x80, 67, 0},
-        {2520, 0x90, 57, 100}, {2632, 0x80, 57, 0}, {2640, 0x90, 57, 100}, {2752, 0x80, 57, 0},
-        {2760, 0x90, 119, 64}, {4560, 0x80, 119, 0},
+        {1560, 0x90, 60, 100}, {1560, 0x90, 67, 100}, {2460, 0x80, 60, 0}, {2460, 0x80, 67, 0},   {2520, 0x90, 57, 100},
+        {2632, 0x80, 57, 0},   {2640, 0x90, 57, 100}, {2752, 0x80, 57, 0}, {2760, 0x90, 119, 64}, {4560, 0x80, 119, 0},
     };
     EXPECT_EQ(events(smf, 1), want);
     // 2760 + 1920 ticks at 0.6 s a quarter note.
@@ -132,8 +133,8 @@ TEST(Tune, MistakesAreNamedWithTheirLine) {
 }
 
 TEST(Tune, TheDemoTunesCompile) {
-    for (const char* name : {"music/001-village.txt", "music/004-title.txt", "clips/1.txt", "clips/2.txt",
-                             "clips/3.txt"}) {
+    for (const char* name :
+         {"music/001-village.txt", "music/004-title.txt", "clips/1.txt", "clips/2.txt", "clips/3.txt"}) {
         std::vector<uint8_t> text;
         ASSERT_TRUE(zel::common::read_whole_file(std::string(ZEL_SOURCE_DIR) + "/demo/" + name, text)) << name;
         auto smf = compile(std::string(text.begin(), text.end()));

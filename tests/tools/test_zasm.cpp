@@ -152,9 +152,8 @@ TEST(Zasm, AssemblesLabelsSymbolsAndConstants) {
     AsmResult r = assemble_one(src, story_symbols());
     ASSERT_TRUE(r.ok()) << errors_of(r);
     std::vector<ScriptEntry> want = {
-        E(0),           E(60, 7, 0, 1),  E(-1, 12),   E(85, 30, 4), E(15, 2),
-        E(88, 5, 3, 9), E(7, 2, 1),      E(30, -16),  E(1),         E(-1, 13),
-        E(3, 1, 10),    E(26, 9, 5, 1),  E(0x200, -1, -32768), E(3, 40000 - 65536),
+        E(0),       E(60, 7, 0, 1), E(-1, 12), E(85, 30, 4), E(15, 2),       E(88, 5, 3, 9),       E(7, 2, 1),
+        E(30, -16), E(1),           E(-1, 13), E(3, 1, 10),  E(26, 9, 5, 1), E(0x200, -1, -32768), E(3, 40000 - 65536),
     };
     EXPECT_EQ(r.bytes(), table_of(want));
     EXPECT_EQ(r.labels.at("main"), 1u);
@@ -163,8 +162,8 @@ TEST(Zasm, AssemblesLabelsSymbolsAndConstants) {
 }
 
 TEST(Zasm, FilesFormOneTableInOrder) {
-    AsmResult r = zel::tools::assemble({{"a.zs", "stop\nfirst: jump second\n"},
-                                   {"b.zs", "\xEF\xBB\xBFsecond: jump first\nend:\n"}});
+    AsmResult r = zel::tools::assemble(
+        {{"a.zs", "stop\nfirst: jump second\n"}, {"b.zs", "\xEF\xBB\xBFsecond: jump first\nend:\n"}});
     ASSERT_TRUE(r.ok()) << errors_of(r);
     EXPECT_EQ(r.bytes(), table_of({E(0), E(3, 2), E(3, 1)}));
     EXPECT_EQ(r.labels.at("end"), 3u);  // a label at the end names the next address
@@ -262,30 +261,30 @@ TEST(Zasm, CallerNamesReplaceBuiltInOnes) {
 
 TEST(Disasm, PrintsNamesOnlyWhenTheyMapBack) {
     std::vector<uint8_t> t = table_of({
-        E(0),                // 0
-        E(-1, 12),           // 1: named message
-        E(-1, 14),           // 2: no name for 14
-        E(-1, 13),           // 3: two names, the first by spelling
-        E(85, 30, 4),        // 4: role + 1
-        E(85, 30, 0),        // 5: subject role, trailing zero dropped
-        E(15, 2, -1),        // 6: built-in direction
-        E(3, 0),             // 7: jump to 0 keeps its target
-        E(200, 1, 2, 3),     // 8: unknown code
-        E(8, 0, 5),          // 9: value in an unused operand
-        E(-2),               // 10: unknown code, no operands
-        E(10, 1),            // 11
-        E(3, 14),            // 12: one past the end
-        E(3, 15),            // 13: beyond the end
+        E(0),             // 0
+        E(-1, 12),        // 1: named message
+        E(-1, 14),        // 2: no name for 14
+        E(-1, 13),        // 3: two names, the first by spelling
+        E(85, 30, 4),     // 4: role + 1
+        E(85, 30, 0),     // 5: subject role, trailing zero dropped
+        E(15, 2, -1),     // 6: built-in direction
+        E(3, 0),          // 7: jump to 0 keeps its target
+        E(200, 1, 2, 3),  // 8: unknown code
+        E(8, 0, 5),       // 9: value in an unused operand
+        E(-2),            // 10: unknown code, no operands
+        E(10, 1),         // 11
+        E(3, 14),         // 12: one past the end
+        E(3, 15),         // 13: beyond the end
     });
     Symbols s = story_symbols();
     zel::tools::DisasmOptions o;
     o.symbols = &s;
     std::string text = zel::tools::disassemble(t.data(), t.size(), o);
-    for (const char* line : {"    text msg.hello\n", "    text 14\n", "    text msg.again\n",
-                             "    learn_magic obj.fire, role.mage\n", "    learn_magic obj.fire\n",
-                             "    set_pose dir.up, -1\n", "    jump 0\n", "    .entry 200, 1, 2, 3\n",
-                             "    .entry set_resume, 0, 5\n", "    .entry -2\n", "L1:\n", "    ask_yes_no L1\n",
-                             "L14:\n", "    jump L14\n", "    jump 15\n"})
+    for (const char* line :
+         {"    text msg.hello\n", "    text 14\n", "    text msg.again\n", "    learn_magic obj.fire, role.mage\n",
+          "    learn_magic obj.fire\n", "    set_pose dir.up, -1\n", "    jump 0\n", "    .entry 200, 1, 2, 3\n",
+          "    .entry set_resume, 0, 5\n", "    .entry -2\n", "L1:\n", "    ask_yes_no L1\n", "L14:\n",
+          "    jump L14\n", "    jump 15\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "---\n" << text;
     EXPECT_EQ(text.find("L0:"), std::string::npos) << text;
     expect_round_trip(t, s);
@@ -293,8 +292,7 @@ TEST(Disasm, PrintsNamesOnlyWhenTheyMapBack) {
 
 TEST(Disasm, EntryPointsNameLabels) {
     std::vector<uint8_t> t = table_of({E(0), E(-1, 1), E(3, 1), E(3, 3), E(0)});
-    std::map<uint32_t, std::string> eps = {
-        {1, "elder_talk"}, {3, "L2"}, {4, "bad name"}, {9, "beyond_end"}};
+    std::map<uint32_t, std::string> eps = {{1, "elder_talk"}, {3, "L2"}, {4, "bad name"}, {9, "beyond_end"}};
     zel::tools::DisasmOptions o;
     o.entry_points = &eps;
     std::string text = zel::tools::disassemble(t.data(), t.size(), o);
@@ -380,14 +378,14 @@ TEST(Symbols, ParsesKindNameNumberLines) {
     Symbols s;
     std::vector<zel::tools::AsmError> errors;
     EXPECT_TRUE(zel::tools::parse_symbols("# names\nmsg hello 12\n\nobj herb 0x5 ; comment\nrole hero 0\n", "s.txt", s,
-                                     errors));
+                                          errors));
     EXPECT_EQ(s.names[ArgKind::Message]["hello"], 12);
     EXPECT_EQ(s.names[ArgKind::Object]["herb"], 5);
     EXPECT_EQ(s.names[ArgKind::Role]["hero"], 0);
 
     errors.clear();
-    EXPECT_FALSE(zel::tools::parse_symbols("msg hello\nfoo a 1\nmsg 1a 1\nmsg b 40000\nmsg hello 13\nmsg ok 1\n", "s.txt",
-                                      s, errors));
+    EXPECT_FALSE(zel::tools::parse_symbols("msg hello\nfoo a 1\nmsg 1a 1\nmsg b 40000\nmsg hello 13\nmsg ok 1\n",
+                                           "s.txt", s, errors));
     ASSERT_EQ(errors.size(), 5u);
     int lines[] = {1, 2, 3, 4, 5};
     for (int i = 0; i < 5; i++) EXPECT_EQ(errors[i].line, lines[i]) << errors[i].text();
@@ -397,7 +395,7 @@ TEST(Symbols, ParsesKindNameNumberLines) {
 // The verbs, run as the user runs them.
 
 class AsmVerbs : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path dir;
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("zel_zasm_" + std::to_string(getpid()));
@@ -414,8 +412,8 @@ TEST_F(AsmVerbs, AssembleDisassembleArchiveAndRaw) {
     write("a.zs", "stop\nstart: text msg.hello\njump start\n");
     write("b.zs", "battle 3, start\n.bytes 9\n");
     write("sym.txt", "msg hello 12\n");
-    ToolRun a = zeltool("asm " + path("a.zs") + " " + path("b.zs") + " -o " + path("t.bin") + " --symbols " +
-                        path("sym.txt"));
+    ToolRun a =
+        zeltool("asm " + path("a.zs") + " " + path("b.zs") + " -o " + path("t.bin") + " --symbols " + path("sym.txt"));
     ASSERT_EQ(a.status, 0) << a.out;
     std::vector<uint8_t> table;
     ASSERT_TRUE(zel::common::read_whole_file(path("t.bin"), table));
