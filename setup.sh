@@ -14,7 +14,7 @@ packages=(
   libsdl2-dev libpng-dev libfreetype-dev libfontconfig-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libfluidsynth-dev fluid-soundfont-gm libfltk1.3-dev libcdio-dev libtinyxml2-dev libsodium-dev nlohmann-json3-dev
-  gettext libespeak-ng-dev libgtest-dev libbenchmark-dev fonts-wqy-zenhei xvfb xauth openbox xdotool desktop-file-utils appstream
+  gettext libespeak-ng-dev clang-format clang-tidy libgtest-dev libbenchmark-dev fonts-wqy-zenhei xvfb xauth openbox xdotool desktop-file-utils appstream
 )
 
 missing=()

@@ -74,12 +74,25 @@ TEST(Tune, NotesLengthsChordsAndRepeatsBecomeEvents) {
     std::vector<uint8_t> tempo = {0xFF, 0x51, 3, 0x09, 0x27, 0xC0};
     EXPECT_NE(std::search(smf.begin(), smf.end(), tempo.begin(), tempo.end()), smf.end());
     std::vector<Note> want = {
-        {0, 0xC0, 73, -1},     {0, 0xB0, 7, 90},      {0, 0x90, 60, 100},  {450, 0x80, 60, 0},  // a quarter note,
-                                                                                                // sounding 15/16 of it
-        {480, 0x90, 63, 100},  {930, 0x80, 63, 0},                                              // the length carries on
-        {1200, 0x90, 63, 100}, {1537, 0x80, 63, 0},  // after an eighth rest: a dotted eighth (360)
-        {1560, 0x90, 60, 100}, {1560, 0x90, 67, 100}, {2460, 0x80, 60, 0}, {2460, 0x80, 67, 0},   {2520, 0x90, 57, 100},
-        {2632, 0x80, 57, 0},   {2640, 0x90, 57, 100}, {2752, 0x80, 57, 0}, {2760, 0x90, 119, 64}, {4560, 0x80, 119, 0},
+        {0, 0xC0, 73, -1},
+        {0, 0xB0, 7, 90},
+        {0, 0x90, 60, 100},
+        {450, 0x80, 60, 0},  // a quarter note,
+                             // sounding 15/16 of it
+        {480, 0x90, 63, 100},
+        {930, 0x80, 63, 0},  // the length carries on
+        {1200, 0x90, 63, 100},
+        {1537, 0x80, 63, 0},  // after an eighth rest: a dotted eighth (360)
+        {1560, 0x90, 60, 100},
+        {1560, 0x90, 67, 100},
+        {2460, 0x80, 60, 0},
+        {2460, 0x80, 67, 0},
+        {2520, 0x90, 57, 100},
+        {2632, 0x80, 57, 0},
+        {2640, 0x90, 57, 100},
+        {2752, 0x80, 57, 0},
+        {2760, 0x90, 119, 64},
+        {4560, 0x80, 119, 0},
     };
     EXPECT_EQ(events(smf, 1), want);
     // 2760 + 1920 ticks at 0.6 s a quarter note.
