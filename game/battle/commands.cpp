@@ -45,10 +45,10 @@ void show_command_screen() {
 
 // The icon a direction key points at; a disabled icon gives the attack.
 static int16_t icon_after_key(int code, int16_t s) {
-    if (code == kCodeUp) s = kIconAttack;
-    if (code == kCodeLeft && !icon_disabled(kIconMagic)) s = kIconMagic;
-    if (code == kCodeRight && !icon_disabled(kIconCooperative)) s = kIconCooperative;
-    if (code == kCodeDown) s = kIconMore;
+    if (code == kKeyUp) s = kIconAttack;
+    if (code == kKeyLeft && !icon_disabled(kIconMagic)) s = kIconMagic;
+    if (code == kKeyRight && !icon_disabled(kIconCooperative)) s = kIconCooperative;
+    if (code == kKeyDown) s = kIconMore;
     if (s >= kIconMagic && s <= kIconMore && icon_disabled(s)) s = kIconAttack;
     return s;
 }
@@ -67,9 +67,9 @@ int command_menu() {
         if (code == 0) check_key_wait();
         int16_t s = icon_after_key(code, battle_state.command_cursor);
         battle_state.command_cursor = s;
-        if (code == kCodeConfirm) return s;
-        if (code == kCodeCancel) return -1;
-        if (code >= kCodeRepeat) return -code;
+        if (code == kKeyConfirm) return s;
+        if (code == kKeyCancel) return -1;
+        if (code >= kKeyRepeat) return -code;
         draw_icons(s);
         draw_battle_frames(1, 0);
     }
@@ -89,14 +89,14 @@ static int target_loop(int16_t& shown, int last, Settle settle) {
     for (;;) {
         int code = poll_key();
         if (code == 0) check_key_wait();
-        if (code == kCodeLeft) cursor--, direction = -1;
-        if (code == kCodeRight) cursor++, direction = 1;
+        if (code == kKeyLeft) cursor--, direction = -1;
+        if (code == kKeyRight) cursor++, direction = 1;
         if (cursor < 0) cursor = last;
         if (cursor > last) cursor = 0;
         settle(cursor, direction);
         shown = int16_t(cursor);
-        if (code == kCodeConfirm || code == kCodeCancel) {
-            result = code == kCodeConfirm ? cursor : -1;
+        if (code == kKeyConfirm || code == kKeyCancel) {
+            result = code == kKeyConfirm ? cursor : -1;
             break;
         }
         draw_battle_frames(1, 0);
@@ -362,16 +362,16 @@ static Next back_to_previous(int member) {
 
 static Next run_hot_key(int member, int command) {
     switch (command) {
-    case -kCodeCancel: return back_to_previous(member);
-    case -kCodeRepeat: repeat_actions(member); return Next::Over;
-    case -kCodeAuto: automatic_attack(member); return Next::NextMemberRedrawn;
-    case -kCodeDefend: action(member).type = kActDefend; return Next::NextMemberRedrawn;
-    case -kCodeUseItem:
+    case -kKeyCancel: return back_to_previous(member);
+    case -kKeyRepeat: repeat_actions(member); return Next::Over;
+    case -kKeyAuto: automatic_attack(member); return Next::NextMemberRedrawn;
+    case -kKeyDefend: action(member).type = kActDefend; return Next::NextMemberRedrawn;
+    case -kKeyUseItem:
     case -kCodeThrowItem:
         if (choose_battle_item(member, command == -kCodeThrowItem) < 0) return Next::SameMember;
         return Next::NextMemberRedrawn;
     case -kCodeFlee: flee_all(member); return Next::Over;
-    case -kCodeStatus:
+    case -kKeyStatus:
         status_screens();
         show_command_screen();
         return Next::SameMember;

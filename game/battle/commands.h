@@ -3,27 +3,17 @@
 // (attack, magic, cooperative magic, more) with its hot keys, target
 // choices and item reservations, and may go back to the member before.
 #pragma once
+#include "game/core/window.h"
 
 namespace zel::game {
 
-// Command codes of poll_key that the command phase reads.
-enum {
-    kCodeCancel = 1,
-    kCodeConfirm = 2,
-    kCodeUp = 3,
-    kCodeDown = 4,
-    kCodeLeft = 5,
-    kCodeRight = 6,
-    kCodeRepeat = 9,
-    kCodeAuto = 10,
-    kCodeDefend = 11,
-    kCodeUseItem = 12,
-    kCodeThrowItem = 13,
-    kCodeFlee = 14,
-    kCodeStatus = 15,
-    kCodeAutoMagic = 16,
+// The command phase reads poll_key's game keys (core/window.h); codes 13,
+// 14 and 16 mean other commands in a battle than in the world.
+enum : int {
+    kCodeThrowItem = kKeyEquip,
+    kCodeFlee = kKeyQuit,
+    kCodeAutoMagic = kKeyMagic,
 };
-
 // The battle frame down to row 140, the four icons below it and the
 // party's status bar.
 void show_command_screen();
