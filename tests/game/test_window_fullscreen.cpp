@@ -24,16 +24,6 @@ Size window_size(const GameScreen& g) {
     return {a.width, a.height};
 }
 
-// Waits up to `seconds` for `done`; false when it never held.
-template <class Done>
-bool within(int seconds, Done done) {
-    for (int i = 0; i < seconds * 10; i++) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
-}
-
 // Presses and lets go of a key, with `modifier` (if not 0) held around it.
 void press(const GameScreen& g, KeySym key, KeySym modifier = 0) {
     if (modifier) g.key(modifier, true);

@@ -33,15 +33,6 @@ std::pair<int, int> png_size(const fs::path& file) {
     return {be32(16), be32(20)};
 }
 
-template <class Done>
-bool within(int seconds, Done done) {
-    for (int i = 0; i < seconds * 10; i++) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
-}
-
 void press(const GameScreen& g, KeySym key) {
     g.key(key, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));

@@ -25,6 +25,16 @@
 #include <memory>
 #include <thread>
 
+// Waits up to `seconds` for `done`; false when it never held.
+template <class Done>
+bool within(int seconds, Done done) {
+    for (int i = 0; i < seconds * 10; i++) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+}
+
 inline bool on_path(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/bin:/bin";
