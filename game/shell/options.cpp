@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "common/common.h"
@@ -53,85 +57,252 @@ static std::string demo_disc(const std::string& demo) {
     return "";
 }
 
-enum OptionId {
-    kData,
-    kDemo,
-    kDisc,
-    kMode,
-    kScale,
-    kFullscreen,
-    kCodepage,
-    kFont,
-    kGamepad,
-    kSoundfont,
-    kLanguage,
-    kSpeech,
-    kHeadless,
-    kKeys,
-    kCapture,
-    kCaptureEvery,
-    kCaptureMaxFrames,
-    kCaptureMaxMb,
-    kCaptureAudio,
-    kFrames,
-    kSeed,
-    kDumpState,
-    kEngine,
-    kTraceScripts,
+namespace {
+
+// What kind of value an option takes, and so how it is read.
+enum class Kind {
+    kSwitch,   // no value on the command line; yes or no in the settings file
+    kYesNo,    // 0|1 (yes, no, true, false, on, off)
+    kInteger,  // a whole number from `low` to `high`
+    kText,     // taken as written
+    kPath,     // a file or folder, found from where zel was started when given on the command line
+    kChoice,   // one of `choices`: the text, or its place in the list
+    kSize,     // WxH, each 1 to kLargestWindow
+    kDemo,     // the demo game that comes with zel
     kHelp,
     kVersion,
-    kMusicVolume,
-    kSoundVolume,
-    kCdVolume,
-    kShape,
-    kWindow,
-    kBindings,
 };
 
-// Every option; those marked as settings may stand in the settings file
-// as `name = value` too.
-static const zel::common::OptionSpec kOptions[] = {
-    {kData, "data", 0, "DIR", N_("the game folder"), true},
-    {kDemo, "demo", 0, nullptr, N_("play the demo game that comes with zel")},
-    {kDisc, "disc", 0, "DIR", N_("the game disc (a mounted CD-ROM or a folder with its files)"), true},
-    {kMode, "mode", 0, "0|1|2", N_("display mode: 320x200, 640x400 or 640x480 (4:3)"), true},
-    {kScale, "scale", 0, "N", N_("window scale factor (default: as large as fits)"), true},
-    {kFullscreen, "fullscreen", 0, nullptr, N_("start in full screen (F11 or Alt+Enter switches)"), true},
-    {kCodepage, "codepage", 0, "NAME", N_("code page of the game's texts (GBK, BIG5)"), true},
-    {kFont, "font", 0, "FILE", N_("the 16-pixel font (default: a Chinese font fontconfig finds)"), true},
-    {kGamepad, "gamepad", 0, "MAP", N_("game controller buttons, e.g. \"a:Space, b:Escape\", or off"), true},
-    {kSoundfont, "soundfont", 0, "FILE", N_("General MIDI SoundFont for the music (default: the system's)"), true},
-    {kMusicVolume, "music-volume", 0, "0-100", N_("volume of the music (default 100)"), true},
-    {kSoundVolume, "sound-volume", 0, "0-100", N_("volume of the sound effects (default 100)"), true},
-    {kCdVolume, "cd-volume", 0, "0-100", N_("volume of CD audio and video clips (default 100)"), true},
-    {kShape, "shape", 0, "integer|4:3|stretch",
+using Field = std::variant<std::monostate, bool Options::*, int Options::*, long Options::*, uint64_t Options::*,
+                           std::string Options::*>;
+
+// One option: its name on the command line (and in zel.ini when `setting`),
+// its help line, the kind of its value and the field of `options` it sets.
+struct Setting {
+    const char* name;
+    const char* value_name;  // nullptr: takes no value
+    const char* help;
+    bool setting;  // may stand in zel.ini as `name = value`
+    Kind kind;
+    Field field;
+    Field second = {};                          // kSize: the height; otherwise set to true when given
+    long low = 0, high = 0;                     // kInteger
+    std::span<const char* const> choices = {};  // kChoice
+    const char* wrong = nullptr;                // the message for a wrong value; nullptr: "needs a number"
+    bool dash_is_stderr = false;                // kPath: "-" stays "-"
+};
+
+constexpr int kLargestScale = 16;
+constexpr int kLargestWindow = 32768;
+constexpr int kFullVolume = 100;
+
+// The picture's shapes, in the order of their numbers.
+constexpr const char* kShapes[] = {"integer", "4:3", "stretch"};
+
+// Every option of zel, in the order of --help.
+const Setting kSettings[] = {
+    {"data", "DIR", N_("the game folder"), true, Kind::kText, &Options::data_dir},
+    {"demo", {}, N_("play the demo game that comes with zel"), false, Kind::kDemo, {}},
+    {"disc", "DIR", N_("the game disc (a mounted CD-ROM or a folder with its files)"), true, Kind::kPath,
+     &Options::disc_dir},
+    {"mode",
+     "0|1|2",
+     N_("display mode: 320x200, 640x400 or 640x480 (4:3)"),
+     true,
+     Kind::kInteger,
+     &Options::mode,
+     {},
+     0,
+     2,
+     {},
+     N_("mode must be 0, 1 or 2")},
+    {"scale",
+     "N",
+     N_("window scale factor (default: as large as fits)"),
+     true,
+     Kind::kInteger,
+     &Options::scale,
+     {},
+     0,
+     kLargestScale,
+     {},
+     N_("scale must be 0 to 16")},
+    {"fullscreen",
+     {},
+     N_("start in full screen (F11 or Alt+Enter switches)"),
+     true,
+     Kind::kSwitch,
+     &Options::fullscreen,
+     {},
+     0,
+     0,
+     {},
+     N_("fullscreen must be yes or no")},
+    {"codepage", "NAME", N_("code page of the game's texts (GBK, BIG5)"), true, Kind::kText, &Options::codepage},
+    {"font", "FILE", N_("the 16-pixel font (default: a Chinese font fontconfig finds)"), true, Kind::kPath,
+     &Options::font},
+    {"gamepad", "MAP", N_("game controller buttons, e.g. \"a:Space, b:Escape\", or off"), true, Kind::kText,
+     &Options::gamepad},
+    {"soundfont", "FILE", N_("General MIDI SoundFont for the music (default: the system's)"), true, Kind::kPath,
+     &Options::soundfont},
+    {"music-volume",
+     "0-100",
+     N_("volume of the music (default 100)"),
+     true,
+     Kind::kInteger,
+     &Options::music_volume,
+     {},
+     0,
+     kFullVolume,
+     {},
+     N_("a volume must be 0 to 100")},
+    {"sound-volume",
+     "0-100",
+     N_("volume of the sound effects (default 100)"),
+     true,
+     Kind::kInteger,
+     &Options::sound_volume,
+     {},
+     0,
+     kFullVolume,
+     {},
+     N_("a volume must be 0 to 100")},
+    {"cd-volume",
+     "0-100",
+     N_("volume of CD audio and video clips (default 100)"),
+     true,
+     Kind::kInteger,
+     &Options::cd_volume,
+     {},
+     0,
+     kFullVolume,
+     {},
+     N_("a volume must be 0 to 100")},
+    {"shape",
+     "integer|4:3|stretch",
      N_("the picture's shape: whole multiples of its pixels (default),\nthe 4:3 of a period monitor, or the whole "
         "window"),
-     true},
-    {kWindow, "window", 0, "WxH", N_("the window's size (the last one is remembered)"), true},
-    {kBindings, "bindings", 0, "MAP", N_("game keys on other keys, e.g. \"search:K, menu:Escape\""), true},
-    {kLanguage, "language", 0, "LANG",
+     true,
+     Kind::kChoice,
+     &Options::shape,
+     {},
+     0,
+     0,
+     kShapes,
+     N_("shape must be integer, 4:3 or stretch")},
+    {"window",
+     "WxH",
+     N_("the window's size (the last one is remembered)"),
+     true,
+     Kind::kSize,
+     &Options::window_width,
+     &Options::window_height,
+     0,
+     0,
+     {},
+     N_("window must be WIDTHxHEIGHT")},
+    {"bindings", "MAP", N_("game keys on other keys, e.g. \"search:K, menu:Escape\""), true, Kind::kText,
+     &Options::bindings},
+    {"language",
+     "LANG",
      N_("language of zel's own messages: auto (from the locale), en or\nzh_CN; the game's texts stay as they are"),
-     true},
-    {kSpeech, "speech", 0, "0|1", N_("read dialogs, menus and questions aloud in Mandarin (default 0)"), true},
-    {kHeadless, "headless", 0, nullptr, N_("no window and no sound; time passes only while the game waits")},
-    {kKeys, "keys", 0, "FILE", N_("scripted key presses (see below)")},
-    {kCapture, "capture", 0, "DIR", N_("write every frame the window shows to DIR as PNG")},
-    {kCaptureEvery, "capture-every", 0, "N", N_("keep only every Nth frame")},
-    {kCaptureMaxFrames, "capture-max-frames", 0, "N",
-     N_("stop capturing after N pictures (default 100000); the game goes on")},
-    {kCaptureMaxMb, "capture-max-mb", 0, "N", N_("stop capturing after N MB (default 2048); the game goes on")},
-    {kCaptureAudio, "capture-audio", 0, "FILE", N_("headless: write the sound as a WAV file")},
-    {kFrames, "frames", 0, "N", N_("leave after N world frames")},
-    {kSeed, "seed", 0, "N", N_("seed of the random numbers (default: the time of day)")},
-    {kDumpState, "dump-state", 0, "FILE", N_("write the game state as JSON when leaving")},
-    {kEngine, "engine", 0, "FILE", N_("the engine library to load instead of libzel.so beside zel")},
-    {kTraceScripts, "trace-scripts", 0, "FILE",
+     true,
+     Kind::kChoice,
+     &Options::language,
+     {},
+     0,
+     0,
+     zel::common::kLanguages,
+     N_("language must be auto, en or zh_CN")},
+    {"speech",
+     "0|1",
+     N_("read dialogs, menus and questions aloud in Mandarin (default 0)"),
+     true,
+     Kind::kYesNo,
+     &Options::speech,
+     {},
+     0,
+     0,
+     {},
+     N_("speech must be 0 or 1")},
+    {"headless",
+     {},
+     N_("no window and no sound; time passes only while the game waits"),
+     false,
+     Kind::kSwitch,
+     &Options::headless},
+    {"keys", "FILE", N_("scripted key presses (see below)"), false, Kind::kPath, &Options::keys_file},
+    {"capture", "DIR", N_("write every frame the window shows to DIR as PNG"), false, Kind::kPath,
+     &Options::capture_dir},
+    {"capture-every",
+     "N",
+     N_("keep only every Nth frame"),
+     false,
+     Kind::kInteger,
+     &Options::capture_every,
+     {},
+     1,
+     INT_MAX},
+    {"capture-max-frames",
+     "N",
+     N_("stop capturing after N pictures (default 100000); the game goes on"),
+     false,
+     Kind::kInteger,
+     &Options::capture_max_frames,
+     {},
+     1,
+     INT_MAX},
+    {"capture-max-mb",
+     "N",
+     N_("stop capturing after N MB (default 2048); the game goes on"),
+     false,
+     Kind::kInteger,
+     &Options::capture_max_mb,
+     {},
+     1,
+     INT_MAX},
+    {"capture-audio", "FILE", N_("headless: write the sound as a WAV file"), false, Kind::kPath,
+     &Options::audio_capture},
+    {"frames", "N", N_("leave after N world frames"), false, Kind::kInteger, &Options::frames, {}, 0, LONG_MAX},
+    {"seed", "N", N_("seed of the random numbers (default: the time of day)"), false, Kind::kInteger, &Options::seed,
+     &Options::has_seed, 0, LONG_MAX},
+    {"dump-state", "FILE", N_("write the game state as JSON when leaving"), false, Kind::kPath, &Options::dump_state},
+    {"engine", "FILE", N_("the engine library to load instead of libzel.so beside zel"), false, Kind::kPath,
+     &Options::engine},
+    {"trace-scripts",
+     "FILE",
      N_("write every script entry run and every scene change to\nFILE (- for the error output), as zeltool disasm "
-        "names them")},
-    {kHelp, "help", 'h', nullptr, N_("show this help and leave")},
-    {kVersion, "version", 0, nullptr, N_("show the version and leave")},
+        "names them"),
+     false,
+     Kind::kPath,
+     &Options::trace_scripts,
+     {},
+     0,
+     0,
+     {},
+     nullptr,
+     true},
+    {"help", {}, N_("show this help and leave"), false, Kind::kHelp, {}},
+    {"version", {}, N_("show the version and leave"), false, Kind::kVersion, {}},
 };
+
+constexpr size_t kSettingCount = std::size(kSettings);
+
+// The command-line table of the settings: an option's id is its place in kSettings.
+std::array<zel::common::OptionSpec, kSettingCount> option_table() {
+    std::array<zel::common::OptionSpec, kSettingCount> table{};
+    for (size_t i = 0; i < kSettingCount; i++) {
+        const Setting& s = kSettings[i];
+        table[i] = {int(i), s.name, s.kind == Kind::kHelp ? 'h' : '\0', s.value_name, s.help, s.setting};
+    }
+    return table;
+}
+
+const std::array<zel::common::OptionSpec, kSettingCount> kOptions = option_table();
+
+const Setting& setting_of(const zel::common::OptionSpec& spec) { return kSettings[spec.id]; }
+
+}  // namespace
 
 static const char kUsage[] =
     N_("usage: zel [OPTIONS]\n"
@@ -196,75 +367,82 @@ static std::string absolute(const std::string& path) {
     return std::string(cwd) + "/" + path;
 }
 
-// A value of an option that is also a setting.
-static bool apply_setting(int id, const std::string& value, std::string& why) {
-    long n;
-    switch (id) {
-    case kMode:
-        if (!parse_int(value, 0, 2, n)) return why = _("mode must be 0, 1 or 2"), false;
-        options.mode = int(n);
-        break;
-    case kScale:
-        if (!parse_int(value, 0, 16, n)) return why = _("scale must be 0 to 16"), false;
-        options.scale = int(n);
-        break;
-    case kFullscreen:
-        if (!parse_bool(value, options.fullscreen)) return why = _("fullscreen must be yes or no"), false;
-        break;
-    case kLanguage:
-        if (!zel::common::is_language(value)) return why = _("language must be auto, en or zh_CN"), false;
-        options.language = value;
-        break;
-    case kSpeech:
-        if (!parse_bool(value, options.speech)) return why = _("speech must be 0 or 1"), false;
-        break;
-    case kData: options.data_dir = value; break;
-    case kDisc: options.disc_dir = value; break;
-    case kCodepage: options.codepage = value; break;
-    case kFont: options.font = value; break;
-    case kGamepad: options.gamepad = value; break;
-    case kSoundfont: options.soundfont = value; break;
-    case kMusicVolume:
-    case kSoundVolume:
-    case kCdVolume:
-        if (!parse_int(value, 0, 100, n)) return why = _("a volume must be 0 to 100"), false;
-        (id == kMusicVolume   ? options.music_volume
-         : id == kSoundVolume ? options.sound_volume
-                              : options.cd_volume) = int(n);
-        break;
-    case kShape:
-        if (value == "integer") options.shape = 0;
-        else if (value == "4:3") options.shape = 1;
-        else if (value == "stretch") options.shape = 2;
-        else return why = _("shape must be integer, 4:3 or stretch"), false;
-        break;
-    case kWindow: {
-        int w = 0, h = 0;
-        char extra = 0;
-        if (std::sscanf(value.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 1 || h < 1 || w > 32768 || h > 32768)
-            return why = _("window must be WIDTHxHEIGHT"), false;
-        options.window_width = w;
-        options.window_height = h;
-        break;
+namespace {
+
+void store_number(const Field& field, long n) {
+    if (const auto* flag = std::get_if<bool Options::*>(&field)) options.** flag = n != 0;
+    else if (const auto* small = std::get_if<int Options::*>(&field)) options.** small = int(n);
+    else if (const auto* large = std::get_if<long Options::*>(&field)) options.** large = n;
+    else if (const auto* word = std::get_if<uint64_t Options::*>(&field)) options.** word = uint64_t(n);
+}
+
+void store_text(const Field& field, const std::string& text) {
+    if (const auto* f = std::get_if<std::string Options::*>(&field)) options.** f = text;
+}
+
+// A choice lands as its text in a text field, as its place in the list otherwise.
+bool apply_choice(const Setting& s, const std::string& value) {
+    for (size_t i = 0; i < s.choices.size(); i++) {
+        if (value != s.choices[i]) continue;
+        if (std::holds_alternative<std::string Options::*>(s.field)) store_text(s.field, value);
+        else store_number(s.field, long(i));
+        return true;
     }
-    case kBindings: options.bindings = value; break;
-    default: return why = _("not a setting"), false;
-    }
+    return false;
+}
+
+bool apply_size(const Setting& s, const std::string& value) {
+    int w = 0, h = 0;
+    char extra = 0;
+    if (std::sscanf(value.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 1 || h < 1 || w > kLargestWindow ||
+        h > kLargestWindow)
+        return false;
+    store_number(s.field, w);
+    store_number(s.second, h);
     return true;
 }
 
-static void read_settings() {
-    const std::string path = settings_path();
-    zel::common::SettingsFile file;
-    if (!zel::common::read_settings_file(path, file)) return;
-    std::vector<zel::common::SettingsProblem> warnings = file.problems;
-    for (const zel::common::SettingsEntry& e : file.entries) {
-        const zel::common::OptionSpec* spec = zel::common::find_option(kOptions, e.name);
-        std::string why;
-        if (!spec || !spec->setting) why = zel::common::format_text(_("unknown setting '%s'"), e.name.c_str());
-        else apply_setting(spec->id, e.value, why);
-        if (!why.empty()) warnings.push_back({e.line, why});
+bool apply_integer(const Setting& s, const std::string& value) {
+    long n;
+    if (!parse_int(value, s.low, s.high, n)) return false;
+    store_number(s.field, n);
+    store_number(s.second, 1);  // given
+    return true;
+}
+
+bool apply_bool(const Setting& s, const std::string& value) {
+    bool b;
+    if (!parse_bool(value, b)) return false;
+    store_number(s.field, b);
+    return true;
+}
+
+// Sets the field of an option from its value; false when the value is not
+// one it takes. Paths from the command line are made absolute.
+bool apply_value(const Setting& s, const std::string& value, bool command_line) {
+    switch (s.kind) {
+    case Kind::kSwitch:
+    case Kind::kYesNo: return apply_bool(s, value);
+    case Kind::kInteger: return apply_integer(s, value);
+    case Kind::kText: store_text(s.field, value); return true;
+    case Kind::kPath:
+        store_text(s.field, command_line && !(s.dash_is_stderr && value == "-") ? absolute(value) : value);
+        return true;
+    case Kind::kChoice: return apply_choice(s, value);
+    case Kind::kSize: return apply_size(s, value);
+    default: return false;
     }
+}
+
+// A wrong value on the command line, as told.
+void tell_wrong_option(const Setting& s, const std::string& value) {
+    if (s.wrong) std::fprintf(stderr, "zel: %s\n", _(s.wrong));
+    else
+        std::fprintf(stderr, _("zel: %s needs a number, not '%s'\n"), ("--" + std::string(s.name)).c_str(),
+                     value.c_str());
+}
+
+void tell_warnings(const std::string& path, std::vector<zel::common::SettingsProblem>& warnings) {
     // A file that is not settings at all (a picture saved over it) would give
     // a warning for each of its lines: the first few are told, in file order.
     constexpr size_t kWarningsTold = 10;
@@ -277,29 +455,46 @@ static void read_settings() {
         std::fprintf(stderr, _("zel: %s: %zu more lines ignored\n"), path.c_str(), warnings.size() - kWarningsTold);
 }
 
+void read_settings() {
+    const std::string path = settings_path();
+    zel::common::SettingsFile file;
+    if (!zel::common::read_settings_file(path, file)) return;
+    std::vector<zel::common::SettingsProblem> warnings = file.problems;
+    for (const zel::common::SettingsEntry& e : file.entries) {
+        const zel::common::OptionSpec* spec = zel::common::find_option(kOptions, e.name);
+        if (!spec || !spec->setting)
+            warnings.push_back({e.line, zel::common::format_text(_("unknown setting '%s'"), e.name.c_str())});
+        else if (!apply_value(setting_of(*spec), e.value, false))
+            warnings.push_back({e.line, setting_of(*spec).wrong ? _(setting_of(*spec).wrong) : _("not a setting")});
+    }
+    tell_warnings(path, warnings);
+}
+
 // The language asked for, before anything is said: --language on the
 // command line, else the setting, else the locale's. A wrong value is told
 // later, with the other options.
-static std::string language_asked(int argc, char** argv) {
+std::string language_asked(int argc, char** argv) {
     std::string language = zel::common::kLanguageAuto;
     zel::common::SettingsFile file;
     if (zel::common::read_settings_file(settings_path(), file)) {
         for (const zel::common::SettingsEntry& e : file.entries)
             if (e.name == "language") language = e.value;
     }
-    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; i++) {
-        if (std::strncmp(argv[i], "--language=", 11) == 0) language = argv[i] + 11;
-        else if (std::strcmp(argv[i], "--language") == 0 && i + 1 < argc) language = argv[++i];
-    }
+    // What comes before a wrong option still counts: its message is said
+    // in the language asked for.
+    zel::common::CommandLine line;
+    std::string error;
+    zel::common::parse_command_line(kOptions, argc, argv, line, error);
+    for (const zel::common::ParsedOption& o : line.options)
+        if (std::strcmp(o.spec->name, "language") == 0) language = o.value;
     return zel::common::is_language(language) ? language : zel::common::kLanguageAuto;
 }
 
-int parse_options(int argc, char** argv) {
-    zel::common::choose_language(language_asked(argc, argv));
-    zel::common::CommandLine line;
-    if (!zel::common::read_command_line("zel", kOptions, argc, argv, false, line)) return 2;
+// --help and --version answer before anything else is looked at; the
+// result is the exit status, or -1 when neither was asked for.
+int answer_help(const zel::common::CommandLine& line) {
     for (const zel::common::ParsedOption& o : line.options) {
-        if (o.spec->id == kHelp) {
+        if (setting_of(*o.spec).kind == Kind::kHelp) {
             std::fputs(_(kUsage), stdout);
             std::fputs(zel::common::options_help(kOptions).c_str(), stdout);
             for (const char* paragraph : kMoreHelp) {
@@ -308,65 +503,44 @@ int parse_options(int argc, char** argv) {
             }
             return 0;
         }
-        if (o.spec->id == kVersion) {
+        if (setting_of(*o.spec).kind == Kind::kVersion) {
             std::printf("zel %s\n", ZEL_VERSION);
             return 0;
         }
     }
+    return -1;
+}
+
+bool choose_demo() {
+    options.data_dir = demo_folder();
+    if (!options.data_dir.empty()) return true;
+    std::fprintf(stderr, _("zel: the demo game is not installed (looked in %s and %s)\n"),
+                 (zel::common::executable_dir() + "/" ZEL_DEMO_RELDIR).c_str(), ZEL_DEMO_DIR);
+    return false;
+}
+
+}  // namespace
+
+int parse_options(int argc, char** argv) {
+    zel::common::choose_language(language_asked(argc, argv));
+    zel::common::CommandLine line;
+    if (!zel::common::read_command_line("zel", kOptions, argc, argv, false, line)) return 2;
+    if (int status = answer_help(line); status >= 0) return status;
     read_settings();
     bool demo = false, disc_given = false;
     for (const zel::common::ParsedOption& o : line.options) {
-        const std::string& v = o.value;
-        const std::string name = "--" + std::string(o.spec->name);
-        std::string why;
-        long n;
-        switch (o.spec->id) {
-        case kHeadless: options.headless = true; break;
-        case kFullscreen: options.fullscreen = true; break;
-        case kDemo:
+        const Setting& s = setting_of(*o.spec);
+        if (s.kind == Kind::kDemo) {
+            if (!choose_demo()) return 1;
             demo = true;
-            options.data_dir = demo_folder();
-            if (options.data_dir.empty()) {
-                std::fprintf(stderr, _("zel: the demo game is not installed (looked in %s and %s)\n"),
-                             (zel::common::executable_dir() + "/" ZEL_DEMO_RELDIR).c_str(), ZEL_DEMO_DIR);
-                return 1;
-            }
-            break;
-        case kKeys: options.keys_file = absolute(v); break;
-        case kCapture: options.capture_dir = absolute(v); break;
-        case kCaptureAudio: options.audio_capture = absolute(v); break;
-        case kDumpState: options.dump_state = absolute(v); break;
-        case kEngine: options.engine = absolute(v); break;
-        case kTraceScripts: options.trace_scripts = v == "-" ? v : absolute(v); break;
-        case kCaptureEvery:
-        case kCaptureMaxFrames:
-        case kCaptureMaxMb:
-        case kFrames:
-        case kSeed: {
-            const bool capture =
-                o.spec->id == kCaptureEvery || o.spec->id == kCaptureMaxFrames || o.spec->id == kCaptureMaxMb;
-            if (!parse_int(v, capture ? 1 : 0, capture ? INT_MAX : LONG_MAX, n)) {
-                std::fprintf(stderr, _("zel: %s needs a number, not '%s'\n"), name.c_str(), v.c_str());
-                return 2;
-            }
-            if (o.spec->id == kCaptureEvery) options.capture_every = int(n);
-            else if (o.spec->id == kCaptureMaxFrames) options.capture_max_frames = int(n);
-            else if (o.spec->id == kCaptureMaxMb) options.capture_max_mb = int(n);
-            else if (o.spec->id == kFrames) options.frames = n;
-            else options.seed = uint64_t(n), options.has_seed = true;
-            break;
+            continue;
         }
-        default:
-            if (!apply_setting(o.spec->id, v, why)) {
-                std::fprintf(stderr, "zel: %s\n", why.c_str());
-                return 2;
-            }
-            // Files and the disc are found from where zel was started.
-            if (o.spec->id == kFont) options.font = absolute(options.font);
-            if (o.spec->id == kSoundfont) options.soundfont = absolute(options.soundfont);
-            if (o.spec->id == kDisc) options.disc_dir = absolute(options.disc_dir), disc_given = true;
-            break;
+        // A switch is "yes" by being there.
+        if (!apply_value(s, s.kind == Kind::kSwitch ? "1" : o.value, true)) {
+            tell_wrong_option(s, o.value);
+            return 2;
         }
+        if (s.field == Field(&Options::disc_dir)) disc_given = true;
     }
     zel::common::choose_language(options.language);
     // The demo plays from its own disc unless another is given here.
