@@ -26,17 +26,59 @@ const OptionSpec* find_option(std::span<const OptionSpec> table, const std::stri
     return nullptr;
 }
 
-bool parse_command_line(std::span<const OptionSpec> table, int argc, char* const* argv, CommandLine& out,
-                        std::string& error) {
-    // '+': stop at the first operand; ':': report a missing value as ':'.
-    std::string shorts = "+:";
+namespace {
+
+// getopt_long's tables of a table of options.
+struct GetoptTables {
+    std::string shorts;
     std::vector<option> longs;
+};
+
+GetoptTables getopt_tables(std::span<const OptionSpec> table, OptionPlace place) {
+    // '+': stop at the first operand; ':': report a missing value as ':'.
+    GetoptTables t{place == OptionPlace::kBeforeOperands ? "+:" : ":", {}};
     for (size_t i = 0; i < table.size(); i++) {
         const OptionSpec& o = table[i];
-        longs.push_back({o.name, o.value_name ? required_argument : no_argument, nullptr, kLongBase + int(i)});
-        if (o.short_name) shorts += std::string(1, o.short_name) + (o.value_name ? ":" : "");
+        t.longs.push_back({o.name, o.value_name ? required_argument : no_argument, nullptr, kLongBase + int(i)});
+        if (o.short_name) t.shorts += std::string(1, o.short_name) + (o.value_name ? ":" : "");
     }
-    longs.push_back({nullptr, 0, nullptr, 0});
+    t.longs.push_back({nullptr, 0, nullptr, 0});
+    return t;
+}
+
+// The entry of what getopt_long returned (or of optopt): a long option's
+// place above kLongBase, or a short option's letter; nullptr for none.
+const OptionSpec* spec_of_code(std::span<const OptionSpec> table, int code) {
+    if (code >= kLongBase) return size_t(code - kLongBase) < table.size() ? &table[code - kLongBase] : nullptr;
+    for (const OptionSpec& o : table)
+        if (code && o.short_name == code) return &o;
+    return nullptr;
+}
+
+// Records what getopt_long found wrong (`code` ':' or '?') and words it.
+void note_problem(std::span<const OptionSpec> table, int code, const char* written, CommandLine& out,
+                  std::string& error) {
+    const OptionSpec* spec = spec_of_code(table, optopt);
+    std::string shown = spec ? dashed(*spec) : written;
+    if (!spec && optopt && optopt < kLongBase) shown = std::string("-") + char(optopt);
+    out.problem_option = shown;
+    if (code == ':') {
+        out.problem = LineProblem::kNeedsValue;
+        error = format_text(_("%s needs a value"), shown.c_str());
+    } else if (spec) {
+        out.problem = LineProblem::kTakesNoValue;
+        error = format_text(_("%s takes no value"), shown.c_str());
+    } else {
+        out.problem = LineProblem::kUnknownOption;
+        error = format_text(_("unknown option %s"), shown.c_str());
+    }
+}
+
+}  // namespace
+
+bool parse_command_line(std::span<const OptionSpec> table, int argc, char* const* argv, CommandLine& out,
+                        std::string& error, OptionPlace place) {
+    GetoptTables getopt = getopt_tables(table, place);
     // getopt_long may reorder what it is given: it gets a copy.
     std::vector<char*> args(argv, argv + argc);
     args.push_back(nullptr);
@@ -45,29 +87,26 @@ bool parse_command_line(std::span<const OptionSpec> table, int argc, char* const
     optind = 0;  // start afresh (GNU), whatever an earlier parse left
     opterr = 0;
     int c;
-    while ((c = getopt_long(argc, args.data(), shorts.c_str(), longs.data(), nullptr)) != -1) {
+    while ((c = getopt_long(argc, args.data(), getopt.shorts.c_str(), getopt.longs.data(), nullptr)) != -1) {
         const char* written = optind - 1 < argc ? args[optind - 1] : "";
-        if (c == ':' || c == '?') {
-            const OptionSpec* spec = nullptr;
-            if (optopt >= kLongBase && size_t(optopt - kLongBase) < table.size()) spec = &table[optopt - kLongBase];
-            for (const OptionSpec& o : table)
-                if (optopt && optopt < kLongBase && o.short_name == optopt) spec = &o;
-            std::string shown = spec ? dashed(*spec) : written;
-            if (!spec && optopt && optopt < kLongBase) shown = std::string("-") + char(optopt);
-            if (c == ':') error = format_text(_("%s needs a value"), shown.c_str());
-            else if (spec) error = format_text(_("%s takes no value"), shown.c_str());
-            else error = format_text(_("unknown option %s"), shown.c_str());
-            return false;
+        if (c == ':' || c == '?') return note_problem(table, c, written, out, error), false;
+        const OptionSpec* spec = spec_of_code(table, c);
+        if (!spec) {  // not one of the table's: cannot happen, as getopt_long had only those
+            out.problem = LineProblem::kUnknownOption;
+            out.problem_option = written;
+            return error = format_text(_("unknown option %s"), written), false;
         }
-        const OptionSpec* spec = nullptr;
-        if (c >= kLongBase) spec = &table[c - kLongBase];
-        for (const OptionSpec& o : table)
-            if (c < kLongBase && o.short_name == c) spec = &o;
-        if (!spec) return error = format_text(_("unknown option %s"), written), false;
         out.options.push_back({spec, spec->value_name && optarg ? optarg : ""});
     }
     for (int i = optind; i < argc; i++) out.operands.push_back(args[i]);
     return true;
+}
+
+bool parse_arguments(std::span<const OptionSpec> table, const std::vector<std::string>& args, CommandLine& out) {
+    std::vector<char*> argv{const_cast<char*>("")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    std::string error;
+    return parse_command_line(table, int(argv.size()), argv.data(), out, error, OptionPlace::kAnywhere);
 }
 
 bool read_command_line(const char* program, std::span<const OptionSpec> table, int argc, char* const* argv,

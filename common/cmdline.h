@@ -23,9 +23,20 @@ struct ParsedOption {
     std::string value;  // empty for options without a value
 };
 
+// What was wrong with a command line, for a program that words it its own way.
+enum class LineProblem { kNone, kUnknownOption, kNeedsValue, kTakesNoValue };
+
 struct CommandLine {
     std::vector<ParsedOption> options;  // in command-line order
     std::vector<std::string> operands;  // from the first argument that is no option, or after "--"
+    LineProblem problem = LineProblem::kNone;
+    std::string problem_option;  // the option it is about: "--keys", "-x", as written when unknown
+};
+
+// Where options may stand.
+enum class OptionPlace {
+    kBeforeOperands,  // options end at the first operand
+    kAnywhere,        // options and operands mixed, up to "--" (a zeltool verb's arguments)
 };
 
 // Parses argv[1..argc-1]. Options end at the first operand (so that
@@ -33,7 +44,11 @@ struct CommandLine {
 // wrong command line returns false with `error` set ("unknown option --x",
 // "--keys needs a value", "--headless takes no value").
 bool parse_command_line(std::span<const OptionSpec> table, int argc, char* const* argv, CommandLine& out,
-                        std::string& error);
+                        std::string& error, OptionPlace place = OptionPlace::kBeforeOperands);
+
+// parse_command_line over a list of arguments (no program name in front),
+// options anywhere up to "--"; false with out.problem set on a wrong one.
+bool parse_arguments(std::span<const OptionSpec> table, const std::vector<std::string>& args, CommandLine& out);
 
 // parse_command_line for a program's main: a wrong command line (or an
 // operand where `operands` is false) is told on stderr as

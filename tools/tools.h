@@ -38,6 +38,9 @@ bool parse_count(const std::string& text, long max, T& out) {
     return true;
 }
 
+// The largest archive entry number the verbs' --entry takes.
+constexpr long kLastEntry = 65535;
+
 // True when args hold --help or -h.
 bool wants_help(const std::vector<std::string>& args);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/cmdline.h"
 #include "common/common.h"
 #include "common/mkf.h"
 #include "tools/tools.h"
@@ -35,26 +36,66 @@ static bool load_symbols(const std::vector<std::string>& files, Symbols& symbols
     return ok;
 }
 
-static int run_asm(const std::vector<std::string>& args) {
+enum AsmOption { kOps, kOutput, kSymbols, kLabels, kRaw, kAddresses };
+
+// asm's and disasm's options; their help is the verbs' own.
+const zel::common::OptionSpec kAsmOptions[] = {
+    {kOps, "ops", 0, nullptr, ""},
+    {kOutput, "output", 'o', "OUT", ""},
+    {kSymbols, "symbols", 0, "FILE", ""},
+    {kLabels, "labels", 0, "FILE", ""},
+};
+const zel::common::OptionSpec kDisasmOptions[] = {
+    {kOps, "ops", 0, nullptr, ""}, {kOutput, "output", 'o', "OUT", ""},       {kSymbols, "symbols", 0, "FILE", ""},
+    {kRaw, "raw", 0, nullptr, ""}, {kAddresses, "addresses", 0, nullptr, ""},
+};
+
+// The arguments of asm or disasm; false after telling what is wrong with them.
+static bool read_asm_line(const char* verb, std::span<const zel::common::OptionSpec> table,
+                          const std::vector<std::string>& args, zel::common::CommandLine& line) {
+    if (zel::common::parse_arguments(table, args, line)) return true;
+    if (line.problem == zel::common::LineProblem::kNeedsValue)
+        usage_error("%s: %s needs a file name", verb, line.problem_option.c_str());
+    else usage_error("%s: unknown option %s (see zeltool %s --help)", verb, line.problem_option.c_str(), verb);
+    return false;
+}
+
+// What asm's or disasm's options ask for.
+struct AsmArgs {
     std::vector<std::string> inputs, symbol_files;
     std::string output, label_file;
-    for (size_t i = 0; i < args.size(); i++) {
-        const std::string& a = args[i];
-        bool has_value = i + 1 < args.size();
-        if (a == "--ops") {
-            std::fputs(op_listing().c_str(), stdout);
-            return 0;
-        } else if (a == "-o" || a == "--symbols" || a == "--labels") {
-            if (!has_value) return usage_error("asm: %s needs a file name", a.c_str());
-            const std::string& v = args[++i];
-            if (a == "-o") output = v;
-            else if (a == "--symbols") symbol_files.push_back(v);
-            else label_file = v;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("asm: unknown option %s (see zeltool asm --help)", a.c_str());
-        } else {
-            inputs.push_back(a);
+    bool ops = false, raw = false, addresses = false;
+};
+
+static AsmArgs asm_args(const zel::common::CommandLine& line) {
+    AsmArgs a;
+    a.inputs = line.operands;
+    for (const zel::common::ParsedOption& o : line.options) {
+        switch (o.spec->id) {
+        case kOps: a.ops = true; break;
+        case kOutput: a.output = o.value; break;
+        case kSymbols: a.symbol_files.push_back(o.value); break;
+        case kLabels: a.label_file = o.value; break;
+        case kRaw: a.raw = true; break;
+        default: a.addresses = true; break;
         }
+    }
+    return a;
+}
+
+static bool write_labels(const std::string& file, const AsmResult& r) {
+    std::string text;
+    for (const auto& [name, addr] : r.labels) text += name + " " + std::to_string(addr) + "\n";
+    return zel::common::write_whole_file(file, text.data(), text.size());
+}
+
+static int run_asm(const std::vector<std::string>& args) {
+    zel::common::CommandLine line;
+    if (!read_asm_line("asm", kAsmOptions, args, line)) return 2;
+    auto [inputs, symbol_files, output, label_file, ops, raw, addresses] = asm_args(line);
+    if (ops) {
+        std::fputs(op_listing().c_str(), stdout);
+        return 0;
     }
     if (output.empty() && inputs.size() >= 2) {
         // `zeltool asm IN.zs OUT`: refuse to take a source for the output.
@@ -83,38 +124,17 @@ static int run_asm(const std::vector<std::string>& args) {
     std::vector<uint8_t> bytes = r.bytes();
     if (!zel::common::write_whole_file(output, bytes.data(), bytes.size()))
         return fail("asm: cannot write %s", output.c_str());
-    if (!label_file.empty()) {
-        std::string text;
-        for (const auto& [name, addr] : r.labels) text += name + " " + std::to_string(addr) + "\n";
-        if (!zel::common::write_whole_file(label_file, text.data(), text.size()))
-            return fail("asm: cannot write %s", label_file.c_str());
-    }
+    if (!label_file.empty() && !write_labels(label_file, r)) return fail("asm: cannot write %s", label_file.c_str());
     return 0;
 }
 
 static int run_disasm(const std::vector<std::string>& args) {
-    std::vector<std::string> inputs, symbol_files;
-    std::string output;
-    bool raw = false, addresses = false;
-    for (size_t i = 0; i < args.size(); i++) {
-        const std::string& a = args[i];
-        bool has_value = i + 1 < args.size();
-        if (a == "--ops") {
-            std::fputs(op_listing().c_str(), stdout);
-            return 0;
-        } else if (a == "--raw") {
-            raw = true;
-        } else if (a == "--addresses") {
-            addresses = true;
-        } else if (a == "-o" || a == "--symbols") {
-            if (!has_value) return usage_error("disasm: %s needs a file name", a.c_str());
-            if (a == "-o") output = args[++i];
-            else symbol_files.push_back(args[++i]);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("disasm: unknown option %s (see zeltool disasm --help)", a.c_str());
-        } else {
-            inputs.push_back(a);
-        }
+    zel::common::CommandLine line;
+    if (!read_asm_line("disasm", kDisasmOptions, args, line)) return 2;
+    auto [inputs, symbol_files, output, label_file, ops, raw, addresses] = asm_args(line);
+    if (ops) {
+        std::fputs(op_listing().c_str(), stdout);
+        return 0;
     }
     if (inputs.size() != 1) return usage_error("disasm: give exactly one input file (see zeltool disasm --help)");
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/cmdline.h"
 #include "common/common.h"
 #include "engine/core/core.h"
 #include "tools/png_io.h"
@@ -33,34 +34,27 @@ struct Options {
     bool night = false;
 };
 
+enum OptionId { kPalette, kEntry, kNight };
+
+const zel::common::OptionSpec kOptions[] = {
+    {kPalette, "palette", 0, "P", ""},
+    {kEntry, "entry", 0, "N", ""},
+    {kNight, "night", 0, nullptr, ""},
+};
+
 bool parse(const std::vector<std::string>& args, Options& o, std::string& error) {
-    for (size_t i = 0; i < args.size(); i++) {
-        const std::string& a = args[i];
-        if (a == "--palette" || a == "--entry") {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            const std::string& v = args[++i];
-            if (a == "--palette") {
-                o.palette_path = v;
-                continue;
-            }
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end || n < 0 || n > 65535) {
-                error = "--entry: '" + v + "' is not an entry number";
-                return false;
-            }
-            o.entry = int(n);
-        } else if (a == "--night") {
-            o.night = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            error = "unknown option " + a + " (see zeltool delta --help)";
-            return false;
-        } else {
-            o.positional.push_back(a);
-        }
+    zel::common::CommandLine line;
+    if (!zel::common::parse_arguments(kOptions, args, line)) {
+        if (line.problem == zel::common::LineProblem::kNeedsValue) error = line.problem_option + " needs a value";
+        else error = "unknown option " + line.problem_option + " (see zeltool delta --help)";
+        return false;
+    }
+    o.positional = line.operands;
+    for (const zel::common::ParsedOption& p : line.options) {
+        if (p.spec->id == kNight) o.night = true;
+        else if (p.spec->id == kPalette) o.palette_path = p.value;
+        else if (!parse_count(p.value, kLastEntry, o.entry))
+            return error = "--entry: '" + p.value + "' is not an entry number", false;
     }
     return true;
 }

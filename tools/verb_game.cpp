@@ -1,6 +1,7 @@
 // zeltool build and zeltool dump: game folders to and from their sources.
 #include <cstdio>
 
+#include "common/cmdline.h"
 #include "tools/gamecheck.h"
 #include "tools/gamesrc.h"
 #include "tools/tools.h"
@@ -67,20 +68,31 @@ struct Args {
     bool ok = true;
 };
 
+enum OptionId { kCodepage, kCache, kVerbose };
+
+// build's options; dump and check take all but --cache.
+const zel::common::OptionSpec kBuildOptions[] = {
+    {kCodepage, "codepage", 0, "NAME", ""},
+    {kVerbose, "verbose", 'v', nullptr, ""},
+    {kCache, "cache", 0, "DIR", ""},
+};
+constexpr size_t kWithoutCache = 2;
+
 Args parse(const std::vector<std::string>& args, bool allow_cache) {
     Args a;
-    for (size_t i = 0; i < args.size(); i++) {
-        const std::string& s = args[i];
-        if ((s == "--codepage" || (allow_cache && s == "--cache")) && i + 1 < args.size()) {
-            (s == "--codepage" ? a.codepage : a.cache) = args[++i];
-        } else if (s == "-v" || s == "--verbose") {
-            a.verbose = true;
-        } else if (!s.empty() && s[0] == '-') {
-            fail("unknown option %s", s.c_str());
-            a.ok = false;
-        } else {
-            a.positional.push_back(s);
-        }
+    std::span<const zel::common::OptionSpec> table(kBuildOptions);
+    zel::common::CommandLine line;
+    if (!zel::common::parse_arguments(allow_cache ? table : table.first(kWithoutCache), args, line)) {
+        if (line.problem == zel::common::LineProblem::kNeedsValue)
+            fail("%s needs a value", line.problem_option.c_str());
+        else fail("unknown option %s", line.problem_option.c_str());
+        a.ok = false;
+        return a;
+    }
+    a.positional = line.operands;
+    for (const zel::common::ParsedOption& o : line.options) {
+        if (o.spec->id == kVerbose) a.verbose = true;
+        else (o.spec->id == kCodepage ? a.codepage : a.cache) = o.value;
     }
     return a;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/cmdline.h"
 #include "common/common.h"
 #include "common/mkf.h"
 #include "engine/core/core.h"
@@ -65,43 +66,46 @@ struct Options {
     bool night = false, compress = false, have_palette = false;
 };
 
-bool parse(const std::vector<std::string>& args, const char* verb, Options& o) {
-    for (size_t i = 0; i < args.size(); i++) {
-        const std::string& a = args[i];
-        if (a == "--palette" || a == "--entry" || a == "--scene") {
-            if (i + 1 >= args.size()) {
-                fail("%s: %s needs a value", verb, a.c_str());
-                return false;
-            }
-            const std::string& v = args[++i];
-            if (a == "--palette") {
-                o.palette_path = v;
-                o.have_palette = true;
-            } else if (a == "--scene") {
-                if (!parse_count(v, 300, o.scene) || o.scene < 1) {
-                    fail("%s: --scene '%s' is not a scene number (1 to 300)", verb, v.c_str());
-                    return false;
-                }
-            } else {
-                char* end = nullptr;
-                long n = std::strtol(v.c_str(), &end, 10);
-                if (v.empty() || *end || n < 0 || n > 65535) {
-                    fail("%s: --entry '%s' is not a number", verb, v.c_str());
-                    return false;
-                }
-                o.entry = int(n);
-            }
-        } else if (a == "--night") {
-            o.night = true;
-        } else if (a == "--compress") {
-            o.compress = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            fail("%s: unknown option %s (see zeltool %s --help)", verb, a.c_str(), verb);
-            return false;
-        } else {
-            o.positional.push_back(a);
-        }
+enum OptionId { kPalette, kEntry, kScene, kNight, kCompress };
+
+const zel::common::OptionSpec kOptions[] = {
+    {kPalette, "palette", 0, "P", ""}, {kEntry, "entry", 0, "N", ""},           {kScene, "scene", 0, "N", ""},
+    {kNight, "night", 0, nullptr, ""}, {kCompress, "compress", 0, nullptr, ""},
+};
+
+constexpr long kLastScene = 300;
+
+// One option's value; false after telling what is wrong with it.
+bool take_option(const zel::common::ParsedOption& p, const char* verb, Options& o) {
+    switch (p.spec->id) {
+    case kPalette:
+        o.palette_path = p.value;
+        o.have_palette = true;
+        return true;
+    case kScene:
+        if (parse_count(p.value, kLastScene, o.scene) && o.scene >= 1) return true;
+        fail("%s: --scene '%s' is not a scene number (1 to 300)", verb, p.value.c_str());
+        return false;
+    case kEntry:
+        if (parse_count(p.value, kLastEntry, o.entry)) return true;
+        fail("%s: --entry '%s' is not a number", verb, p.value.c_str());
+        return false;
+    case kNight: o.night = true; return true;
+    default: o.compress = true; return true;
     }
+}
+
+bool parse(const std::vector<std::string>& args, const char* verb, Options& o) {
+    zel::common::CommandLine line;
+    if (!zel::common::parse_arguments(kOptions, args, line)) {
+        if (line.problem == zel::common::LineProblem::kNeedsValue)
+            fail("%s: %s needs a value", verb, line.problem_option.c_str());
+        else fail("%s: unknown option %s (see zeltool %s --help)", verb, line.problem_option.c_str(), verb);
+        return false;
+    }
+    o.positional = line.operands;
+    for (const zel::common::ParsedOption& p : line.options)
+        if (!take_option(p, verb, o)) return false;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/cmdline.h"
 #include "common/common.h"
 #include "common/mkf.h"
 #include "tools/png_io.h"
@@ -97,23 +98,26 @@ int do_import(const std::vector<std::string>& pos, int entry) {
     return 0;
 }
 
+enum OptionId { kNight, kEntry };
+
+const zel::common::OptionSpec kOptions[] = {
+    {kNight, "night", 0, nullptr, ""},
+    {kEntry, "entry", 0, "N", ""},
+};
+
 int run(const std::vector<std::string>& args) {
-    std::vector<std::string> pos;
+    zel::common::CommandLine line;
+    if (!zel::common::parse_arguments(kOptions, args, line)) {
+        if (line.problem == zel::common::LineProblem::kNeedsValue)
+            return usage_error("palette: --entry needs an entry number");
+        return usage_error("palette: unknown option %s (see zeltool palette --help)", line.problem_option.c_str());
+    }
+    const std::vector<std::string>& pos = line.operands;
     bool night = false;
     int entry = -1;
-    for (size_t i = 0; i < args.size(); i++) {
-        const std::string& a = args[i];
-        if (a == "--night") {
-            night = true;
-        } else if (a == "--entry") {
-            if (i + 1 >= args.size() || !parse_count(args[i + 1], 65535, entry))
-                return usage_error("palette: --entry needs an entry number");
-            i++;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("palette: unknown option %s (see zeltool palette --help)", a.c_str());
-        } else {
-            pos.push_back(a);
-        }
+    for (const zel::common::ParsedOption& o : line.options) {
+        if (o.spec->id == kNight) night = true;
+        else if (!parse_count(o.value, kLastEntry, entry)) return usage_error("palette: --entry needs an entry number");
     }
     if (!pos.empty() && pos[0] == "export") {
         if (entry >= 0) return fail("palette export: give the entry number as N, not --entry");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/cmdline.h"
 #include "common/common.h"
 #include "tools/png_io.h"
 #include "tools/sprite_codec.h"
@@ -49,41 +50,33 @@ struct Options {
     int frames = 0;
 };
 
+enum OptionId { kPalette, kEntry, kFrames, kNight, kSet, kStrip };
+
+const zel::common::OptionSpec kOptions[] = {
+    {kPalette, "palette", 0, "P", ""}, {kEntry, "entry", 0, "N", ""}, {kFrames, "frames", 0, "N", ""},
+    {kNight, "night", 0, nullptr, ""}, {kSet, "set", 0, nullptr, ""}, {kStrip, "strip", 0, nullptr, ""},
+};
+
+constexpr long kLargestCount = 1000000;
+
 bool parse(const std::vector<std::string>& args, Options& o, std::string& error) {
-    for (size_t i = 0; i < args.size(); i++) {
-        const std::string& a = args[i];
-        auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 >= args.size()) {
-                error = a + " needs " + what;
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        if (a == "--palette") {
-            const std::string* v = value("a palette file");
-            if (!v) return false;
-            o.palette_path = *v;
-        } else if (a == "--entry" || a == "--frames") {
-            const std::string* v = value("a number");
-            if (!v) return false;
-            int n = 0;
-            if (!parse_count(*v, 1000000, n)) {
-                error = a + ": '" + *v + "' is not a number";
-                return false;
-            }
-            (a == "--entry" ? o.entry : o.frames) = n;
-        } else if (a == "--night") {
-            o.night = true;
-        } else if (a == "--set") {
-            o.set = true;
-        } else if (a == "--strip") {
-            o.strip = true;
-        } else if (a.size() > 1 && a[0] == '-') {
+    zel::common::CommandLine line;
+    if (!zel::common::parse_arguments(kOptions, args, line)) {
+        const std::string& a = line.problem_option;
+        if (line.problem != zel::common::LineProblem::kNeedsValue)
             error = "unknown option " + a + " (see zeltool sprite --help)";
-            return false;
-        } else {
-            o.positional.push_back(a);
-        }
+        else error = a + " needs " + (a == "--palette" ? "a palette file" : "a number");
+        return false;
+    }
+    o.positional = line.operands;
+    for (const zel::common::ParsedOption& p : line.options) {
+        const int id = p.spec->id;
+        if (id == kPalette) o.palette_path = p.value;
+        else if (id == kNight) o.night = true;
+        else if (id == kSet) o.set = true;
+        else if (id == kStrip) o.strip = true;
+        else if (!parse_count(p.value, kLargestCount, id == kEntry ? o.entry : o.frames))
+            return error = "--" + std::string(p.spec->name) + ": '" + p.value + "' is not a number", false;
     }
     return true;
 }

@@ -68,19 +68,44 @@ TEST(CommandLine, OptionsEndAtTheFirstOperandOrDoubleDash) {
     EXPECT_EQ(p.line.operands, (std::vector<std::string>{"--yes"}));
 }
 
+// A zeltool verb's arguments: options among the operands, in their order,
+// up to "--"; a lone "-" is an operand (standard input or output).
+TEST(CommandLine, ArgumentsTakeOptionsAnywhereBeforeDoubleDash) {
+    zel::common::CommandLine line;
+    ASSERT_TRUE(zel::common::parse_arguments(kTable, {"in", "--data", "d", "-", "-y", "out", "--", "--yes"}, line));
+    ASSERT_EQ(line.options.size(), 2u);
+    EXPECT_EQ(line.options[0].spec->id, kData);
+    EXPECT_EQ(line.options[0].value, "d");
+    EXPECT_EQ(line.options[1].spec->id, kYes);
+    EXPECT_EQ(line.operands, (std::vector<std::string>{"in", "-", "out", "--yes"}));
+
+    EXPECT_FALSE(zel::common::parse_arguments(kTable, {"in", "out", "--bogus"}, line));
+    EXPECT_EQ(line.problem, zel::common::LineProblem::kUnknownOption);
+    EXPECT_EQ(line.problem_option, "--bogus");
+    EXPECT_FALSE(zel::common::parse_arguments(kTable, {"in", "--data"}, line));
+    EXPECT_EQ(line.problem, zel::common::LineProblem::kNeedsValue);
+}
+
 TEST(CommandLine, WrongCommandLinesSayWhat) {
+    using zel::common::LineProblem;
     struct Case {
         std::vector<std::string> words;
         const char* error;
+        const char* option;
+        LineProblem problem;
     } cases[] = {
-        {{"--bogus"}, "unknown option --bogus"}, {{"-x"}, "unknown option -x"},
-        {{"--data"}, "--data needs a value"},    {{"--headless=1"}, "--headless takes no value"},
-        {{"--yes=no"}, "--yes takes no value"},
+        {{"--bogus"}, "unknown option --bogus", "--bogus", LineProblem::kUnknownOption},
+        {{"-x"}, "unknown option -x", "-x", LineProblem::kUnknownOption},
+        {{"--data"}, "--data needs a value", "--data", LineProblem::kNeedsValue},
+        {{"--headless=1"}, "--headless takes no value", "--headless", LineProblem::kTakesNoValue},
+        {{"--yes=no"}, "--yes takes no value", "--yes", LineProblem::kTakesNoValue},
     };
     for (const Case& c : cases) {
         Parse p = parse(c.words);
         EXPECT_FALSE(p.ok) << c.words[0];
         EXPECT_EQ(p.error, c.error);
+        EXPECT_EQ(p.line.problem_option, c.option) << c.words[0];
+        EXPECT_EQ(p.line.problem, c.problem) << c.words[0];
     }
     // Each parse starts afresh after a failed one.
     EXPECT_TRUE(parse({"--headless"}).ok);
