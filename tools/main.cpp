@@ -27,25 +27,6 @@ void usage(FILE* out) {
     std::fputs(_("\nExit status: 0 on success, 1 when the work failed, 2 for a wrong command line.\n"), out);
 }
 
-// A verb's arguments with every `--name=value` before a lone "--" given as
-// `--name value`, the form each verb reads.
-std::vector<std::string> verb_arguments(char** first, char** last) {
-    std::vector<std::string> args;
-    bool options = true;
-    for (char** a = first; a != last; a++) {
-        std::string s = *a;
-        size_t eq = s.find('=');
-        if (s == "--") options = false;
-        if (options && s.rfind("--", 0) == 0 && eq != std::string::npos && eq > 2) {
-            args.push_back(s.substr(0, eq));
-            args.push_back(s.substr(eq + 1));
-        } else {
-            args.push_back(s);
-        }
-    }
-    return args;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +53,8 @@ int main(int argc, char** argv) {
     for (const auto& v : zel::tools::verbs()) {
         if (name != v.name) continue;
         char** verb_args = argv + (argc - int(line.operands.size())) + 1;
-        std::vector<std::string> args = verb_arguments(verb_args, argv + argc);
+        // Each verb reads `--name=value` and `--name value` alike (common/cmdline.h).
+        std::vector<std::string> args(verb_args, argv + argc);
         if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
             std::fputs(v.help, stdout);
             return 0;
