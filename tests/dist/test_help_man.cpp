@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/state_dump.h"
+
 namespace {
 
 std::string run_output(const std::string& command, int& status) {
@@ -172,7 +174,7 @@ TEST(SettingsFile, ReadAsPeopleWriteIt) {
                                  status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("ignored"), std::string::npos) << out;  // no line of it was refused
-    EXPECT_NE(read_text(home + "/state.json").find("\"current_scene\":1"), std::string::npos) << out;
+    EXPECT_EQ(dumped_at(read_text(home + "/state.json"), "/globals/current_scene"), 1) << out;
     run_output("rm -rf '" + home + "'", status);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/places.h"
+#include "tests/state_dump.h"
 
 namespace fs = std::filesystem;
 
@@ -122,8 +123,8 @@ TEST(InstallTree, FreshPrefixHoldsEverythingAndPlaysTheDemo) {
     fs::create_directories(s.dir / "work");
     std::string state = play_demo(prefix, s.dir / "work");
     ASSERT_FALSE(state.empty()) << read_text(s.dir / "work/out.txt");
-    EXPECT_NE(state.find("\"world_frames\":5"), std::string::npos) << state.substr(0, 200);
-    EXPECT_NE(state.find("\"current_scene\":1"), std::string::npos);
+    EXPECT_EQ(dumped_at(state, "/world_frames"), 5) << state.substr(0, 200);
+    EXPECT_EQ(dumped_at(state, "/globals/current_scene"), 1);
 
     // Played by someone who may not write to the installed game, the demo
     // keeps its saved games in that player's data folder. (Root writes
@@ -142,8 +143,7 @@ TEST(InstallTree, FreshPrefixHoldsEverythingAndPlaysTheDemo) {
     }
     state = play_demo(prefix, player, as);
     ASSERT_FALSE(state.empty()) << read_text(player / "out.txt");
-    EXPECT_NE(state.find("\"save_folder\":\"" + (player / ".local/share/zel/demo").string() + "\""), std::string::npos)
-        << state.substr(state.find("save_folder"), 120);
+    EXPECT_EQ(dumped_at(state, "/globals/save_folder"), (player / ".local/share/zel/demo").string());
     EXPECT_TRUE(fs::is_directory(player / ".local/share/zel/demo"));
     fs::permissions(prefix / "share/zel/demo", fs::perms::owner_write, fs::perm_options::add);
 
@@ -153,7 +153,7 @@ TEST(InstallTree, FreshPrefixHoldsEverythingAndPlaysTheDemo) {
     fs::create_directories(s.dir / "work2");
     state = play_demo(moved, s.dir / "work2");
     ASSERT_FALSE(state.empty()) << read_text(s.dir / "work2/out.txt");
-    EXPECT_NE(state.find("\"world_frames\":5"), std::string::npos);
+    EXPECT_EQ(dumped_at(state, "/world_frames"), 5);
     // Its own words too: the catalogue beside it, not the one in the build tree.
     EXPECT_EQ(run("env -u LANGUAGE -u LC_ALL LANG=zh_CN.UTF-8 " + q(moved / "games/zel") + " --help > " +
                   q(s.dir / "work2/help.txt")),
@@ -168,7 +168,7 @@ TEST(InstallTree, FreshPrefixHoldsEverythingAndPlaysTheDemo) {
             " --headless --frames 5 --keys keys.txt --dump-state state.json > out.txt 2>&1"),
         0)
         << read_text(s.dir / "work3/out.txt");
-    EXPECT_NE(read_text(s.dir / "work3/state.json").find("\"current_scene\":1"), std::string::npos);
+    EXPECT_EQ(dumped_at(read_text(s.dir / "work3/state.json"), "/globals/current_scene"), 1);
 }
 
 // ---- where saved games go ---------------------------------------------------------

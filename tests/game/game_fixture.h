@@ -18,6 +18,7 @@
 #include "common/common.h"
 #include "common/mkf.h"
 #include "tests/spawn_program.h"
+#include "tests/state_dump.h"
 
 namespace fs = std::filesystem;
 
@@ -105,9 +106,6 @@ inline RunResult run_zel(const std::vector<std::string>& args, const fs::path& w
     return r;
 }
 
-// A state dump read as JSON; null when it is no JSON.
-inline nlohmann::json parsed_state(const std::string& s) { return nlohmann::json::parse(s, nullptr, false); }
-
 // The number `name` of a state dump, at its top level or among its
 // "globals"; -99999 when it is not there.
 inline long dumped(const std::string& s, const std::string& name) {
@@ -118,19 +116,12 @@ inline long dumped(const std::string& s, const std::string& name) {
     return -99999;
 }
 
-// The commands of a state dump's "media_commands" list, in order, as the
-// dump writes them (a backslash doubled).
+// The commands of a state dump's "media_commands" list, in order.
 inline std::vector<std::string> media_commands(const std::string& state) {
     std::vector<std::string> out;
-    size_t at = state.find("\"media_commands\":[");
-    if (at == std::string::npos) return out;
-    at += 18;
-    while (at < state.size() && state[at] == '"') {
-        size_t end = state.find('"', at + 1);
-        while (end != std::string::npos && state[end - 1] == '\\') end = state.find('"', end + 1);
-        out.push_back(state.substr(at + 1, end - at - 1));
-        at = end + 1;
-        if (state[at] == ',') at++;
-    }
+    nlohmann::json list = dumped_at(state, "/media_commands");
+    if (!list.is_array()) return out;
+    for (const nlohmann::json& command : list)
+        if (command.is_string()) out.push_back(command.get<std::string>());
     return out;
 }

@@ -2,6 +2,7 @@
 // the game loads its tables as written.
 #include "game_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -61,21 +62,32 @@ TEST(Demo, TheGameLoadsTheTablesAsBuilt) {
     // Scene 1: map 1, object base 0, and its enter script, which has run
     // once and now resumes after its opening; scene 2 (the elder's house)
     // map 2 and base 15, its two objects before scene 3's base 17.
-    size_t scenes = s.find("\"scenes\":[[1,");
-    ASSERT_NE(scenes, std::string::npos);
-    EXPECT_EQ(s.find(",0,0],[2,", scenes), s.find(']', scenes) - 4);
-    EXPECT_NE(s.find(",0,15],[0,0,0,17]"), std::string::npos);
+    const nlohmann::json scenes = dumped_at(s, "/tables/scenes");
+    ASSERT_TRUE(scenes.is_array() && scenes.size() >= 3) << s.substr(0, 200);
+    EXPECT_EQ(scenes[0][0], 1);
+    EXPECT_NE(scenes[0][1], 0);
+    EXPECT_EQ(scenes[0][2], 0);
+    EXPECT_EQ(scenes[0][3], 0);
+    EXPECT_EQ(scenes[1][0], 2);
+    EXPECT_EQ(scenes[1][3], 15);
+    EXPECT_EQ(scenes[2], nlohmann::json({0, 0, 0, 17}));
     // The herb: picture 1, price 10, its use and description scripts, flags
     // usable|consumed|sellable.
-    size_t herb = s.find("[1,10,", s.find("\"objects\":"));
-    ASSERT_NE(herb, std::string::npos);
-    EXPECT_EQ(s.substr(s.find(']', herb) - 3, 4), ",41]");
+    const nlohmann::json objects = dumped_at(s, "/tables/objects");
+    ASSERT_TRUE(objects.is_array());
+    auto herb = std::find_if(objects.begin(), objects.end(),
+                             [](const nlohmann::json& o) { return o.size() > 2 && o[0] == 1 && o[1] == 10; });
+    ASSERT_NE(herb, objects.end());
+    EXPECT_EQ(herb->back(), 41);
     // Role 0 starts at level 1 with 60 HP; word 63 is its name.
-    EXPECT_NE(s.find("\"roles\":[[1,0,1,63,0,0,1,60,20,60,20,"), std::string::npos);
-    EXPECT_NE(s.find("\"新的旅程\""), std::string::npos);
-    EXPECT_NE(s.find("\"林灯\""), std::string::npos);
+    const nlohmann::json role = dumped_at(s, "/tables/roles/0");
+    ASSERT_TRUE(role.is_array() && role.size() >= 11);
+    EXPECT_EQ(std::vector<int>(role.begin(), role.begin() + 11),
+              (std::vector<int>{1, 0, 1, 63, 0, 0, 1, 60, 20, 60, 20}));
+    EXPECT_EQ(dumped_at(s, "/tables/words/7"), "新的旅程");
+    EXPECT_EQ(dumped_at(s, "/tables/words/63"), "林灯");
     // Scene 1's fifteen objects were taken from the store.
-    EXPECT_NE(s.find("\"scene_object_count\":15"), std::string::npos);
+    EXPECT_EQ(dumped(s, "scene_object_count"), 15);
 }
 
 // Every sprite set counts, the way the game counts an object's frames,
@@ -185,12 +197,12 @@ TEST(Title, EveryChoiceOfTheTitleMenuStartsANewGameInSceneOne) {
         keys += kPastIntro;
         TitleRun t = run_demo(keys, "5");
         ASSERT_EQ(t.result.status, 0) << keys << t.result.err;
-        EXPECT_NE(t.state.find("\"world_frames\":5"), std::string::npos) << keys;
-        EXPECT_NE(t.state.find("\"current_scene\":1"), std::string::npos) << keys;
+        EXPECT_EQ(dumped(t.state, "world_frames"), 5) << keys;
+        EXPECT_EQ(dumped(t.state, "current_scene"), 1) << keys;
         // The experience table was initialised: kind 0 of role 0 at the
         // role's level 1 with 0 points, kinds 1 to 7 two to four levels up.
-        size_t at = t.state.find("\"experience\":[[0,1,");
-        EXPECT_NE(at, std::string::npos) << keys;
+        const nlohmann::json first = dumped_at(t.state, "/working/experience/0");
+        EXPECT_TRUE(first.is_array() && first.size() >= 2 && first[0] == 0 && first[1] == 1) << keys << first;
     }
 }
 
@@ -198,14 +210,14 @@ TEST(Title, TheQuitQuestionEndsTheGameOnlyOnTheSecondChoice) {
     // Q in the world, then the first choice (word 19): the game goes on.
     TitleRun stay = run_demo(std::string(kPastTitle) + kPastIntro + "f3 tap Q\n+30 tap Return\n", "20");
     ASSERT_EQ(stay.result.status, 0) << stay.result.err;
-    EXPECT_NE(stay.state.find("\"world_frames\":20"), std::string::npos);
+    EXPECT_EQ(dumped(stay.state, "world_frames"), 20);
     // Cancelling the question goes on too.
     TitleRun cancel = run_demo(std::string(kPastTitle) + kPastIntro + "f3 tap Q\n+30 tap Escape\n", "20");
-    EXPECT_NE(cancel.state.find("\"world_frames\":20"), std::string::npos);
+    EXPECT_EQ(dumped(cancel.state, "world_frames"), 20);
     // The second choice (word 20) shuts the game down at once.
     TitleRun quit = run_demo(std::string(kPastTitle) + kPastIntro + "f3 tap Q\n+30 tap Right\n+30 tap Return\n", "20");
     ASSERT_EQ(quit.result.status, 0) << quit.result.err;
-    EXPECT_NE(quit.state.find("\"world_frames\":3"), std::string::npos) << quit.state.substr(0, 300);
+    EXPECT_EQ(dumped(quit.state, "world_frames"), 3) << quit.state.substr(0, 300);
 }
 
 #endif

@@ -121,11 +121,11 @@ TEST(DemoOpening, TheNightOfTheStormPlaysBeforeTheFirstWords) {
     // village's at dawn.
     std::vector<std::string> got = media_commands(s);
     std::vector<std::string> want = {
-        "open " + std::string(ZEL_DEMO_GAME) + "\\\\MUSICS\\\\002.MID type sequencer alias midi",
+        "open " + std::string(ZEL_DEMO_GAME) + "\\MUSICS\\002.MID type sequencer alias midi",
         "play midi",
         "stop midi",
         "close midi",
-        "open " + std::string(ZEL_DEMO_GAME) + "\\\\MUSICS\\\\001.MID type sequencer alias midi",
+        "open " + std::string(ZEL_DEMO_GAME) + "\\MUSICS\\001.MID type sequencer alias midi",
         "play midi",
     };
     size_t at = 0;

@@ -62,7 +62,7 @@ TEST(DiscRun, TheDemoOpensWithItsClipsThenTheTitleMusic) {
         "close avi wait",
         "open avivideo!" + root + "/2.avi alias avi",
         "close avi wait",
-        "open " + std::string(ZEL_DEMO_GAME) + "\\\\MUSICS\\\\004.MID type sequencer alias midi",
+        "open " + std::string(ZEL_DEMO_GAME) + "\\MUSICS\\004.MID type sequencer alias midi",
         "play midi",
         "stop midi",
         "close midi",

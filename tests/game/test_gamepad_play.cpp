@@ -155,8 +155,8 @@ TEST(GamepadPlay, ThePadWorksTheMenusThrough) {
         keys += std::string("+30 pad-tap ") + b + "\n";
     PadRun r = play(keys, "8");
     ASSERT_EQ(r.result.status, 0) << r.result.err;
-    EXPECT_NE(r.state.find("\"music_on\":false"), std::string::npos);
-    EXPECT_NE(still.state.find("\"music_on\":true"), std::string::npos);
+    EXPECT_EQ(dumped_at(r.state, "/globals/music_on"), false);
+    EXPECT_EQ(dumped_at(still.state, "/globals/music_on"), true);
     EXPECT_EQ(dumped(r.state, "world_frames"), 8);
     EXPECT_EQ(dumped(r.state, "party_x"), dumped(still.state, "party_x"));
     EXPECT_EQ(dumped(r.state, "party_y"), dumped(still.state, "party_y"));

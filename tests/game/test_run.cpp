@@ -1,6 +1,7 @@
 // Whole runs of the zel program, headless: frames, determinism, pausing on
-#include <algorithm>
 // focus loss, and a game folder that is missing files.
+#include <algorithm>
+
 #include "game_fixture.h"
 #include "smf_fixture.h"
 #include "game/shell/options.h"
@@ -133,8 +134,8 @@ TEST(Run, FocusLossAndMinimisingPauseAndComingBackResumes) {
                          work.dir);
     ASSERT_EQ(plain.status, 0) << plain.err;
     std::string p = read_text(work.dir / "plain.json");
-    EXPECT_NE(p.find("\"pauses\":0,\"resumes\":0"), std::string::npos);
-    auto clock = [](const std::string& s) { return std::stol(s.substr(s.find("\"clock_ms\":") + 11)); };
+    EXPECT_EQ(dumped(p, "pauses"), 0);
+    EXPECT_EQ(dumped(p, "resumes"), 0);
     for (auto [away, back] : {std::pair{"focus-out", "focus-in"}, std::pair{"minimise", "restore"}}) {
         // After the title menu, during the world frames.
         game.write("keys.txt", std::string(kPastTitle) + "t450 " + away + "\nt1200 " + back + "\n");
@@ -143,10 +144,11 @@ TEST(Run, FocusLossAndMinimisingPauseAndComingBackResumes) {
                               work.dir);
         ASSERT_EQ(paused.status, 0) << paused.err;
         std::string q = read_text(work.dir / "paused.json");
-        EXPECT_NE(q.find("\"pauses\":1,\"resumes\":1"), std::string::npos) << away;
+        EXPECT_EQ(dumped(q, "pauses"), 1) << away;
+        EXPECT_EQ(dumped(q, "resumes"), 1) << away;
         // The game stood still while paused: it needed the pause's length longer.
-        EXPECT_GE(clock(q) - clock(p), 500) << away;
-        EXPECT_NE(q.find("\"world_frames\":40"), std::string::npos) << away;
+        EXPECT_GE(dumped(q, "clock_ms") - dumped(p, "clock_ms"), 500) << away;
+        EXPECT_EQ(dumped(q, "world_frames"), 40) << away;
     }
 }
 
@@ -203,7 +205,7 @@ TEST(Run, MissingFilesAreNamedAndTheGameStillRuns) {
     EXPECT_EQ(r.err.find("SSS.MKF"), r.err.rfind("SSS.MKF"));
     std::string s = read_text(game.dir / "s.json");
     // Up from the file, the others default; the cursor keys have no alternates.
-    EXPECT_NE(s.find("\"direction_keys\":[200,80,75,77,0,208,203,205]"), std::string::npos) << s.substr(0, 200);
+    EXPECT_EQ(dumped_at(s, "/direction_keys"), nlohmann::json({200, 80, 75, 77, 0, 208, 203, 205})) << s.substr(0, 200);
 }
 
 TEST(Run, BadOptionsAndScriptsAreRefused) {
@@ -233,17 +235,19 @@ TEST(Run, TheTitleMusicPausesWithTheWindowAndLoops) {
         work.dir);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string s = read_text(work.dir / "s.json");
-    std::string open = "open " + game.dir.string() + "\\\\MUSICS\\\\004.MID type sequencer alias midi";
-    size_t at = 0;
+    std::string open = "open " + game.dir.string() + "\\MUSICS\\004.MID type sequencer alias midi";
+    const std::vector<std::string> sent = media_commands(s);
+    auto at = sent.begin();
     for (std::string c : {open, std::string("play midi"), std::string("stop midi"), std::string("play midi"),
                           std::string("status midi mode"), std::string("seek midi to start"), std::string("play midi"),
                           std::string("stop midi"), std::string("close midi")}) {
-        size_t found = s.find("\"" + c + "\"", at);
-        ASSERT_NE(found, std::string::npos)
-            << c << " after " << at << " in " << s.substr(s.find("media_commands"), 600);
+        auto found = std::find(at, sent.end(), c);
+        ASSERT_NE(found, sent.end()) << c << " after " << (at - sent.begin()) << " in "
+                                     << s.substr(s.find("media_commands"), 600);
         at = found + 1;
     }
-    EXPECT_NE(s.find("\"pauses\":1,\"resumes\":1"), std::string::npos);
+    EXPECT_EQ(dumped(s, "pauses"), 1);
+    EXPECT_EQ(dumped(s, "resumes"), 1);
     std::string heard = read_text(work.dir / "heard.wav");
     ASSERT_GT(heard.size(), 44u + 4 * 44100 * 5);  // the whole run was heard
     if (access("/usr/share/sounds/sf2/default-GM.sf2", R_OK) == 0) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -140,7 +141,7 @@ TEST(RunEnd, AHeadlessRunThatWouldWaitForEverEndsAndSaysWhere) {
         for ([[maybe_unused]] auto& e : fs::directory_iterator(work.dir / "frames")) frames++;
         EXPECT_LT(frames, 400u) << what;
         // The state as it stopped, to see why.
-        EXPECT_NE(read_text(work.dir / "state.json").find("\"world_frames\":"), std::string::npos) << what;
+        EXPECT_NE(dumped(read_text(work.dir / "state.json"), "world_frames"), -99999) << what;
     }
 }
 
@@ -157,7 +158,7 @@ TEST(RunEnd, RunsThatWaitForKeysStillToComeAreNotStuck) {
                           "--frames", "30", "--dump-state", (work.dir / "state.json").string()},
                          work.dir);
         EXPECT_EQ(r.status, 0) << keys << r.err;
-        EXPECT_NE(read_text(work.dir / "state.json").find("\"world_frames\":30"), std::string::npos) << keys;
+        EXPECT_EQ(dumped(read_text(work.dir / "state.json"), "world_frames"), 30) << keys;
     }
 }
 
@@ -189,7 +190,8 @@ TEST(RunEnd, TwoRunsOfTheSameKeysAndSeedDumpTheSameBytes) {
         ASSERT_EQ(r.status, 0) << r.err;
         dumps[run] = read_text(dump);
     }
-    EXPECT_NE(dumps[0].find("\"window avi handle game-window\""), std::string::npos);
+    const std::vector<std::string> sent = media_commands(dumps[0]);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "window avi handle game-window"), sent.end());
     EXPECT_EQ(dumps[0], dumps[1]);
 }
 #endif

@@ -8,6 +8,7 @@
 
 #include "common/common.h"
 #include "install_fixture.h"
+#include "tests/state_dump.h"
 #include "tools/png_io.h"
 #include "tools/tool_run.h"
 
@@ -109,7 +110,7 @@ TEST(InstallProgram, TheDemoDiscInstallsPlaysAndUninstallsToTheKeyFile) {
     r = run("cd " + q(game) + " && ./zel --headless --frames 3 --disc " + q(disc) + " --keys " + q(s / "keys.txt") +
             " --dump-state " + q(s / "state.json"));
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(read_file(s / "state.json").find("\"scene_object_count\""), std::string::npos);
+    EXPECT_TRUE(dumped_at(read_file(s / "state.json"), "/globals/scene_object_count").is_number());
 
     r = run(env(s) + kUninstall + " --yes");
     ASSERT_EQ(r.status, 0) << r.out;
