@@ -55,59 +55,35 @@ Played play(const TempFolder& work, const std::string& keys, const std::string& 
     return p;
 }
 
-// The number after "key": in the dump.
-long number(const std::string& s, const std::string& key, size_t from = 0) {
-    size_t at = s.find("\"" + key + "\":", from);
-    if (at == std::string::npos) return -99999;
-    return std::strtol(s.c_str() + at + key.size() + 3, nullptr, 10);
+// The number `key` of the dump, at its top level or among its globals.
+long number(const std::string& s, const std::string& key) { return dumped(s, key); }
+
+// A number of a section of the dump; -99999 when it is not there.
+long number(const nlohmann::json& section, const std::string& key) {
+    return section.is_object() && section.contains(key) && section[key].is_number() ? section[key].get<long>() : -99999;
 }
 
-// The battle section of the dump: {"in_battle":..,"result":..,...}.
-std::string battle_of(const std::string& s) {
-    size_t at = s.rfind("\"battle\":{");
-    return at == std::string::npos ? "" : s.substr(at, s.find('}', at) - at + 1);
-}
+// The battle section of the dump: in_battle, result, auto_mode, previous_actions.
+nlohmann::json battle_of(const std::string& s) { return dumped_at(s, "/battle"); }
 
 // Field `field` (0: countdown, 6: state...) of scene object n (1-based)
 // as the scene holds it now.
 long scene_object_field(const std::string& s, int n, int field) {
-    size_t at = s.find("\"scene_objects\":[");
-    if (at == std::string::npos) return -99999;
-    at = s.find('[', at + 17);
-    for (int i = 1; i < n && at != std::string::npos; i++) at = s.find('[', at + 1);
-    if (at == std::string::npos) return -99999;
-    const char* p = s.c_str() + at + 1;
-    for (int f = 0; f < field; f++) p = std::strchr(p, ',') + 1;
-    return std::strtol(p, nullptr, 10);
+    nlohmann::json v = dumped_at(s, "/working/scene_objects/" + std::to_string(n - 1) + "/" + std::to_string(field));
+    return v.is_number() ? v.get<long>() : -99999;
 }
 
-// The numbers of the n-th (0-based) innermost list after "key":[[ in the
-// dump, e.g. ("experience", 2) = [points, level, count] of role 0's kind 2.
-std::vector<long> nth_list(const std::string& s, const std::string& key, int n) {
-    size_t at = s.find("\"" + key + "\":[[");
-    if (at == std::string::npos) return {};
-    at = s.find("[[", at) + 1;
-    for (int i = 0; i < n && at != std::string::npos; i++) at = s.find('[', at + 1);
-    if (at == std::string::npos) return {};
-    std::vector<long> v;
-    const char* p = s.c_str() + at + 1;
-    for (;;) {
-        char* end;
-        long x = std::strtol(p, &end, 10);
-        if (end == p) break;
-        v.push_back(x);
-        if (*end != ',') break;
-        p = end + 1;
-    }
-    return v;
+// The numbers of the n-th (0-based) list of the list at `path`, e.g.
+// ("/working/experience", 2) = [points, level, count] of role 0's kind 2.
+std::vector<long> nth_list(const std::string& s, const std::string& path, int n) {
+    nlohmann::json v = dumped_at(s, path + "/" + std::to_string(n));
+    return v.is_array() ? v.get<std::vector<long>>() : std::vector<long>{};
 }
 
 // The action type of party slot 0's previous action.
-long first_previous_type(const std::string& battle) {
-    size_t at = battle.find("\"previous_actions\":[[");
-    if (at == std::string::npos) return -99999;
-    const char* p = std::strchr(battle.c_str() + at + 21, ',');
-    return p ? std::strtol(p + 1, nullptr, 10) : -99999;
+long first_previous_type(const nlohmann::json& battle) {
+    nlohmann::json::json_pointer at("/previous_actions/0/1");
+    return battle.contains(at) && battle[at].is_number() ? battle[at].get<long>() : -99999;
 }
 
 constexpr int kBlobs = 7, kCrabs = 8, kWarden = 9, kState = 6;
@@ -119,10 +95,10 @@ TEST(DemoBattles, TheBlobsAreBeatenAndGoAway) {
     // Attack: confirm the icon, then the target.
     Played p = play(work, std::string(kToBlobs) + repeat("+40 tap Return\n", 16));
     ASSERT_EQ(p.run.status, 0) << p.run.err;
-    std::string b = battle_of(p.state);
+    nlohmann::json b = battle_of(p.state);
     EXPECT_EQ(number(b, "result"), 3) << b;
     // The world cleared the in-battle flag when it entered the scene again.
-    EXPECT_NE(b.find("\"in_battle\":false"), std::string::npos) << b;
+    EXPECT_EQ(b["in_battle"], false) << b;
     EXPECT_EQ(number(p.state, "money"), 8);  // two blobs of 4
     EXPECT_EQ(scene_object_field(p.state, kBlobs, kState), 0);
     EXPECT_EQ(scene_object_field(p.state, kCrabs, kState), 2);
@@ -138,12 +114,12 @@ TEST(DemoBattles, TheBlobsAreBeatenAndGoAway) {
     // 6 + 18 = 24 stays below 32. The other kinds had no count and keep
     // what a new game gave them.
     using V = std::vector<long>;
-    EXPECT_EQ(nth_list(p.state, "experience", 0), (V{2, 2, 0}));
-    EXPECT_EQ(nth_list(p.state, "experience", 1), (V{1, 4, 2}));
-    EXPECT_EQ(nth_list(p.state, "experience", 2), (V{14, 4, 0}));
-    EXPECT_EQ(nth_list(p.state, "experience", 3), (V{24, 3, 2}));
-    EXPECT_EQ(nth_list(p.state, "experience", 7), (V{8, 5, 0}));
-    std::vector<long> lin = nth_list(p.state, "roles", 0);
+    EXPECT_EQ(nth_list(p.state, "/working/experience", 0), (V{2, 2, 0}));
+    EXPECT_EQ(nth_list(p.state, "/working/experience", 1), (V{1, 4, 2}));
+    EXPECT_EQ(nth_list(p.state, "/working/experience", 2), (V{14, 4, 0}));
+    EXPECT_EQ(nth_list(p.state, "/working/experience", 3), (V{24, 3, 2}));
+    EXPECT_EQ(nth_list(p.state, "/working/experience", 7), (V{8, 5, 0}));
+    std::vector<long> lin = nth_list(p.state, "/tables/roles", 0);
     ASSERT_EQ(lin.size(), 75u);
     EXPECT_EQ(lin[6], 2);            // level
     EXPECT_GE(lin[7], 60 + 10 + 1);  // maximum HP: the level's 10..17, the kind's 1 or 2
@@ -160,16 +136,16 @@ TEST(DemoBattles, LinBurnsTheWardenWithTheFlareLearnedFromTheBlobs) {
                        repeat("+50 tap Left\n+10 tap Return\n+20 tap Return\n", 25) + repeat("+60 tap Return\n", 20);
     Played p = play(work, keys, "a");
     ASSERT_EQ(p.run.status, 0) << p.run.err;
-    std::string b = battle_of(p.state);
+    nlohmann::json b = battle_of(p.state);
     EXPECT_EQ(number(b, "result"), 3) << b;
     EXPECT_EQ(scene_object_field(p.state, kWarden, kState), 0);  // the road is free
     // Blobs 8, the warden 30, and the blob it called to its side 4.
     EXPECT_EQ(number(p.state, "money"), 42);
     // Lin's last action: magic (2) on the enemies, the flare.
-    size_t at = b.find("\"previous_actions\":[[");
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(b.substr(at + 21, 8), "0,2,82,0") << b;
-    std::vector<long> lin = nth_list(p.state, "roles", 0);
+    const std::vector<long> last = nth_list(p.state, "/battle/previous_actions", 0);
+    ASSERT_GE(last.size(), 4u) << b;
+    EXPECT_EQ(std::vector<long>(last.begin(), last.begin() + 4), (std::vector<long>{0, 2, 82, 0})) << b;
+    std::vector<long> lin = nth_list(p.state, "/tables/roles", 0);
     ASSERT_EQ(lin.size(), 75u);
     EXPECT_EQ(lin[6], 3);  // the warden's 44 points: a second rise
 
@@ -192,8 +168,8 @@ TEST(DemoBattles, TheCrabsClawsLeaveVenom) {
     ASSERT_EQ(p.run.status, 0) << p.run.err;
     // Still fighting when the keys end; a claw has poisoned Lin: party slot
     // 0's first poison slot holds the venom (84).
-    EXPECT_NE(battle_of(p.state).find("\"in_battle\":true"), std::string::npos);
-    std::vector<long> slot = nth_list(p.state, "poison", 0);
+    EXPECT_EQ(battle_of(p.state)["in_battle"], true);
+    std::vector<long> slot = nth_list(p.state, "/working/poison", 0);
     ASSERT_EQ(slot.size(), 2u);
     EXPECT_EQ(slot[0], 84);
 }
@@ -202,7 +178,7 @@ TEST(DemoBattles, TheCrabsAreFledFrom) {
     TempFolder work(false);
     Played p = play(work, std::string(kToCrabs) + repeat("+100 tap Q\n", 6));
     ASSERT_EQ(p.run.status, 0) << p.run.err;
-    std::string b = battle_of(p.state);
+    nlohmann::json b = battle_of(p.state);
     EXPECT_EQ(number(b, "result"), 2) << b;
     // The script's flight branch put the party back up the lane.
     EXPECT_EQ(number(p.state, "party_x"), 1056);
@@ -216,7 +192,7 @@ TEST(DemoBattles, TheWardenBeatsALoneLinAndTheDefeatBranchRuns) {
     TempFolder work(false);
     Played p = play(work, std::string(kToWarden) + repeat("+60 tap Return\n", 80));
     ASSERT_EQ(p.run.status, 0) << p.run.err;
-    std::string b = battle_of(p.state);
+    nlohmann::json b = battle_of(p.state);
     EXPECT_EQ(number(b, "result"), 1) << b;
     // The defeat branch woke the party on the plaza; the warden still bars the road.
     EXPECT_EQ(number(p.state, "party_x"), 576);

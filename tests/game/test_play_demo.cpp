@@ -50,21 +50,11 @@ Script play_the_village() {
     return s;
 }
 
-// Record n (from 0) of a dumped table of records ("roles", "scene_objects").
+// Record n (from 0) of a dumped table of records ("/tables/roles",
+// "/working/scene_objects"); none when it is not there.
 std::vector<long> dumped_record(const std::string& state, const std::string& table, size_t n) {
-    size_t at = state.find("\"" + table + "\":[[");
-    if (at == std::string::npos) return {};
-    at = state.find('[', at) + 1;
-    for (size_t k = 0; k < n && at != std::string::npos; k++) at = state.find("],[", at) + 2;
-    std::vector<long> out;
-    size_t end = state.find(']', at);
-    for (size_t i = at + 1; at != std::string::npos && i < end;) {
-        out.push_back(std::stol(state.substr(i)));
-        size_t comma = state.find(',', i);
-        if (comma == std::string::npos || comma > end) break;
-        i = comma + 1;
-    }
-    return out;
+    std::vector<std::vector<long>> records = dumped_records(state, table);
+    return n < records.size() ? records[n] : std::vector<long>{};
 }
 
 int herbs(const std::string& state) {
@@ -129,11 +119,11 @@ TEST(PlayDemo, FromTheTitleToTheEndingStretchByStretch) {
         ASSERT_EQ(r.status, 0) << r.err;
         std::string state = read_text(game.dir / "state.json");
         auto object_state = [&](size_t n) {
-            auto o = dumped_record(state, "scene_objects", n - 1);
+            auto o = dumped_record(state, "/working/scene_objects", n - 1);
             return o.size() > size_t(kObjectState) ? o[kObjectState] : -99999;
         };
         auto level = [&]() {
-            auto role = dumped_record(state, "roles", 0);
+            auto role = dumped_record(state, "/tables/roles", 0);
             return role.size() > size_t(kRoleLevel) ? role[kRoleLevel] : -99999;
         };
         EXPECT_EQ(dumped(state, "current_scene"), 1);

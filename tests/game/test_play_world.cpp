@@ -79,25 +79,7 @@ Played play(const Route& route, int frames, const fs::path& capture = {}) {
 
 // The records of a dumped table of int16 records ("scene_objects", "party"...).
 std::vector<std::vector<long>> records(const std::string& s, const std::string& name) {
-    std::vector<std::vector<long>> out;
-    size_t p = s.find("\"" + name + "\":[");
-    if (p == std::string::npos) return out;
-    p += name.size() + 4;
-    while (p < s.size() && s[p] == '[') {
-        std::vector<long> r;
-        size_t end = s.find(']', p);
-        std::string body = s.substr(p + 1, end - p - 1);
-        for (size_t i = 0; i < body.size();) {
-            size_t comma = body.find(',', i);
-            r.push_back(std::stol(body.substr(i, comma - i)));
-            if (comma == std::string::npos) break;
-            i = comma + 1;
-        }
-        out.push_back(r);
-        p = end + 1;
-        if (p < s.size() && s[p] == ',') p++;
-    }
-    return out;
+    return dumped_records(s, "/working/" + name);
 }
 
 // Scene object record fields (words of the 32-byte record).
