@@ -44,41 +44,37 @@ PadRun play(const std::string& keys, const char* frames, const char* gamepad = n
 // the village's world frames follow.
 const char kPadPastIntro[] = "t300 pad-tap a\n+2400 pad-tap a\n";
 
-bool has(const PadRun& r, const std::string& what) { return r.state.find(what) != std::string::npos; }
-
 TEST(GamepadPlay, APadAloneStartsTheGameAndAnswersTheQuitQuestion) {
     struct Case {
         const char* name;
         const char* keys;
         const char* gamepad;
-        const char* frames_run;  // the world frames when the run ended
+        long frames_run;  // the world frames when the run ended
     } cases[] = {
         {"A starts, Back asks, B cancels", "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-tap b\n", nullptr,
-         "\"world_frames\":20"},
+         20},
         {"A starts, Back asks, A keeps playing", "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-tap a\n",
-         nullptr, "\"world_frames\":20"},
+         nullptr, 20},
         // Back gives its key when let go (with Start it opens zel's options).
         {"d-pad to the second answer quits",
-         "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-tap dpright\n+30 pad-tap a\n", nullptr,
-         "\"world_frames\":4"},
+         "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-tap dpright\n+30 pad-tap a\n", nullptr, 4},
         {"the stick does as the d-pad",
          "t300 pad-tap a\n+2400 pad-tap a\nf3 pad-tap back\n+30 pad-axis leftx 32000\n+10 pad-axis leftx 0\n+30 "
          "pad-tap a\n",
-         nullptr, "\"world_frames\":4"},
+         nullptr, 4},
         {"rebound: Y quits, X confirms",
-         "t300 pad-tap x\n+2400 pad-tap x\nf3 pad-tap y\n+30 pad-tap dpright\n+30 pad-tap x\n", "x:Return, y:Q",
-         "\"world_frames\":3"},
+         "t300 pad-tap x\n+2400 pad-tap x\nf3 pad-tap y\n+30 pad-tap dpright\n+30 pad-tap x\n", "x:Return, y:Q", 3},
         {"off: the pad does nothing",
          "t300 pad-tap a\nt400 tap Return\n+2400 tap Return\nf3 pad-tap back\n+30 pad-tap dpright\n+30 pad-tap a\n",
-         "off", "\"world_frames\":20"},
+         "off", 20},
     };
     // After the start and the opening night, a second press ends the opening
     // dialog of the village.
     for (const auto& c : cases) {
         PadRun r = play(c.keys, "20", c.gamepad);
         ASSERT_EQ(r.result.status, 0) << c.name << ": " << r.result.err;
-        EXPECT_TRUE(has(r, "\"current_scene\":1")) << c.name;
-        EXPECT_TRUE(has(r, c.frames_run)) << c.name << ": " << r.state.substr(0, 120);
+        EXPECT_EQ(dumped(r.state, "current_scene"), 1) << c.name;
+        EXPECT_EQ(dumped(r.state, "world_frames"), c.frames_run) << c.name << ": " << r.state.substr(0, 120);
     }
 }
 

@@ -59,9 +59,8 @@ std::vector<long> dumped_record(const std::string& state, const std::string& tab
 
 int herbs(const std::string& state) {
     // The inventory's first record holds the herbs: [70,N,0].
-    const std::string first = "\"inventory\":[[70,";
-    size_t at = state.find(first);
-    return at == std::string::npos ? -1 : std::stoi(state.substr(at + first.size()));
+    std::vector<long> first = dumped_record(state, "/working/inventory", 0);
+    return first.size() >= 2 && first[0] == 70 ? int(first[1]) : -1;
 }
 
 // The adventure from the title to the ending, one key script a stretch.

@@ -183,7 +183,7 @@ TEST(Run, OnlyTheConfiguredDirectionKeysMoveTheParty) {
                          game.dir);
         ASSERT_EQ(r.status, 0) << r.err;
         std::string s = read_text(game.dir / "s.json");
-        EXPECT_NE(s.find(std::string("\"party_step\":") + c.step), std::string::npos)
+        EXPECT_EQ(dumped_at(s, "/party_step"), nlohmann::json::parse(c.step))
             << c.key << " with " << c.ini.size() << " bytes of ZEL.INI: " << s.substr(0, 120);
     }
 }
