@@ -32,6 +32,7 @@ std::vector<uint8_t> demo_entry(const char* archive, size_t n, bool compressed) 
 
 // The frames of a sprite set, each decoded; empty when one does not decode.
 std::vector<zel::tools::IndexedImage> decode_set(const std::vector<uint8_t>& set) {
+    if (set.size() < 2) return {};
     std::vector<int16_t> words(set.size() / 2);
     std::memcpy(words.data(), set.data(), 2 * words.size());
     int frames = zel::game::set_frame_count(words.data(), int32_t(words.size()));
