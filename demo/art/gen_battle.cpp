@@ -177,6 +177,117 @@ Canvas ruins() {
     return c;
 }
 
+// A forest glade: tall dark trunks at the back, shafts of light, a mossy
+// floor with mushrooms: the fights on the forest road.
+Canvas forest_glade() {
+    Canvas c(320, 200);
+    c.rect(0, 0, 320, 200, [](int x, int y) { return int(vertical(kJade, 3.0, 6.0, 0, 90, x, y)); });
+    // Trunks in two rows, the far ones darker.
+    Lcg r{404};
+    for (int row = 0; row < 2; row++)
+        for (int k = 0; k < 9; k++) {
+            int x0 = r.below(320), w = 10 + r.below(10) + row * 8;
+            double base = row ? 5.5 : 3.0;
+            c.rect(x0, 0, w, 96 + row * 8, [=](int x, int y) {
+                double t = double(x - x0) / w;
+                return int(shade(kWood, base + 2.0 - t * 3.0 + ((y / 5 + x) % 9 == 0 ? -1 : 0), x, y));
+            });
+        }
+    // The leaf roof.
+    c.rect(0, 0, 320, 40, [](int x, int y) {
+        double edge = 22 + 8 * std::sin(x * 0.05) + 5 * std::sin(x * 0.13 + 1);
+        return y < edge ? int(shade(kGrass, 4.5 + (edge - y) * -0.05 + ((x * 7 + y * 3) % 11 == 0 ? 2 : 0), x, y)) : -1;
+    });
+    // The floor: moss, lighter toward the front, with a path of earth.
+    c.rect(0, 84, 320, 116, [](int x, int y) {
+        double l = 6.0 + (y - 84) * 0.03 + 0.6 * std::sin(x * 0.07 + y * 0.13);
+        double path = std::fabs(x - 160 - (y - 84) * 0.6) - (20 + (y - 84) * 0.5);
+        if (path < 0) return int(shade(kWood, 7.5 + (y - 84) * 0.02, x, y));
+        return int(shade(kGrass, l, x, y));
+    });
+    // Shafts of light through the leaves.
+    for (int k = 0; k < 3; k++) {
+        int x0 = 60 + k * 95;
+        c.rect(0, 30, 320, 150, [=, &c](int x, int y) {
+            double d = std::fabs(x - x0 - (y - 30) * 0.35);
+            if (d > 9 || !dither(x, y, 0.35 * (1 - d / 9))) return -1;
+            uint8_t p = c.at(x, y);
+            return int(C(ramp_of(p), level_of(p) + 3));
+        });
+    }
+    // Mushrooms and ferns.
+    for (int k = 0; k < 14; k++) {
+        int x = r.below(320), y = 100 + r.below(96);
+        if (k % 2) {
+            c.rect(x, y - 3, 2, 3, C(kCream, 12));
+            c.ellipse(x + 1, y - 4, 3, 1.6, C(kCrimson, 10));
+            c.put(x, y - 5, C(kCream, 15));
+        } else {
+            for (int f = -2; f <= 2; f++) c.line(x, y, x + f * 3, y - 6 + std::abs(f), C(kGrass, 11));
+        }
+    }
+    return c;
+}
+
+// A hall of the old castle: dark stone, tall windows with moonlight, red
+// banners, torches that flicker: the fights in Vantaro and its top.
+Canvas castle_hall() {
+    Canvas c(320, 200);
+    // The back wall of blocks.
+    c.rect(0, 0, 320, 100, [](int x, int y) {
+        int row = y / 10, col = (x + (row % 2) * 12) / 24;
+        bool joint = y % 10 == 0 || (x + (row % 2) * 12) % 24 == 0;
+        double l = 4.5 + 0.8 * std::sin(col * 2.3 + row * 1.1) + y * 0.01;
+        return int(joint ? C(kSlate, 2) : shade(kSlate, l, x, y));
+    });
+    // Tall arched windows with the moon's blue light.
+    for (int k = 0; k < 3; k++) {
+        double cx = 60 + k * 100;
+        c.rect(int(cx) - 14, 12, 28, 62, [=](int x, int y) {
+            double dx = x + 0.5 - cx, top = 26 - std::sqrt(std::max(0.0, 14.0 * 14.0 - dx * dx));
+            if (y < top + 12 - 14 + 1) return -1;
+            bool bar = std::fabs(dx) < 1 || (y - 12) % 16 == 0;
+            return int(bar ? C(kGrey, 2) : shade(kSky, 9.5 - (y - 12) * 0.05, x, y));
+        });
+        c.rect(int(cx) - 16, 74, 32, 3, C(kSlate, 7));
+    }
+    // Banners between the windows.
+    for (int k = 0; k < 2; k++) {
+        int x0 = 100 + k * 100;
+        c.polygon({{x0 - 8.0, 16}, {x0 + 8.0, 16}, {x0 + 8.0, 64}, {double(x0), 56}, {x0 - 8.0, 64}},
+                  [=](int x, int y) { return int(shade(kCrimson, 7.5 - (x - x0 + 8) * 0.2, x, y)); });
+        c.ellipse(x0, 34, 4, 4, C(kGold, 11));
+        c.rect(x0 - 10, 14, 20, 2, C(kGold, 8));
+    }
+    // Torches at the wall's foot.
+    for (int x0 : {20, 300}) {
+        c.rect(x0 - 2, 56, 4, 14, C(kWood, 4));
+        c.ellipse(x0, 52, 4, 6, [](int x, int y) { return int(kFlicker0 + (x + y) % 3); });
+        c.ellipse(x0, 54, 2, 3, C(kFire, 15));
+    }
+    // The floor: flagstones in perspective, a long red carpet up the middle.
+    c.rect(0, 100, 320, 100, [](int x, int y) {
+        double depth = (y - 98) / 102.0;
+        double row = std::sqrt(depth) * 10;
+        double col = (x - 160) / (36 + depth * 110) + row * 0.5;
+        double carpet = std::fabs(x - 160) - (18 + depth * 60);
+        if (carpet < 0) return int(shade(kCrimson, 4.5 + depth * 3 + (carpet > -3 ? 3 : 0), x, y));
+        bool joint = std::fabs(row - std::round(row)) < 0.07 || std::fabs(col - std::round(col)) < 0.03;
+        return int(joint ? C(kSlate, 2) : shade(kSlate, 4 + depth * 4, x, y));
+    });
+    // Moonlight from the windows on the floor.
+    for (int k = 0; k < 3; k++) {
+        double cx = 60 + k * 100;
+        c.rect(0, 100, 320, 100, [=, &c](int x, int y) {
+            double d = std::hypot((x - cx - (y - 100) * 0.5) / 18.0, (y - 130) / 16.0);
+            if (d > 1 || !dither(x, y, 0.4 * (1 - d))) return -1;
+            uint8_t p = c.at(x, y);
+            return int(C(ramp_of(p), level_of(p) + 3));
+        });
+    }
+    return c;
+}
+
 // ============================================================================
 // Enemies
 // ============================================================================
@@ -1180,6 +1291,8 @@ void write_battle_art(Output& out) {
     out.png("pictures/010.png", meadow(), false);
     out.png("pictures/011.png", lakeshore(), false);
     out.png("pictures/012.png", ruins(), false);
+    out.png("pictures/013.png", forest_glade(), false);
+    out.png("pictures/014.png", castle_hall(), false);
 
     const std::vector<std::vector<Canvas>> enemies = {
         blob_frames(),  crab_frames(),     warden_frames(),           bandit_frames(),
