@@ -696,6 +696,138 @@ Canvas draw_lantern_post() {
 }
 
 // ============================================================================
+// The forest and the castle: the hermit, the castle ghost, the save
+// crystal and the door
+// ============================================================================
+// The hermit of the forest: a moss-green hood, a long white beard, a stick.
+const Look kHermit = {"hermit", 8,     kGrey, 12, HairStyle::kHood, kGrass, 5,     kWood, 8, kGrass, 3, kWood, 3,
+                      true,     false, false, 0,  Prop::kStaff,     kGrass, kWood, true};
+
+// The castle ghost: a pale, half-seen figure whose robe trails off into a
+// wisp instead of feet. Every other pixel of its body is left clear, so the
+// castle shows through it. It floats: the strides only bob it and sway
+// its tail.
+Canvas draw_ghost(bool back, int pose) {
+    Canvas c(24, 40);
+    const double lift = pose == 1 ? -1 : pose == 2 ? -2 : 0, sway = pose == 1 ? 1.5 : pose == 2 ? -1.5 : 0;
+    const double hx = 12, hy = 10 + lift;
+    auto pale = [&](double base) {
+        return [=](int x, int y) {
+            if ((x + y) % 2 && y > hy + 8) return -1;  // see-through below the head
+            return int(shade(kSky, base - (x - 4) * 0.18 + (y - hy) * 0.04, x, y));
+        };
+    };
+    // The robe narrowing into a curling wisp.
+    c.polygon({{6, hy + 5},
+               {18, hy + 5},
+               {19, hy + 18},
+               {15 + sway, hy + 26},
+               {12 + sway * 2, hy + 29},
+               {14 + sway * 2.5, hy + 26},
+               {9 + sway, hy + 20},
+               {5, hy + 14}},
+              pale(12.5));
+    // Arms reaching out, hands drooping.
+    c.line(6, int(hy + 8), 2, int(hy + 15), pale(11), 2);
+    c.line(18, int(hy + 8), 21, int(hy + 14), pale(10), 2);
+    // The head.
+    c.ellipse(hx, hy, 6, 6.5, [&](int x, int y) { return int(shade(kSky, 14.5 - (x - 6) * 0.2, x, y)); });
+    if (!back) {
+        c.rect(int(hx) - 4, int(hy), 2, 3, C(kWater, 2));
+        c.rect(int(hx), int(hy), 2, 3, C(kWater, 2));
+        c.ellipse(hx - 1.5, hy + 4.5, 1.2, 1.6, C(kWater, 3));  // the moaning mouth
+    }
+    // A faint glow at its heart, in the magic colours.
+    c.put(int(hx), int(hy + 11), kGlow0 + 2);
+    outline(c, C(kSky, 6));
+    return c;
+}
+
+std::vector<Canvas> ghost_frames() {
+    std::vector<Canvas> frames;
+    for (int dir = 0; dir < 4; dir++)
+        for (int step = 0; step < 3; step++) {
+            Canvas f = draw_ghost(dir == 1 || dir == 2, step);
+            frames.push_back(dir >= 2 ? f.mirrored() : f);
+        }
+    return frames;
+}
+
+// The save crystal: a tall faceted crystal floating over a stone plinth,
+// its glow swelling and fading over four frames.
+Canvas draw_crystal(int frame) {
+    Canvas c(28, 48);
+    const double glow = 0.5 + 0.5 * std::sin(frame * 1.5708), lift = frame == 1 ? -1 : frame == 3 ? 1 : 0;
+    // The plinth.
+    c.polygon({{4, 40}, {14, 36}, {24, 40}, {14, 44}},
+              [](int x, int y) { return int(shade(kSlate, 11.0 - x * 0.1, x, y)); });
+    c.polygon({{4, 40}, {14, 44}, {14, 47}, {4, 43}}, [](int x, int y) { return int(shade(kSlate, 8.0, x, y)); });
+    c.polygon({{14, 44}, {24, 40}, {24, 43}, {14, 47}}, [](int x, int y) { return int(shade(kSlate, 5.0, x, y)); });
+    // A halo on the plinth that brightens with the glow.
+    c.ellipse(14, 40, 7, 2.5,
+              [&](int x, int y) { return dither(x, y, 0.3 + 0.5 * glow) ? int(kGlow0 + (x + frame) % 6) : -1; });
+    // The crystal: a lit face and a shaded face.
+    const double top = 6 + lift, mid = 20 + lift, bottom = 34 + lift;
+    c.polygon({{14, top}, {8, mid}, {14, bottom}},
+              [&](int x, int y) { return int(shade(kSky, 12.5 + glow * 2 - (y - top) * 0.05, x, y)); });
+    c.polygon({{14, top}, {20, mid}, {14, bottom}},
+              [&](int x, int y) { return int(shade(kSky, 8.5 + glow * 2 - (y - top) * 0.05, x, y)); });
+    c.line(14, int(top), 14, int(bottom), C(kGrey, 15));
+    c.line(8, int(mid), 20, int(mid), C(kSky, 13));
+    // Motes rising around it.
+    for (int k = 0; k < 4; k++) {
+        int x = 5 + ((k * 7 + frame * 3) % 18), y = int(30 - ((k * 9 + frame * 5) % 26));
+        c.put(x, y, kGlow0 + (k + frame) % 6);
+    }
+    outline(c);
+    return c;
+}
+
+// A door of oak planks with iron bands, set in a stone frame, on a wall
+// running down to the right (the front-left face of a building, as the
+// houses' doors stand). Frame 0 closed, frame 1 open: the leaf swung in and
+// the dark of the passage beyond.
+Canvas draw_door(bool open) {
+    Canvas c(38, 60);
+    const double x0 = 6, x1 = 28, drop = 0.5, height = 36, y_base = 44;
+    auto top_at = [&](double x) { return y_base + (x - x0) * drop - height; };
+    // The stone frame, a little larger than the door.
+    c.polygon({{x0 - 4, top_at(x0 - 4) - 5},
+               {x1 + 4, top_at(x1 + 4) - 5},
+               {x1 + 4, top_at(x1 + 4) + height},
+               {x0 - 4, top_at(x0 - 4) + height}},
+              [](int x, int y) {
+                  bool joint = (y + (x / 6) * 3) % 7 == 0 || x % 6 == 0;
+                  return int(joint ? C(kSlate, 5) : shade(kSlate, 9.5 - x * 0.08, x, y));
+              });
+    std::vector<Pt> doorway = {
+        {x0, top_at(x0)}, {x1, top_at(x1)}, {x1, top_at(x1) + height}, {x0, top_at(x0) + height}};
+    if (!open) {
+        c.polygon(doorway, [&](int x, int y) {
+            int plank = int(x - x0) / 4;
+            bool band = std::fabs(y - top_at(x) - 8) < 1 || std::fabs(y - top_at(x) - 26) < 1;
+            if (band) return int(C(kGrey, x % 3 ? 4 : 7));
+            return int(shade(kWood, (plank % 2 ? 8.5 : 10) - (x - x0) * 0.08, x, y));
+        });
+        c.rect(int(x1) - 5, int(top_at(x1 - 5) + height * 0.55), 2, 2, C(kGold, 12));  // the ring pull
+    } else {
+        c.polygon(doorway, [&](int x, int y) { return int(shade(kGrey, 1.5 + (y - top_at(x)) * 0.03, x, y)); });
+        // The leaf swung inwards, seen edge-on by the hinge.
+        c.polygon(
+            {{x0, top_at(x0)}, {x0 + 7, top_at(x0) - 3}, {x0 + 7, top_at(x0) - 3 + height}, {x0, top_at(x0) + height}},
+            [&](int x, int y) { return int(shade(kWood, 6.5 + (x - x0) * 0.2, x, y)); });
+    }
+    // The step before it.
+    c.polygon({{x0 - 4, top_at(x0 - 4) + height},
+               {x1 + 4, top_at(x1 + 4) + height},
+               {x1 + 8, top_at(x1 + 4) + height + 3},
+               {x0, top_at(x0 - 4) + height + 3}},
+              [](int x, int y) { return int(shade(kSlate, 7.0, x, y)); });
+    outline(c);
+    return c;
+}
+
+// ============================================================================
 // Faces: portraits (56 x 56) and the small faces of the status bar
 // ============================================================================
 Canvas draw_bust(const Look& L, int S, bool small) {
@@ -1062,6 +1194,214 @@ Canvas draw_charm() {
     });
     c.put(11, 14, C(kJade, 15));
     c.put(12, 13, C(kJade, 15));
+    outline(c);
+    return c;
+}
+
+// A blade lying from the lower left to the upper right, in the given ramp
+// and length, with a cross-guard, a wrapped grip and a pommel.
+Canvas draw_blade(int ramp, int length, int width, int guard_ramp, int grip_ramp) {
+    Canvas c(32, 32);
+    const int x0 = 9, y0 = 22;
+    for (int i = 0; i < length; i++) {
+        int x = x0 + i, y = y0 - i;
+        c.put(x, y, C(ramp, 14));
+        c.put(x + 1, y, C(ramp, 10));
+        c.put(x + 1, y + 1, C(ramp, 7));
+        if (width > 1) {
+            c.put(x, y + 1, C(ramp, 12));
+            c.put(x + 2, y + 1, C(ramp, 6));
+        }
+        if (i > 2 && i < length - 3 && i % 2 == 0) c.put(x + 1, y, C(ramp, 12));  // the fuller
+    }
+    c.put(x0 + length, y0 - length, C(ramp, 15));
+    c.line(5, 19, 12, 26, C(guard_ramp, 11), 2);
+    c.line(6, 20, 12, 26, C(guard_ramp, 7));
+    c.line(4, 27, 8, 23, C(grip_ramp, 6), 2);
+    c.put(5, 26, C(grip_ramp, 10));
+    c.put(7, 24, C(grip_ramp, 10));
+    c.ellipse(3.5, 28.5, 1.8, 1.8,
+              [=](int x, int y) { return int(shade(guard_ramp, 11.0 - (x + y - 28) * 0.8, x, y)); });
+    outline(c);
+    return c;
+}
+
+// A short bronze sword: warm metal, a leather grip.
+Canvas draw_bronze_sword() { return draw_blade(kGold, 15, 1, kWood, kWood); }
+
+// An iron sword: longer and broader, steel guard, a red grip.
+Canvas draw_iron_sword() { return draw_blade(kSteel, 20, 2, kSteel, kCrimson); }
+
+// An oak staff: a pale, knotted branch with two fresh leaves at its head.
+Canvas draw_oak_staff() {
+    Canvas c(32, 32);
+    for (int i = 0; i < 25; i++) {
+        int x = 4 + i, y = 29 - i + (i % 6 == 2 ? 1 : 0);
+        c.put(x, y, C(kWood, 12));
+        c.put(x + 1, y, C(kWood, 9));
+        c.put(x, y + 1, C(kWood, 7));
+        if (i % 6 == 2) c.put(x + 1, y + 1, C(kWood, 5));  // a knot
+    }
+    c.ellipse(27.5, 4.5, 3.2, 2.6, [](int x, int y) { return int(shade(kWood, 12.0 - (x + y - 30) * 0.6, x, y)); });
+    c.ellipse(23, 3, 3, 1.6, [](int x, int y) { return int(shade(kGrass, 12.0 - (x - 20) * 0.3, x, y)); });
+    c.ellipse(30, 9, 1.6, 3, [](int x, int y) { return int(shade(kGrass, 11.0 - (y - 6) * 0.3, x, y)); });
+    outline(c);
+    return c;
+}
+
+// A leather vest: brown, laced up the front, stitched at the hems.
+Canvas draw_leather_vest() {
+    Canvas c(32, 32);
+    auto hide = [](int x, int y) {
+        return int(shade(kWood, 10.0 - x * 0.12 - y * 0.05 + (((x * 5 + y * 3) % 11 == 0) ? -1.0 : 0.0), x, y));
+    };
+    c.polygon({{9, 4}, {14, 4}, {16, 8}, {18, 4}, {23, 4}, {27, 9}, {25, 28}, {7, 28}, {5, 9}}, hide);
+    c.polygon({{5, 9}, {9, 4}, {10, 12}, {6, 14}}, C(kWood, 6));  // armholes in shadow
+    c.polygon({{27, 9}, {23, 4}, {22, 12}, {26, 14}}, C(kWood, 4));
+    c.line(16, 8, 16, 27, C(kWood, 3));
+    for (int y = 11; y < 26; y += 4) {
+        c.line(14, y, 18, y + 2, C(kCream, 12));
+        c.line(18, y, 14, y + 2, C(kCream, 10));
+    }
+    for (int x = 8; x < 25; x += 2) c.put(x, 26, C(kCream, 9));
+    outline(c);
+    return c;
+}
+
+// Chain mail: a shirt of rings, drawn as a ring pattern in steel.
+Canvas draw_chain_mail() {
+    Canvas c(32, 32);
+    auto rings = [](int x, int y) {
+        int u = (x + (y / 2 % 2) * 1) % 3, v = y % 2;
+        double l = 11.5 - x * 0.15 - y * 0.06;
+        return int(u == 0 && v == 0 ? C(kSteel, int(l) - 4) : shade(kSteel, l + (v ? 1.5 : 0), x, y));
+    };
+    c.polygon({{10, 4}, {22, 4}, {30, 10}, {28, 17}, {23, 13}, {24, 29}, {8, 29}, {9, 13}, {4, 17}, {2, 10}}, rings);
+    c.polygon({{13, 4}, {19, 4}, {16, 8}}, C(kSteel, 2));
+    c.rect(8, 27, 17, 2, C(kSteel, 6));
+    c.line(2, 10, 4, 16, C(kSteel, 13));
+    outline(c);
+    return c;
+}
+
+// A cap of quilted blue cloth with a leather brim.
+Canvas draw_cap() {
+    Canvas c(32, 32);
+    c.ellipse(16, 19, 11, 10, [](int x, int y) {
+        if (y > 20) return -1;
+        return int(shade(kSky, 10.0 - (x - 5) * 0.22 - (y - 9) * 0.1 + ((x + y) % 6 == 0 ? -1.5 : 0.0), x, y));
+    });
+    c.ellipse(16, 21, 14, 4, [](int x, int y) {
+        if (y < 20) return -1;
+        return int(shade(kWood, 10.0 - (x - 2) * 0.2, x, y));
+    });
+    c.line(16, 9, 16, 20, C(kSky, 6));
+    c.ellipse(16, 9, 1.6, 1.4, C(kGold, 12));  // the button
+    outline(c);
+    return c;
+}
+
+// A pair of travelling boots, one behind the other.
+Canvas draw_boots() {
+    Canvas c(32, 32);
+    auto boot = [&](int x0, int y0, double base) {
+        c.polygon({{x0 + 6.0, y0 + 0.0},
+                   {x0 + 14.0, y0 + 0.0},
+                   {x0 + 14.0, y0 + 16.0},
+                   {x0 + 16.0, y0 + 19.0},
+                   {x0 + 0.0, y0 + 21.0},
+                   {x0 + 0.0, y0 + 16.0},
+                   {x0 + 6.0, y0 + 14.0}},
+                  [=](int x, int y) { return int(shade(kWood, base - (x - x0) * 0.2 - (y - y0) * 0.05, x, y)); });
+        c.rect(x0 + 6, y0, 9, 2, C(kWood, int(base) + 2));  // the cuff
+        c.rect(x0, y0 + 20, 17, 1, C(kGrey, 3));            // the sole
+    };
+    boot(12, 3, 8);
+    boot(4, 8, 11);
+    outline(c);
+    return c;
+}
+
+// An antidote: a slim vial of green draught with a wax seal.
+Canvas draw_antidote() {
+    Canvas c(32, 32);
+    c.rect(11, 9, 10, 19, [](int x, int y) { return int(shade(kSky, 12.5 - (x - 11) * 0.3, x, y)); });
+    c.rect(12, 14, 8, 13, [](int x, int y) { return int(shade(kJade, 12.0 - (x - 12) * 0.5 - (y - 14) * 0.1, x, y)); });
+    c.rect(12, 14, 8, 1, C(kJade, 14));
+    c.rect(13, 4, 6, 5, [](int x, int y) { return int(shade(kWood, 10.0 - (x - 13) * 0.6, x, y)); });
+    c.rect(12, 7, 8, 2, C(kCrimson, 8));  // the seal
+    c.line(13, 11, 13, 25, C(kGrey, 15));
+    c.put(17, 18, C(kJade, 15));
+    c.put(16, 22, C(kJade, 15));
+    outline(c);
+    return c;
+}
+
+// The bell of clarity: a small bright bell on a sky-blue ribbon.
+Canvas draw_bell() {
+    Canvas c(32, 32);
+    c.line(16, 1, 16, 7, C(kSky, 10), 2);
+    c.polygon({{11, 3}, {16, 6}, {12, 7}}, C(kSky, 12));
+    c.polygon({{21, 3}, {16, 6}, {20, 7}}, C(kSky, 9));
+    c.polygon({{12, 10}, {20, 10}, {22, 20}, {26, 25}, {6, 25}, {10, 20}},
+              [](int x, int y) { return int(shade(kGold, 13.0 - (x - 6) * 0.35 + (y - 10) * 0.05, x, y)); });
+    c.ellipse(16, 10, 4.5, 3, [](int x, int y) { return int(shade(kGold, 14.0 - (x - 12) * 0.4, x, y)); });
+    c.rect(6, 24, 21, 2, C(kGold, 7));
+    c.ellipse(16, 28, 2.5, 2.2, C(kGold, 5));  // the clapper
+    c.line(11, 13, 9, 22, C(kGold, 15));
+    c.put(24, 17, kGlow0 + 1);  // a sparkle of its clear sound
+    c.put(26, 15, kGlow0 + 3);
+    c.put(27, 18, kGlow0 + 5);
+    outline(c);
+    return c;
+}
+
+// The castle key: a large old key of dark iron with a ring bow.
+Canvas draw_castle_key() {
+    Canvas c(32, 32);
+    c.ellipse(8.5, 8.5, 6.5, 6.5, [](int x, int y) {
+        double d = std::hypot(x + 0.5 - 8.5, y + 0.5 - 8.5);
+        if (d < 3.6) return -1;
+        return int(shade(kSteel, 10.0 - (x + y - 4) * 0.3, x, y));
+    });
+    for (int i = 0; i < 19; i++) {
+        int x = 12 + i, y = 12 + i;
+        c.put(x, y, C(kSteel, 11));
+        c.put(x + 1, y, C(kSteel, 7));
+        c.put(x, y + 1, C(kSteel, 5));
+    }
+    c.polygon({{22, 26}, {26, 22}, {29, 25}, {25, 29}}, C(kSteel, 8));  // the bit
+    c.rect(24, 28, 2, 3, C(kSteel, 6));
+    c.rect(12, 11, 3, 3, C(kGold, 9));  // a brass collar
+    outline(c);
+    return c;
+}
+
+// The lantern of Vantaro: a tall brass lantern with glass panes and a
+// flame that flickers, a ring on top.
+Canvas draw_the_lantern() {
+    Canvas c(32, 32);
+    c.ellipse(16, 3, 3, 2.5, [](int x, int y) {
+        if (std::hypot(x + 0.5 - 16, y + 0.5 - 3) < 1.4) return -1;
+        return int(C(kGold, 12));
+    });
+    c.polygon({{10, 9}, {22, 9}, {19, 5}, {13, 5}},
+              [](int x, int y) { return int(shade(kGold, 13.0 - (x - 10) * 0.4, x, y)); });
+    c.rect(9, 9, 14, 2, C(kGold, 10));
+    for (int y = 11; y < 25; y++)
+        for (int x = 10; x < 22; x++) {
+            if (x == 10 || x == 21 || x == 15 || x == 16) {
+                c.put(x, y, C(kGold, x < 16 ? 11 : 7));
+                continue;
+            }
+            double d = std::hypot(x - 15.5, (y - 18.0) * 0.7);
+            c.put(x, y,
+                  d < 2.2   ? C(kFire, 15)
+                  : d < 4.2 ? uint8_t(kFlicker0 + (x + 2 * y) % 3)
+                            : C(kGold, 14 - int(d)));
+        }
+    c.rect(9, 25, 14, 2, C(kGold, 9));
+    c.rect(11, 27, 10, 2, C(kGold, 6));
     outline(c);
     return c;
 }
@@ -1643,6 +1983,18 @@ int main(int argc, char** argv) {
     out.png("sprites/005/001.png", draw_chest(true), true);
     out.clear_pngs("sprites/006");
     out.png("sprites/006/000.png", draw_lantern_post(), true);
+    // The hermit, the castle ghost, the save crystal and the castle door.
+    out.clear_pngs("sprites/010");
+    std::vector<Canvas> hermit = walk_frames(kHermit);
+    for (size_t i = 0; i < hermit.size(); i++) out.png("sprites/010/" + num3(i) + ".png", hermit[i], true);
+    out.clear_pngs("sprites/011");
+    std::vector<Canvas> ghost = ghost_frames();
+    for (size_t i = 0; i < ghost.size(); i++) out.png("sprites/011/" + num3(i) + ".png", ghost[i], true);
+    out.clear_pngs("sprites/012");
+    for (int i = 0; i < 4; i++) out.png("sprites/012/" + num3(size_t(i)) + ".png", draw_crystal(i), true);
+    out.clear_pngs("sprites/013");
+    out.png("sprites/013/000.png", draw_door(false), true);
+    out.png("sprites/013/001.png", draw_door(true), true);
 
     // Picture 0 means "no picture" to the item screens: entry 0 is a blank.
     out.clear_pngs("items");
@@ -1654,11 +2006,23 @@ int main(int argc, char** argv) {
     out.png("items/005.png", draw_oil(), true);
     out.png("items/006.png", draw_incense(), true);
     out.png("items/007.png", draw_charm(), true);
-    out.png("items/008.png", draw_staff(), true);
+    out.png("items/008.png", draw_bronze_sword(), true);
+    out.png("items/009.png", draw_iron_sword(), true);
+    out.png("items/010.png", draw_oak_staff(), true);
+    out.png("items/011.png", draw_leather_vest(), true);
+    out.png("items/012.png", draw_chain_mail(), true);
+    out.png("items/013.png", draw_cap(), true);
+    out.png("items/014.png", draw_boots(), true);
+    out.png("items/015.png", draw_antidote(), true);
+    out.png("items/016.png", draw_bell(), true);
+    out.png("items/017.png", draw_castle_key(), true);
+    out.png("items/018.png", draw_the_lantern(), true);
+    out.png("items/019.png", draw_staff(), true);
 
     for (int r = 0; r < 4; r++)
         out.png(fs::path("portraits") / num3(size_t(r + 1)) / "000.png", draw_bust(faces[size_t(r)], 56, false), true);
     out.png("portraits/005/000.png", draw_bust(kElder, 56, false), true);
+    out.png("portraits/006/000.png", draw_bust(kHermit, 56, false), true);
 
     write_maps(out);
     write_battle_art(out);

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,7 +180,8 @@ TEST(DemoArt, DialogCursorsFitTheirTable) {
 TEST(DemoArt, FiguresHaveThreeFramesForEachOfFourDirections) {
     // Party members 1 to 3 and the villager 4 walk with three frames a
     // direction (standing, two strides), frame = direction x 3 + step.
-    for (int entry = 1; entry <= 4; entry++) {
+    // So do the people of the village, the hermit and the castle ghost.
+    for (int entry : {1, 2, 3, 4, 7, 8, 9, 10, 11, 31, 32, 33}) {
         char dir[32];
         std::snprintf(dir, sizeof dir, "%03d", entry);
         std::vector<IndexedImage> frames = read_frames(kDemo / "sprites" / dir);
@@ -186,6 +189,36 @@ TEST(DemoArt, FiguresHaveThreeFramesForEachOfFourDirections) {
     }
     EXPECT_EQ(read_frames(kDemo / "sprites" / "005").size(), 2u);  // chest: closed, open
     EXPECT_GE(read_frames(kDemo / "sprites" / "006").size(), 1u);  // lantern post
+    EXPECT_EQ(read_frames(kDemo / "sprites" / "012").size(), 4u);  // save crystal: four glow frames
+    EXPECT_EQ(read_frames(kDemo / "sprites" / "013").size(), 2u);  // door: closed, open
+}
+
+// The enemy table says how many idle, casting and attack frames each enemy
+// has; the game picks its frames by those counts, so together they are
+// exactly the frames of the enemy's figure.
+TEST(DemoArt, EveryEnemysFrameCountsAddUpToItsFigure) {
+    std::ifstream table(kDemo / "tables/enemies.txt");
+    ASSERT_TRUE(table) << "tables/enemies.txt";
+    const std::regex record(R"(^\[enemy (\d+))"), count(R"(^(idle|cast|attack)_frames\s*=\s*(\d+))");
+    std::map<int, int> counted;
+    int current = -1;
+    for (std::string line; std::getline(table, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, record)) {
+            current = std::stoi(m[1].str());
+            counted[current] = 0;
+        } else if (current >= 0 && std::regex_search(line, m, count)) {
+            counted[current] += std::stoi(m[2].str());
+        }
+    }
+    ASSERT_FALSE(counted.empty());
+    for (auto [enemy, frames] : counted) {
+        char dir[16];
+        std::snprintf(dir, sizeof dir, "%03d", enemy);
+        ASSERT_TRUE(fs::is_directory(kDemo / "enemies" / dir)) << "enemy " << enemy << " has no enemies/" << dir;
+        EXPECT_EQ(size_t(frames), read_frames(kDemo / "enemies" / dir).size())
+            << "enemy " << enemy << ": the table's idle, casting and attack frames against enemies/" << dir;
+    }
 }
 
 }  // namespace
