@@ -14,6 +14,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -162,7 +163,11 @@ void speech_say(const std::string& utf8, bool after) {
     std::unique_lock<std::mutex> hold(w->lock);
     if (!w->thread.joinable()) {
         w->quit = false;
-        w->thread = std::thread(work, w);
+        try {
+            w->thread = std::thread(work, w);
+        } catch (const std::system_error&) {
+            return;  // no thread to be had: nothing is read, the game goes on
+        }
     }
     w->lines.push_back({utf8, g_generation.load()});
     w->wake.notify_one();

@@ -260,6 +260,13 @@ void draw_sale_price(int o, bool offered) {
     else draw_box(kPriceBoxX, kPriceBoxY, kPriceBoxWidth, 0);
 }
 
+// Reads a list's entry (its word) once the cursor has come to it.
+void speak_entry(int word, int at, int& spoken) {
+    if (word <= 0 || at == spoken) return;
+    speak_word(word, false);
+    spoken = at;
+}
+
 // An object's description script, run on the screen itself.
 void describe(int object_arg, int o, uint8_t* target) {
     draw_target = nullptr;
@@ -294,10 +301,7 @@ int choose_item(int16_t& cursor, int mode, int mask) {
         const InventoryItem* chosen = at <= k ? &working.inventory[at] : nullptr;
         draw_item_rows(cur.top, at, k, flag, first_worn);
         int o = chosen ? chosen->object : 0;
-        if (chosen && at != spoken) {
-            speak_word(o, false);
-            spoken = at;
-        }
+        speak_entry(o, at, spoken);
         if (mode == kChooseSale) draw_sale_price(o, chosen && flag[at]);
         draw_item_picture(0, kItemPictureY, o);
         before = cur;
@@ -555,10 +559,7 @@ int choose_magic(int role, int16_t& cursor, int mask) {
         settle_magic_cursor(cur, before, max_top, k_max, state);
         int at = (cur.top + cur.row) * kMagicColumns + cur.col;
         int16_t m = role_attr(role, kAttrMagicFirst + at);
-        if (m > 0 && at != spoken) {
-            speak_word(m, false);
-            spoken = at;
-        }
+        speak_entry(m, at, spoken);
         draw_magic_cost(magic_record(object(m).w[kObjectMagic]).cost, role_attr(role, kAttrMp));
         draw_magic_rows(role, cur.top, at, state);
         zel::abi::popscr(target);
