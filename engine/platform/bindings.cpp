@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "common/common.h"
+#include "common/words.h"
 #include "engine/platform/platform_internal.h"
 
 namespace zel::platform {
@@ -25,26 +26,26 @@ struct GameKey {
 
 // The walk keys, then the commands 1 to 16 in order.
 const GameKey kRows[kGameKeys] = {
-    {"walk-up", "Walk up", 0, {}},
-    {"walk-down", "Walk down", 1, {}},
-    {"walk-left", "Walk left", 2, {}},
-    {"walk-right", "Walk right", 3, {}},
-    {"menu", "Menu, cancel", -1, {0x01, 0x52, 0x38}},
-    {"search", "Search, confirm", -1, {0x1C, 0x39, 0x1D, 0x9C}},
-    {"up", "Choose up", -1, {0xC8, 0x48}},
-    {"down", "Choose down", -1, {0xD0, 0x50}},
-    {"left", "Choose left", -1, {0xCB, 0x4B}},
-    {"right", "Choose right", -1, {0xCD, 0x4D}},
-    {"pageup", "Page up", -1, {0xC9, 0x49}},
-    {"pagedown", "Page down", -1, {0xD1, 0x51}},
-    {"repeat", "Repeat (battle)", -1, {0x13}},
-    {"auto", "Fight on (battle)", -1, {0x1E}},
-    {"defend", "Defend (battle)", -1, {0x20}},
-    {"items", "Items", -1, {0x12}},
-    {"equipment", "Equipment, throw", -1, {0x11}},
-    {"quit", "Quit, flee", -1, {0x10}},
-    {"status", "Status", -1, {0x1F}},
-    {"magic", "Magic", -1, {0x21}},
+    {"walk-up", N_("Walk up"), 0, {}},
+    {"walk-down", N_("Walk down"), 1, {}},
+    {"walk-left", N_("Walk left"), 2, {}},
+    {"walk-right", N_("Walk right"), 3, {}},
+    {"menu", N_("Menu, cancel"), -1, {0x01, 0x52, 0x38}},
+    {"search", N_("Search, confirm"), -1, {0x1C, 0x39, 0x1D, 0x9C}},
+    {"up", N_("Choose up"), -1, {0xC8, 0x48}},
+    {"down", N_("Choose down"), -1, {0xD0, 0x50}},
+    {"left", N_("Choose left"), -1, {0xCB, 0x4B}},
+    {"right", N_("Choose right"), -1, {0xCD, 0x4D}},
+    {"pageup", N_("Page up"), -1, {0xC9, 0x49}},
+    {"pagedown", N_("Page down"), -1, {0xD1, 0x51}},
+    {"repeat", N_("Repeat (battle)"), -1, {0x13}},
+    {"auto", N_("Fight on (battle)"), -1, {0x1E}},
+    {"defend", N_("Defend (battle)"), -1, {0x20}},
+    {"items", N_("Items"), -1, {0x12}},
+    {"equipment", N_("Equipment, throw"), -1, {0x11}},
+    {"quit", N_("Quit, flee"), -1, {0x10}},
+    {"status", N_("Status"), -1, {0x1F}},
+    {"magic", N_("Magic"), -1, {0x21}},
 };
 
 constexpr uint8_t kDefaultWalk[4] = {0x48, 0x50, 0x4B, 0x4D};
@@ -93,7 +94,7 @@ bool write_walk_keys(const uint8_t keys[4], std::string& why) {
     zel::common::resolve_path("ZEL.INI", path);
     int error = zel::common::replace_file(path, keys, 4, {.sync = ::fsync});
     if (error == 0) return true;
-    why = "cannot write " + path + ": " + std::strerror(error);
+    why = zel::common::format_text(_("cannot write %s: %s"), path.c_str(), std::strerror(error));
     return false;
 }
 
@@ -103,6 +104,11 @@ std::string bindings_setting() {
         if (!is_walk(r) && g_bound[r])
             out += (out.empty() ? "" : ", ") + std::string(kRows[r].setting) + ":" + key_name(g_bound[r]);
     return out;
+}
+
+// Why a key or button cannot be bound: another row has it.
+std::string taken_text(const std::string& key, int other) {
+    return zel::common::format_text(_("%s is taken by %s"), key.c_str(), _(kRows[other].label));
 }
 
 // The pad's binding for a row: a direction for walk keys (the d-pad walks
@@ -156,11 +162,12 @@ std::string game_key_buttons(int row) {
 }
 
 bool bind_game_key(int row, uint8_t code, std::string& why) {
-    if (row < 0 || row >= kGameKeys || code == 0) return why = "no such key", false;
+    if (row < 0 || row >= kGameKeys || code == 0) return why = _("no such key"), false;
     for (uint8_t k : kPortKeys)
-        if (k == code) return why = key_name(code) + " is one of zel's own keys", false;
+        if (k == code)
+            return why = zel::common::format_text(_("%s is one of zel's own keys"), key_name(code).c_str()), false;
     int other = taken_by(row, code);
-    if (other >= 0) return why = key_name(code) + " is taken by " + kRows[other].label, false;
+    if (other >= 0) return why = taken_text(key_name(code), other), false;
     if (is_walk(row)) {
         // The game reads them from ZEL.INI: a key that cannot be written
         // there would not walk.
@@ -180,12 +187,13 @@ bool bind_game_key(int row, uint8_t code, std::string& why) {
 }
 
 bool bind_game_button(int row, int control, std::string& why) {
-    if (row < 0 || row >= kGameKeys || control < 0 || control >= pad_controls()) return why = "no such button", false;
+    if (row < 0 || row >= kGameKeys || control < 0 || control >= pad_controls())
+        return why = _("no such button"), false;
     int value = pad_value(row);
     int now = pad_binding(control);
     if (now != 0 && now != value) {
         for (int r = 0; r < kGameKeys; r++)
-            if (pad_value(r) == now) return why = pad_label(control) + " is taken by " + kRows[r].label, false;
+            if (pad_value(r) == now) return why = taken_text(pad_label(control), r), false;
     }
     // The row's other buttons let it go: one button a row.
     for (int c = 0; c < pad_controls(); c++)

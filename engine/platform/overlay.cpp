@@ -260,6 +260,15 @@ int text_width(const std::string& s) {
     return x;
 }
 
+// A small triangle pointing up or down, centred, from row y.
+void arrow(int y, bool up) {
+    constexpr int kHalf = 5;
+    for (int i = 0; i < kHalf; i++) {
+        int half = up ? i : kHalf - 1 - i;
+        fill(kPanelW / 2 - half, y + i, 2 * half + 1, 1, kDim);
+    }
+}
+
 void draw_panel() {
     fill(0, 0, kPanelW, kPanelH, kBackground);
     fill(0, 0, kPanelW, 1, kDim), fill(0, kPanelH - 1, kPanelW, 1, kDim);
@@ -286,9 +295,9 @@ void draw_panel() {
             text(kValueX, y, value(r), kText);
         }
     }
-    // Where the list goes on.
-    if (g_top > 0) fill(kPanelW - 14, kRowsY, 6, 3, kDim);
-    if (g_top + kVisibleRows < int(g_rows.size())) fill(kPanelW - 14, kRowsY + kVisibleRows * kRowH - 6, 6, 3, kDim);
+    // Where the list goes on: arrows in the middle, above and below it.
+    if (g_top > 0) arrow(kRowsY - 6, true);
+    if (g_top + kVisibleRows < int(g_rows.size())) arrow(kRowsY + kVisibleRows * kRowH + 4, false);
     int fy = kPanelH - kFooterH + 6;
     fill(8, fy - 4, kPanelW - 16, 1, kDim);
     if (!g_message.empty()) text(kLabelX, fy, g_message, kWarn);

@@ -178,6 +178,8 @@ void speech_stop();
 // settings the game started with).
 bool speech_wanted();
 bool speech_busy();  // something is being read or waits
+// Stops reading and ends the synthesis thread (before the sound closes).
+void speech_close();
 
 // ---- MIDI sequencer --------------------------------------------------------------
 // The SoundFont in use: the configured one, else the system's General MIDI

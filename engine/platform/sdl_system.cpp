@@ -142,6 +142,7 @@ void close() {
     if (!g_open) return;
     clock_stop();
     midi_shutdown();
+    speech_close();
     audio_close();
     video_close();
     if (g_form) form_destroy(g_form);

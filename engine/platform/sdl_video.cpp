@@ -57,6 +57,12 @@ void set_display_mode_setting(int mode) { g_mode_setting = mode; }
 
 int video_scale() { return g_scale >= 0 ? g_scale : config().scale; }
 
+static Shape shape() { return Shape(g_shape >= 0 ? g_shape : config().shape); }
+
+// The height of a window `scale` times the picture's width: the 4:3 shape
+// has its own, so that its picture fills the window it opens.
+static int shaped_height(int scale) { return shape() == Shape::Aspect ? g_width * scale * 3 / 4 : g_height * scale; }
+
 static int pick_scale(int w, int h) {
     if (video_scale() > 0) return video_scale();
     SDL_DisplayMode dm;
@@ -113,14 +119,12 @@ bool video_open(Form* form, int mode, std::string& error) {
         SDL_SetWindowSize(g_window, config().window_width, config().window_height);
         SDL_SetWindowPosition(g_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     } else {
-        int s = pick_scale(g_width, g_height);
-        SDL_SetWindowSize(g_window, g_width * s, g_height * s);
+        int s = pick_scale(g_width, shaped_height(1));
+        SDL_SetWindowSize(g_window, g_width * s, shaped_height(s));
         SDL_SetWindowPosition(g_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     return true;
 }
-
-static Shape shape() { return Shape(g_shape >= 0 ? g_shape : config().shape); }
 
 // Where the picture goes in a window of w x h.
 static SDL_Rect picture_rect(int w, int h) {
@@ -185,16 +189,25 @@ void video_set_scale(int scale) {
     if (!g_window) return;
     if (video_fullscreen()) {
         // Taken up when the window comes back.
-        g_windowed_w = g_width * scale, g_windowed_h = g_height * scale;
+        g_windowed_w = g_width * scale, g_windowed_h = shaped_height(scale);
         return;
     }
-    SDL_SetWindowSize(g_window, g_width * scale, g_height * scale);
+    SDL_SetWindowSize(g_window, g_width * scale, shaped_height(scale));
     SDL_SetWindowPosition(g_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void video_set_shape(Shape s) {
+    int w = 0, h = 0;
+    if (g_window && !video_fullscreen()) SDL_GetWindowSize(g_window, &w, &h);
+    int scale = g_width > 0 ? w / g_width : 0;
+    bool zel_sized = scale > 0 && w == g_width * scale && h == shaped_height(scale);
     g_shape = int(s);
     save_port_setting("shape", s == Shape::Integer ? "integer" : s == Shape::Aspect ? "4:3" : "stretch");
+    // A window of zel's own size takes the new shape's; one the player sized stays as it is.
+    if (zel_sized && h != shaped_height(scale)) {
+        SDL_SetWindowSize(g_window, w, shaped_height(scale));
+        SDL_SetWindowPosition(g_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
 
 int video_shape() { return int(shape()); }
@@ -202,8 +215,9 @@ int video_shape() { return int(shape()); }
 void video_note_resized(int w, int h) {
     if (!g_window || video_fullscreen() || w <= 0 || h <= 0) return;
     // The sizes zel gives the window itself are no news.
-    int s = pick_scale(g_width, g_height);
-    if ((w == g_width * s && h == g_height * s) || (w == config().window_width && h == config().window_height)) return;
+    int s = pick_scale(g_width, shaped_height(1));
+    if ((w == g_width * s && h == shaped_height(s)) || (w == config().window_width && h == config().window_height))
+        return;
     save_port_setting("window", std::to_string(w) + "x" + std::to_string(h));
 }
 
@@ -235,9 +249,9 @@ void video_toggle_fullscreen() {
     SDL_SetWindowFullscreen(g_window, 0);
     if (g_windowed_w <= 0 || g_windowed_h <= 0) {
         // Started in full screen: the window the game would have opened.
-        int s = pick_scale(g_width, g_height);
+        int s = pick_scale(g_width, shaped_height(1));
         g_windowed_w = g_width * s;
-        g_windowed_h = g_height * s;
+        g_windowed_h = shaped_height(s);
     }
     SDL_SetWindowSize(g_window, g_windowed_w, g_windowed_h);
 }

@@ -260,6 +260,13 @@ void draw_sale_price(int o, bool offered) {
     else draw_box(kPriceBoxX, kPriceBoxY, kPriceBoxWidth, 0);
 }
 
+// Reads a list's entry (its word) once the cursor has come to it.
+void speak_entry(int word, int at, int& spoken) {
+    if (word <= 0 || at == spoken) return;
+    speak_word(word, false);
+    spoken = at;
+}
+
 // An object's description script, run on the screen itself.
 void describe(int object_arg, int o, uint8_t* target) {
     draw_target = nullptr;
@@ -286,6 +293,7 @@ int choose_item(int16_t& cursor, int mode, int mask) {
     int max_top = std::max(0, (k + kItemColumns - 1) / kItemColumns - kItemCursorRowMax);
     ListCursor before = cur;
     int result = -1;
+    int spoken = -1;
     for (;;) {
         draw_frame_box(kItemBoxX, 0, kItemBoxStyle, kItemBoxWidth, kItemBoxRows, 0);
         settle_item_cursor(cur, before, max_top, k);
@@ -293,6 +301,7 @@ int choose_item(int16_t& cursor, int mode, int mask) {
         const InventoryItem* chosen = at <= k ? &working.inventory[at] : nullptr;
         draw_item_rows(cur.top, at, k, flag, first_worn);
         int o = chosen ? chosen->object : 0;
+        speak_entry(o, at, spoken);
         if (mode == kChooseSale) draw_sale_price(o, chosen && flag[at]);
         draw_item_picture(0, kItemPictureY, o);
         before = cur;
@@ -303,6 +312,7 @@ int choose_item(int16_t& cursor, int mode, int mask) {
         move_list_cursor(cur, key, kItemPage);
         if (globals.last_key == kKeyCancel || result >= 0) break;
     }
+    stop_speaking();
     draw_target = nullptr;
     cursor = int16_t((before.top + before.row) * kItemColumns + before.col);
     int chosen_object = result >= 0 ? working.inventory[result].object : -1;
@@ -543,11 +553,13 @@ int choose_magic(int role, int16_t& cursor, int mask) {
     zel::abi::pushscr(target);
     ListCursor before = cur;
     int result = -1;
+    int spoken = -1;
     for (;;) {
         draw_frame_box(kMagicBoxX, kMagicBoxY, kMagicBoxStyle, kMagicBoxWidth, kMagicBoxRows, 0);
         settle_magic_cursor(cur, before, max_top, k_max, state);
         int at = (cur.top + cur.row) * kMagicColumns + cur.col;
         int16_t m = role_attr(role, kAttrMagicFirst + at);
+        speak_entry(m, at, spoken);
         draw_magic_cost(magic_record(object(m).w[kObjectMagic]).cost, role_attr(role, kAttrMp));
         draw_magic_rows(role, cur.top, at, state);
         zel::abi::popscr(target);
@@ -558,6 +570,7 @@ int choose_magic(int role, int16_t& cursor, int mask) {
         move_list_cursor(cur, key, kMagicPage);
         if (globals.last_key == kKeyCancel || result >= 0) break;
     }
+    stop_speaking();
     draw_target = nullptr;
     cursor = int16_t((before.top + before.row) * kMagicColumns + before.col);
     return result >= 0 ? role_attr(role, kAttrMagicFirst + result) : -1;

@@ -4,7 +4,8 @@
 // restart, from zel.ini); a walk key bound to another key walks the party
 // and the old one no longer does (ZEL.INI changes, as the installer would
 // have written it); the game's captured frames are the same whether the
-// overlay was open or not.
+// overlay was open or not; everything it changed is in effect after a
+// restart.
 #include <cmath>
 
 #include "game_fixture.h"
@@ -177,22 +178,104 @@ std::vector<std::string> frames(const fs::path& dir) {
 }
 
 TEST(OptionsOverlay, TheGameFramesAreTheSameWhetherItWasOpenOrNot) {
-    Player plain, opened;
+    Player plain;
     const std::string walk = "f6 down Up\nf9 up Up\n";
     ASSERT_EQ(plain
                   .run(std::string(kPastTitle) + kPastIntro + walk,
                        {"--frames", "12", "--capture", (plain.work.dir / "f").string()})
                   .status,
               0);
-    const std::string visit = "f3 tap F10\n+15 tap Down\n+15 tap Down\n+15 tap Right\n+15 tap Up\n+15 tap Escape\n";
-    RunResult r = opened.run(std::string(kPastTitle) + kPastIntro + visit + walk,
-                             {"--frames", "12", "--capture", (opened.work.dir / "f").string()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<std::string> a = frames(plain.work.dir / "f"), b = frames(opened.work.dir / "f");
+    std::vector<std::string> a = frames(plain.work.dir / "f");
     ASSERT_GT(a.size(), 10u);
-    EXPECT_EQ(a.size(), b.size());
-    EXPECT_TRUE(a == b);
-    EXPECT_EQ(dumped(plain.state(), "party_x"), dumped(opened.state(), "party_x"));
+    // Opened and worked from the keys, and from the pad (Back and Start).
+    const std::string visits[] = {
+        "f3 tap F10\n+15 tap Down\n+15 tap Down\n+15 tap Right\n+15 tap Up\n+15 tap Escape\n",
+        "f3 pad-down back\n+5 pad-down start\n+30 pad-up start\n+0 pad-up back\n+15 pad-tap dpdown\n+15 pad-tap "
+        "dpdown\n+15 pad-tap dpright\n+15 pad-tap dpup\n+15 pad-tap b\n",
+    };
+    for (const std::string& visit : visits) {
+        SCOPED_TRACE(visit.substr(0, 20));
+        Player opened;
+        RunResult r = opened.run(std::string(kPastTitle) + kPastIntro + visit + walk,
+                                 {"--frames", "12", "--capture", (opened.work.dir / "f").string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> b = frames(opened.work.dir / "f");
+        EXPECT_EQ(a.size(), b.size());
+        EXPECT_TRUE(a == b);
+        EXPECT_EQ(dumped(plain.state(), "party_x"), dumped(opened.state(), "party_x"));
+    }
+}
+
+// Everything the overlay changes at once, from the keys and from the pad,
+// then the game closed and started again: the music plays as at volume
+// 50, the new key or button confirms and the old one does nothing,
+// zel's words are Chinese, and zel.ini holds each of them.
+struct Remembered {
+    const char* name;
+    std::string changes;  // from the title, the overlay opened and closed
+    const char* setting;  // the binding's line in zel.ini
+    std::string bound;    // the new key or button: the title's choice, then the opening dialog
+    std::string old;      // the old one, on the title
+};
+
+// From the music volume: down to the shape (5 rows), the language (1), the
+// search key (7, past the speech, the Keys heading and five game keys).
+std::vector<Remembered> remembered_cases() {
+    const std::string keys = "t300 tap F10\n" + repeat("+15 tap Left\n", 5) + repeat("+15 tap Down\n", 5) +
+                             "+15 tap Right\n+15 tap Down\n+15 tap Right\n+15 tap Right\n" +
+                             repeat("+15 tap Down\n", 7) + "+15 tap Return\n+15 tap K\n+15 tap Escape\n";
+    // Y is the magic button: refused; the right stick is free.
+    const std::string pad = "t300 pad-down back\n+5 pad-down start\n+30 pad-up start\n+0 pad-up back\n" +
+                            repeat("+15 pad-tap dpleft\n", 5) + repeat("+15 pad-tap dpdown\n", 5) +
+                            "+15 pad-tap dpright\n+15 pad-tap dpdown\n+15 pad-tap dpright\n+15 pad-tap dpright\n" +
+                            repeat("+15 pad-tap dpdown\n", 7) +
+                            "+15 pad-tap a\n+15 pad-tap y\n+15 pad-tap a\n+15 pad-tap rightstick\n+15 pad-tap b\n";
+    return {
+        {"keys", keys, "bindings = search:K\n", "t300 tap K\n+2400 tap K\n", "t300 tap Return\n"},
+        {"pad", pad, "rightstick:Return", "t300 pad-tap rightstick\n+2400 pad-tap rightstick\n", "t300 pad-tap a\n"},
+    };
+}
+
+// `zel --help` in the C locale, with the player's settings folder.
+std::string help_text(const Player& p) {
+    const fs::path out = p.work.dir / "help.txt";
+    std::string cmd = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C XDG_CONFIG_HOME='" + p.config.string() + "' '" +
+                      ZEL_BIN_DIR + "/zel' --help >'" + out.string() + "' 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    return read_text(out);
+}
+
+TEST(OptionsOverlay, VolumeBindingShapeAndLanguageAreRememberedAfterARestart) {
+    // The music at 50 for one run, from the command line.
+    Player heard;
+    ASSERT_EQ(
+        heard.run(kTitleEnd, {"--capture-audio", (heard.work.dir / "a.wav").string(), "--music-volume", "50"}).status,
+        0);
+    const double half = loudness(heard.work.dir / "a.wav", 4, 8);
+    ASSERT_GT(half, 100);
+    for (const Remembered& c : remembered_cases()) {
+        SCOPED_TRACE(c.name);
+        Player p;
+        RunResult r = p.run(c.changes + kTitleEnd, {});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string ini = p.settings();
+        for (const char* line : {"music-volume = 50\n", "shape = 4:3\n", "language = zh_CN\n", c.setting})
+            EXPECT_NE(ini.find(line), std::string::npos) << line << " in\n" << ini;
+        EXPECT_EQ(ini.find("y:Return"), std::string::npos) << "the refused button is not bound\n" << ini;
+
+        // Started again.
+        const fs::path again = p.work.dir / "again.wav";
+        ASSERT_EQ(p.run(kTitleEnd, {"--capture-audio", again.string()}, "again").status, 0);
+        EXPECT_NEAR(loudness(again, 4, 8), half, 1);
+        r = p.run(c.bound, {"--frames", "4"}, "bound");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(dumped(p.state("bound"), "world_frames"), 4);
+        r = p.run(c.old, {"--frames", "4"}, "old");
+        EXPECT_EQ(r.status, 3) << "the old key or button no longer confirms\n" << r.err;
+        EXPECT_EQ(help_text(p).rfind("用法：zel [选项]", 0), 0u);
+        // Nothing of this was written again by the runs after.
+        EXPECT_EQ(p.settings(), ini);
+    }
 }
 
 }  // namespace

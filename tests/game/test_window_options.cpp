@@ -1,8 +1,8 @@
-// The options overlay in a real window: the 4:3 shape from zel.ini shows
-// the title in the middle 4:3 of a 640x400 window (533x400, black bars at
-// the sides); F10's overlay switches to the whole window, which is written
-// back into zel.ini beside the player's own lines, as is a new window
-// size; the captured game
+// The options overlay in a real window: the 4:3 shape from zel.ini opens a
+// 640x480 window at scale 2 and shows the title in the middle 4:3 of one
+// the player made 640x400 (533x400, black bars at the sides); F10's
+// overlay switches to the whole window, which is written back into zel.ini
+// beside the player's own lines, as is a new window size; the captured game
 // frames stay the game's 320x200 pictures throughout.
 #include "window_fixture.h"
 
@@ -33,6 +33,13 @@ std::pair<int, int> png_size(const fs::path& file) {
     return {be32(16), be32(20)};
 }
 
+std::pair<int, int> window_size(const GameScreen& g) {
+    XWindowAttributes a = {};
+    Window w = g.window();
+    if (!w || !XGetWindowAttributes(g.d, w, &a)) return {0, 0};
+    return {a.width, a.height};
+}
+
 void press(const GameScreen& g, KeySym key) {
     g.key(key, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -53,8 +60,14 @@ TEST(WindowOptions, TheFourThreeShapeAndTheOverlayNeverReachTheGameFrames) {
     // The title comes up: the middle of the window is lit.
     ASSERT_TRUE(within(30, [&] { return lit_in_column(g, 320, 400) > 100; })) << "no title";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    // 4:3 in 640x400 is 533x400 from x = 53: the sides are black bars.
-    EXPECT_EQ(lit_in_column(g, 30, 400), 0);
+    // Twice 320 wide in 4:3 is 640x480, and the picture fills it.
+    EXPECT_EQ(window_size(g), (std::pair<int, int>{640, 480}));
+    EXPECT_GT(lit_in_column(g, 30, 480), 300);
+    // Made 640x400 by the player: 533x400 from x = 53, the sides are black bars.
+    XResizeWindow(x.d, g.window(), 640, 400);
+    XSync(x.d, False);
+    EXPECT_TRUE(within(10, [&] { return window_size(g) == std::pair<int, int>{640, 400}; }));
+    EXPECT_TRUE(within(10, [&] { return lit_in_column(g, 30, 400) == 0; }));
     EXPECT_EQ(lit_in_column(g, 610, 400), 0);
     EXPECT_GT(lit_in_column(g, 60, 400), 100);
     EXPECT_GT(lit_in_column(g, 580, 400), 100);
@@ -66,8 +79,9 @@ TEST(WindowOptions, TheFourThreeShapeAndTheOverlayNeverReachTheGameFrames) {
     press(g, XK_Right);
     press(g, XK_Escape);
     EXPECT_TRUE(within(10, [&] { return lit_in_column(g, 30, 400) > 100; })) << "the picture fills the window";
+    EXPECT_EQ(window_size(g), (std::pair<int, int>{640, 400})) << "the player's size stays";
     const fs::path ini = config.dir / "zel" / "zel.ini";
-    EXPECT_EQ(read_text(ini), "# the player's own words\nshape = stretch\n");
+    EXPECT_EQ(read_text(ini), "# the player's own words\nshape = stretch\nwindow = 640x400\n");
     // A window resized by the player is remembered too.
     XResizeWindow(x.d, g.window(), 700, 500);
     XSync(x.d, False);

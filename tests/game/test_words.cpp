@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "game/core/state.h"
+#include "game/shell/shell.h"
+
 namespace {
 
 struct Output {
@@ -190,6 +193,78 @@ TEST(Speech, TheDialogIsReadAloudWhileItShowsAndOnlyWithTheSetting) {
     EXPECT_EQ(hidden, off);
     EXPECT_NE(err_hidden.find("espeak-ng cannot be loaded"), std::string::npos) << err_hidden;
     EXPECT_EQ(err_off.find("espeak"), std::string::npos) << err_off;
+}
+
+// The item and magic lists read the item under the cursor, cutting off
+// what was being read (the last item's description) when the cursor moves,
+// and stop when the list closes. A copy of the demo with a save in slot 2:
+// Qiu alone (the healing and the spark magic), with herbs and a potion.
+struct ListsSaved {
+    TempFolder game{false};
+    ListsSaved() {
+        fs::copy(ZEL_DEMO_GAME, game.dir, fs::copy_options::recursive);
+        fs::path old = fs::current_path();
+        fs::current_path(game.dir);
+        zel::game::load_tables();
+        fs::current_path(old);
+        zel::game::globals.current_scene = 1;
+        zel::game::globals.viewport_x = 96, zel::game::globals.viewport_y = 48;
+        zel::game::globals.party_last = 0;
+        zel::game::working.party[0].role = 1;
+        std::memset(zel::game::working.inventory, 0, sizeof zel::game::working.inventory);
+        zel::game::working.inventory[0] = {70, 2, 0};  // herbs
+        zel::game::working.inventory[1] = {71, 1, 0};  // a potion
+        zel::game::save_folder = game.dir.string();
+        zel::game::save_counter = 3;
+        EXPECT_EQ(zel::game::save_game(2), 0);
+    }
+    // The sound of a run continuing the save: the item list opens at tick
+    // 600 and closes at 1000, the magic list opens at 1230 (Return chooses
+    // the caster) and closes at 1500. `moves` moves the cursor right in
+    // each list, at 700 and at 1330.
+    std::vector<int16_t> play(const std::string& name, bool speech, bool moves) {
+        std::string keys = "t300 tap Down\nt320 tap Return\nt340 tap Down\nt360 tap Return\nt600 tap E\n";
+        if (moves) keys += "t700 tap Right\n";
+        keys += "t1000 tap Escape\nt1200 tap F\nt1230 tap Return\n";
+        if (moves) keys += "t1330 tap Right\n";
+        keys += "t1500 tap Escape\nt1800 close\n";
+        game.write(name + ".keys", keys);
+        const fs::path wav = game.dir / (name + ".wav");
+        RunResult r = run_zel({"--headless", "--data", game.dir.string(), "--seed", "5", "--speech", speech ? "1" : "0",
+                               "--keys", (game.dir / (name + ".keys")).string(), "--capture-audio", wav.string()},
+                              game.dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string bytes = read_text(wav);
+        std::vector<int16_t> samples;
+        for (size_t i = 44; i + 1 < bytes.size(); i += 2)
+            samples.push_back(int16_t(zel::common::rd16(reinterpret_cast<const uint8_t*>(bytes.data()) + i)));
+        return samples;
+    }
+};
+
+TEST(Speech, TheListsReadTheItemUnderTheCursorAndFallSilentWhenClosed) {
+    ListsSaved saved;
+    std::vector<int16_t> off = saved.play("off", false, false), on = saved.play("on", true, false),
+                         moved = saved.play("moved", true, true);
+    ASSERT_EQ(on.size(), off.size());
+    ASSERT_EQ(moved.size(), off.size());
+    ASSERT_GT(on.size(), size_t(1750) * 2 * kTickFrames);
+    // Before the lists (the slot chooser's speech is over) nothing is read.
+    EXPECT_EQ(difference(on, off, 450, 600), 0);
+    // The item list: read while it shows...
+    EXPECT_GT(difference(on, off, 600, 700), 1000);
+    // ...the next item at once when the cursor moves (the herb's
+    // description would still be read otherwise)...
+    EXPECT_EQ(difference(moved, on, 0, 700), 0);
+    EXPECT_GT(difference(moved, on, 702, 760), 1000);
+    // ...and nothing once it is closed.
+    EXPECT_EQ(difference(on, off, 1005, 1200), 0);
+    EXPECT_EQ(difference(moved, off, 1005, 1200), 0);
+    // The magic list alike.
+    EXPECT_GT(difference(on, off, 1230, 1330), 1000);
+    EXPECT_GT(difference(moved, on, 1332, 1390), 1000);
+    EXPECT_EQ(difference(on, off, 1505, 1750), 0);
+    EXPECT_EQ(difference(moved, off, 1505, 1750), 0);
 }
 
 #endif
