@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "common/common.h"
 
 #include "common/logo.h"
+#include "common/words.h"
 #include "engine/platform/platform_internal.h"
 #include "engine/zel.h"
 
@@ -169,7 +171,10 @@ Form* form_create(const char* caption) {
     Form* f = new Form;
     if (!g_config.headless) {
         Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        f->window = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 400, flags);
+        // The title names the port's options key, so a player finds them
+        // without reading the manual.
+        std::string title = std::string(caption) + " - " + _("F10: options");
+        f->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 400, flags);
         if (!f->window) {
             std::fprintf(stderr, "zel: cannot create the window: %s\n", SDL_GetError());
             delete f;
