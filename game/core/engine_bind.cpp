@@ -63,6 +63,8 @@ static void* bind(const char* name) {
     return fn;
 }
 
+// The return type and parameter list are spliced in as declarations, where parentheses cannot go.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define ZEL_STUB_DEFINE(ret, name, params, args)          \
     ret name params {                                     \
         using Fn = ret(*) params;                         \
