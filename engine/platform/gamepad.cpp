@@ -174,7 +174,7 @@ void rescan() {
     }
 }
 
-static bool pad_holds(SDL_GameController* p, int control) {
+bool pad_holds(SDL_GameController* p, int control) {
     if (control < SDL_CONTROLLER_BUTTON_MAX) return SDL_GameControllerGetButton(p, SDL_GameControllerButton(control));
     auto axis = control == kLeftTrigger ? SDL_CONTROLLER_AXIS_TRIGGERLEFT : SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
     return SDL_GameControllerGetAxis(p, axis) > kStickThreshold;
