@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -116,7 +117,8 @@ static void remove_stale_temps(const std::string& folder, const std::string& nam
     while (dirent* e = readdir(dir)) {
         std::string entry = e->d_name;
         if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) continue;
-        std::string stale = folder + "/" + entry;
+        std::string stale = folder + "/";
+        stale += entry;
         struct stat st;
         if (lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > 60) unlink(stale.c_str());
     }
@@ -192,11 +194,14 @@ bool make_writable_folder(const std::string& path, std::string& why) {
     return can_write_file(path + "/.zel-write-probe", why);
 }
 
+// A chunk's four-letter name, without the string's terminating zero.
+static void put_tag(uint8_t* at, const char* tag, size_t length) { std::copy_n(tag, length, at); }
+
 void wave_header(uint8_t* out, int channels, int rate, int bits, uint32_t data_bytes) {
     int block = channels * bits / 8;
-    std::memcpy(out, "RIFF", 4);
+    put_tag(out, "RIFF", 4);
     wr32(out + 4, 36 + data_bytes);
-    std::memcpy(out + 8, "WAVEfmt ", 8);
+    put_tag(out + 8, "WAVEfmt ", 8);
     wr32(out + 16, 16);
     wr16(out + 20, 1);
     wr16(out + 22, uint32_t(channels));
@@ -204,7 +209,7 @@ void wave_header(uint8_t* out, int channels, int rate, int bits, uint32_t data_b
     wr32(out + 28, uint32_t(rate * block));
     wr16(out + 32, uint32_t(block));
     wr16(out + 34, uint32_t(bits));
-    std::memcpy(out + 36, "data", 4);
+    put_tag(out + 36, "data", 4);
     wr32(out + 40, data_bytes);
 }
 

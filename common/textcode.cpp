@@ -6,11 +6,23 @@
 
 namespace zel::common {
 
+// iconv_open's failure value, which the library defines as a pointer made from -1.
+static const iconv_t kNoConverter = iconv_t(-1);  // NOLINT(performance-no-int-to-ptr)
+
+// How many bytes an invalid or incomplete sequence skips: one, or a whole
+// UTF-8 character when encoding.
+static size_t bad_sequence_length(const char* src, size_t left, size_t bad_step) {
+    if (bad_step <= 1) return 1;
+    unsigned char c = static_cast<unsigned char>(*src);
+    size_t skip = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return skip > left ? left : skip;
+}
+
 static std::string convert(const char* to, const char* from, const std::string& in, const char* bad, size_t bad_step,
                            bool* ok) {
     if (ok) *ok = true;
     iconv_t cd = iconv_open(to, from);
-    if (cd == iconv_t(-1)) {
+    if (cd == kNoConverter) {
         if (ok) *ok = false;
         return std::string();
     }
@@ -24,16 +36,10 @@ static std::string convert(const char* to, const char* from, const std::string& 
         size_t r = iconv(cd, &src, &left, &dst, &room);
         out.append(buf, size_t(dst - buf));
         if (r == size_t(-1) && errno != E2BIG) {
-            // An invalid or incomplete sequence: mark it and skip a byte (or
-            // a whole UTF-8 character when encoding).
+            // An invalid or incomplete sequence: mark it and skip it.
             if (ok) *ok = false;
             out += bad;
-            size_t skip = 1;
-            if (bad_step > 1) {
-                unsigned char c = static_cast<unsigned char>(*src);
-                skip = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-                if (skip > left) skip = left;
-            }
+            size_t skip = bad_sequence_length(src, left, bad_step);
             src += skip;
             left -= skip;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -64,7 +70,7 @@ std::string encode_text(const std::string& codepage, const std::string& utf8, bo
 
 bool codepage_known(const std::string& codepage) {
     iconv_t cd = iconv_open("UTF-8", canonical_codepage(codepage).c_str());
-    if (cd == iconv_t(-1)) return false;
+    if (cd == kNoConverter) return false;
     iconv_close(cd);
     return true;
 }

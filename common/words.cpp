@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -62,9 +63,7 @@ void leave_plain_c() {
 }  // namespace
 
 bool is_language(const std::string& name) {
-    for (const char* language : kLanguages)
-        if (name == language) return true;
-    return false;
+    return std::ranges::any_of(kLanguages, [&](const char* language) { return name == language; });
 }
 
 void choose_language(const std::string& language) {

@@ -84,33 +84,36 @@ std::string local_path(const std::string& name) {
     return p;
 }
 
+// Opens what the command names: a MIDI file, a clip or the CD drive.
+int32_t open_element(const zel::core::MediaCommand& c, Kind& kind) {
+    if (c.type == "sequencer") {
+        if (c.element.empty()) return zel::core::kMediaMissingValue;
+        if (zel::platform::midi_is_open()) return zel::core::kMediaAliasInUse;  // one sequencer
+        kind = Kind::Sequencer;
+        return zel::platform::midi_open(local_path(c.element));
+    }
+    if (c.type == "avivideo") {
+        if (c.element.empty()) return zel::core::kMediaMissingValue;
+        std::string path;
+        if (!zel::common::resolve_path(local_path(c.element), path)) return zel::core::kMediaFileNotFound;
+        kind = Kind::Video;
+        return zel::platform::clip_open(path);
+    }
+    if (c.device == "cdaudio" && c.element.empty()) {
+        if (!g_drive_found) return zel::core::kMediaNoDevice;
+        kind = Kind::CdAudio;
+        return zel::platform::cd_audio_open(g_drive);
+    }
+    return zel::core::kMediaNoDevice;
+}
+
 int32_t open_device(const zel::core::MediaCommand& c) {
     if (c.alias.empty() && c.device.empty()) return zel::core::kMediaMissingValue;
     std::string alias = c.alias.empty() ? c.device : c.alias;
     if (find_device(alias)) return zel::core::kMediaAliasInUse;
     if (g_device_count == int(std::size(g_devices))) return zel::core::kMediaUnsupported;
     Kind kind;
-    if (c.type == "sequencer") {
-        if (c.element.empty()) return zel::core::kMediaMissingValue;
-        if (zel::platform::midi_is_open()) return zel::core::kMediaAliasInUse;  // one sequencer
-        int32_t err = zel::platform::midi_open(local_path(c.element));
-        if (err) return err;
-        kind = Kind::Sequencer;
-    } else if (c.type == "avivideo") {
-        if (c.element.empty()) return zel::core::kMediaMissingValue;
-        std::string path;
-        if (!zel::common::resolve_path(local_path(c.element), path)) return zel::core::kMediaFileNotFound;
-        int32_t err = zel::platform::clip_open(path);
-        if (err) return err;
-        kind = Kind::Video;
-    } else if (c.device == "cdaudio" && c.element.empty()) {
-        if (!g_drive_found) return zel::core::kMediaNoDevice;
-        int32_t err = zel::platform::cd_audio_open(g_drive);
-        if (err) return err;
-        kind = Kind::CdAudio;
-    } else {
-        return zel::core::kMediaNoDevice;
-    }
+    if (int32_t err = open_element(c, kind); err != 0) return err;
     g_devices[g_device_count++] = {alias, kind};
     return 0;
 }
@@ -238,6 +241,86 @@ int32_t media_send(const char* command, char* reply, int32_t reply_size) {
     return zel::core::kMediaUnsupported;
 }
 
+namespace {
+
+// A display mode, and where the clip goes in it: a 288 x 180 clip centred
+// on a 320-wide screen, doubled on a 640-wide one.
+struct ClipMode {
+    int width, height, x, y, w, h;
+};
+constexpr ClipMode kClipModes[] = {
+    {320, 200, 16, 10, 288, 180},
+    {320, 240, 16, 30, 288, 180},
+    {640, 400, 32, 20, 576, 360},
+    {640, 480, 32, 60, 576, 360},
+};
+
+// The platform's number of a display mode, or -1.
+int mode_index(const ClipMode& m) {
+    int index = -1;
+    for (int i = 0; i < 3; i++)
+        if (zel::platform::kModeWidth[i] == m.width && zel::platform::kModeHeight[i] == m.height) index = i;
+    return index;
+}
+
+// Opens the first display mode the platform accepts; null when none.
+const ClipMode* open_clip_mode(void* window) {
+    // 16-bit modes first, then 8-bit: the platform takes either depth.
+    for (int depth = 0; depth < 2; depth++) {
+        for (const ClipMode& m : kClipModes) {
+            int index = mode_index(m);
+            std::string error;
+            if (index >= 0 && zel::platform::video_mode_available(index) &&
+                zel::platform::video_open(static_cast<zel::platform::Form*>(window), index, error))
+                return &m;
+        }
+    }
+    return nullptr;
+}
+
+// The clip's own window procedure: keys and clicks end a skippable clip
+// once the first poll has allowed it; the window's closing ends it and is
+// kept for the game.
+void run_clip(void* window) {
+    uint64_t presses = zel::platform::input_presses();
+    while (g_video_playing.load() == 1) {
+        int bits = zel::platform::form_pump(static_cast<zel::platform::Form*>(window), true);
+        if (bits & ZEL_FORM_CLOSE) {
+            zel::platform::form_post_close();
+            break;
+        }
+        if (zel::platform::input_presses() != presses) {
+            presses = zel::platform::input_presses();
+            if (g_video_playing.load() && g_skip_allowed.load() == 1) g_video_playing = 0;
+        }
+        zel::platform::clip_service();
+    }
+}
+
+// Plays the clip file through the media commands, as the game's own code
+// would, until it ends or is skipped.
+void play_clip(void* window, const std::string& path, const ClipMode& mode, int32_t unskippable) {
+    char text[1200];
+    std::snprintf(text, sizeof text, "open avivideo!%s alias avi", path.c_str());
+    if (media_send(text, nullptr, 0) != 0) return;
+    std::snprintf(text, sizeof text, "window avi handle %lld", (long long)reinterpret_cast<intptr_t>(window));
+    if (media_send(text, nullptr, 0) != 0) {
+        media_send("close avi wait", nullptr, 0);
+        return;
+    }
+    std::snprintf(text, sizeof text, "put avi destination at %d %d %d %d", mode.x, mode.y, mode.w, mode.h);
+    media_send(text, nullptr, 0);
+    g_skip_allowed = int16_t(unskippable) != 0 ? -1 : 0;
+    media_send("play avi window from 0", nullptr, 0);
+    g_video_playing = 1;
+    run_clip(window);
+    g_video_playing = 0;
+    media_send("stop avi wait", nullptr, 0);
+    media_send("close avi wait", nullptr, 0);
+}
+
+}  // namespace
+
 }  // namespace zel::engine
 
 extern "C" {
@@ -257,73 +340,14 @@ void PlayAvi(void* window, int32_t clip, int32_t unskippable) {
     using namespace zel::engine;
     release_display_objects();
     ShutdownDSound();
-    // The first display mode the platform accepts, and where the clip goes:
-    // a 288 x 180 clip centred on a 320-wide screen, doubled on a 640-wide one.
-    struct ClipMode {
-        int width, height, x, y, w, h;
-    };
-    static const ClipMode kModes[] = {
-        {320, 200, 16, 10, 288, 180},
-        {320, 240, 16, 30, 288, 180},
-        {640, 400, 32, 20, 576, 360},
-        {640, 480, 32, 60, 576, 360},
-    };
-    const ClipMode* mode = nullptr;
-    // 16-bit modes first, then 8-bit: the platform takes either depth.
-    for (int depth = 0; depth < 2 && !mode; depth++) {
-        for (const ClipMode& m : kModes) {
-            int index = -1;
-            for (int i = 0; i < 3; i++)
-                if (zel::platform::kModeWidth[i] == m.width && zel::platform::kModeHeight[i] == m.height) index = i;
-            std::string error;
-            if (index >= 0 && zel::platform::video_mode_available(index) &&
-                zel::platform::video_open(static_cast<zel::platform::Form*>(window), index, error)) {
-                mode = &m;
-                break;
-            }
-        }
-    }
-    if (mode) {
+    if (const ClipMode* mode = open_clip_mode(window)) {
         // The clip file: in the current folder, else on the disc.
         std::string name = std::to_string(int16_t(clip)) + ".avi", path;
         if (!zel::common::resolve_path(name, path)) path = cd_drive_root() + name;
         g_video_window = window;
         g_clip_screen_w = mode->width;
         g_clip_screen_h = mode->height;
-        char text[1200];
-        std::snprintf(text, sizeof text, "open avivideo!%s alias avi", path.c_str());
-        if (media_send(text, nullptr, 0) == 0) {
-            std::snprintf(text, sizeof text, "window avi handle %lld", (long long)reinterpret_cast<intptr_t>(window));
-            if (media_send(text, nullptr, 0) != 0) {
-                media_send("close avi wait", nullptr, 0);
-            } else {
-                std::snprintf(text, sizeof text, "put avi destination at %d %d %d %d", mode->x, mode->y, mode->w,
-                              mode->h);
-                media_send(text, nullptr, 0);
-                g_skip_allowed = int16_t(unskippable) != 0 ? -1 : 0;
-                media_send("play avi window from 0", nullptr, 0);
-                g_video_playing = 1;
-                // The clip's own window procedure: keys and clicks end a
-                // skippable clip once the first poll has allowed it; the
-                // window's closing ends it and is kept for the game.
-                uint64_t presses = zel::platform::input_presses();
-                while (g_video_playing.load() == 1) {
-                    int bits = zel::platform::form_pump(static_cast<zel::platform::Form*>(window), true);
-                    if (bits & ZEL_FORM_CLOSE) {
-                        zel::platform::form_post_close();
-                        break;
-                    }
-                    if (zel::platform::input_presses() != presses) {
-                        presses = zel::platform::input_presses();
-                        if (g_video_playing.load() && g_skip_allowed.load() == 1) g_video_playing = 0;
-                    }
-                    zel::platform::clip_service();
-                }
-                g_video_playing = 0;
-                media_send("stop avi wait", nullptr, 0);
-                media_send("close avi wait", nullptr, 0);
-            }
-        }
+        play_clip(window, path, *mode, unskippable);
         g_video_window = nullptr;
     }
     InitDSound(window);

@@ -35,7 +35,9 @@ uint16_t g_cells[65536][16];
 uint8_t g_known[65536];
 bool g_font_tried = false;
 bool g_font_ok = false;
-iconv_t g_decoder = iconv_t(-1);
+// iconv_open's failure value, which the library defines as a pointer made from -1.
+const iconv_t kNoConverter = iconv_t(-1);  // NOLINT(performance-no-int-to-ptr)
+iconv_t g_decoder = kNoConverter;
 std::string g_font_setting, g_codepage_setting;
 
 void replacement_cell(uint16_t cell[16], int width) {
@@ -57,9 +59,9 @@ void open_font() {
     std::string error;
     g_font_ok = zel::platform::font_open(file, error);
     if (!g_font_ok) std::fprintf(stderr, "zel: %s; texts show as boxes\n", error.c_str());
-    if (g_decoder != iconv_t(-1)) iconv_close(g_decoder);
+    if (g_decoder != kNoConverter) iconv_close(g_decoder);
     g_decoder = iconv_open("UTF-32LE", codepage.c_str());
-    if (g_decoder == iconv_t(-1)) {
+    if (g_decoder == kNoConverter) {
         std::fprintf(stderr, "zel: the code page %s is unknown; GBK is used\n", codepage.c_str());
         g_decoder = iconv_open("UTF-32LE", "GBK");
     }
@@ -71,7 +73,7 @@ bool decode(const uint8_t* bytes, size_t n, uint32_t& codepoint) {
         codepoint = bytes[0];
         return true;
     }
-    if (g_decoder == iconv_t(-1)) return false;
+    if (g_decoder == kNoConverter) return false;
     iconv(g_decoder, nullptr, nullptr, nullptr, nullptr);
     char in[2] = {char(bytes[0]), char(n > 1 ? bytes[1] : 0)};
     char out[8];
@@ -108,13 +110,9 @@ struct Placed {
     int x;
 };
 
-// Draws the line on the text surface: all shadows first, then all glyphs.
-void lay_out(const uint8_t* text, bool shadow, uint8_t colour) {
-    uint8_t* surface = g_display.text;
-    std::memset(surface, 255, kSurfaceW * kSurfaceH);
-    if (!text) return;
-    if (!g_font_tried) open_font();
-    Placed placed[kSurfaceW / 8 + 1];
+// Places the line's characters along it, as far as the surface reaches;
+// returns how many.
+int place_text(const uint8_t* text, Placed* placed) {
     int count = 0, pen = 0;
     const uint8_t* p = text;
     while (*p && pen < kSurfaceW) {
@@ -129,21 +127,34 @@ void lay_out(const uint8_t* text, bool shadow, uint8_t colour) {
         placed[count++] = {cell_of(key, width), pen};
         pen += width;
     }
-    for (int pass = shadow ? 0 : 1; pass < 2; pass++) {
-        int d = pass == 0 ? 1 : 0;
-        uint8_t value = pass == 0 ? 0 : colour;
-        for (int i = 0; i < count; i++) {
-            for (int r = 0; r < 16; r++) {
-                uint16_t bits = placed[i].cell[r];
-                if (!bits) continue;
-                uint8_t* row = surface + (r + d) * kSurfaceW;
-                for (int c = 0; c < 16; c++) {
-                    int sx = placed[i].x + c + d;
-                    if ((bits & (0x8000u >> c)) && sx < kSurfaceW) row[sx] = value;
-                }
+    return count;
+}
+
+// Sets the lit pixels of the placed glyphs, moved down and right by `offset`.
+void draw_placed(const Placed* placed, int count, int offset, uint8_t value) {
+    uint8_t* surface = g_display.text;
+    for (int i = 0; i < count; i++) {
+        for (int r = 0; r < 16; r++) {
+            uint16_t bits = placed[i].cell[r];
+            if (!bits) continue;
+            uint8_t* row = surface + (r + offset) * kSurfaceW;
+            for (int c = 0; c < 16; c++) {
+                int sx = placed[i].x + c + offset;
+                if ((bits & (0x8000u >> c)) && sx < kSurfaceW) row[sx] = value;
             }
         }
     }
+}
+
+// Draws the line on the text surface: all shadows first, then all glyphs.
+void lay_out(const uint8_t* text, bool shadow, uint8_t colour) {
+    std::memset(g_display.text, 255, kSurfaceW * kSurfaceH);
+    if (!text) return;
+    if (!g_font_tried) open_font();
+    Placed placed[kSurfaceW / 8 + 1];
+    int count = place_text(text, placed);
+    if (shadow) draw_placed(placed, count, 1, 0);
+    draw_placed(placed, count, 0, colour);
 }
 
 // Copies the text surface to (x, y) of a 320x200 picture, 255 transparent.

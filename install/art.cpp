@@ -24,39 +24,57 @@ double ridge(double x, double base, double a1, double f1, double a2, double f2, 
     return base + a1 * std::sin(x * f1 + phase) + a2 * std::sin(x * f2 + phase * 1.7);
 }
 
+const Colour kGlow{255, 190, 90};
+const Colour kNearHill{16, 22, 40};
+const double kLanternX = 470, kLanternY = 318;  // the lantern on the near hill
+
+// The evening sky at a pixel: stars and the moon.
+Colour sky(int x, int y) {
+    const Colour zenith{8, 10, 36}, dusk{70, 38, 96};
+    Colour c = mix(zenith, dusk, std::pow(double(y) / 330.0, 1.6));
+    // Stars thin out towards the horizon.
+    double s = hash01(x, y, 1);
+    if (y < 260 && s > 0.9965 - 0.002 * (1.0 - y / 260.0)) {
+        double b = 120 + 135 * hash01(x, y, 2);
+        c = mix(c, {b, b, b * 0.9 + 25}, 0.9);
+    }
+    // The moon, with a soft halo.
+    double md = std::hypot(x - 140.0, y - 92.0);
+    c = mix(c, {120, 120, 170}, 0.35 * std::exp(-std::max(0.0, md - 26) / 40.0));
+    return mix(c, mix({236, 232, 210}, {200, 196, 180}, md / 26.0), 26.5 - md);
+}
+
+// The hills in front of the sky colour c, and the road across them.
+Colour hills(Colour c, int x, int y) {
+    const Colour far_hill{34, 30, 70}, front{8, 12, 20};
+    if (y > ridge(x, 300, 18, 0.012, 9, 0.031, 0.5)) c = far_hill;
+    if (y > ridge(x, 340, 22, 0.009, 7, 0.027, 2.1)) c = kNearHill;
+    // A road winding up to the lantern.
+    double road = 520 - (y - 340) * 0.9 + 40 * std::sin(y * 0.03);
+    if (y > 330 && std::fabs(x - road) < 4 + (y - 330) * 0.12 && y > ridge(x, 340, 22, 0.009, 7, 0.027, 2.1))
+        c = mix(kNearHill, {70, 58, 48}, 0.6);
+    if (y > ridge(x, 420, 14, 0.015, 6, 0.043, 4.0)) c = front;
+    return c;
+}
+
+// The lantern and its warm light over everything near it.
+Colour lantern(Colour c, int x, int y) {
+    const double lx = kLanternX, ly = kLanternY;
+    double ld = std::hypot(x - lx, (y - ly) * 1.2);
+    c = mix(c, kGlow, 0.55 * std::exp(-ld / 38.0));
+    if (std::fabs(x - lx) < 1.5 && y > ly && y < ly + 26) c = {30, 24, 20};
+    if (std::fabs(x - lx) < 5 && std::fabs(y - ly) < 7) c = mix({255, 236, 160}, kGlow, std::fabs(y - ly) / 7);
+    return c;
+}
+
 }  // namespace
 
 std::vector<uint8_t> draw_background() {
     const int W = kBackgroundWidth, H = kBackgroundHeight;
     std::vector<uint8_t> rgb(size_t(W) * H * 3);
-    const Colour zenith{8, 10, 36}, dusk{70, 38, 96}, glow{255, 190, 90};
-    const Colour far_hill{34, 30, 70}, near_hill{16, 22, 40}, front{8, 12, 20};
-    const double lx = 470, ly = 318;  // the lantern on the near hill
     for (int y = 0; y < H; y++) {
         for (int x = 0; x < W; x++) {
-            Colour c = mix(zenith, dusk, std::pow(double(y) / 330.0, 1.6));
-            // Stars thin out towards the horizon.
-            double s = hash01(x, y, 1);
-            if (y < 260 && s > 0.9965 - 0.002 * (1.0 - y / 260.0)) {
-                double b = 120 + 135 * hash01(x, y, 2);
-                c = mix(c, {b, b, b * 0.9 + 25}, 0.9);
-            }
-            // The moon, with a soft halo.
-            double md = std::hypot(x - 140.0, y - 92.0);
-            c = mix(c, {120, 120, 170}, 0.35 * std::exp(-std::max(0.0, md - 26) / 40.0));
-            c = mix(c, mix({236, 232, 210}, {200, 196, 180}, md / 26.0), 26.5 - md);
-            if (y > ridge(x, 300, 18, 0.012, 9, 0.031, 0.5)) c = far_hill;
-            if (y > ridge(x, 340, 22, 0.009, 7, 0.027, 2.1)) c = near_hill;
-            // A road winding up to the lantern.
-            double road = 520 - (y - 340) * 0.9 + 40 * std::sin(y * 0.03);
-            if (y > 330 && std::fabs(x - road) < 4 + (y - 330) * 0.12 && y > ridge(x, 340, 22, 0.009, 7, 0.027, 2.1))
-                c = mix(near_hill, {70, 58, 48}, 0.6);
-            if (y > ridge(x, 420, 14, 0.015, 6, 0.043, 4.0)) c = front;
-            // Warm light of the lantern over everything near it.
-            double ld = std::hypot(x - lx, (y - ly) * 1.2);
-            c = mix(c, glow, 0.55 * std::exp(-ld / 38.0));
-            if (std::fabs(x - lx) < 1.5 && y > ly && y < ly + 26) c = {30, 24, 20};
-            if (std::fabs(x - lx) < 5 && std::fabs(y - ly) < 7) c = mix({255, 236, 160}, glow, std::fabs(y - ly) / 7);
+            Colour c = lantern(hills(sky(x, y), x, y), x, y);
             size_t i = (size_t(y) * W + x) * 3;
             // Ordered dither keeps the slow gradients from banding.
             double d = (hash01(x & 3, y & 3, 7) - 0.5) * 2.0;

@@ -51,6 +51,20 @@ static bool write_all(int fd, const char* p, size_t n) {
     return true;
 }
 
+// Copies what is left of `in` to `out`, telling the hooks how far it has come.
+static bool copy_contents(int in, int out, uint64_t& copied, InstallHooks& hooks) {
+    static char block[32768];
+    for (;;) {
+        ssize_t n = read(in, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!write_all(out, block, size_t(n))) return false;
+        copied += uint64_t(n);
+        if (hooks.progress) hooks.progress(copied);
+    }
+}
+
 bool copy_file(const std::string& source, const std::string& dest, const std::string& name, InstallHooks& hooks) {
     struct stat st;
     bool sized = stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -78,21 +92,8 @@ bool copy_file(const std::string& source, const std::string& dest, const std::st
         return fail(kCopyError);
     }
 
-    static char block[32768];
     uint64_t copied = 0;
-    bool ok = true;
-    for (;;) {
-        ssize_t n = read(in, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        if (!write_all(out, block, size_t(n))) {
-            ok = false;
-            break;
-        }
-        copied += uint64_t(n);
-        if (hooks.progress) hooks.progress(copied);
-    }
+    bool ok = copy_contents(in, out, copied, hooks);
     close(in);
     ok = close(out) == 0 && ok;
     if (!ok) {
@@ -118,7 +119,7 @@ int copy_game(const std::string& source_dir, const std::string& install_dir, boo
                          bool numbered) {
         for (const std::string& name : list) {
             if (hooks.overall) hooks.overall(numbered ? done + 1 : done, total);
-            if (!copy_file(source_path(from, name), to + "/" + name, name, hooks)) failed++;
+            if (!copy_file(source_path(from, name), std::string(to).append("/").append(name), name, hooks)) failed++;
             done++;
         }
     };

@@ -10,8 +10,6 @@
 
 #include "install/core.h"
 
-extern char** environ;
-
 namespace zel::install {
 
 bool game_running(const std::string& proc_root) {
@@ -26,7 +24,7 @@ bool game_running(const std::string& proc_root) {
         bool number = !pid.empty();
         for (char c : pid) number = number && std::isdigit(static_cast<unsigned char>(c));
         if (!number) continue;
-        std::string dir = proc_root + "/" + pid;
+        std::string dir = std::string(proc_root).append("/").append(pid);
         struct stat st;
         if (stat(dir.c_str(), &st) != 0 || st.st_uid != me) continue;
         char target[PATH_MAX];

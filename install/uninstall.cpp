@@ -60,7 +60,7 @@ static void delete_installed_files(const std::string& root,
     if (dirfd < 0) return;
     std::vector<std::string> music_dirs = zel::common::matching_entries(dirfd, kMusicFolder);
     for (const std::string& name : music_files()) {
-        if (progress) progress(root + "/" + kMusicFolder + "/" + name);
+        if (progress) progress(std::string(root).append("/").append(kMusicFolder).append("/").append(name));
         for (const std::string& m : music_dirs) {
             int mfd = openat(dirfd, m.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (mfd < 0) continue;
@@ -70,7 +70,7 @@ static void delete_installed_files(const std::string& root,
     }
     for (const std::string& m : music_dirs) unlinkat(dirfd, m.c_str(), AT_REMOVEDIR);
     for (const std::string& name : uninstall_files()) {
-        if (progress) progress(root + "/" + name);
+        if (progress) progress(std::string(root).append("/").append(name));
         delete_name(dirfd, name);
     }
     close(dirfd);

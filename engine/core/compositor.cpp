@@ -131,6 +131,49 @@ void set_hints(Compositor& c, uint32_t row, uint32_t from, uint32_t to, uint32_t
         c.hints[row][k] = SpanHint{uint16_t(n), uint16_t(start)};
 }
 
+// Finds the node whose columns hold column p of the row, walking on from
+// `cur` (starting at column `start`) or from the row's nearest hint before p
+// when that is further on. False when the chain is broken.
+bool find_column(const Compositor& c, uint32_t row, uint32_t& cur, uint32_t& start, uint32_t p, Node& n) {
+    if (row < uint32_t(kHintRows)) {
+        const SpanHint& h = c.hints[row][p / kHintStep];
+        if (h.start > start && h.start <= p) {
+            cur = h.node;
+            start = h.start;
+        }
+    }
+    for (uint32_t steps = 0;; steps++) {
+        if (!valid(c, cur) || steps > c.used) return false;
+        n = get(c.list, cur);
+        if (n.length == 0) return false;
+        if (p < start + n.length) return true;
+        start += n.length;
+        cur = n.next;
+    }
+}
+
+// Drops the nodes from `m` (starting at column `mstart`) that lie wholly
+// inside columns ..e, and trims the first that reaches past e; returns the
+// node that follows column e.
+uint32_t drop_covered(Compositor& c, uint32_t row, uint32_t m, uint32_t mstart, uint32_t e) {
+    for (uint32_t steps = 0; valid(c, m) && steps <= c.used; steps++) {
+        Node mn = get(c.list, m);
+        if (mn.length == 0 || mstart + mn.length - 1 > e) {
+            if (mstart <= e && mn.length > e - mstart + 1) {
+                uint32_t cut = e - mstart + 1;
+                set_hints(c, row, e + 1, mstart + mn.length - 1, m, e + 1);
+                mn.length -= cut;
+                mn.offset += cut;
+                put(c.list, m, mn);
+            }
+            return m;
+        }
+        mstart += mn.length;
+        m = mn.next;
+    }
+    return m;
+}
+
 // Inserts one opaque run covering columns p..e (0 <= p <= e <= 319) of row
 // `row` whose pixels are at `offset` in segment `seg`. `cur` is a node of
 // the row at or before column p, starting at column `start`; on return both
@@ -139,24 +182,8 @@ void set_hints(Compositor& c, uint32_t row, uint32_t from, uint32_t to, uint32_t
 bool insert_run(Compositor& c, uint32_t row, uint32_t& cur, uint32_t& start, uint32_t p, uint32_t e, uint32_t seg,
                 uint32_t offset) {
     uint8_t* list = c.list;
-    // Start from the hint nearest before p when it is further on.
-    if (row < uint32_t(kHintRows)) {
-        const SpanHint& h = c.hints[row][p / kHintStep];
-        if (h.start > start && h.start <= p) {
-            cur = h.node;
-            start = h.start;
-        }
-    }
-    // The node N whose columns hold p.
     Node n{};
-    for (uint32_t steps = 0;; steps++) {
-        if (!valid(c, cur) || steps > c.used) return false;
-        n = get(list, cur);
-        if (n.length == 0) return false;
-        if (p < start + n.length) break;
-        start += n.length;
-        cur = n.next;
-    }
+    if (!find_column(c, row, cur, start, p, n)) return false;
     const uint32_t ns = start, ne = start + n.length - 1;
     const uint32_t need = (ns < p ? 1 : 0) + (ne > e ? 1 : 0);
     if (c.used + need > c.capacity) return false;
@@ -178,24 +205,7 @@ bool insert_run(Compositor& c, uint32_t row, uint32_t& cur, uint32_t& start, uin
     } else if (ne == e) {
         s.next = orig.next;
     } else {
-        // Drop the nodes wholly inside p..e; trim the first that reaches past e.
-        uint32_t m = orig.next, mstart = ne + 1;
-        for (uint32_t steps = 0; valid(c, m) && steps <= c.used; steps++) {
-            Node mn = get(list, m);
-            if (mn.length == 0 || mstart + mn.length - 1 > e) {
-                if (mstart <= e && mn.length > e - mstart + 1) {
-                    uint32_t cut = e - mstart + 1;
-                    set_hints(c, row, e + 1, mstart + mn.length - 1, m, e + 1);
-                    mn.length -= cut;
-                    mn.offset += cut;
-                    put(list, m, mn);
-                }
-                break;
-            }
-            mstart += mn.length;
-            m = mn.next;
-        }
-        s.next = m;
+        s.next = drop_covered(c, row, orig.next, ne + 1, e);
     }
     put(list, s_index, s);
     set_hints(c, row, p, e, s_index, p);
@@ -258,18 +268,64 @@ void span_build(Compositor& c, uint32_t sx, uint32_t sy, uint32_t rows, uint32_t
     }
 }
 
+namespace {
+
+// A sprite being inserted: its bytes, where its next row's runs start, and
+// its source once the first visible run registers it.
+struct SpriteRows {
+    const uint8_t* sprite;
+    size_t size;
+    const uint8_t* p;
+    const uint8_t* end;
+    int32_t x, w;
+    uint32_t seg;
+};
+
+enum class RowEnd { Done, BadData, OutOfNodes };
+
+// Inserts the opaque runs of the sprite's next row into screen row `row`.
+RowEnd insert_sprite_row(Compositor& c, SpriteRows& s, uint32_t row) {
+    uint32_t cur = row * c.per_row, start = 0;
+    int32_t col = 0;
+    while (col < s.w) {
+        if (s.p >= s.end) return RowEnd::BadData;
+        int b = *s.p++;
+        if (b & 0x80) {
+            col += b & 0x7f;
+            continue;
+        }
+        if (s.end - s.p < b) return RowEnd::BadData;
+        uint32_t run_offset = uint32_t(s.p - s.sprite);
+        s.p += b;
+        // Pixels past the sprite's width belong to no row.
+        int64_t px = int64_t(s.x) + col;
+        int64_t visible = std::min<int64_t>(b, s.w - col);
+        col += b;
+        int64_t a = std::max<int64_t>(px, 0);
+        int64_t z = std::min<int64_t>(px + visible, kScreenW);
+        if (a >= z) continue;
+        if (s.seg == kSpanEnd && (s.seg = add_segment(c, s.sprite, s.size)) == kSpanEnd) return RowEnd::OutOfNodes;
+        if (!insert_run(c, row, cur, start, uint32_t(a), uint32_t(z - 1), s.seg, run_offset + uint32_t(a - px)))
+            return RowEnd::OutOfNodes;
+    }
+    return RowEnd::Done;
+}
+
+}  // namespace
+
 bool span_insert(Compositor& c, int32_t x, int32_t y, int32_t row_limit, const uint8_t* sprite, size_t sprite_size,
                  const uint8_t* list) {
     if (!sprite || sprite_size < 4 || !list || list != c.list || c.used == 0) return true;
     int32_t w = zel::common::rds16(sprite), h = zel::common::rds16(sprite + 2);
     if (w <= 0 || h <= 0) return true;
-    const uint8_t* p = sprite + 4;
-    const uint8_t* end = sprite + sprite_size;
+    // Registered with its first run: a sprite that shows nothing takes no
+    // source.
+    SpriteRows rows{sprite, sprite_size, sprite + 4, sprite + sprite_size, x, w, kSpanEnd};
 
     if (y < 0) {
         if (-int64_t(y) >= h) return true;
         for (int32_t i = 0; i < -y; i++)
-            if (!skip_sprite_row(p, end, w)) return true;
+            if (!skip_sprite_row(rows.p, rows.end, w)) return true;
         h += y;
         y = 0;
     }
@@ -278,38 +334,39 @@ bool span_insert(Compositor& c, int32_t x, int32_t y, int32_t row_limit, const u
     if (h <= 0) return true;
     if (x < 0 && w <= -int64_t(x)) return true;
 
-    // Registered with its first run: a sprite that shows nothing takes no
-    // source.
-    uint32_t seg = kSpanEnd;
-
     for (int32_t r = 0; r < h; r++) {
-        uint32_t cur = uint32_t(y + r) * c.per_row, start = 0;
-        int32_t col = 0;
-        while (col < w) {
-            if (p >= end) return true;
-            int b = *p++;
-            if (b & 0x80) {
-                col += b & 0x7f;
-                continue;
-            }
-            if (end - p < b) return true;
-            uint32_t run_offset = uint32_t(p - sprite);
-            p += b;
-            // Pixels past the sprite's width belong to no row.
-            int64_t px = int64_t(x) + col;
-            int64_t visible = b < w - col ? b : w - col;
-            col += b;
-            int64_t a = px > 0 ? px : 0;
-            int64_t z = px + visible < kScreenW ? px + visible : kScreenW;
-            if (a >= z) continue;
-            if (seg == kSpanEnd && (seg = add_segment(c, sprite, sprite_size)) == kSpanEnd) return false;
-            if (!insert_run(c, uint32_t(y + r), cur, start, uint32_t(a), uint32_t(z - 1), seg,
-                            run_offset + uint32_t(a - px)))
-                return false;
-        }
+        RowEnd row_end = insert_sprite_row(c, rows, uint32_t(y + r));
+        if (row_end != RowEnd::Done) return row_end == RowEnd::BadData;
     }
     return true;
 }
+
+namespace {
+
+// Moves the brightness of `count` pixels by `level` steps, within their ramp of 16.
+void shift_level(uint8_t* q, uint32_t count, int32_t level) {
+    uint8_t shifted[256];
+    for (int v = 0; v < 256; v++) {
+        int b = (v & 15) + level;
+        shifted[v] = uint8_t((v & 240) | (b < 0 ? 0 : b > 15 ? 15 : b));
+    }
+    for (uint32_t k = 0; k < count; k++) q[k] = shifted[q[k]];
+}
+
+// The pixels a wave took from beyond the ends of the image.
+void fill_wave_ends(const Compositor& c, uint8_t* target) {
+    if (c.first_shift < 0) {
+        uint32_t s = uint32_t(-c.first_shift);
+        std::memmove(target, target + kScreenW - s, s);
+    }
+    if (c.last_shift > 0) {
+        uint32_t s = uint32_t(c.last_shift);
+        uint8_t* row = target + (kScreenH - 1) * kScreenW;
+        std::memmove(row + kScreenW - s, row, s);
+    }
+}
+
+}  // namespace
 
 void span_compose(const Compositor& c, uint8_t* target, uint32_t first, uint32_t rows, const uint8_t* head,
                   int32_t level) {
@@ -327,29 +384,8 @@ void span_compose(const Compositor& c, uint8_t* target, uint32_t first, uint32_t
         left -= len;
         i = n.next;
     }
-
-    if (level != 0) {
-        uint8_t shifted[256];
-        for (int v = 0; v < 256; v++) {
-            int b = (v & 15) + level;
-            shifted[v] = uint8_t((v & 240) | (b < 0 ? 0 : b > 15 ? 15 : b));
-        }
-        uint8_t* q = target + size_t(first) * kScreenW;
-        for (uint32_t k = 0; k < rows * kScreenW - left; k++) q[k] = shifted[q[k]];
-    }
-
-    // The pixels a wave took from beyond the ends of the image.
-    if (c.wave_applied) {
-        if (c.first_shift < 0) {
-            uint32_t s = uint32_t(-c.first_shift);
-            std::memmove(target, target + kScreenW - s, s);
-        }
-        if (c.last_shift > 0) {
-            uint32_t s = uint32_t(c.last_shift);
-            uint8_t* row = target + (kScreenH - 1) * kScreenW;
-            std::memmove(row + kScreenW - s, row, s);
-        }
-    }
+    if (level != 0) shift_level(target + size_t(first) * kScreenW, rows * kScreenW - left, level);
+    if (c.wave_applied) fill_wave_ends(c, target);
 }
 
 void span_wave(Compositor& c, uint32_t rows, uint32_t amplitude, const uint8_t* list) {

@@ -99,6 +99,75 @@ int32_t parse_open(std::string rest, MediaCommand& out) {
     return 0;
 }
 
+// The number after keyword w[i]; i moves onto it.
+int32_t read_number(const std::vector<std::string>& w, size_t& i, int32_t& v) {
+    if (i + 1 >= w.size()) return kMediaMissingValue;
+    if (!to_int(w[++i], v)) return kMediaBadNumber;
+    return 0;
+}
+
+// "to N", or a seek's "to start" and "to end".
+int32_t read_to(const std::vector<std::string>& w, size_t& i, MediaCommand& out) {
+    if (out.verb == "seek" && i + 1 < w.size() && (lower(w[i + 1]) == "start" || lower(w[i + 1]) == "end")) {
+        out.item = lower(w[++i]);
+        return 0;
+    }
+    out.has_to = true;
+    return read_number(w, i, out.to);
+}
+
+// "handle N": a window handle, as wide as a pointer.
+int32_t read_handle(const std::vector<std::string>& w, size_t& i, MediaCommand& out) {
+    if (i + 1 >= w.size()) return kMediaMissingValue;
+    char* end = nullptr;
+    errno = 0;
+    long long h = std::strtoll(w[++i].c_str(), &end, 10);
+    if (*end != '\0' || errno != 0 || w[i].empty()) return kMediaBadNumber;
+    out.handle = h;
+    return 0;
+}
+
+// "destination [at] X Y W H".
+int32_t read_destination(const std::vector<std::string>& w, size_t& i, MediaCommand& out) {
+    if (i + 1 < w.size() && lower(w[i + 1]) == "at") i++;
+    for (int32_t& value : out.values)
+        if (int32_t err = read_number(w, i, value); err != 0) return err;
+    out.value_count = 4;
+    return 0;
+}
+
+// The keyword w[i] of the command's verb, and the values it takes (i moves
+// past them); an error, or 0.
+int32_t parse_keyword(const std::vector<std::string>& w, size_t& i, MediaCommand& out) {
+    const std::string k = lower(w[i]);
+    const std::string& verb = out.verb;
+    if (k == "wait" || k == "notify") {
+        out.wait = out.wait || k == "wait";
+        return 0;
+    }
+    if (verb == "play" && k == "from") {
+        out.has_from = true;
+        return read_number(w, i, out.from);
+    }
+    if ((verb == "play" || verb == "seek") && k == "to") return read_to(w, i, out);
+    if (verb == "play" && k == "window") {
+        out.window = true;
+        return 0;
+    }
+    if (verb == "status" && out.item.empty()) {
+        out.item = k;
+        return 0;
+    }
+    if (verb == "set" && k == "time" && i + 2 < w.size() && lower(w[i + 1]) == "format") {
+        out.item = "time format " + lower(w[i + 2]);
+        i += 2;
+        return 0;
+    }
+    if (verb == "window" && k == "handle") return read_handle(w, i, out);
+    if (verb == "put" && k == "destination") return read_destination(w, i, out);
+    return kMediaBadKeyword;
+}
+
 }  // namespace
 
 int32_t parse_media_command(const char* text, MediaCommand& out) {
@@ -117,51 +186,8 @@ int32_t parse_media_command(const char* text, MediaCommand& out) {
     std::vector<std::string> w = words_of(rest);
     if (w.empty()) return kMediaMissingValue;
     out.device = lower(w[0]);
-    auto number = [&](size_t& i, int32_t& v) -> int32_t {
-        if (i + 1 >= w.size()) return kMediaMissingValue;
-        if (!to_int(w[++i], v)) return kMediaBadNumber;
-        return 0;
-    };
-    for (size_t i = 1; i < w.size(); i++) {
-        std::string k = lower(w[i]);
-        int32_t err = 0;
-        if (k == "wait" || k == "notify") {
-            out.wait = out.wait || k == "wait";
-        } else if (out.verb == "play" && k == "from") {
-            out.has_from = true;
-            err = number(i, out.from);
-        } else if ((out.verb == "play" || out.verb == "seek") && k == "to") {
-            if (out.verb == "seek" && i + 1 < w.size() && (lower(w[i + 1]) == "start" || lower(w[i + 1]) == "end")) {
-                out.item = lower(w[++i]);
-            } else {
-                out.has_to = true;
-                err = number(i, out.to);
-            }
-        } else if (out.verb == "play" && k == "window") {
-            out.window = true;
-        } else if (out.verb == "status" && out.item.empty()) {
-            out.item = k;
-        } else if (out.verb == "set" && k == "time" && i + 2 < w.size() && lower(w[i + 1]) == "format") {
-            out.item = "time format " + lower(w[i + 2]);
-            i += 2;
-        } else if (out.verb == "window" && k == "handle") {
-            if (i + 1 >= w.size()) return kMediaMissingValue;
-            char* end = nullptr;
-            errno = 0;
-            long long h = std::strtoll(w[++i].c_str(), &end, 10);
-            if (*end != '\0' || errno != 0 || w[i].empty()) return kMediaBadNumber;
-            out.handle = h;
-        } else if (out.verb == "put" && k == "destination") {
-            if (i + 1 < w.size() && lower(w[i + 1]) == "at") i++;
-            for (int v = 0; v < 4; v++) {
-                if ((err = number(i, out.values[v])) != 0) return err;
-            }
-            out.value_count = 4;
-        } else {
-            return kMediaBadKeyword;
-        }
-        if (err) return err;
-    }
+    for (size_t i = 1; i < w.size(); i++)
+        if (int32_t err = parse_keyword(w, i, out); err != 0) return err;
     if (out.verb == "status" && out.item.empty()) return kMediaMissingValue;
     if (out.verb == "set" && out.item.empty()) return kMediaMissingValue;
     return 0;

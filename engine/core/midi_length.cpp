@@ -32,6 +32,41 @@ bool read_var(const uint8_t* p, size_t end, size_t& at, uint32_t& out) {
     return false;
 }
 
+enum class TrackEvent { Next, End, Damaged };
+
+// A meta event, its type at `at`: keeps a tempo change, ends at the end of
+// the track.
+TrackEvent meta_event(const uint8_t* p, size_t& at, size_t end, uint64_t tick, std::vector<Tempo>& tempi) {
+    if (at >= end) return TrackEvent::Damaged;
+    uint8_t type = p[at++];
+    uint32_t len;
+    if (!read_var(p, end, at, len) || len > end - at) return TrackEvent::Damaged;
+    if (type == 0x51 && len == 3 && tempi.size() < kMaxTempoChanges) {
+        uint32_t us = uint32_t(p[at]) << 16 | uint32_t(p[at + 1]) << 8 | p[at + 2];
+        if (us > 0) tempi.push_back({tick, us});
+    }
+    at += len;
+    return type == 0x2F ? TrackEvent::End : TrackEvent::Next;
+}
+
+// Skips the event of `status` whose data starts at `at`; a channel message
+// becomes the running status.
+TrackEvent skip_event(const uint8_t* p, size_t& at, size_t end, uint8_t status, uint8_t& running) {
+    if (status == 0xF0 || status == 0xF7) {
+        uint32_t len;
+        if (!read_var(p, end, at, len) || len > end - at) return TrackEvent::Damaged;
+        at += len;
+        return TrackEvent::Next;
+    }
+    // System messages have no place in a file.
+    if (status < 0x80 || status >= 0xF0) return TrackEvent::Damaged;
+    running = status;
+    size_t data = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+    if (data > end - at) return TrackEvent::Damaged;
+    at += data;
+    return TrackEvent::Next;
+}
+
 // Walks one track; false when it is damaged.
 bool walk_track(const uint8_t* p, size_t at, size_t end, uint64_t& length, std::vector<Tempo>& tempi) {
     uint64_t tick = 0;
@@ -48,29 +83,10 @@ bool walk_track(const uint8_t* p, size_t at, size_t end, uint64_t& length, std::
         } else {
             return false;
         }
-        if (status == 0xFF) {
-            if (at >= end) return false;
-            uint8_t type = p[at++];
-            uint32_t len;
-            if (!read_var(p, end, at, len) || len > end - at) return false;
-            if (type == 0x51 && len == 3 && tempi.size() < kMaxTempoChanges) {
-                uint32_t us = uint32_t(p[at]) << 16 | uint32_t(p[at + 1]) << 8 | p[at + 2];
-                if (us > 0) tempi.push_back({tick, us});
-            }
-            at += len;
-            if (type == 0x2F) break;
-        } else if (status == 0xF0 || status == 0xF7) {
-            uint32_t len;
-            if (!read_var(p, end, at, len) || len > end - at) return false;
-            at += len;
-        } else if (status >= 0x80 && status < 0xF0) {
-            running = status;
-            size_t data = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
-            if (data > end - at) return false;
-            at += data;
-        } else {
-            return false;  // system messages have no place in a file
-        }
+        TrackEvent event =
+            status == 0xFF ? meta_event(p, at, end, tick, tempi) : skip_event(p, at, end, status, running);
+        if (event == TrackEvent::Damaged) return false;
+        if (event == TrackEvent::End) break;
     }
     length = tick;
     return true;

@@ -5,6 +5,7 @@
 // followed by n colour indices. Every routine here trusts nothing in the
 // data: it reads at most the size it is given and writes only inside the
 // 320x200 target.
+#include <algorithm>
 #include <cstring>
 
 #include "common/common.h"
@@ -93,6 +94,33 @@ static void draw_line(uint8_t* dst, const uint8_t* src, int n, int mode, uint8_t
     }
 }
 
+// The part of a sprite's rows that shows: `visible` pixels from `skip` on,
+// of `h` rows.
+struct SpriteCut {
+    int w;
+    int64_t skip, visible, h;
+};
+
+// Draws the rows from the runs at p to the screen at `at`; returns how many
+// it drew before the data ran out.
+static int64_t draw_rows(uint8_t* at, const uint8_t* p, const uint8_t* end, const SpriteCut& cut, int mode,
+                         uint8_t level) {
+    uint8_t line[kScreenW];
+    int64_t rows = 0;
+    for (; rows < cut.h; rows++, at += kScreenW) {
+        if (mode == 0) {
+            // Copies straight from the runs: the map's tiles are drawn this
+            // way, many of them cut by the clip window.
+            if (!copy_row(p, end, at, cut.w, int(cut.skip), int(cut.visible))) break;
+            continue;
+        }
+        std::memset(line, 255, size_t(cut.w));
+        if (!expand_row(p, end, line, cut.w)) break;
+        draw_line(at, line + cut.skip, int(cut.visible), mode, level);
+    }
+    return rows;
+}
+
 // Mode 0 clips to `clip` (itself limited to the screen); the other modes to
 // the whole screen. A mode outside 0..3 and a sprite wider than the line
 // buffer draw nothing. A row cut short by the end of the data ends the
@@ -103,10 +131,10 @@ Rect draw_sprite(uint8_t* target, int32_t x, int32_t y, const uint8_t* sprite, s
 
     int64_t left = 0, top = 0, right = kScreenW, bottom = kScreenH;
     if (mode == 0) {
-        if (clip.left > left) left = clip.left;
-        if (clip.top > top) top = clip.top;
-        if (clip.right < right) right = clip.right;
-        if (clip.bottom < bottom) bottom = clip.bottom;
+        left = std::max<int64_t>(left, clip.left);
+        top = std::max<int64_t>(top, clip.top);
+        right = std::min<int64_t>(right, clip.right);
+        bottom = std::min<int64_t>(bottom, clip.bottom);
     }
     if (left >= right || top >= bottom) return kNothing;
 
@@ -137,23 +165,80 @@ Rect draw_sprite(uint8_t* target, int32_t x, int32_t y, const uint8_t* sprite, s
     if (px + visible > right) visible = right - px;
     if (h <= 0 || visible <= 0) return kNothing;
 
-    uint8_t line[kScreenW];
-    const uint8_t lvl = uint8_t(level);
-    int64_t rows = 0;
-    for (; rows < h; rows++) {
-        if (mode == 0) {
-            // Copies straight from the runs: the map's tiles are drawn this
-            // way, many of them cut by the clip window.
-            if (!copy_row(p, end, target + (py + rows) * kScreenW + px, w, int(skip), int(visible))) break;
-            continue;
-        }
-        std::memset(line, 255, size_t(w));
-        if (!expand_row(p, end, line, w)) break;
-        draw_line(target + (py + rows) * kScreenW + px, line + skip, int(visible), mode, lvl);
-    }
+    int64_t rows = draw_rows(target + py * kScreenW + px, p, end, SpriteCut{w, skip, visible, h}, mode, uint8_t(level));
     if (rows == 0) return kNothing;
     return Rect{int32_t(px), int32_t(py), int32_t(px + visible), int32_t(py + rows)};
 }
+
+namespace {
+
+enum class DeltaOp { Skip, Copy, Fill };
+
+// A count of words in the next 1 or 2 bytes, less one.
+bool read_count(const uint8_t*& p, const uint8_t* end, int bytes, size_t& n) {
+    if (end - p < bytes) return false;
+    n = (bytes == 1 ? size_t(p[0]) : size_t(zel::common::rd16(p))) + 1;
+    p += bytes;
+    return true;
+}
+
+// What a delta code does and to how many words; false for a code that ends
+// the delta (0, 19 and the codes above 19, which are not in the format) or
+// that runs out of operands.
+bool read_delta_code(int code, const uint8_t*& p, const uint8_t* end, DeltaOp& op, size_t& n) {
+    switch (code) {
+    case 1:
+    case 5: op = DeltaOp::Skip, n = 0; return true;
+    case 2: op = DeltaOp::Skip, n = 1; return true;
+    case 3: op = DeltaOp::Skip; return read_count(p, end, 1, n);
+    case 4: op = DeltaOp::Skip; return read_count(p, end, 2, n);
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10: op = DeltaOp::Copy, n = size_t(code - 5); return true;
+    case 11: op = DeltaOp::Copy; return read_count(p, end, 1, n);
+    case 12: op = DeltaOp::Copy; return read_count(p, end, 2, n);
+    case 13:
+    case 14:
+    case 15:
+    case 16: op = DeltaOp::Fill, n = size_t(code - 11); return true;
+    case 17: op = DeltaOp::Fill; return read_count(p, end, 1, n);
+    case 18: op = DeltaOp::Fill; return read_count(p, end, 2, n);
+    default: return false;
+    }
+}
+
+// Copies the whole words that are there, up to `room`; false when the data
+// or the screen ran out.
+bool copy_words(uint8_t* q, const uint8_t*& p, const uint8_t* end, size_t n, size_t room) {
+    size_t have = size_t(end - p) / 2;
+    size_t k = n;
+    if (k > have) k = have;
+    if (k > room) k = room;
+    std::memcpy(q, p, 2 * k);
+    if (k < n) return false;
+    p += 2 * n;
+    return true;
+}
+
+// Fills with the word that follows; false when it is missing.
+bool fill_words(uint8_t* q, const uint8_t*& p, const uint8_t* end, size_t n, size_t room) {
+    if (end - p < 2) return false;
+    const uint8_t lo = p[0], hi = p[1];
+    p += 2;
+    size_t k = n < room ? n : room;
+    // Eight bytes at a time: long fills flash whole screens.
+    const uint8_t pat[8] = {lo, hi, lo, hi, lo, hi, lo, hi};
+    for (; k >= 4; k -= 4, q += 8) std::memcpy(q, pat, 8);
+    for (; k > 0; k--, q += 2) {
+        q[0] = lo;
+        q[1] = hi;
+    }
+    return true;
+}
+
+}  // namespace
 
 // The delta edits the screen as 32000 pixel pairs; a word is two bytes
 // copied in their stored order. Any code that runs out of operands, runs
@@ -166,91 +251,13 @@ void apply_delta(uint8_t* screen, const uint8_t* delta, size_t delta_size) {
     size_t pos = 0;  // in words
 
     while (p < end && pos < kWords) {
-        int code = *p++;
+        DeltaOp op = DeltaOp::Skip;
         size_t n = 0;  // words the code covers
-        bool copy = false, fill = false;
-        switch (code) {
-        case 1:
-        case 5: continue;
-        case 2: n = 1; break;
-        case 3:
-            if (end - p < 1) return;
-            n = size_t(p[0]) + 1;
-            p += 1;
-            break;
-        case 4:
-            if (end - p < 2) return;
-            n = size_t(zel::common::rd16(p)) + 1;
-            p += 2;
-            break;
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-            n = size_t(code - 5);
-            copy = true;
-            break;
-        case 11:
-            if (end - p < 1) return;
-            n = size_t(p[0]) + 1;
-            p += 1;
-            copy = true;
-            break;
-        case 12:
-            if (end - p < 2) return;
-            n = size_t(zel::common::rd16(p)) + 1;
-            p += 2;
-            copy = true;
-            break;
-        case 13:
-        case 14:
-        case 15:
-        case 16:
-            n = size_t(code - 11);
-            fill = true;
-            break;
-        case 17:
-            if (end - p < 1) return;
-            n = size_t(p[0]) + 1;
-            p += 1;
-            fill = true;
-            break;
-        case 18:
-            if (end - p < 2) return;
-            n = size_t(zel::common::rd16(p)) + 1;
-            p += 2;
-            fill = true;
-            break;
-        default:  // 0 and 19 end the delta; codes above 19 are not in the format
-            return;
-        }
-
+        int code = *p++;
+        if (!read_delta_code(code, p, end, op, n)) return;
         size_t room = kWords - pos;
-        if (copy) {
-            // Copy the whole words that are there, then stop if the data or
-            // the screen ran out.
-            size_t have = size_t(end - p) / 2;
-            size_t k = n;
-            if (k > have) k = have;
-            if (k > room) k = room;
-            std::memcpy(screen + 2 * pos, p, 2 * k);
-            if (k < n) return;
-            p += 2 * n;
-        } else if (fill) {
-            if (end - p < 2) return;
-            const uint8_t lo = p[0], hi = p[1];
-            p += 2;
-            size_t k = n < room ? n : room;
-            // Eight bytes at a time: long fills flash whole screens.
-            const uint8_t pat[8] = {lo, hi, lo, hi, lo, hi, lo, hi};
-            uint8_t* q = screen + 2 * pos;
-            for (; k >= 4; k -= 4, q += 8) std::memcpy(q, pat, 8);
-            for (; k > 0; k--, q += 2) {
-                q[0] = lo;
-                q[1] = hi;
-            }
-        }
+        if (op == DeltaOp::Copy && !copy_words(screen + 2 * pos, p, end, n, room)) return;
+        if (op == DeltaOp::Fill && !fill_words(screen + 2 * pos, p, end, n, room)) return;
         pos += n;
     }
 }

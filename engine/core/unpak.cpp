@@ -45,6 +45,51 @@ inline uint64_t load64(const uint8_t* p) {
     return v;
 }
 
+// Stream bits not yet used sit at the bottom of acc; `avail` of them are
+// valid. Past the end of the block zero bits are shifted in, counted in
+// `padding`; once only those remain the block is over.
+struct BitStream {
+    const uint8_t* in;
+    const uint8_t* end;
+    uint64_t acc = 0;
+    int avail = 0;
+    int padding = 0;
+};
+
+// One symbol takes at most 21 tree bits (the root never exceeds 32768, a
+// Fibonacci bound on the depth) and 14 position bits: 40 bits are enough.
+inline void refill(BitStream& b) {
+    if (b.avail >= 40) return;
+    if (b.end - b.in >= 8) {
+        b.acc |= load64(b.in) << b.avail;
+        b.in += (63 - b.avail) >> 3;
+        b.avail |= 56;
+        return;
+    }
+    while (b.avail <= 56) {
+        uint64_t byte = 0;
+        if (b.in < b.end) byte = *b.in++;
+        else b.padding += 8;
+        b.acc |= byte << b.avail;
+        b.avail += 8;
+    }
+}
+
+inline void drop_bits(BitStream& b, unsigned count) {
+    b.acc >>= count;
+    b.avail -= int(count);
+}
+
+// Copies `count` bytes from `dist` back; an overlapping copy repeats them.
+inline void copy_match(uint8_t* to, size_t dist, size_t count) {
+    const uint8_t* from = to - dist;
+    if (dist >= count) {
+        std::memcpy(to, from, count);
+    } else {
+        for (size_t i = 0; i < count; i++) to[i] = from[i];
+    }
+}
+
 }  // namespace
 
 int32_t unpak_block(const uint8_t* block, size_t block_size, uint8_t* dst, size_t dst_cap) {
@@ -55,41 +100,17 @@ int32_t unpak_block(const uint8_t* block, size_t block_size, uint8_t* dst, size_
     Tree t;
     std::memcpy(&t, &kInitialTree, sizeof t);
 
-    const uint8_t* in = block + 4;
-    const uint8_t* in_end = block + block_size;
-    // Stream bits not yet used sit at the bottom of acc; `avail` of them are
-    // valid. Past the end of the block zero bits are shifted in, counted in
-    // `padding`; once only those remain the block is over.
-    uint64_t acc = 0;
-    int avail = 0;
-    int padding = 0;
+    BitStream bits{block + 4, block + block_size};
     size_t n = 0;
 
     for (;;) {
-        // One symbol takes at most 21 tree bits (the root never exceeds
-        // 32768, a Fibonacci bound on the depth) and 14 position bits.
-        if (avail < 40) {
-            if (in_end - in >= 8) {
-                acc |= load64(in) << avail;
-                in += (63 - avail) >> 3;
-                avail |= 56;
-            } else {
-                while (avail <= 56) {
-                    uint64_t b = 0;
-                    if (in < in_end) b = *in++;
-                    else padding += 8;
-                    acc |= b << avail;
-                    avail += 8;
-                }
-            }
-        }
-        if (avail <= padding) break;
+        refill(bits);
+        if (bits.avail <= bits.padding) break;
 
         unsigned c = t.child[kRoot];
         while (c < unsigned(kNodes)) {
-            c = t.child[c + unsigned(acc & 1)];
-            acc >>= 1;
-            avail--;
+            c = t.child[c + unsigned(bits.acc & 1)];
+            drop_bits(bits, 1);
         }
         unsigned s = c - kNodes;
         update(t, s);
@@ -100,11 +121,10 @@ int32_t unpak_block(const uint8_t* block, size_t block_size, uint8_t* dst, size_
             continue;
         }
 
-        unsigned e = kPositionTable.entry[acc & 255];
+        unsigned e = kPositionTable.entry[bits.acc & 255];
         unsigned len = e >> 8;
-        unsigned pos = ((e & 63) << 6) | unsigned((acc >> len) & 63);
-        acc >>= len + 6;
-        avail -= int(len + 6);
+        unsigned pos = ((e & 63) << 6) | unsigned((bits.acc >> len) & 63);
+        drop_bits(bits, len + 6);
         if (pos == kEndPosition) break;
 
         size_t dist = size_t(pos) + 1;
@@ -115,13 +135,7 @@ int32_t unpak_block(const uint8_t* block, size_t block_size, uint8_t* dst, size_
             count = dst_cap - n;
             full = true;
         }
-        uint8_t* to = dst + n;
-        const uint8_t* from = to - dist;
-        if (dist >= count) {
-            std::memcpy(to, from, count);
-        } else {
-            for (size_t i = 0; i < count; i++) to[i] = from[i];
-        }
+        copy_match(dst + n, dist, count);
         n += count;
         if (full) break;
     }

@@ -57,34 +57,44 @@ bool g_capture_failed = false;
 // The longest effect kept: a minute of output.
 constexpr size_t kMaxEffectFrames = size_t(kAudioRate) * 60;
 
+// Adds n frames of the playing effects to the mix, at the effects' gain.
+void mix_effects(int n) {
+    const float effect_gain = g_gain[int(Channel::Effects)] * (1.0f / 32768.0f);
+    for (Effect& e : g_effects) {
+        if (!e.playing) continue;
+        size_t total = e.pcm.size() / 2;
+        size_t take = std::min(total - e.position, size_t(n));
+        const int16_t* src = e.pcm.data() + 2 * e.position;
+        for (size_t i = 0; i < 2 * take; i++) g_mix[i] += float(src[i]) * effect_gain;
+        e.position += take;
+        if (e.position >= total) e.playing = false;
+    }
+}
+
+// Adds n frames of each source to the mix, at its channel's gain.
+void mix_sources(int n) {
+    // A source may leave the list while it mixes.
+    Source sources[8];
+    size_t count = std::min(g_sources.size(), std::size(sources));
+    std::copy(g_sources.begin(), g_sources.begin() + long(count), sources);
+    for (size_t i = 0; i < count; i++) {
+        const float gain = g_gain[int(sources[i].channel)];
+        if (gain == 1.0f) {
+            sources[i].mix(g_mix, n);
+            continue;
+        }
+        std::fill(g_part, g_part + 2 * n, 0.0f);
+        sources[i].mix(g_part, n);
+        for (int k = 0; k < 2 * n; k++) g_mix[k] += g_part[k] * gain;
+    }
+}
+
 void mix_locked(int16_t* out, int frames) {
     while (frames > 0) {
         int n = std::min(frames, 4096);
         std::fill(g_mix, g_mix + 2 * n, 0.0f);
-        const float effect_gain = g_gain[int(Channel::Effects)] * (1.0f / 32768.0f);
-        for (Effect& e : g_effects) {
-            if (!e.playing) continue;
-            size_t total = e.pcm.size() / 2;
-            size_t take = std::min(total - e.position, size_t(n));
-            const int16_t* src = e.pcm.data() + 2 * e.position;
-            for (size_t i = 0; i < 2 * take; i++) g_mix[i] += float(src[i]) * effect_gain;
-            e.position += take;
-            if (e.position >= total) e.playing = false;
-        }
-        // A source may leave the list while it mixes.
-        Source sources[8];
-        size_t count = std::min(g_sources.size(), std::size(sources));
-        std::copy(g_sources.begin(), g_sources.begin() + long(count), sources);
-        for (size_t i = 0; i < count; i++) {
-            const float gain = g_gain[int(sources[i].channel)];
-            if (gain == 1.0f) {
-                sources[i].mix(g_mix, n);
-                continue;
-            }
-            std::fill(g_part, g_part + 2 * n, 0.0f);
-            sources[i].mix(g_part, n);
-            for (int k = 0; k < 2 * n; k++) g_mix[k] += g_part[k] * gain;
-        }
+        mix_effects(n);
+        mix_sources(n);
         for (int i = 0; i < 2 * n; i++) {
             float v = g_mix[i] * 32767.0f;
             out[i] = int16_t(v > 32767.0f ? 32767 : v < -32768.0f ? -32768 : int(v));

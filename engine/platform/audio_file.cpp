@@ -40,6 +40,22 @@ bool convert(AudioFile& f, const AVFrame* frame) {
     return true;
 }
 
+// Sends the decoder the next packet of the sound stream. A damaged packet is
+// skipped; a file that cannot be read further ends.
+void feed_decoder(AudioFile& f) {
+    const FfmpegLib* ff = ffmpeg_lib();
+    for (int tries = 0;;) {
+        if (ff->av_read_frame(f.format, f.packet) < 0) break;
+        bool ours = f.packet->stream_index == f.stream;
+        int sent = ours ? ff->avcodec_send_packet(f.codec, f.packet) : 0;
+        ff->av_packet_unref(f.packet);
+        if (ours && (sent == 0 || sent == AVERROR(EAGAIN))) return;
+        if (++tries > 1000) break;
+    }
+    f.input_done = true;
+    ff->avcodec_send_packet(f.codec, nullptr);
+}
+
 // Decodes until the fifo holds `want` more frames or the file ends.
 void fill(AudioFile& f, size_t want) {
     const FfmpegLib* ff = ffmpeg_lib();
@@ -55,28 +71,8 @@ void fill(AudioFile& f, size_t want) {
             f.drained = true;
             break;
         }
-        if (f.input_done) {
-            ff->avcodec_send_packet(f.codec, nullptr);
-            continue;
-        }
-        // A damaged packet is skipped; a file that cannot be read further ends.
-        int tries = 0;
-        for (;;) {
-            if (ff->av_read_frame(f.format, f.packet) < 0) {
-                f.input_done = true;
-                ff->avcodec_send_packet(f.codec, nullptr);
-                break;
-            }
-            bool ours = f.packet->stream_index == f.stream;
-            int sent = ours ? ff->avcodec_send_packet(f.codec, f.packet) : 0;
-            ff->av_packet_unref(f.packet);
-            if (ours && (sent == 0 || sent == AVERROR(EAGAIN))) break;
-            if (++tries > 1000) {
-                f.input_done = true;
-                ff->avcodec_send_packet(f.codec, nullptr);
-                break;
-            }
-        }
+        if (f.input_done) ff->avcodec_send_packet(f.codec, nullptr);
+        else feed_decoder(f);
     }
 }
 

@@ -120,52 +120,66 @@ bool read_packet(Clip& c) {
 }
 
 // Decodes the next picture into c.scaled; false at the end of the clip.
+// Scales a decoded picture into the clip's pixels; false for a picture of
+// no or absurd size, or one the scaler cannot take.
+bool scale_picture(Clip& c, AVFrame* f) {
+    const FfmpegLib* ff = ffmpeg_lib();
+    if (f->width <= 0 || f->height <= 0 || f->width > kMaxSide || f->height > kMaxSide) return false;
+    c.scaler = ff->sws_getCachedContext(c.scaler, f->width, f->height, AVPixelFormat(f->format), c.w, c.h,
+                                        AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!c.scaler) return false;
+    uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(c.scaled.data()), nullptr, nullptr, nullptr};
+    int stride[4] = {c.w * 4, 0, 0, 0};
+    ff->sws_scale(c.scaler, f->data, f->linesize, 0, f->height, dst, stride);
+    return true;
+}
+
+// The time the scaled picture is due, in seconds from the clip's start.
+void time_picture(Clip& c, const AVFrame* f) {
+    AVStream* s = c.format->streams[c.video_stream];
+    int64_t pts = f->best_effort_timestamp;
+    double t = c.last_time + c.frame_step;
+    if (pts != AV_NOPTS_VALUE) {
+        int64_t start = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
+        t = double(pts - start) * av_q2d(s->time_base);
+    }
+    // Times that run backwards or leap far ahead are damaged:
+    // the picture follows the one before.
+    if (t < c.last_time || t > c.last_time + 10) t = c.last_time + c.frame_step;
+    if (t < 0) t = 0;
+    c.pending_time = t;
+    c.last_time = t;
+    c.pending = true;
+}
+
+// Gives the decoder the next video packet, or tells it the file has ended.
+void feed_decoder(Clip& c) {
+    const FfmpegLib* ff = ffmpeg_lib();
+    if (!c.video_packets.empty()) {
+        AVPacket* p = c.video_packets.front();
+        c.video_packets.pop_front();
+        int sent = ff->avcodec_send_packet(c.video, p);
+        ff->av_packet_free(&p);
+        (void)sent;  // a damaged packet is skipped
+    } else if (!read_packet(c) && c.video_packets.empty()) {
+        ff->avcodec_send_packet(c.video, nullptr);
+    }
+}
+
 bool next_picture(Clip& c) {
     const FfmpegLib* ff = ffmpeg_lib();
     for (int guard = 0; guard < 100000; guard++) {
         int r = ff->avcodec_receive_frame(c.video, c.frame);
         if (r == 0) {
-            AVFrame* f = c.frame;
-            bool usable = f->width > 0 && f->height > 0 && f->width <= kMaxSide && f->height <= kMaxSide;
-            if (usable) {
-                c.scaler = ff->sws_getCachedContext(c.scaler, f->width, f->height, AVPixelFormat(f->format), c.w, c.h,
-                                                    AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-                usable = c.scaler != nullptr;
-            }
-            if (usable) {
-                uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(c.scaled.data()), nullptr, nullptr, nullptr};
-                int stride[4] = {c.w * 4, 0, 0, 0};
-                ff->sws_scale(c.scaler, f->data, f->linesize, 0, f->height, dst, stride);
-                AVStream* s = c.format->streams[c.video_stream];
-                int64_t pts = f->best_effort_timestamp;
-                double t = c.last_time + c.frame_step;
-                if (pts != AV_NOPTS_VALUE) {
-                    int64_t start = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
-                    t = double(pts - start) * av_q2d(s->time_base);
-                }
-                // Times that run backwards or leap far ahead are damaged:
-                // the picture follows the one before.
-                if (t < c.last_time || t > c.last_time + 10) t = c.last_time + c.frame_step;
-                if (t < 0) t = 0;
-                c.pending_time = t;
-                c.last_time = t;
-                c.pending = true;
-            }
-            ff->av_frame_unref(f);
+            bool usable = scale_picture(c, c.frame);
+            if (usable) time_picture(c, c.frame);
+            ff->av_frame_unref(c.frame);
             if (usable) return true;
             continue;
         }
         if (r == AVERROR_EOF) return false;
         if (r != AVERROR(EAGAIN)) return false;
-        if (!c.video_packets.empty()) {
-            AVPacket* p = c.video_packets.front();
-            c.video_packets.pop_front();
-            int sent = ff->avcodec_send_packet(c.video, p);
-            ff->av_packet_free(&p);
-            (void)sent;  // a damaged packet is skipped
-        } else if (!read_packet(c) && c.video_packets.empty()) {
-            ff->avcodec_send_packet(c.video, nullptr);
-        }
+        feed_decoder(c);
     }
     return false;
 }

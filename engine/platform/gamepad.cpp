@@ -19,6 +19,7 @@
 // a pad that happens to be plugged in.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,7 +118,11 @@ bool parse_setting(const std::string& setting, std::string& error) {
         int control = control_of(button);
         if (control < 0) return error = "no pad button '" + button + "'", false;
         int bound = 0;
-        if (!binding_of(key, bound)) return error = "no key '" + key + "' for " + button, false;
+        if (!binding_of(key, bound)) {
+            error = "no key '" + key + "' for ";
+            error += button;
+            return false;
+        }
         g_binding[control] = bound;
     }
     return true;
@@ -169,18 +174,15 @@ void rescan() {
     }
 }
 
+bool pad_holds(SDL_GameController* p, int control) {
+    if (control < SDL_CONTROLLER_BUTTON_MAX) return SDL_GameControllerGetButton(p, SDL_GameControllerButton(control));
+    auto axis = control == kLeftTrigger ? SDL_CONTROLLER_AXIS_TRIGGERLEFT : SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    return SDL_GameControllerGetAxis(p, axis) > kStickThreshold;
+}
+
 // Whether any open controller holds the control down.
 bool control_down(int control) {
-    for (auto* p : g_pads) {
-        if (!p) continue;
-        if (control < SDL_CONTROLLER_BUTTON_MAX) {
-            if (SDL_GameControllerGetButton(p, SDL_GameControllerButton(control))) return true;
-        } else {
-            auto axis = control == kLeftTrigger ? SDL_CONTROLLER_AXIS_TRIGGERLEFT : SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
-            if (SDL_GameControllerGetAxis(p, axis) > kStickThreshold) return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(g_pads, [&](SDL_GameController* p) { return p && pad_holds(p, control); });
 }
 
 // Notes Back and Start; true when `control` is one of them (then it presses
@@ -240,10 +242,9 @@ void gamepad_close() {
 
 void gamepad_set_direction_keys(const uint8_t keys[4]) { std::memcpy(g_direction_keys, keys, 4); }
 
-void gamepad_read(uint8_t raw[256]) {
-    if (!g_enabled || !g_started) return;
-    SDL_GameControllerUpdate();
-    rescan();
+// Back and Start: a tap of either alone is a press of its key; the two
+// together open the options.
+static void read_chord_buttons(uint8_t raw[256]) {
     for (int i = 0; i < 2; i++) {
         int control = i == 0 ? SDL_CONTROLLER_BUTTON_BACK : SDL_CONTROLLER_BUTTON_START;
         chord_button(control, control_down(control));
@@ -253,28 +254,37 @@ void gamepad_read(uint8_t raw[256]) {
             g_chord[i].tap--;
         }
     }
-    for (auto* p : g_pads) {
-        if (!p) continue;
-        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; b++)
-            if (b != SDL_CONTROLLER_BUTTON_BACK && b != SDL_CONTROLLER_BUTTON_START &&
-                SDL_GameControllerGetButton(p, SDL_GameControllerButton(b)))
-                press(g_binding[b], raw);
-        if (SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kStickThreshold)
-            press(g_binding[kLeftTrigger], raw);
-        if (SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kStickThreshold)
-            press(g_binding[kRightTrigger], raw);
-        // The left stick walks like the d-pad, one way at a time: the axis
-        // it leans along most. Two directions held together stop the party,
-        // and a thumb seldom pushes exactly along an axis.
-        int x = SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTX);
-        int y = SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTY);
-        if (std::abs(x) > kStickThreshold || std::abs(y) > kStickThreshold) {
-            int pad = std::abs(x) > std::abs(y)
-                          ? (x < 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
-                          : (y < 0 ? SDL_CONTROLLER_BUTTON_DPAD_UP : SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-            press(g_binding[pad], raw);
-        }
+}
+
+static void read_pad(SDL_GameController* p, uint8_t raw[256]) {
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; b++)
+        if (b != SDL_CONTROLLER_BUTTON_BACK && b != SDL_CONTROLLER_BUTTON_START &&
+            SDL_GameControllerGetButton(p, SDL_GameControllerButton(b)))
+            press(g_binding[b], raw);
+    if (SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kStickThreshold)
+        press(g_binding[kLeftTrigger], raw);
+    if (SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kStickThreshold)
+        press(g_binding[kRightTrigger], raw);
+    // The left stick walks like the d-pad, one way at a time: the axis
+    // it leans along most. Two directions held together stop the party,
+    // and a thumb seldom pushes exactly along an axis.
+    int x = SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTX);
+    int y = SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTY);
+    if (std::abs(x) > kStickThreshold || std::abs(y) > kStickThreshold) {
+        int pad = std::abs(x) > std::abs(y)
+                      ? (x < 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+                      : (y < 0 ? SDL_CONTROLLER_BUTTON_DPAD_UP : SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        press(g_binding[pad], raw);
     }
+}
+
+void gamepad_read(uint8_t raw[256]) {
+    if (!g_enabled || !g_started) return;
+    SDL_GameControllerUpdate();
+    rescan();
+    read_chord_buttons(raw);
+    for (auto* p : g_pads)
+        if (p) read_pad(p, raw);
 }
 
 // ---- the options overlay's view of the controls --------------------------------------

@@ -99,16 +99,16 @@ constexpr uint32_t kRefocusMs = 100;
 
 static int enter_index(SDL_Scancode sc) { return sc == SDL_SCANCODE_RETURN ? 0 : sc == SDL_SCANCODE_KP_ENTER ? 1 : -1; }
 
-static int SDLCALL watch_port_keys(void*, SDL_Event* e) {
-    if (e->type == SDL_WINDOWEVENT) {
-        if (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST || e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            for (AltKey& a : g_alts) a.tap = false, a.combined = true;
-        if (e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) g_focus_gained_ms = SDL_GetTicks();
-        return 1;
-    }
-    if (e->type != SDL_KEYDOWN && e->type != SDL_KEYUP) return 1;
-    const SDL_Scancode sc = e->key.keysym.scancode;
-    const bool pressed = e->type == SDL_KEYDOWN;
+static void watch_focus(const SDL_WindowEvent& e) {
+    if (e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        for (AltKey& a : g_alts) a.tap = false, a.combined = true;
+    if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) g_focus_gained_ms = SDL_GetTicks();
+}
+
+// Follows the Alt keys through a key event; true while either is down.
+static bool watch_alts(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode sc = key.keysym.scancode;
+    const bool pressed = key.type == SDL_KEYDOWN;
     bool alt_down = false;
     for (AltKey& a : g_alts) {
         if (a.sdl == sc) {
@@ -119,10 +119,21 @@ static int SDLCALL watch_port_keys(void*, SDL_Event* e) {
         alt_down |= a.down;
     }
     const bool is_alt = sc == SDL_SCANCODE_LALT || sc == SDL_SCANCODE_RALT;
-    if (pressed && !e->key.repeat && !is_alt)
+    if (pressed && !key.repeat && !is_alt)
         for (AltKey& a : g_alts)
             if (a.down) a.combined = true;
-    if (int i = enter_index(sc); i >= 0) {
+    return alt_down;
+}
+
+static int SDLCALL watch_port_keys(void*, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT) {
+        watch_focus(e->window);
+        return 1;
+    }
+    if (e->type != SDL_KEYDOWN && e->type != SDL_KEYUP) return 1;
+    const bool alt_down = watch_alts(e->key);
+    const bool pressed = e->type == SDL_KEYDOWN;
+    if (int i = enter_index(e->key.keysym.scancode); i >= 0) {
         if (pressed && alt_down) g_enter_kept[i] = true;
         if (!pressed) g_enter_kept[i] = false;
     }

@@ -76,7 +76,7 @@ static uint64_t now_tick() { return clock_ms() / 10; }
 // F12: in windows the key's event takes the screenshot, in scripts this.
 constexpr uint8_t kScreenshotKey = 0x58;
 
-bool keyscript_load(const std::string& path, std::string& error) {
+static void reset_script() {
     g_events.clear();
     g_next = 0;
     g_base_tick = g_last_fire_tick = now_tick();
@@ -85,86 +85,125 @@ bool keyscript_load(const std::string& path, std::string& error) {
     g_repeaters.clear();
     g_close_requested = false;
     std::memset(g_keys, 0, sizeof g_keys);
-    if (path.empty()) return true;
+}
+
+static bool read_script_text(const std::string& path, std::string& text, std::string& error) {
     std::ifstream in(path);
     if (!in) {
         error = "cannot read the key script " + path;
         return false;
     }
-    std::string text;
     char chunk[4096];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, size_t(in.gcount()));
     // A read that fails part-way ends the text as the file's end would.
     if (in.bad()) {
-        error = "cannot read the key script " + path + ": " + std::strerror(errno);
+        error = "cannot read the key script " + path;
+        error += ": ";
+        error += std::strerror(errno);
         return false;
     }
+    return true;
+}
+
+// The parsers below return what is wrong with their part of a line, or ""
+// when it is right.
+static std::string parse_when(const std::string& when, ScriptEvent& ev) {
+    if (when.size() < 2) return "expected t<N>, f<N> or +<N>, found '" + when + "'";
+    char* end = nullptr;
+    ev.value = std::strtoull(when.c_str() + 1, &end, 10);
+    if (*end != '\0') return "bad time '" + when + "'";
+    if (when[0] == 't') ev.when = When::Tick;
+    else if (when[0] == 'f') ev.when = When::Frame;
+    else if (when[0] == '+') ev.when = When::After;
+    else if (when[0] == '*' && ev.value > 0) ev.when = When::Every;
+    else return "expected t<N>, f<N>, +<N> or *<N> (N > 0), found '" + when + "'";
+    return "";
+}
+
+struct ActionName {
+    const char* name;
+    Action action;
+    bool needs_key;
+};
+constexpr ActionName kActionNames[] = {
+    {"down", Action::Down, true},         {"up", Action::Up, true},
+    {"tap", Action::Tap, true},           {"focus-out", Action::FocusOut, false},
+    {"focus-in", Action::FocusIn, false}, {"minimise", Action::Minimise, false},
+    {"restore", Action::Restore, false},  {"close", Action::Close, false},
+    {"capture", Action::Capture, false},  {"stop", Action::Stop, false},
+    {"pad-down", Action::PadDown, false}, {"pad-up", Action::PadUp, false},
+    {"pad-tap", Action::PadTap, false},   {"pad-axis", Action::PadAxis, false},
+};
+
+// A button of SDL's game controller (a, b, dpup...), or an axis (leftx,
+// lefty, lefttrigger...) and its position.
+static std::string parse_pad_operands(const std::string& operands, ScriptEvent& ev) {
+    std::istringstream ks(operands);
+    std::string control;
+    ks >> control;
+    bool axis = false;
+    if (!vpad_control(control, ev.control, axis)) return "no pad button or axis '" + control + "'";
+    if (axis != (ev.action == Action::PadAxis))
+        return axis ? "'" + control + "' is an axis: pad-axis " + control + " POSITION"
+                    : "'" + control + "' is a button: pad-down, pad-up or pad-tap";
+    if (axis && !(ks >> ev.amount)) return "pad-axis " + control + " needs a position -32768..32767";
+    std::string rest;
+    if (ks >> rest) return "unexpected '" + rest + "'";
+    return "";
+}
+
+static std::string parse_operands(const std::string& action, const std::string& key, bool needs_key, ScriptEvent& ev) {
+    if (ev.action >= Action::PadDown) return parse_pad_operands(key, ev);
+    if (ev.action == Action::Capture) {
+        if (key.empty() || key.find('/') != std::string::npos) return "capture needs a name without '/'";
+        ev.name = key;
+        return "";
+    }
+    if (needs_key && !parse_key(key, ev.key)) return "unknown key '" + key + "'";
+    if (!needs_key && !key.empty()) return "'" + action + "' takes no key";
+    return "";
+}
+
+// One line of the script: `WHEN ACTION [KEY]`; a blank line sets no event.
+static std::string parse_event(const std::string& line, bool& has_event, ScriptEvent& ev) {
+    std::istringstream ls(line);
+    std::string when, action;
+    has_event = false;
+    if (!(ls >> when)) return "";
+    ls >> action;
+    std::string key;
+    std::getline(ls, key);
+    size_t a = key.find_first_not_of(" \t\r"), b = key.find_last_not_of(" \t\r");
+    key = a == std::string::npos ? "" : key.substr(a, b - a + 1);
+    std::string wrong = parse_when(when, ev);
+    if (!wrong.empty()) return wrong;
+    const ActionName* named = std::find_if(std::begin(kActionNames), std::end(kActionNames),
+                                           [&](const ActionName& entry) { return action == entry.name; });
+    if (named == std::end(kActionNames)) return "unknown action '" + action + "'";
+    ev.action = named->action;
+    wrong = parse_operands(action, key, named->needs_key, ev);
+    has_event = wrong.empty();
+    return wrong;
+}
+
+bool keyscript_load(const std::string& path, std::string& error) {
+    reset_script();
+    if (path.empty()) return true;
+    std::string text;
+    if (!read_script_text(path, text, error)) return false;
     std::vector<std::string> lines = zel::common::uncommented_lines(text);
-    for (int number = 1; number <= int(lines.size()); number++) {
-        std::istringstream ls(lines[size_t(number - 1)]);
-        std::string when, action;
-        if (!(ls >> when)) continue;
-        ls >> action;
-        std::string key;
-        std::getline(ls, key);
-        size_t a = key.find_first_not_of(" \t\r"), b = key.find_last_not_of(" \t\r");
-        key = a == std::string::npos ? "" : key.substr(a, b - a + 1);
-        auto bad = [&](const std::string& why) {
-            error = path + ":" + std::to_string(number) + ": " + why;
-            return false;
-        };
+    for (size_t index = 0; index < lines.size(); index++) {
         ScriptEvent ev{};
-        if (when.size() < 2) return bad("expected t<N>, f<N> or +<N>, found '" + when + "'");
-        char* end = nullptr;
-        ev.value = std::strtoull(when.c_str() + 1, &end, 10);
-        if (*end != '\0') return bad("bad time '" + when + "'");
-        if (when[0] == 't') ev.when = When::Tick;
-        else if (when[0] == 'f') ev.when = When::Frame;
-        else if (when[0] == '+') ev.when = When::After;
-        else if (when[0] == '*' && ev.value > 0) ev.when = When::Every;
-        else return bad("expected t<N>, f<N>, +<N> or *<N> (N > 0), found '" + when + "'");
-        bool needs_key = false;
-        if (action == "down") ev.action = Action::Down, needs_key = true;
-        else if (action == "up") ev.action = Action::Up, needs_key = true;
-        else if (action == "tap") ev.action = Action::Tap, needs_key = true;
-        else if (action == "focus-out") ev.action = Action::FocusOut;
-        else if (action == "focus-in") ev.action = Action::FocusIn;
-        else if (action == "minimise") ev.action = Action::Minimise;
-        else if (action == "restore") ev.action = Action::Restore;
-        else if (action == "close") ev.action = Action::Close;
-        else if (action == "capture") ev.action = Action::Capture;
-        else if (action == "stop") ev.action = Action::Stop;
-        else if (action == "pad-down") ev.action = Action::PadDown;
-        else if (action == "pad-up") ev.action = Action::PadUp;
-        else if (action == "pad-tap") ev.action = Action::PadTap;
-        else if (action == "pad-axis") ev.action = Action::PadAxis;
-        else return bad("unknown action '" + action + "'");
-        if (ev.action >= Action::PadDown) {
-            // A button of SDL's game controller (a, b, dpup...), or an axis
-            // (leftx, lefty, lefttrigger...) and its position.
-            std::istringstream ks(key);
-            std::string control;
-            ks >> control;
-            bool axis = false;
-            if (!vpad_control(control, ev.control, axis)) return bad("no pad button or axis '" + control + "'");
-            if (axis != (ev.action == Action::PadAxis))
-                return bad(axis ? "'" + control + "' is an axis: pad-axis " + control + " POSITION"
-                                : "'" + control + "' is a button: pad-down, pad-up or pad-tap");
-            if (axis && !(ks >> ev.amount)) return bad("pad-axis " + control + " needs a position -32768..32767");
-            std::string rest;
-            if (ks >> rest) return bad("unexpected '" + rest + "'");
-            g_events.push_back(ev);
-            continue;
+        bool has_event = false;
+        std::string wrong = parse_event(lines[index], has_event, ev);
+        if (!wrong.empty()) {
+            error = path + ":";
+            error += std::to_string(index + 1);
+            error += ": ";
+            error += wrong;
+            return false;
         }
-        if (ev.action == Action::Capture) {
-            if (key.empty() || key.find('/') != std::string::npos) return bad("capture needs a name without '/'");
-            ev.name = key;
-            g_events.push_back(ev);
-            continue;
-        }
-        if (needs_key && !parse_key(key, ev.key)) return bad("unknown key '" + key + "'");
-        if (!needs_key && !key.empty()) return bad("'" + action + "' takes no key");
-        g_events.push_back(ev);
+        if (has_event) g_events.push_back(ev);
     }
     return true;
 }

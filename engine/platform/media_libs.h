@@ -119,7 +119,8 @@ namespace zel::platform {
 // clang-format on
 
 // One slot for each name: a pointer to the function (or variable) it names.
-#define ZEL_LIBRARY_SLOT(name) decltype(&::name) name;
+// The name is spliced into a qualified name and a declarator, where parentheses cannot go.
+#define ZEL_LIBRARY_SLOT(name) decltype(&::name) name;  // NOLINT(bugprone-macro-parentheses)
 struct FfmpegLib {
     ZEL_FFMPEG_FUNCTIONS(ZEL_LIBRARY_SLOT)
 };

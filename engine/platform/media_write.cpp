@@ -90,6 +90,68 @@ AVCodecContext* add_stream(ClipWriter& w, const char* encoder_name, AVStream*& s
 
 }  // namespace
 
+// The MPEG-4 picture stream at the writer's size and the given frame rate.
+static bool open_picture_stream(ClipWriter& w, int fps) {
+    w.video = add_stream(w, "mpeg4", w.video_stream);
+    if (!w.video) return false;
+    AVCodecContext* v = w.video;
+    v->width = w.width;
+    v->height = w.height;
+    v->time_base = AVRational{1, fps};
+    v->framerate = AVRational{fps, 1};
+    v->pix_fmt = AV_PIX_FMT_YUV420P;
+    v->gop_size = fps;
+    v->bit_rate = int64_t(w.width) * w.height * fps / 2;
+    w.video_stream->time_base = v->time_base;
+    if (w.format->oformat->flags & AVFMT_GLOBALHEADER) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    bool ok =
+        avcodec_open2(v, nullptr, nullptr) == 0 && avcodec_parameters_from_context(w.video_stream->codecpar, v) >= 0;
+    if (!ok) fail(w, "cannot start the picture encoder");
+    return ok;
+}
+
+// The stereo 16-bit sound stream and the frame its samples gather in.
+static bool open_sound_stream(ClipWriter& w) {
+    w.audio = add_stream(w, "pcm_s16le", w.audio_stream);
+    if (!w.audio) return false;
+    AVCodecContext* a = w.audio;
+    a->sample_rate = kAudioRate;
+    a->sample_fmt = AV_SAMPLE_FMT_S16;
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    av_channel_layout_copy(&a->ch_layout, &stereo);
+    a->time_base = AVRational{1, kAudioRate};
+    w.audio_stream->time_base = a->time_base;
+    bool ok =
+        avcodec_open2(a, nullptr, nullptr) == 0 && avcodec_parameters_from_context(w.audio_stream->codecpar, a) >= 0;
+    if (!ok) {
+        fail(w, "cannot start the sound encoder");
+        return false;
+    }
+    w.sound = av_frame_alloc();
+    if (!w.sound) return false;
+    w.sound->format = AV_SAMPLE_FMT_S16;
+    av_channel_layout_copy(&w.sound->ch_layout, &w.audio->ch_layout);
+    w.sound->sample_rate = kAudioRate;
+    w.sound->nb_samples = 1024;
+    return av_frame_get_buffer(w.sound, 0) >= 0;
+}
+
+// The picture in the encoder's pixel format, and the scaler that fills it.
+static bool allocate_picture(ClipWriter& w) {
+    w.picture = av_frame_alloc();
+    w.packet = av_packet_alloc();
+    bool ok = w.picture && w.packet;
+    if (ok) {
+        w.picture->format = AV_PIX_FMT_YUV420P;
+        w.picture->width = w.width;
+        w.picture->height = w.height;
+        ok = av_frame_get_buffer(w.picture, 0) >= 0;
+    }
+    w.scaler = sws_getContext(w.width, w.height, AV_PIX_FMT_BGRA, w.width, w.height, AV_PIX_FMT_YUV420P, SWS_BICUBIC,
+                              nullptr, nullptr, nullptr);
+    return ok && w.scaler;
+}
+
 ClipWriter* clip_writer_open(const std::string& path, int width, int height, int fps, bool with_sound,
                              std::string& error) {
     quiet_logs();
@@ -99,62 +161,9 @@ ClipWriter* clip_writer_open(const std::string& path, int width, int height, int
     bool ok = width > 0 && height > 0 && width % 2 == 0 && height % 2 == 0 && fps > 0;
     if (!ok) fail(*w, "clips need an even size and a frame rate");
     if (ok) ok = avformat_alloc_output_context2(&w->format, nullptr, "avi", path.c_str()) >= 0 && w->format;
-    if (ok) ok = (w->video = add_stream(*w, "mpeg4", w->video_stream)) != nullptr;
-    if (ok) {
-        AVCodecContext* v = w->video;
-        v->width = width;
-        v->height = height;
-        v->time_base = AVRational{1, fps};
-        v->framerate = AVRational{fps, 1};
-        v->pix_fmt = AV_PIX_FMT_YUV420P;
-        v->gop_size = fps;
-        v->bit_rate = int64_t(width) * height * fps / 2;
-        w->video_stream->time_base = v->time_base;
-        if (w->format->oformat->flags & AVFMT_GLOBALHEADER) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        ok = avcodec_open2(v, nullptr, nullptr) == 0 &&
-             avcodec_parameters_from_context(w->video_stream->codecpar, v) >= 0;
-        if (!ok) fail(*w, "cannot start the picture encoder");
-    }
-    if (ok && with_sound) {
-        ok = (w->audio = add_stream(*w, "pcm_s16le", w->audio_stream)) != nullptr;
-        if (ok) {
-            AVCodecContext* a = w->audio;
-            a->sample_rate = kAudioRate;
-            a->sample_fmt = AV_SAMPLE_FMT_S16;
-            AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-            av_channel_layout_copy(&a->ch_layout, &stereo);
-            a->time_base = AVRational{1, kAudioRate};
-            w->audio_stream->time_base = a->time_base;
-            ok = avcodec_open2(a, nullptr, nullptr) == 0 &&
-                 avcodec_parameters_from_context(w->audio_stream->codecpar, a) >= 0;
-            if (!ok) fail(*w, "cannot start the sound encoder");
-        }
-        if (ok) {
-            w->sound = av_frame_alloc();
-            ok = w->sound != nullptr;
-            if (ok) {
-                w->sound->format = AV_SAMPLE_FMT_S16;
-                av_channel_layout_copy(&w->sound->ch_layout, &w->audio->ch_layout);
-                w->sound->sample_rate = kAudioRate;
-                w->sound->nb_samples = 1024;
-                ok = av_frame_get_buffer(w->sound, 0) >= 0;
-            }
-        }
-    }
-    if (ok) {
-        w->picture = av_frame_alloc();
-        w->packet = av_packet_alloc();
-        ok = w->picture && w->packet;
-        if (ok) {
-            w->picture->format = AV_PIX_FMT_YUV420P;
-            w->picture->width = width;
-            w->picture->height = height;
-            ok = av_frame_get_buffer(w->picture, 0) >= 0;
-        }
-        w->scaler = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, AV_PIX_FMT_YUV420P, SWS_BICUBIC,
-                                   nullptr, nullptr, nullptr);
-        ok = ok && w->scaler;
-    }
+    if (ok) ok = open_picture_stream(*w, fps);
+    if (ok && with_sound) ok = open_sound_stream(*w);
+    if (ok) ok = allocate_picture(*w);
     if (ok && !(w->format->oformat->flags & AVFMT_NOFILE))
         ok = avio_open(&w->format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
     if (ok) ok = avformat_write_header(w->format, nullptr) >= 0;
@@ -216,55 +225,48 @@ bool clip_writer_finish(ClipWriter* w, std::string& error) {
     return ok;
 }
 
-bool sound_file_write(const std::string& path, const int16_t* stereo, size_t frames, std::string& error) {
-    quiet_logs();
-    AVFormatContext* format = nullptr;
-    if (avformat_alloc_output_context2(&format, nullptr, nullptr, path.c_str()) < 0 || !format) {
-        error = "no file format for " + path;
+// The file format's own sound encoder (FLAC, Vorbis, or plain PCM) at the
+// mixer's rate, in stereo, and the resampler into the sample format it takes.
+static bool open_file_encoder(ClipWriter& w, AVSampleFormat& want) {
+    const AVOutputFormat* container = w.format->oformat;
+    const char* encoder = container->audio_codec == AV_CODEC_ID_FLAC     ? "flac"
+                          : container->audio_codec == AV_CODEC_ID_VORBIS ? "libvorbis"
+                                                                         : "pcm_s16le";
+    if (std::strcmp(container->name, "ogg") == 0) encoder = "libvorbis";
+    w.audio = add_stream(w, encoder, w.audio_stream);
+    if (!w.audio) return false;
+    const AVCodec* codec = w.audio->codec;
+    if (codec->sample_fmts) want = codec->sample_fmts[0];
+    w.audio->sample_rate = kAudioRate;
+    w.audio->sample_fmt = want;
+    AVChannelLayout stereo_layout = AV_CHANNEL_LAYOUT_STEREO;
+    av_channel_layout_copy(&w.audio->ch_layout, &stereo_layout);
+    w.audio->time_base = AVRational{1, kAudioRate};
+    w.audio->bit_rate = 128000;
+    w.audio_stream->time_base = w.audio->time_base;
+    if (container->flags & AVFMT_GLOBALHEADER) w.audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(w.audio, nullptr, nullptr) != 0 ||
+        avcodec_parameters_from_context(w.audio_stream->codecpar, w.audio) < 0)
         return false;
-    }
-    ClipWriter w;
-    w.format = format;
-    const char* encoder = format->oformat->audio_codec == AV_CODEC_ID_FLAC     ? "flac"
-                          : format->oformat->audio_codec == AV_CODEC_ID_VORBIS ? "libvorbis"
-                                                                               : "pcm_s16le";
-    if (std::strcmp(format->oformat->name, "ogg") == 0) encoder = "libvorbis";
-    bool ok = (w.audio = add_stream(w, encoder, w.audio_stream)) != nullptr;
-    AVSampleFormat want = AV_SAMPLE_FMT_S16;
-    if (ok) {
-        const AVCodec* codec = w.audio->codec;
-        if (codec->sample_fmts) want = codec->sample_fmts[0];
-        w.audio->sample_rate = kAudioRate;
-        w.audio->sample_fmt = want;
-        AVChannelLayout stereo_layout = AV_CHANNEL_LAYOUT_STEREO;
-        av_channel_layout_copy(&w.audio->ch_layout, &stereo_layout);
-        w.audio->time_base = AVRational{1, kAudioRate};
-        w.audio->bit_rate = 128000;
-        w.audio_stream->time_base = w.audio->time_base;
-        if (format->oformat->flags & AVFMT_GLOBALHEADER) w.audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        ok = avcodec_open2(w.audio, nullptr, nullptr) == 0 &&
-             avcodec_parameters_from_context(w.audio_stream->codecpar, w.audio) >= 0;
-    }
-    if (ok) {
-        ok = swr_alloc_set_opts2(&w.resampler, &w.audio->ch_layout, want, kAudioRate, &w.audio->ch_layout,
-                                 AV_SAMPLE_FMT_S16, kAudioRate, 0, nullptr) == 0 &&
-             swr_init(w.resampler) == 0;
-    }
-    int piece = ok && w.audio->frame_size > 0 ? w.audio->frame_size : 1024;
-    if (ok) {
-        w.sound = av_frame_alloc();
-        w.packet = av_packet_alloc();
-        ok = w.sound && w.packet;
-    }
-    if (ok) {
-        w.sound->format = want;
-        av_channel_layout_copy(&w.sound->ch_layout, &w.audio->ch_layout);
-        w.sound->sample_rate = kAudioRate;
-        w.sound->nb_samples = piece;
-        ok = av_frame_get_buffer(w.sound, 0) >= 0;
-    }
-    ok =
-        ok && avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(format, nullptr) >= 0;
+    return swr_alloc_set_opts2(&w.resampler, &w.audio->ch_layout, want, kAudioRate, &w.audio->ch_layout,
+                               AV_SAMPLE_FMT_S16, kAudioRate, 0, nullptr) == 0 &&
+           swr_init(w.resampler) == 0;
+}
+
+// The frame the samples pass through, a piece of the encoder's size at a time.
+static bool allocate_sound_frame(ClipWriter& w, AVSampleFormat want, int piece) {
+    w.sound = av_frame_alloc();
+    w.packet = av_packet_alloc();
+    if (!w.sound || !w.packet) return false;
+    w.sound->format = want;
+    av_channel_layout_copy(&w.sound->ch_layout, &w.audio->ch_layout);
+    w.sound->sample_rate = kAudioRate;
+    w.sound->nb_samples = piece;
+    return av_frame_get_buffer(w.sound, 0) >= 0;
+}
+
+static bool encode_sound(ClipWriter& w, const int16_t* stereo, size_t frames, int piece) {
+    bool ok = true;
     for (size_t at = 0; ok && at < frames; at += size_t(piece)) {
         int n = int(std::min(size_t(piece), frames - at));
         ok = av_frame_make_writable(w.sound) >= 0;
@@ -277,8 +279,27 @@ bool sound_file_write(const std::string& path, const int16_t* stereo, size_t fra
     }
     if (ok) {
         avcodec_send_frame(w.audio, nullptr);
-        ok = drain(w, w.audio, w.audio_stream) && av_write_trailer(format) >= 0;
+        ok = drain(w, w.audio, w.audio_stream);
     }
+    return ok;
+}
+
+bool sound_file_write(const std::string& path, const int16_t* stereo, size_t frames, std::string& error) {
+    quiet_logs();
+    AVFormatContext* format = nullptr;
+    if (avformat_alloc_output_context2(&format, nullptr, nullptr, path.c_str()) < 0 || !format) {
+        error = "no file format for " + path;
+        return false;
+    }
+    ClipWriter w;
+    w.format = format;
+    AVSampleFormat want = AV_SAMPLE_FMT_S16;
+    bool ok = open_file_encoder(w, want);
+    int piece = ok && w.audio->frame_size > 0 ? w.audio->frame_size : 1024;
+    ok = ok && allocate_sound_frame(w, want, piece);
+    ok =
+        ok && avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(format, nullptr) >= 0;
+    ok = ok && encode_sound(w, stereo, frames, piece) && av_write_trailer(format) >= 0;
     if (format->pb) avio_closep(&format->pb);
     if (!ok) error = w.error.empty() ? "cannot write " + path : w.error;
     av_frame_free(&w.sound);

@@ -199,6 +199,27 @@ uint32_t next_code_point(const char*& p) {
     return cp;
 }
 
+// How wide a letter of the font is drawn: to its last lit column and a
+// pixel apart, starting at `first`, its first lit column; a blank is 4 wide.
+int glyph_width(const uint16_t cell[16], int& first) {
+    uint16_t used = 0;
+    for (int row = 0; row < 16; row++) used |= cell[row];
+    int last = 15;
+    while (last >= 0 && !(used & (0x8000 >> last))) last--;
+    first = 0;
+    while (first < last && !(used & (0x8000 >> first))) first++;
+    return last < 0 ? 4 : last + 2;
+}
+
+void draw_glyph(int x, int y, const uint16_t cell[16], uint32_t colour) {
+    for (int r = 0; r < 16; r++)
+        for (int c = 0; c < 16; c++)
+            if (cell[r] & (0x8000 >> c)) {
+                int px = x + c, py = y + r;
+                if (px >= 0 && px < kPanelW && py >= 0 && py < kPanelH) g_panel[py * kPanelW + px] = colour;
+            }
+}
+
 // Text with the 16-pixel font, cut at `right`.
 void text(int x, int y, const std::string& s, uint32_t colour, int right = kPanelW - 8) {
     const char* p = s.c_str();
@@ -210,27 +231,15 @@ void text(int x, int y, const std::string& s, uint32_t colour, int right = kPane
         // drawn, and a pixel apart.
         int width = 16;
         if (cp < 0x2E80) {
-            uint16_t used = 0;
-            for (uint16_t row : cell) used |= row;
-            int last = 15;
-            while (last >= 0 && !(used & (0x8000 >> last))) last--;
             int first = 0;
-            while (first < last && !(used & (0x8000 >> first))) first++;
-            if (last < 0) width = 4;
-            else x -= first, width = last + 2;
+            width = glyph_width(cell, first);
+            x -= first;
         }
         if (x + width > right) {
             fill(x, y + 12, 2, 2, colour), fill(x + 3, y + 12, 2, 2, colour);  // cut: two dots
             return;
         }
-        if (drawn) {
-            for (int r = 0; r < 16; r++)
-                for (int c = 0; c < 16; c++)
-                    if (cell[r] & (0x8000 >> c)) {
-                        int px = x + c, py = y + r;
-                        if (px >= 0 && px < kPanelW && py >= 0 && py < kPanelH) g_panel[py * kPanelW + px] = colour;
-                    }
-        }
+        if (drawn) draw_glyph(x, y, cell, colour);
         x += width;
     }
 }
@@ -277,7 +286,7 @@ void draw_panel() {
     const std::string back = _("F10 or Esc: back to the game");
     text(kPanelW - 10 - text_width(back), 6, back, kDim);
     for (int i = 0; i < kVisibleRows && g_top + i < int(g_rows.size()); i++) {
-        const Row& r = g_rows[size_t(g_top + i)];
+        const Row& r = g_rows[size_t(g_top) + size_t(i)];
         int y = kRowsY + i * kRowH;
         if (g_top + i == g_selected) fill(4, y - 1, kPanelW - 8, kRowH, kSelected);
         if (r.kind == Kind::Heading) {

@@ -262,6 +262,37 @@ static int port_events() {
     return bits;
 }
 
+static int handle_window_event(Form* form, const SDL_WindowEvent& e) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE: return ZEL_FORM_CLOSE;
+    case SDL_WINDOWEVENT_EXPOSED:
+        if (overlay_is_open()) video_redraw();
+        return ZEL_FORM_PAINT;
+    case SDL_WINDOWEVENT_RESIZED: video_note_resized(e.data1, e.data2); return 0;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        note_pixel_ratio(form);
+        if (overlay_is_open()) video_redraw();
+        return 0;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: form->focused = true; return 0;
+    case SDL_WINDOWEVENT_FOCUS_LOST: form->focused = false; return 0;
+    case SDL_WINDOWEVENT_MINIMIZED: form->minimised = true; return 0;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: form->minimised = false; return ZEL_FORM_PAINT;
+    default: return 0;
+    }
+}
+
+static void handle_key_down(const SDL_KeyboardEvent& key) {
+    if (!key.repeat) g_presses++;
+    // The overlay takes repeats too: a held arrow runs down its list.
+    if (overlay_is_open() || !key.repeat) port_key(scan_code_of(key.keysym.scancode));
+    if (key.keysym.scancode == SDL_SCANCODE_F12 && !key.repeat) video_screenshot();
+    // F11 and Alt+Enter switch between window and full screen.
+    bool switch_screen = key.keysym.scancode == SDL_SCANCODE_F11 ||
+                         (key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT));
+    if (switch_screen && !key.repeat) video_toggle_fullscreen();
+}
+
 static int handle_event(Form* form, const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -272,35 +303,8 @@ static int handle_event(Form* form, const SDL_Event& e) {
     case SDL_MOUSEWHEEL: overlay_wheel(e.wheel.y); return 0;
     case SDL_CONTROLLERBUTTONDOWN: g_presses++; return 0;
     case SDL_QUIT: return ZEL_FORM_CLOSE;
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: return ZEL_FORM_CLOSE;
-        case SDL_WINDOWEVENT_EXPOSED:
-            if (overlay_is_open()) video_redraw();
-            return ZEL_FORM_PAINT;
-        case SDL_WINDOWEVENT_RESIZED: video_note_resized(e.window.data1, e.window.data2); return 0;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            note_pixel_ratio(form);
-            if (overlay_is_open()) video_redraw();
-            return 0;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: form->focused = true; return 0;
-        case SDL_WINDOWEVENT_FOCUS_LOST: form->focused = false; return 0;
-        case SDL_WINDOWEVENT_MINIMIZED: form->minimised = true; return 0;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: form->minimised = false; return ZEL_FORM_PAINT;
-        default: return 0;
-        }
-    case SDL_KEYDOWN:
-        if (!e.key.repeat) g_presses++;
-        // The overlay takes repeats too: a held arrow runs down its list.
-        if (overlay_is_open() || !e.key.repeat) port_key(scan_code_of(e.key.keysym.scancode));
-        if (e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) video_screenshot();
-        // F11 and Alt+Enter switch between window and full screen.
-        if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
-            (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
-            if (!e.key.repeat) video_toggle_fullscreen();
-        }
-        return 0;
+    case SDL_WINDOWEVENT: return handle_window_event(form, e.window);
+    case SDL_KEYDOWN: handle_key_down(e.key); return 0;
     default: return 0;
     }
 }

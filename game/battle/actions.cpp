@@ -335,7 +335,8 @@ void sweep_attack(int member) {
             if (!in_range(s, kEnemySlots) || !enemy_alive(s)) continue;
             buffers.menu_scratch[s] = -1;
             int x = damage_formula(attack, enemy_defence(s));
-            int d = round_even((x * 2 / physical_divisor(s)) * c);
+            int share = x * 2 / physical_divisor(s);
+            int d = round_even(share * c);
             buffers.menu_scratch[kScratchDamage + s] = sat16(buffers.menu_scratch[kScratchDamage + s] + d);
             enemy_loss(s, d);
             battle_state.enemy_flash[s] = 1;

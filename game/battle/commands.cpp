@@ -13,8 +13,6 @@
 #include "game/core/status.h"
 #include "game/core/window.h"
 
-#include <cstring>
-
 namespace zel::game {
 
 // ---- the command screen ----------------------------------------------------------------------

@@ -63,6 +63,8 @@ static void* bind(const char* name) {
     return fn;
 }
 
+// The return type and parameter list are spliced in as declarations, where parentheses cannot go.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ZEL_STUB_DEFINE(ret, name, params, args)          \
     ret name params {                                     \
         using Fn = ret(*) params;                         \
@@ -71,6 +73,7 @@ static void* bind(const char* name) {
     }
 ZEL_ROUTINES(ZEL_STUB_DEFINE)
 ZEL_HOST_ROUTINES(ZEL_STUB_DEFINE)
+// NOLINTEND(bugprone-macro-parentheses)
 #undef ZEL_STUB_DEFINE
 
 }  // namespace zel::abi

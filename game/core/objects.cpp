@@ -129,14 +129,18 @@ int16_t leader_frame_offset = 0;
 int16_t follower_frame_offset = 0;
 int16_t prev_party_x = 0, prev_party_y = 0;
 
+// How a direction's keys (its own and the optional second one) hold it:
+// 1 for a state of 3 on either, else 2 for a state of 2, else 0.
+static int direction_strength(int d) {
+    uint8_t a = key_states[direction_keys[d]];
+    uint8_t b = direction_keys[4 + d] ? key_states[direction_keys[4 + d]] : 0;
+    return (a == 3 || b == 3) ? 1 : (a == 2 || b == 2) ? 2 : 0;
+}
+
 void read_direction(int16_t& dx, int16_t& dy) {
     globals.last_key = int16_t(poll_key());
     int strength[4];
-    for (int d = 0; d < 4; d++) {
-        uint8_t a = key_states[direction_keys[d]];
-        uint8_t b = direction_keys[4 + d] ? key_states[direction_keys[4 + d]] : 0;
-        strength[d] = (a == 3 || b == 3) ? 1 : (a == 2 || b == 2) ? 2 : 0;
-    }
+    for (int d = 0; d < 4; d++) strength[d] = direction_strength(d);
     int U = strength[0], D = strength[1], L = strength[2], R = strength[3];
     dx = dy = 0;
     if (U + D == 0) dx = int16_t(L > R ? -1 : R > L ? 1 : 0);
@@ -265,46 +269,56 @@ static void push_party_aside(const SceneObject& o) {
     }
 }
 
+// Counts an object's countdown towards 0; when it is up, an awake object
+// near enough to the party runs its trigger script, and a hidden one out of
+// sight wakes.
+static void tick_object(int16_t i, bool triggers_enabled) {
+    SceneObject& o = buffers.scene_objects[i];
+    if (o.countdown > 0) o.countdown--;
+    else if (o.countdown < 0) o.countdown++;
+    if (o.state > 0) {
+        if (o.countdown == 0 && o.trigger_mode > 3 && triggers_enabled &&
+            world_distance(globals.party_x - o.x, globals.party_y - o.y) < 32 * o.trigger_mode - 112) {
+            if (o.frames_per_direction > 0) {
+                stand_party();
+                o.frame = 0;
+                o.direction = direction_of(o.direction, globals.party_x - o.x, globals.party_y - o.y);
+                draw_world_frame(1);
+            }
+            party_step_x = party_step_y = 0;
+            int16_t self = i;
+            upper_layer.run_script(self, o.trigger_script);
+        }
+    } else if (o.countdown == 0) {
+        int sx = o.x - globals.viewport_x, sy = o.y - globals.viewport_y;
+        if (sx < 0 || sx > 320 || sy < 0 || sy > 220) {
+            o.state = int16_t(-o.state);
+            o.frame = 0;
+        }
+    }
+}
+
+// An awake object's automatic script, and its push on a party that walks into it.
+static void move_object(int16_t i, bool triggers_enabled) {
+    SceneObject& o = buffers.scene_objects[i];
+    if (o.countdown == 0) {
+        int16_t self = i;
+        upper_layer.step_auto_script(self, o.auto_script);
+    }
+    if (o.state == 2 && o.sprite > 0 && triggers_enabled &&
+        world_distance(globals.party_x - o.x, globals.party_y - o.y) < 13)
+        push_party_aside(o);
+}
+
 void update_world(bool triggers_enabled) {
     if (globals.screen_faded) return;
     for (int16_t i = 1; i <= std::min<int>(globals.scene_object_count, kSceneObjectsMax); i++) {
-        SceneObject& o = buffers.scene_objects[i];
-        if (o.state == 0) continue;
-        if (o.countdown > 0) o.countdown--;
-        else if (o.countdown < 0) o.countdown++;
-        if (o.state > 0) {
-            if (o.countdown == 0 && o.trigger_mode > 3 && triggers_enabled &&
-                world_distance(globals.party_x - o.x, globals.party_y - o.y) < 32 * o.trigger_mode - 112) {
-                if (o.frames_per_direction > 0) {
-                    stand_party();
-                    o.frame = 0;
-                    o.direction = direction_of(o.direction, globals.party_x - o.x, globals.party_y - o.y);
-                    draw_world_frame(1);
-                }
-                party_step_x = party_step_y = 0;
-                int16_t self = i;
-                upper_layer.run_script(self, o.trigger_script);
-            }
-        } else if (o.countdown == 0) {
-            int sx = o.x - globals.viewport_x, sy = o.y - globals.viewport_y;
-            if (sx < 0 || sx > 320 || sy < 0 || sy > 220) {
-                o.state = int16_t(-o.state);
-                o.frame = 0;
-            }
-        }
+        if (buffers.scene_objects[i].state == 0) continue;
+        tick_object(i, triggers_enabled);
         if (globals.next_scene != globals.current_scene) return;
     }
-    for (int16_t i = 1; i <= std::min<int>(globals.scene_object_count, kSceneObjectsMax); i++) {
-        SceneObject& o = buffers.scene_objects[i];
-        if (o.state <= 0) continue;
-        if (o.countdown == 0) {
-            int16_t self = i;
-            upper_layer.step_auto_script(self, o.auto_script);
-        }
-        if (o.state == 2 && o.sprite > 0 && triggers_enabled &&
-            world_distance(globals.party_x - o.x, globals.party_y - o.y) < 13)
-            push_party_aside(o);
-    }
+    for (int16_t i = 1; i <= std::min<int>(globals.scene_object_count, kSceneObjectsMax); i++)
+        if (buffers.scene_objects[i].state > 0) move_object(i, triggers_enabled);
     if (--globals.chase_frames <= 0) {
         globals.chase_factor = 1;
         globals.chase_frames = 0;

@@ -32,7 +32,7 @@ static bool open_loader(const char* name, int offsets) {
         return false;
     }
     uint8_t head[64] = {};
-    ssize_t got = ::read(handles.loader, head, size_t(4 * offsets));
+    ssize_t got = ::read(handles.loader, head, 4 * size_t(offsets));
     if (got < 4 * offsets) std::fprintf(stderr, "zel: %s is too short to be an archive\n", name);
     for (int i = 0; i < offsets; i++) index_cache[i] = zel::common::rds32(head + 4 * i);
     return true;

@@ -123,11 +123,11 @@ void redraw_background() {
     zel::abi::vmap(x, y, h, buffers.map, buffers.tiles, background(), map_view.tile_set_bytes);
 }
 
-void draw_map_area(int l, int t, int r, int b, int wx, int wy) {
-    zel::abi::vwindow(l, t, r, b);
-    int c0 = wx / 32, c1 = (wx + r - l + 16) / 32, x_start = l - wx % 32 - 16;
-    int y0 = wy / 16, y1 = (wy + b - t + 8) / 16;
-    int y = t - wy % 16 - 8;
+void draw_map_area(int left, int top, int right, int bottom, int world_x, int world_y) {
+    zel::abi::vwindow(left, top, right, bottom);
+    int c0 = world_x / 32, c1 = (world_x + right - left + 16) / 32, x_start = left - world_x % 32 - 16;
+    int y0 = world_y / 16, y1 = (world_y + bottom - top + 8) / 16;
+    int y = top - world_y % 16 - 8;
     for (int row = y0; row <= y1; row++) {
         for (int h = 0; h < 2; h++, y += 8) {
             for (int c = c0; c <= c1; c++) {

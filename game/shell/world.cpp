@@ -19,6 +19,7 @@
 #include "game/core/music.h"
 #include "game/core/objects.h"
 #include "game/core/party.h"
+#include "game/core/random.h"
 #include "game/core/state.h"
 #include "game/core/status.h"
 #include "game/core/view.h"
@@ -26,8 +27,6 @@
 #include "game/shell/dump.h"
 #include "game/shell/main_menu.h"
 #include "game/shell/options.h"
-#include "game/core/items.h"
-#include "game/core/random.h"
 #include "game/shell/saves.h"
 #include "game/shell/world.h"
 
