@@ -40,8 +40,14 @@ village_enter:
     text msg.wake2
     text msg.lin3
     stop_advance                ; once only: later entries of the scene start here
+village_from_house:
     place_party 17, 23, 0         ; back from the elder's house: in its doorway
     walk_party 18, 24, 0          ; and walked out onto the path, off the door
+    stop
+
+village_from_forest:            ; back down the forest road: on the castle road
+    play_music music.village, 0
+    place_party 53, 17, 1         ; out of reach of the road's end
     stop
 
 enter_house:                    ; the elder's door, on touch
@@ -54,6 +60,7 @@ house_enter:
     stop
 
 leave_house:
+    set_scene_scripts scene.village, village_from_house, 0
     change_scene scene.village
     stop
 

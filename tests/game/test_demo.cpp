@@ -60,11 +60,13 @@ TEST(Demo, TheGameLoadsTheTablesAsBuilt) {
     std::string s = read_text(work.dir / "state.json");
     // Scene 1: map 1, object base 0, and its enter script, which has run
     // once and now resumes after its opening; scene 2 (the elder's house)
-    // map 2 and base 15, its two objects before scene 3's base 17.
+    // map 2 and base 15, its two objects before the forest road's base 17
+    // (scene 3, map 3); after the castle's tower (base 33) the end mark.
     size_t scenes = s.find("\"scenes\":[[1,");
     ASSERT_NE(scenes, std::string::npos);
     EXPECT_EQ(s.find(",0,0],[2,", scenes), s.find(']', scenes) - 4);
-    EXPECT_NE(s.find(",0,15],[0,0,0,17]"), std::string::npos);
+    EXPECT_NE(s.find(",0,15],[3,"), std::string::npos);
+    EXPECT_NE(s.find(",0,33],[0,0,0,37]"), std::string::npos);
     // The herb: picture 1, price 10, its use and description scripts, flags
     // usable|consumed|sellable.
     size_t herb = s.find("[1,10,", s.find("\"objects\":"));
