@@ -72,6 +72,8 @@ elder_talk:
     text msg.elder3
     text msg.elder4
     text msg.elder5
+    text msg.elder6
+    text msg.elder7
     text msg.ask_oil
     ask_yes_no elder_no          ; the first choice is word 19, "no"
     redraw 0, 0, 0               ; the scene again: the reply starts a clean page
