@@ -60,13 +60,14 @@ TEST(Demo, TheGameLoadsTheTablesAsBuilt) {
     std::string s = read_text(work.dir / "state.json");
     // Scene 1: map 1, object base 0, and its enter script, which has run
     // once and now resumes after its opening; scene 2 (the elder's house)
-    // map 2 and base 15, its two objects before the forest road's base 17
-    // (scene 3, map 3); after the castle's tower (base 33) the end mark.
+    // map 2 and base 16, its two objects before the forest road's base 18
+    // (scene 3, map 3); after the inn (scene 6: map 2 again, base 38) the
+    // end mark.
     size_t scenes = s.find("\"scenes\":[[1,");
     ASSERT_NE(scenes, std::string::npos);
     EXPECT_EQ(s.find(",0,0],[2,", scenes), s.find(']', scenes) - 4);
-    EXPECT_NE(s.find(",0,15],[3,"), std::string::npos);
-    EXPECT_NE(s.find(",0,33],[0,0,0,37]"), std::string::npos);
+    EXPECT_NE(s.find(",0,16],[3,"), std::string::npos);
+    EXPECT_NE(s.find(",0,38],[0,0,0,40]"), std::string::npos);
     // The herb: picture 1, price 10, its use and description scripts, flags
     // usable|consumed|sellable.
     size_t herb = s.find("[1,10,", s.find("\"objects\":"));
@@ -76,8 +77,8 @@ TEST(Demo, TheGameLoadsTheTablesAsBuilt) {
     EXPECT_NE(s.find("\"roles\":[[1,0,1,63,0,0,1,60,20,60,20,"), std::string::npos);
     EXPECT_NE(s.find("\"新的旅程\""), std::string::npos);
     EXPECT_NE(s.find("\"林灯\""), std::string::npos);
-    // Scene 1's fifteen objects were taken from the store.
-    EXPECT_NE(s.find("\"scene_object_count\":15"), std::string::npos);
+    // Scene 1's sixteen objects were taken from the store.
+    EXPECT_NE(s.find("\"scene_object_count\":16"), std::string::npos);
 }
 
 // Every sprite set counts, the way the game counts an object's frames,

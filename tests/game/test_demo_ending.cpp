@@ -23,8 +23,8 @@ namespace {
 
 fs::path demo_source(const std::string& rel) { return fs::path(ZEL_SOURCE_DIR) / "demo" / rel; }
 
-// The tower (scene 5) and its objects (store records 36 and 37).
-constexpr int kTower = 5, kShadow = 36, kLantern = 37;
+// The tower (scene 5) and its objects (store records 37 and 38).
+constexpr int kTower = 5, kShadow = 37, kLantern = 38;
 
 // A copy of the demo with a game saved in slot 1 after the shadow lord's
 // fight: the lord gone, the lantern there to be taken, Lin in the hall one

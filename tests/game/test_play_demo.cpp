@@ -149,10 +149,10 @@ void the_lantern_and_the_ending(Script& s) {
 }
 
 // Scene object records (numbered through the store from 1).
-constexpr size_t kBlobs = 7, kWarden = 9, kCastleRoad = 15, kHighway = 18, kShi = 20, kJelly = 24, kGoblins = 25,
-                 kBats = 28, kDoor = 30, kSorcerer = 31, kGuards = 35, kShadow = 36, kLantern = 37;
+constexpr size_t kBlobs = 7, kWarden = 9, kCastleRoad = 15, kHighway = 19, kShi = 21, kJelly = 25, kGoblins = 26,
+                 kBats = 29, kDoor = 31, kSorcerer = 32, kGuards = 36, kShadow = 37, kLantern = 38;
 constexpr int kObjectState = 6, kRoleLevel = 6;
-constexpr int kVillage = 1, kForest = 3, kCastle = 4, kTower = 5;
+constexpr int kVillage = 1, kForest = 3, kCastle = 4, kTower = 5, kInn = 6;
 constexpr int kMail = 104, kIronSword = 101, kLanternItem = 110, kHerb = 70;
 
 // The amount of an object in the dumped inventory; 0 when it is not there.
@@ -274,6 +274,46 @@ TEST(PlayDemo, ChestShopNewMemberThenSaveAndContinue) {
     EXPECT_EQ(dumped(second, "party_last"), 1);
     EXPECT_EQ(dumped(second, "party_x"), dumped(first, "party_x"));
     EXPECT_EQ(dumped(second, "party_y"), dumped(first, "party_y"));
+}
+
+// The inn in the thatched house north-east of the plaza: through its door,
+// a night's rest for ten coins (night falls and morning comes), and out
+// again onto the grass before the door.
+TEST(PlayDemo, TheInnGivesANightsRestForTenCoins) {
+    TempFolder game(false);
+    fs::copy(ZEL_DEMO_GAME, game.dir, fs::copy_options::recursive);
+    Script s = play_the_village();
+    s.walk("Left", 3);
+    s.walk("Up", 26);
+    s.walk("Left", 2);  // onto the inn's door
+    s.walk("Up", 4);    // round the table to the innkeeper by the hearth
+    s.walk("Left", 2);
+    s.walk("Up", 2);
+    s.key("Return", 30);  // talk
+    s.key("Right", 90);   // "stay the night?" yes
+    s.key("Return", 30);
+    for (int i = 0; i < 2; i++) s.key("Return", 150);
+    auto play = [&](const std::string& name) {
+        game.write("keys.txt", s.text);
+        auto r = run_zel({"--headless", "--data", game.dir.string(), "--seed", "8", "--frames", "60000", "--keys",
+                          (game.dir / "keys.txt").string(), "--dump-state", (game.dir / name).string()},
+                         game.dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return read_text(game.dir / name);
+    };
+    std::string rested = play("rested.json");
+    EXPECT_EQ(dumped(rested, "current_scene"), kInn);
+    EXPECT_EQ(dumped(rested, "money"), 30) << "ten coins for the night";
+    EXPECT_EQ(dumped(rested, "night"), 0) << "morning again";
+
+    s.walk("Left", 1);  // round the table back to the mat by the door
+    s.walk("Down", 6);
+    s.walk("Right", 2);
+    s.walk("Down", 1);
+    std::string out = play("out.json");
+    EXPECT_EQ(dumped(out, "current_scene"), kVillage);
+    EXPECT_EQ(dumped(out, "party_x"), 864) << "a step off the inn's door";
+    EXPECT_EQ(dumped(out, "party_y"), 368);
 }
 
 #endif
