@@ -64,6 +64,7 @@ enter_inn:                      ; the inn's door, on touch
     stop
 
 inn_enter:
+    play_music music.interior, 0
     place_party 15, 20, 0         ; on the mat inside the door
     walk_party 15, 19, 1          ; one step into the room, off the mat
     stop
@@ -74,6 +75,7 @@ leave_inn:
     stop
 
 village_from_inn:               ; out of the inn's door onto the grass
+    play_music music.village, 0
     place_party 26, 22, 0
     walk_party 27, 23, 0
     stop
