@@ -1,5 +1,6 @@
-// The demo's maps and their tile sets: the village (map 1) and the inside
-// of the elder's house (map 2).
+// The demo's maps and their tile sets: the village (map 1), the inside of
+// the elder's house (map 2), the forest road (map 3) and the two floors of
+// the castle of Vantaro (maps 4 and 5).
 //
 // A map is drawn from code as two world-sized pictures, the ground and the
 // things that stand on it (houses, trees, furniture), and then cut into the
@@ -1054,9 +1055,157 @@ MapBuild house_inside() {
     return m;
 }
 
+// ============================================================================
+// Roads: the forest road and the castle's floors
+// ============================================================================
+// Each of these maps is walked along one axis: the party enters at world
+// (288, 1600) and every step up the road is (+16, -8), the Up key's step,
+// so a place on the road is its number of steps from the entrance.
+constexpr int kRoadX = 288, kRoadY = 1600;
+Pt road_point(double steps) { return Pt{kRoadX + 16.0 * steps, kRoadY - 8.0 * steps}; }
+// A point `side` steps across the road (positive: the Left key's side).
+Pt beside_road(double steps, double side) { return road_point(steps) + Pt{-16.0 * side, -8.0 * side}; }
+
+// A block of stone on a cell: pillars, the castle's battlements and stairs.
+Thing stone_block(const Cell& c, double height, int ramp) {
+    Pt tp{double(centre_x(c)), double(centre_y(c) - 8)};
+    Draft d(int(tp.x) - 20, int(tp.y - height) - 4, 40, int(height) + 24);
+    d.stand_on(c);
+    draw_box(d, tp, 1, 1, height, BoxStyle{ramp, ramp, ramp, 10, 8, 5});
+    outline(d.t.art, C(kGrey, 1));
+    finish_foot(d.t, int(tp.y) + 16);
+    return d.t;
+}
+
+// The forest road (map 3): from the fields north-east through old woods to
+// the castle's gate. The hermit's hut stands in a clearing on the left of
+// the road, near its start.
+MapBuild forest_road() {
+    MapBuild m;
+    for (int i = 0; i < kCells; i++) {
+        Cell c = m.cell_of(i);
+        uint32_t n = noise(c.x, c.y * 2 + c.h, 71);
+        m.ground[size_t(i)] = n < 150 ? kGrassC : n < 220 ? kGrassA : kGrassB;
+    }
+    const Pt a = road_point(-4), b = road_point(84);
+    const Pt clearing = beside_road(8, 5);
+    m.paint(kMeadow, [&](int X, int Y) { return in_iso_diamond(X, Y, int(clearing.x), int(clearing.y), 150); });
+    m.paint(kPath, [&](int X, int Y) { return dist_to_segment(X, Y, a, b) < 21; });
+    // The gate: two towers either side of the road's end and a wall between
+    // them that stands across everything beyond.
+    for (int side : {-3, -2, 2, 3}) {
+        Pt p = beside_road(82, side);
+        m.add(stone_block(cell_at(int(p.x), int(p.y)), side == -3 || side == 3 ? 86 : 64, kSlate));
+    }
+    for (int k = 4; k < 40; k++)
+        for (int side : {-1, 1}) {
+            Pt p = beside_road(82, side * k);
+            Cell c = cell_at(int(p.x), int(p.y));
+            if (m.free(c)) m.add(stone_block(c, 56, kSlate));
+        }
+    // The hermit's hut and his woodpile.
+    HouseStyle thatch{kHair, kCream, 46, 38, 0.6, false};
+    Pt hut = beside_road(10, 9);
+    m.add(house(cell_at(int(hut.x) - int(hut.x) % 16, int(hut.y) - int(hut.y) % 16), 3, 3, thatch));
+    Pt pile = beside_road(3, 7);
+    m.add(barrel(cell_at(int(pile.x), int(pile.y))));
+    // Woods everywhere else, on the village's grid so the trees share tiles.
+    for (int y = 40; y < kWorld; y += 72)
+        for (int x = 32; x < kWorld; x += 64) {
+            int X = x + ((y / 72) & 1) * 32, Y = y;
+            Cell c = cell_at(X, Y);
+            if (!m.free(c) || m.ground_at(c) == kPath || m.ground_at(c) == kMeadow) continue;
+            if (dist_to_segment(X, Y, a, b) < 44) continue;
+            bool near = false;
+            for (const Thing& t : m.things)
+                for (const Cell& o : t.cells)
+                    if (std::abs(centre_x(o) - centre_x(c)) < 44 && std::abs(centre_y(o) - centre_y(c)) < 40)
+                        near = true;
+            if (!near) m.add(tree(c, noise(X, Y, 5) < 150 ? TreeKind::kPine : TreeKind::kOak));
+        }
+    // Undergrowth: bushes close along the road, so its edge is not a wall.
+    for (int s = 0; s < 80; s += 3) {
+        int side = (noise(s, 1, 17) & 1) ? 3 : -3;
+        Pt p = beside_road(s, side);
+        Cell c = cell_at(int(p.x), int(p.y));
+        if (m.free(c) && m.ground_at(c) != kPath && m.ground_at(c) != kMeadow) m.add(bush(c, noise(s, 2, 17) < 80));
+    }
+    return m;
+}
+
+// A floor of the castle of Vantaro (maps 4 and 5): a flagged hall along the
+// road's axis in the dark, lined with pillars. `length` steps long; on the
+// first floor a narrow doorway at step 30 (the locked door) and an alcove
+// on the left at step 16 (the key's chest); on the top floor a throne hall
+// with a carpet at the end.
+MapBuild castle_floor(bool top) {
+    MapBuild m;
+    std::fill(m.ground.begin(), m.ground.end(), int(kVoid));
+    const int length = top ? 46 : 60;
+    const Pt a = road_point(-1), b = road_point(length);
+    m.paint(kFlagstone, [&](int X, int Y) {
+        double along = ((X - kRoadX) / 16.0 - (Y - kRoadY) / 8.0) / 2.0;
+        double width = !top && along > 27.5 && along < 32.5 ? 12 : 20;
+        return dist_to_segment(X, Y, a, b) < width;
+    });
+    if (!top) {
+        // The alcove of the key's chest: two cells off the hall's left side.
+        for (int side : {1, 2}) {
+            Pt p = beside_road(16, side);
+            m.set_ground(cell_at(int(p.x), int(p.y)), kFlagstone);
+        }
+    } else {
+        Pt hall = road_point(length - 6);
+        m.paint(kFlagstone, [&](int X, int Y) { return in_iso_diamond(X, Y, int(hall.x), int(hall.y), 170); });
+        m.paint(kRug, [&](int X, int Y) { return dist_to_segment(X, Y, road_point(length - 18), hall) < 12; });
+    }
+    // Pillars along both sides every four steps, where the hall is wide.
+    for (int s = 2; s < length; s += 4)
+        for (int side : {-2, 2}) {
+            Pt p = beside_road(s, side);
+            Cell c = cell_at(int(p.x), int(p.y));
+            if (m.ground_at(c) == kVoid) m.add(stone_block(c, 70, kSlate));
+        }
+    // Stairs at the hall's end on the first floor, the throne on the top one.
+    Pt end = road_point(length + 1);
+    Cell e = cell_at(int(end.x), int(end.y));
+    if (!top) {
+        for (int k = 0; k < 3; k++) {
+            Pt p = road_point(length + 1 + k);
+            m.add(stone_block(cell_at(int(p.x), int(p.y)), 10 + 14 * k, kSlate));
+        }
+    } else {
+        Pt hall = road_point(length - 6);
+        Pt throne = hall + Pt{48, -24};
+        m.add(stone_block(cell_at(int(throne.x), int(throne.y)), 40, kCrimson));
+        (void)e;
+    }
+    return m;
+}
+
+// The castle's palette (palette 1): the day colours cold and dim, blue in
+// the shadows, as by the light of its narrow windows; its night darker
+// still. Lamps, fire and magic glow (240 on) keep their colours.
+Palette castle_palette(const Palette& day, double light) {
+    Palette p = day;
+    for (int i = 0; i < 240; i++) {
+        double r = day.rgb[i][0], g = day.rgb[i][1], b = day.rgb[i][2];
+        double luma = 0.299 * r + 0.587 * g + 0.114 * b;
+        double k = light * (0.55 + 0.35 * luma / 252.0);
+        auto to6 = [](double v) { return uint8_t(std::clamp(int(std::lround(v / 4.0)) * 4, 0, 252)); };
+        p.rgb[i][0] = to6((0.6 * r + 0.4 * luma) * k * 0.90);
+        p.rgb[i][1] = to6((0.6 * g + 0.4 * luma) * k * 0.95);
+        p.rgb[i][2] = to6(((0.6 * b + 0.4 * luma) * k * 1.10) + (luma > 0 ? 6.0 : 0.0));
+    }
+    return p;
+}
+
 }  // namespace
 
 bool write_maps(Output& out) {
+    out.text("palettes/001-day.gpl", zel::tools::format_gpl(castle_palette(out.palette, 1.0), "Zel demo castle"));
+    out.text("palettes/001-night.gpl",
+             zel::tools::format_gpl(castle_palette(out.palette, 0.6), "Zel demo castle night"));
     struct Made {
         int number;
         MapBuild build;
@@ -1064,6 +1213,9 @@ bool write_maps(Output& out) {
     std::vector<Made> maps;
     maps.push_back({1, village()});
     maps.push_back({2, house_inside()});
+    maps.push_back({3, forest_road()});
+    maps.push_back({4, castle_floor(false)});
+    maps.push_back({5, castle_floor(true)});
     for (const Made& m : maps) {
         long bytes = 0;
         int tiles = 0;

@@ -40,8 +40,14 @@ village_enter:
     text msg.wake2
     text msg.lin3
     stop_advance                ; once only: later entries of the scene start here
+village_from_house:
     place_party 17, 23, 0         ; back from the elder's house: in its doorway
     walk_party 18, 24, 0          ; and walked out onto the path, off the door
+    stop
+
+village_from_forest:            ; back down the forest road: on the castle road
+    play_music music.village, 0
+    place_party 53, 17, 1         ; out of reach of the road's end
     stop
 
 enter_house:                    ; the elder's door, on touch
@@ -53,7 +59,59 @@ house_enter:
     walk_party 15, 19, 1          ; one step into the room, off the mat
     stop
 
+enter_inn:                      ; the inn's door, on touch
+    change_scene scene.inn
+    stop
+
+inn_enter:
+    play_music music.interior, 0
+    place_party 15, 20, 0         ; on the mat inside the door
+    walk_party 15, 19, 1          ; one step into the room, off the mat
+    stop
+
+leave_inn:
+    set_scene_scripts scene.village, village_from_inn, 0
+    change_scene scene.village
+    stop
+
+village_from_inn:               ; out of the inn's door onto the grass
+    play_music music.village, 0
+    place_party 26, 22, 0
+    walk_party 27, 23, 0
+    stop
+
+; A night at the inn: night falls, the party sleeps, morning comes.
+inn_talk:
+    dialog_upper 0, 0, 0
+    text msg.inn_name
+    text msg.inn1
+    ask_yes_no inn_no
+    add_money -10, inn_poor
+    redraw 0, 0, 0
+    day_night_fade 1              ; night falls
+    revive_members 1, 10
+    add_hp_mp 1, 999
+    cure_member_poison_level 1, 9
+    wait_frames 30
+    day_night_fade 1              ; morning
+    dialog_boxes 1
+    text msg.inn_rested
+    stop
+inn_poor:
+    redraw 0, 0, 0
+    dialog_upper 0, 0, 0
+    text msg.inn_name
+    text msg.inn_poor
+    stop
+inn_no:
+    redraw 0, 0, 0
+    dialog_upper 0, 0, 0
+    text msg.inn_name
+    text msg.inn_bye
+    stop
+
 leave_house:
+    set_scene_scripts scene.village, village_from_house, 0
     change_scene scene.village
     stop
 
@@ -65,6 +123,8 @@ elder_talk:
     text msg.elder3
     text msg.elder4
     text msg.elder5
+    text msg.elder6
+    text msg.elder7
     text msg.ask_oil
     ask_yes_no elder_no          ; the first choice is word 19, "no"
     redraw 0, 0, 0               ; the scene again: the reply starts a clean page

@@ -3,7 +3,8 @@
 ; are venomous) and the stone warden on the road to the old castle (it must
 ; be beaten to go on; it casts and calls for help). Each starts when the
 ; party walks up to the enemies waiting on the map. Past the warden, the
-; road's end by the woods begins the ending.
+; road's end by the woods leads on to the forest road (wilds_forest.zs);
+; the ending, after the lantern is won in the castle, is here too.
 
 blobs_fight:
     set_battle_field field.meadow
@@ -66,17 +67,20 @@ venom:
 venom_given:
     stop
 
-; The ending, at the road's end across the lake from Vantaro: the road
-; fades out with the world still moving, and the castle at dawn dissolves
-; in with birds over the lake and the light burning in the tower, to the
-; title's tune (the disc's track 3, or its MIDI). Then the closing clips
-; 4, 5 and 6, which no key skips, and the game ends.
-castle_road_end:
+; The road's end by the eastern woods: on into the forest.
+road_to_forest:
     dialog_lower face.lin, 0, 0
     text msg.lin_name
-    text msg.end1
-    text msg.end1b
-    fade_world -2
+    text msg.road_end1
+    change_scene scene.forest
+    stop
+
+; The ending, once the lantern is taken from the shadow lord's hall: the
+; tower fades out with the world still moving, and the castle at dawn
+; dissolves in with birds over the lake and the light burning in the
+; tower, to the title's tune (the disc's track 3, or its MIDI). Then the
+; closing clips 4, 5 and 6, which no key skips, and the game ends.
+ending:
     play_cd 3, music.title, 0
     animated_picture pic.ending, sprite.birds, 20
     dialog_boxes 1                ; boxes that end by themselves, the picture kept

@@ -61,16 +61,22 @@ TEST(Demo, TheGameLoadsTheTablesAsBuilt) {
     std::string s = read_text(work.dir / "state.json");
     // Scene 1: map 1, object base 0, and its enter script, which has run
     // once and now resumes after its opening; scene 2 (the elder's house)
-    // map 2 and base 15, its two objects before scene 3's base 17.
+    // map 2 and base 16, its two objects before the forest road's base 18
+    // (scene 3, map 3); after the inn (scene 6: map 2 again, base 38) the
+    // end mark.
     const nlohmann::json scenes = dumped_at(s, "/tables/scenes");
-    ASSERT_TRUE(scenes.is_array() && scenes.size() >= 3) << s.substr(0, 200);
+    ASSERT_TRUE(scenes.is_array() && scenes.size() >= 7) << s.substr(0, 200);
     EXPECT_EQ(scenes[0][0], 1);
     EXPECT_NE(scenes[0][1], 0);
     EXPECT_EQ(scenes[0][2], 0);
     EXPECT_EQ(scenes[0][3], 0);
     EXPECT_EQ(scenes[1][0], 2);
-    EXPECT_EQ(scenes[1][3], 15);
-    EXPECT_EQ(scenes[2], nlohmann::json({0, 0, 0, 17}));
+    EXPECT_EQ(scenes[1][3], 16);
+    EXPECT_EQ(scenes[2][0], 3);
+    EXPECT_EQ(scenes[2][3], 18);
+    EXPECT_EQ(scenes[5][0], 2);
+    EXPECT_EQ(scenes[5][3], 38);
+    EXPECT_EQ(scenes[6], nlohmann::json({0, 0, 0, 40}));
     // The herb: picture 1, price 10, its use and description scripts, flags
     // usable|consumed|sellable.
     const nlohmann::json objects = dumped_at(s, "/tables/objects");
@@ -86,8 +92,8 @@ TEST(Demo, TheGameLoadsTheTablesAsBuilt) {
               (std::vector<int>{1, 0, 1, 63, 0, 0, 1, 60, 20, 60, 20}));
     EXPECT_EQ(dumped_at(s, "/tables/words/7"), "新的旅程");
     EXPECT_EQ(dumped_at(s, "/tables/words/63"), "林灯");
-    // Scene 1's fifteen objects were taken from the store.
-    EXPECT_EQ(dumped(s, "scene_object_count"), 15);
+    // Scene 1's sixteen objects were taken from the store.
+    EXPECT_EQ(dumped(s, "scene_object_count"), 16);
 }
 
 // Every sprite set counts, the way the game counts an object's frames,

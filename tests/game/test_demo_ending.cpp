@@ -1,6 +1,6 @@
-// The demo's ending, played headless from a saved game at the end of the
-// road past the beaten warden: Lin's words, the road fading out with the
-// world running, Vantaro at dawn dissolving in with its birds to the
+// The demo's ending, played headless from a saved game in the castle's
+// tower past the beaten shadow lord: the lantern taken, Lin's words, the
+// tower fading out with the world running, Vantaro at dawn dissolving in with its birds to the
 // title's tune, the closing clips 4, 5 and 6 of the demo disc, which no
 // key skips, and the game ending by itself.
 #include "game_fixture.h"
@@ -23,12 +23,12 @@ namespace {
 
 fs::path demo_source(const std::string& rel) { return fs::path(ZEL_SOURCE_DIR) / "demo" / rel; }
 
-// Scene objects of the village (store records 9 and 15).
-constexpr int kWarden = 9, kCastleRoad = 15;
+// The tower (scene 5) and its objects (store records 37 and 38).
+constexpr int kTower = 5, kShadow = 37, kLantern = 38;
 
-// A copy of the demo with a game saved in slot 1 after the warden's fight:
-// the warden gone, the road's end there to be reached, Lin on the road one
-// step short of its reach, the opening long past.
+// A copy of the demo with a game saved in slot 1 after the shadow lord's
+// fight: the lord gone, the lantern there to be taken, Lin in the hall one
+// step short of its reach (step 41 up the hall), the opening long past.
 struct EndingDemo {
     TempFolder game{false};
     EndingDemo() {
@@ -40,10 +40,10 @@ struct EndingDemo {
         fs::current_path(game.dir);
         zel::game::load_tables();
         fs::current_path(old);
-        zel::game::globals.current_scene = 1;
-        zel::game::globals.viewport_x = 1600, zel::game::globals.viewport_y = 152;  // Lin at (1760, 264)
-        zel::game::tables.store[kWarden - 1].state = 0;
-        zel::game::tables.store[kCastleRoad - 1].state = 1;
+        zel::game::globals.current_scene = kTower;
+        zel::game::globals.viewport_x = 784, zel::game::globals.viewport_y = 1160;  // Lin at (944, 1272)
+        zel::game::tables.store[kShadow - 1].state = 0;
+        zel::game::tables.store[kLantern - 1].state = 2;
         // The village's enter script as the opening leaves it: past its
         // stop_advance.
         uint16_t& enter = zel::game::tables.scenes[1].enter_script;
@@ -58,13 +58,13 @@ struct EndingDemo {
         RunResult run;
         std::string state;
     };
-    // Continues slot 1 from the title, steps right within reach of the
-    // road's end, ends Lin's words, then the keys `more`. A late close
+    // Continues slot 1 from the title, steps up within reach of the
+    // lantern, ends its box and Lin's words, then the keys `more`. A late close
     // ends a run in which the ending never came.
     Ending play(const std::string& more, const std::string& capture = "") {
         game.write("keys.txt",
-                   "t300 tap Down\nt320 tap Return\nt340 tap Return\nf3 tap Right\n"
-                   "+300 tap Return\n" +
+                   "t300 tap Down\nt320 tap Return\nt340 tap Return\nf3 tap Up\n"
+                   "+200 tap Return\n+200 tap Return\n" +
                        more + "t20000 close\n");
         std::vector<std::string> args = {"--headless",
                                          "--data",
@@ -177,7 +177,9 @@ TEST(DemoEnding, WithoutASoundDeviceTheClipsEndAndSoDoesTheGame) {
     TempFolder config(false);
     // In real time, on a loaded machine, the title and the slot chooser may
     // take seconds to come up; both wait for their keys, so these come late.
-    demo.game.write("keys.txt", "t1000 tap Down\nt1100 tap Return\nt1600 tap Return\nf3 tap Right\n+300 tap Return\n");
+    demo.game.write(
+        "keys.txt",
+        "t1000 tap Down\nt1100 tap Return\nt1600 tap Return\nf3 tap Up\n+200 tap Return\n+200 tap Return\n");
     Game game(x.name(), config.dir,
               {"--data", demo.game.dir.string(), "--keys", (demo.game.dir / "keys.txt").string(), "--dump-state",
                (demo.game.dir / "state.json").string()},
