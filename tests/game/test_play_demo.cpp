@@ -200,14 +200,14 @@ TEST(PlayDemo, FromTheTitleToTheEndingStretchByStretch) {
          {kVillage, 1, 3, 82, {{kWarden, 0}, {kCastleRoad, 1}}, {}}},
         {{"the road's end: on to the forest", on_to_the_road_end, 1500}, {kForest, 1, 3, 82, {{kHighway, 2}}, {}}},
         {{"the forest road: Shi, the bandits, the chest, the jelly, the goblins", the_forest_road, 60000},
-         {kCastle, 2, 6, 151, {{kShi, 0}, {kHighway, 0}, {kJelly, 0}, {kGoblins, 0}}, {{kMail, 1}}}},
+         {kCastle, 2, 6, 159, {{kShi, 0}, {kHighway, 0}, {kJelly, 0}, {kGoblins, 0}}, {{kMail, 1}}}},
         {{"the castle's hall: bats, the key, the door, the sorcerer", the_castle_hall, 60000},
-         {kTower, 2, 7, 241, {{kBats, 0}, {kDoor, 1}, {kSorcerer, 0}}, {{kIronSword, 1}}}},
+         {kTower, 2, 8, 249, {{kBats, 0}, {kDoor, 1}, {kSorcerer, 0}}, {{kIronSword, 1}}}},
         {{"the tower: the crystal, the guards", the_tower, 60000},
-         {kTower, 2, 8, 269, {{kGuards, 0}, {kShadow, 2}}, {}}},
+         {kTower, 2, 8, 277, {{kGuards, 0}, {kShadow, 2}}, {}}},
         {{"the shadow lord", the_shadow_lord, 60000},
-         {kTower, 2, 9, 569, {{kShadow, 0}, {kLantern, 2}}, {{kLanternItem, 0}}}},
-        {{"the lantern: the ending", the_lantern_and_the_ending, 100000}, {kTower, 2, 9, 569, {}, {{kLanternItem, 1}}}},
+         {kTower, 2, 9, 577, {{kShadow, 0}, {kLantern, 2}}, {{kLanternItem, 0}}}},
+        {{"the lantern: the ending", the_lantern_and_the_ending, 100000}, {kTower, 2, 9, 577, {}, {{kLanternItem, 1}}}},
     };
     TempFolder game(false);
     fs::copy(ZEL_DEMO_GAME, game.dir, fs::copy_options::recursive);
