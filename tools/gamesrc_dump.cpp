@@ -20,6 +20,7 @@
 #include "tools/gamesrc_internal.h"
 #include "tools/gamesrc_media.h"
 #include "tools/zasm.h"
+#include "tools/joined.h"
 
 namespace zel::tools {
 
@@ -122,7 +123,7 @@ struct Dumper {
         const uint8_t* p;
         size_t len;
         auto add = [&](uint32_t a, const std::string& name) {
-            if (a != 0 && a < script_entries && !address_names.count(a)) address_names[a] = name;
+            if (a != 0 && a < script_entries && !address_names.contains(a)) address_names[a] = name;
         };
         if (entry("SSS.MKF", 1, p, len))
             for (size_t r = 0; r + 8 <= len; r += 8) {
@@ -345,7 +346,7 @@ struct Dumper {
         while (dirent* e = readdir(d)) {
             std::string name = e->d_name;
             if (name == "." || name == "..") continue;
-            std::string path = dir + "/" + name, upper = name;
+            std::string path = joined({dir, "/", name}), upper = name;
             for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
             struct stat st;
             if (lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
@@ -368,7 +369,8 @@ struct Dumper {
                 }
             }
             std::vector<uint8_t> bytes;
-            if (zel::common::read_whole_file(path, bytes)) write("files/" + rel + name, bytes.data(), bytes.size());
+            if (zel::common::read_whole_file(path, bytes))
+                write(joined({"files/", rel, name}), bytes.data(), bytes.size());
         }
         closedir(d);
     }

@@ -16,6 +16,7 @@
 
 #include "common/common.h"
 #include "tools/sprite_codec.h"
+#include "tools/joined.h"
 
 namespace fs = std::filesystem;
 
@@ -776,7 +777,7 @@ bool tileset_to_tiled(const uint8_t* data, size_t size, const Palette& palette, 
             return false;
         }
         if (!decode_sprite(parts[i].data(), parts[i].size(), images[i], error)) {
-            error = "tile set: tile " + std::to_string(i) + ": " + error;
+            error = joined({"tile set: tile ", std::to_string(i), ": ", error});
             return false;
         }
         max_w = std::max(max_w, images[i].width);
@@ -814,7 +815,7 @@ bool tileset_to_tiled(const uint8_t* data, size_t size, const Palette& palette, 
             s += "  <properties>\n   <property name=\"image_height\" type=\"int\" value=\"" + std::to_string(own_h) +
                  "\"/>\n  </properties>\n";
         s += "  <image width=\"" + std::to_string(img.width) + "\" height=\"" + std::to_string(max_h) + "\" source=\"" +
-             xml_escape(name + "/" + file) + "\"/>\n </tile>\n";
+             xml_escape(joined({name, "/", file})) + "\"/>\n </tile>\n";
     }
     s += "</tileset>\n";
     std::string path = (fs::path(dir) / (name + ".tsx")).string();

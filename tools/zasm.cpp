@@ -41,9 +41,7 @@ static bool ident_char(unsigned char c) { return ident_start(c) || (c >= '0' && 
 
 bool is_identifier(const std::string& s) {
     if (s.empty() || !ident_start(s[0])) return false;
-    for (unsigned char c : s)
-        if (!ident_char(c)) return false;
-    return true;
+    return std::ranges::all_of(s, [](unsigned char c) { return ident_char(c); });
 }
 
 static bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
@@ -149,7 +147,7 @@ struct Assembler {
         result->errors.swap(sorted);
     }
 
-    bool name_taken(const std::string& name) { return result->labels.count(name) || constants.count(name); }
+    bool name_taken(const std::string& name) { return result->labels.contains(name) || constants.contains(name); }
 
     // Resolves one operand token for an operand of the given kind. Returns
     // false (with an error) when it cannot; the caller stores 0 then.
@@ -456,7 +454,7 @@ std::string disassemble(const uint8_t* data, size_t size, const DisasmOptions& o
     std::set<std::string> used;
     if (options.entry_points) {
         for (const auto& [addr, name] : *options.entry_points) {
-            if (addr > n || !is_identifier(name) || used.count(name)) continue;
+            if (addr > n || !is_identifier(name) || used.contains(name)) continue;
             labels[addr] = name;
             used.insert(name);
         }
@@ -471,9 +469,9 @@ std::string disassemble(const uint8_t* data, size_t size, const DisasmOptions& o
         }
     }
     for (uint32_t t : targets) {
-        if (labels.count(t)) continue;
+        if (labels.contains(t)) continue;
         std::string name = "L" + std::to_string(t);
-        for (int i = 1; used.count(name); i++) name = "L" + std::to_string(t) + "_" + std::to_string(i);
+        for (int i = 1; used.contains(name); i++) name = "L" + std::to_string(t) + "_" + std::to_string(i);
         labels[t] = name;
         used.insert(name);
     }
