@@ -55,18 +55,6 @@ const std::string* GameFolder::find(const std::string& name) const {
     return nullptr;
 }
 
-// A player's files (name in capitals) are no part of the game.
-static bool is_player_file(const std::string& u) {
-    return u == "ZEL.INI" || (u.size() == 5 && u[0] >= '1' && u[0] <= '5' && u.substr(1) == ".RPG");
-}
-
-// Only the files the checks read are read; music and clips are only looked
-// for.
-static bool is_checked_file(const std::string& u) {
-    if (u == "WORD.DAT" || u == "M.MSG") return true;
-    return std::ranges::any_of(gsrc::kArchives, [&](const char* a) { return u == upper(a); });
-}
-
 static bool load_dir(const std::string& dir, const std::string& rel, GameFolder& folder, int depth) {
     DIR* d = opendir(dir.c_str());
     if (!d) return false;
@@ -83,8 +71,10 @@ static bool load_dir(const std::string& dir, const std::string& rel, GameFolder&
             if (depth < 4) load_dir(path, rel + name + "/", folder, depth + 1);
             continue;
         }
-        if (rel.empty() && is_player_file(u)) continue;
-        bool read = rel.empty() && is_checked_file(u);
+        // A player's files are no part of the game. Only the files the
+        // checks read are read; music and clips are only looked for.
+        if (rel.empty() && gsrc::is_player_file(u)) continue;
+        bool read = rel.empty() && gsrc::is_game_data_file(u);
         std::vector<uint8_t> bytes;
         if (!read || zel::common::read_whole_file(path, bytes))
             folder.files[rel + name].assign(bytes.begin(), bytes.end());

@@ -354,19 +354,10 @@ struct Dumper {
                 other_files(path, rel + name + "/");
                 continue;
             }
-            if (rel.empty()) {
-                bool known = upper == "WORD.DAT" || upper == "M.MSG";
-                for (const char* a : kArchives) {
-                    std::string ua = a;
-                    for (char& c : ua) c = char(std::toupper(static_cast<unsigned char>(c)));
-                    if (upper == ua) known = true;
-                }
-                if (known) continue;
-                if (upper == "ZEL.INI" ||
-                    (upper.size() == 5 && upper[0] >= '1' && upper[0] <= '5' && upper.substr(1) == ".RPG")) {
-                    note(name + ": a player's file, left out");
-                    continue;
-                }
+            if (rel.empty() && is_game_data_file(upper)) continue;
+            if (rel.empty() && is_player_file(upper)) {
+                note(name + ": a player's file, left out");
+                continue;
             }
             std::vector<uint8_t> bytes;
             if (zel::common::read_whole_file(path, bytes))

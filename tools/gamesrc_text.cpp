@@ -370,6 +370,19 @@ std::map<int, std::string> numbered(const std::string& dir, const std::string& s
     return out;
 }
 
+bool is_game_data_file(const std::string& upper) {
+    if (upper == "WORD.DAT" || upper == "M.MSG") return true;
+    return std::ranges::any_of(kArchives, [&](const char* a) {
+        std::string ua = a;
+        for (char& c : ua) c = char(std::toupper(static_cast<unsigned char>(c)));
+        return upper == ua;
+    });
+}
+
+bool is_player_file(const std::string& upper) {
+    return upper == "ZEL.INI" || (upper.size() == 5 && upper[0] >= '1' && upper[0] <= '5' && upper.substr(1) == ".RPG");
+}
+
 std::string entry_name(int n) {
     char b[16];
     std::snprintf(b, sizeof b, "%03d", n);
