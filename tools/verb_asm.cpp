@@ -35,6 +35,11 @@ static bool load_symbols(const std::vector<std::string>& files, Symbols& symbols
     return ok;
 }
 
+static int assemble_files(const std::vector<std::string>& inputs, const std::vector<std::string>& symbol_files,
+                          const std::string& output, const std::string& label_file);
+static int disassemble_file(const std::string& input, const std::vector<std::string>& symbol_files,
+                            const std::string& output, bool raw, bool addresses);
+
 static int run_asm(const std::vector<std::string>& args) {
     std::vector<std::string> inputs, symbol_files;
     std::string output, label_file;
@@ -65,7 +70,12 @@ static int run_asm(const std::vector<std::string>& args) {
     }
     if (inputs.empty()) return usage_error("asm: no input files (see zeltool asm --help)");
     if (output.empty()) return fail("asm: no output file (use -o OUT)");
+    return assemble_files(inputs, symbol_files, output, label_file);
+}
 
+// Assembles the inputs into `output`, and writes the labels when asked.
+static int assemble_files(const std::vector<std::string>& inputs, const std::vector<std::string>& symbol_files,
+                          const std::string& output, const std::string& label_file) {
     Symbols symbols;
     if (!load_symbols(symbol_files, symbols)) return 1;
 
@@ -117,12 +127,18 @@ static int run_disasm(const std::vector<std::string>& args) {
         }
     }
     if (inputs.size() != 1) return usage_error("disasm: give exactly one input file (see zeltool disasm --help)");
+    return disassemble_file(inputs[0], symbol_files, output, raw, addresses);
+}
 
+// Prints the script table of `input` (an archive's script entry, or the
+// bare table when `raw`) to `output` or standard output.
+static int disassemble_file(const std::string& input, const std::vector<std::string>& symbol_files,
+                            const std::string& output, bool raw, bool addresses) {
     Symbols symbols;
     if (!load_symbols(symbol_files, symbols)) return 1;
 
     std::vector<uint8_t> file;
-    if (!zel::common::read_whole_file(inputs[0], file)) return fail("disasm: cannot read %s", inputs[0].c_str());
+    if (!zel::common::read_whole_file(input, file)) return fail("disasm: cannot read %s", input.c_str());
     const uint8_t* table = file.data();
     size_t size = file.size();
     if (!raw) {
@@ -130,9 +146,9 @@ static int run_disasm(const std::vector<std::string>& args) {
         std::string why;
         if (mkf.count() <= kScriptEntry)
             return fail("disasm: %s is not an archive with a script entry %zu (use --raw for a bare table)",
-                        inputs[0].c_str(), kScriptEntry);
+                        input.c_str(), kScriptEntry);
         if (!mkf.entry(kScriptEntry, table, size, &why))
-            return fail("disasm: %s: entry %zu: %s", inputs[0].c_str(), kScriptEntry, why.c_str());
+            return fail("disasm: %s: entry %zu: %s", input.c_str(), kScriptEntry, why.c_str());
     }
 
     DisasmOptions options;
