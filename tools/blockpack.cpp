@@ -218,6 +218,80 @@ struct Step {
     uint16_t distance;  // copies only
 };
 
+// Matches of the positions from `base` on; the passes overlap, so they are
+// kept until the written path has moved past them. first[k] is where the
+// matches of position base + k start in `matches`.
+struct MatchWindow {
+    std::vector<Match> matches;
+    std::vector<uint32_t> first{0};
+    size_t base = 0;
+
+    // Forgets the matches of the positions before pos.
+    void drop_before(size_t pos) {
+        if (pos <= base) return;
+        size_t drop = pos - base;
+        uint32_t cut = first[drop];
+        matches.erase(matches.begin(), matches.begin() + cut);
+        first.erase(first.begin(), first.begin() + long(drop));
+        for (auto& f : first) f -= cut;
+        base = pos;
+    }
+
+    // Finds the matches of every position up to lim.
+    void fill_to(const MatchFinder& finder, size_t lim) {
+        while (base + first.size() - 1 < lim) {
+            finder.find(base + first.size() - 1, matches);
+            first.push_back(uint32_t(matches.size()));
+        }
+    }
+};
+
+// Prices every literal and copy of data[pos, pos + span) with the current
+// code lengths; path[i] is the cheapest way to reach pos + i.
+void price_paths(const uint8_t* data, size_t pos, size_t span, const MatchWindow& window, const uint8_t* sym_len,
+                 std::vector<Step>& path) {
+    path[0] = {0, 0, 0};
+    for (size_t i = 1; i <= span; i++) path[i].cost = UINT32_MAX;
+    size_t offset = pos - window.base;
+    for (size_t i = 0; i < span; i++) {
+        uint32_t here = path[i].cost;
+        uint32_t lit = here + sym_len[data[pos + i]];
+        if (lit < path[i + 1].cost) path[i + 1] = {lit, 1, 0};
+        size_t room = span - i;
+        int from = kMinMatch;
+        for (uint32_t m = window.first[offset + i]; m < window.first[offset + i + 1]; m++) {
+            const Match& match = window.matches[m];
+            int to = std::min<int>(match.length, int(room));
+            uint32_t pbase = here + uint32_t(position_bits(match.distance));
+            for (int len = from; len <= to; len++) {
+                uint32_t c = pbase + sym_len[len + kCopyBase];
+                if (c < path[i + len].cost) path[i + len] = {c, uint16_t(len), match.distance};
+            }
+            from = std::max(from, to + 1);
+        }
+    }
+}
+
+// The cheapest path's steps (length, distance) from the start to span.
+void trace_path(const std::vector<Step>& path, size_t span, std::vector<std::pair<uint16_t, uint16_t>>& steps) {
+    steps.clear();
+    for (size_t i = span; i > 0; i -= path[i].length) steps.push_back({path[i].length, path[i].distance});
+    std::reverse(steps.begin(), steps.end());
+}
+
+// Writes the path up to the commit point (the last stretch of input whole);
+// returns how many bytes it covered.
+size_t write_path(Encoder& enc, const uint8_t* at, const std::vector<std::pair<uint16_t, uint16_t>>& steps, bool last) {
+    size_t done = 0;
+    for (const auto& st : steps) {
+        if (!last && done >= kCommit) break;
+        if (st.first == 1) enc.literal(at[done]);
+        else enc.copy(st.first, st.second);
+        done += st.first;
+    }
+    return done;
+}
+
 }  // namespace
 
 std::vector<uint8_t> compress_block(const uint8_t* data, size_t size, BlockPackStats* stats) {
@@ -233,11 +307,7 @@ std::vector<uint8_t> compress_block(const uint8_t* data, size_t size, BlockPackS
     }
 
     MatchFinder finder(data, size);
-    // Matches of the positions from `base` on; the passes overlap, so they
-    // are kept until the written path has moved past them.
-    std::vector<Match> matches;
-    std::vector<uint32_t> first{0};
-    size_t base = 0;
+    MatchWindow window;
     std::vector<Step> path(kHorizon + 1);
     std::vector<std::pair<uint16_t, uint16_t>> steps;
     uint8_t sym_len[kSymbols];
@@ -245,55 +315,12 @@ std::vector<uint8_t> compress_block(const uint8_t* data, size_t size, BlockPackS
     size_t pos = 0;
     while (pos < size) {
         size_t lim = std::min(size, pos + kHorizon);
-        size_t span = lim - pos;
         tree_lengths(enc.tree, sym_len);
-
-        if (pos > base) {
-            size_t drop = pos - base;
-            uint32_t cut = first[drop];
-            matches.erase(matches.begin(), matches.begin() + cut);
-            first.erase(first.begin(), first.begin() + long(drop));
-            for (auto& f : first) f -= cut;
-            base = pos;
-        }
-        while (base + first.size() - 1 < lim) {
-            finder.find(base + first.size() - 1, matches);
-            first.push_back(uint32_t(matches.size()));
-        }
-
-        path[0] = {0, 0, 0};
-        for (size_t i = 1; i <= span; i++) path[i].cost = UINT32_MAX;
-        for (size_t i = 0; i < span; i++) {
-            uint32_t here = path[i].cost;
-            uint32_t lit = here + sym_len[data[pos + i]];
-            if (lit < path[i + 1].cost) path[i + 1] = {lit, 1, 0};
-            size_t room = span - i;
-            int from = kMinMatch;
-            for (uint32_t m = first[i]; m < first[i + 1]; m++) {
-                int to = std::min<int>(matches[m].length, int(room));
-                uint32_t pbase = here + uint32_t(position_bits(matches[m].distance));
-                for (int len = from; len <= to; len++) {
-                    uint32_t c = pbase + sym_len[len + kCopyBase];
-                    if (c < path[i + len].cost) path[i + len] = {c, uint16_t(len), matches[m].distance};
-                }
-                from = std::max(from, to + 1);
-            }
-        }
-
-        steps.clear();
-        for (size_t i = span; i > 0; i -= path[i].length) steps.push_back({path[i].length, path[i].distance});
-        std::reverse(steps.begin(), steps.end());
-
-        // Write the path up to the commit point; the last stretch of input
-        // is written whole.
-        size_t done = 0;
-        for (const auto& st : steps) {
-            if (lim < size && done >= kCommit) break;
-            if (st.first == 1) enc.literal(data[pos + done]);
-            else enc.copy(st.first, st.second);
-            done += st.first;
-        }
-        pos += done;
+        window.drop_before(pos);
+        window.fill_to(finder, lim);
+        price_paths(data, pos, lim - pos, window, sym_len, path);
+        trace_path(path, lim - pos, steps);
+        pos += write_path(enc, data + pos, steps, lim == size);
     }
 
     enc.end();

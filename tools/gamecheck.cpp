@@ -61,23 +61,20 @@ static bool load_dir(const std::string& dir, const std::string& rel, GameFolder&
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        std::string path = dir + "/" + name, u = upper(name);
+        std::string path = dir;
+        path += '/';
+        path += name;
+        std::string u = upper(name);
         struct stat st;
         if (lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
         if (S_ISDIR(st.st_mode)) {
             if (depth < 4) load_dir(path, rel + name + "/", folder, depth + 1);
             continue;
         }
-        // A player's files are no part of the game.
-        if (rel.empty() && (u == "ZEL.INI" || (u.size() == 5 && u[0] >= '1' && u[0] <= '5' && u.substr(1) == ".RPG")))
-            continue;
-        // Only the files the checks read are read; music and clips are
-        // only looked for.
-        bool read = false;
-        if (rel.empty()) {
-            read = u == "WORD.DAT" || u == "M.MSG";
-            for (const char* a : gsrc::kArchives) read = read || u == upper(a);
-        }
+        // A player's files are no part of the game. Only the files the
+        // checks read are read; music and clips are only looked for.
+        if (rel.empty() && gsrc::is_player_file(u)) continue;
+        bool read = rel.empty() && gsrc::is_game_data_file(u);
         std::vector<uint8_t> bytes;
         if (!read || zel::common::read_whole_file(path, bytes))
             folder.files[rel + name].assign(bytes.begin(), bytes.end());
@@ -340,35 +337,42 @@ struct Checker {
     void entries() {
         for (const auto& l : kEntryLimits) {
             const Archive& a = arc(l.file);
-            for (size_t n = 0; n < a.count(); n++) {
-                const uint8_t* p;
-                size_t len;
-                if (!a.get(long(n), p, len) || len == 0) continue;
-                if (long(len) > l.stored) {
-                    add(true, l.file, int(n), -1, "",
-                        "takes " + grouped(long(len)) + " bytes; the game reads it through its " + grouped(l.stored) +
-                            "-byte " + l.stored_in + " (" + grouped(long(len) - l.stored) +
-                            " bytes too many) and the entry reads as empty");
-                    continue;
-                }
-                if (!l.expanded) continue;
-                // A block says what it expands to; one too large is not expanded.
-                long claimed = len >= 4 ? long(zel::common::rd32(p)) : 0;
-                if (claimed > l.expanded) {
-                    add(true, l.file, int(n), -1, "",
-                        "expands to " + grouped(claimed) + " bytes; the " + l.expanded_in + " holds " +
-                            grouped(l.expanded) + " (" + grouped(claimed - l.expanded) + " bytes too many)");
-                    continue;
-                }
-                std::vector<uint8_t> plain;
-                std::string why;
-                if (!gsrc::expand_block(p, len, plain, why)) {
-                    add(true, l.file, int(n), -1, "", "is not a compressed block the game can expand: " + why);
-                    continue;
-                }
-            }
+            for (size_t n = 0; n < a.count(); n++) limited_entry(l, a, n);
         }
-        // BALL.MKF is read whole into a table.
+        ball();
+        palettes();
+        sounds();
+    }
+
+    // An entry read into a buffer of fixed size, and expanded into another.
+    void limited_entry(const EntryLimit& l, const Archive& a, size_t n) {
+        const uint8_t* p;
+        size_t len;
+        if (!a.get(long(n), p, len) || len == 0) return;
+        if (long(len) > l.stored) {
+            add(true, l.file, int(n), -1, "",
+                "takes " + grouped(long(len)) + " bytes; the game reads it through its " + grouped(l.stored) +
+                    "-byte " + l.stored_in + " (" + grouped(long(len) - l.stored) +
+                    " bytes too many) and the entry reads as empty");
+            return;
+        }
+        if (!l.expanded) return;
+        // A block says what it expands to; one too large is not expanded.
+        long claimed = len >= 4 ? long(zel::common::rd32(p)) : 0;
+        if (claimed > l.expanded) {
+            add(true, l.file, int(n), -1, "",
+                "expands to " + grouped(claimed) + " bytes; the " + l.expanded_in + " holds " + grouped(l.expanded) +
+                    " (" + grouped(claimed - l.expanded) + " bytes too many)");
+            return;
+        }
+        std::vector<uint8_t> plain;
+        std::string why;
+        if (!gsrc::expand_block(p, len, plain, why))
+            add(true, l.file, int(n), -1, "", "is not a compressed block the game can expand: " + why);
+    }
+
+    // BALL.MKF is read whole into a table.
+    void ball() {
         const Archive& ball = arc("BALL.MKF");
         if (ball.bytes && long(ball.bytes->size()) > zel::common::kBallBytes) {
             long size = long(ball.bytes->size());
@@ -395,7 +399,10 @@ struct Checker {
             std::string why;
             if (!decode_sprite(p, len, image, why)) add(false, "BALL.MKF", int(n), -1, "", "is not a sprite: " + why);
         }
-        // A palette entry holds the day and the night palette.
+    }
+
+    // A palette entry holds the day and the night palette.
+    void palettes() {
         const Archive& pat = arc("PAT.MKF");
         for (size_t n = 0; n < pat.count(); n++) {
             size_t len = pat.size(long(n));
@@ -404,6 +411,9 @@ struct Checker {
                     "holds " + grouped(long(len)) + " bytes; a palette entry is " +
                         grouped(2 * zel::common::kPaletteBytes) + " (a day and a night palette)");
         }
+    }
+
+    void sounds() {
         const Archive& sounds = arc("sounds.mkf");
         for (size_t n = 0; n < sounds.count(); n++) {
             const uint8_t* p;
@@ -575,84 +585,99 @@ struct Checker {
         return {"SSS.MKF", 4, int(address), -1, "script entry " + std::to_string(address)};
     }
 
+    // Counts of the tables a script argument may number into.
+    struct TableCounts {
+        long messages, teams, fields;
+    };
+
     void script_references() {
-        const Archive& sss = arc("SSS.MKF");
-        (void)sss;
-        long message_count = message_offsets.empty() ? 0 : long(message_offsets.size()) - 1;
-        long teams = records("DATA.MKF", 2, 10), fields = records("DATA.MKF", 5, 12);
+        TableCounts counts{message_offsets.empty() ? 0 : long(message_offsets.size()) - 1, records("DATA.MKF", 2, 10),
+                           records("DATA.MKF", 5, 12)};
         for (size_t a = 0; a < scripts.size(); a++) {
             const zel::common::ScriptEntry& e = scripts[a];
             const zel::common::ScriptOp* op = zel::common::find_script_op(e.op);
             if (!op) continue;
             Use use = script_use(a);
-            for (int k = 0; k < 3; k++) {
-                int v = e.arg[k];
-                switch (op->arg[k]) {
-                case ArgKind::Message:
-                    if (uint16_t(v) >= message_count)
-                        miss(false,
-                             "message " + std::to_string(uint16_t(v)) + " does not exist (M.MSG holds " +
-                                 plural(message_count, "message", "messages") + ")",
-                             use);
-                    break;
-                case ArgKind::Music:
-                    if (v > 0 && v != kNoMusic && !folder.find(music_file(v)))
-                        miss(false, "music " + std::to_string(v) + " has no file " + music_file(v), use);
-                    break;
-                case ArgKind::Sound: need_sound(v, use); break;
-                case ArgKind::Picture:
-                    if (e.op == 155 && e.arg[0] == 0) break;
-                    if (v < 0) break;
-                    need_entry("FBP.MKF", "picture", v, use);
-                    if (e.op == 164) need_entry("FBP.MKF", "picture", v + 1, use);
-                    break;
-                case ArgKind::Sprite:
-                    if (v > 0) need_entry("MGO.MKF", "sprite", v, use);
-                    break;
-                case ArgKind::Animation:
-                    if (v >= 0) need_entry("RNG.MKF", "animation", v, use);
-                    break;
-                case ArgKind::Portrait:
-                    if (v > 0) need_entry("RGM.MKF", "portrait", v, use);
-                    break;
-                case ArgKind::Palette:
-                    if (v >= 0) need_entry("PAT.MKF", "palette", v, use);
-                    break;
-                case ArgKind::Map:
-                    if (v >= 0) need_map(v, use);
-                    break;
-                case ArgKind::Team:
-                    if (v < 0 || v >= teams)
-                        miss(false,
-                             "team " + std::to_string(v) + " lies beyond the enemy team table (" +
-                                 plural(teams, "team", "teams") + ")",
-                             use);
-                    break;
-                case ArgKind::Field:
-                    if (v < 0 || v >= fields)
-                        miss(false,
-                             "battle field " + std::to_string(v) + " lies beyond the battle field table (" +
-                                 plural(fields, "field", "fields") + ")",
-                             use);
-                    else need_entry("FBP.MKF", "battle background picture", v, use);
-                    break;
-                case ArgKind::Scene:
-                    if (v > zel::common::kScenes)
-                        miss(false,
-                             "scene " + std::to_string(v) + " lies beyond the " + std::to_string(zel::common::kScenes) +
-                                 " scenes",
-                             use);
-                    break;
-                case ArgKind::Object:
-                    if (v >= zel::common::kObjects)
-                        miss(false,
-                             "object " + std::to_string(v) + " lies beyond the " +
-                                 std::to_string(zel::common::kObjects) + " objects",
-                             use);
-                    break;
-                default: break;
-                }
-            }
+            for (int k = 0; k < 3; k++)
+                if (!resource_argument(e, e.arg[k], op->arg[k], use))
+                    numbered_argument(e.arg[k], op->arg[k], counts, use);
+        }
+    }
+
+    // An argument that names a file or an archive entry; false when the
+    // kind is none of those.
+    bool resource_argument(const zel::common::ScriptEntry& e, int v, ArgKind kind, const Use& use) {
+        switch (kind) {
+        case ArgKind::Music:
+            if (v > 0 && v != kNoMusic && !folder.find(music_file(v)))
+                miss(false, "music " + std::to_string(v) + " has no file " + music_file(v), use);
+            return true;
+        case ArgKind::Sound: need_sound(v, use); return true;
+        case ArgKind::Picture:
+            if (e.op == 155 && e.arg[0] == 0) return true;
+            if (v < 0) return true;
+            need_entry("FBP.MKF", "picture", v, use);
+            if (e.op == 164) need_entry("FBP.MKF", "picture", v + 1, use);
+            return true;
+        case ArgKind::Sprite:
+            if (v > 0) need_entry("MGO.MKF", "sprite", v, use);
+            return true;
+        case ArgKind::Animation:
+            if (v >= 0) need_entry("RNG.MKF", "animation", v, use);
+            return true;
+        case ArgKind::Portrait:
+            if (v > 0) need_entry("RGM.MKF", "portrait", v, use);
+            return true;
+        case ArgKind::Palette:
+            if (v >= 0) need_entry("PAT.MKF", "palette", v, use);
+            return true;
+        case ArgKind::Map:
+            if (v >= 0) need_map(v, use);
+            return true;
+        default: return false;
+        }
+    }
+
+    // An argument that numbers a record of a table.
+    void numbered_argument(int v, ArgKind kind, const TableCounts& counts, const Use& use) {
+        switch (kind) {
+        case ArgKind::Message:
+            if (uint16_t(v) >= counts.messages)
+                miss(false,
+                     "message " + std::to_string(uint16_t(v)) + " does not exist (M.MSG holds " +
+                         plural(counts.messages, "message", "messages") + ")",
+                     use);
+            break;
+        case ArgKind::Team:
+            if (v < 0 || v >= counts.teams)
+                miss(false,
+                     "team " + std::to_string(v) + " lies beyond the enemy team table (" +
+                         plural(counts.teams, "team", "teams") + ")",
+                     use);
+            break;
+        case ArgKind::Field:
+            if (v < 0 || v >= counts.fields)
+                miss(false,
+                     "battle field " + std::to_string(v) + " lies beyond the battle field table (" +
+                         plural(counts.fields, "field", "fields") + ")",
+                     use);
+            else need_entry("FBP.MKF", "battle background picture", v, use);
+            break;
+        case ArgKind::Scene:
+            if (v > zel::common::kScenes)
+                miss(false,
+                     "scene " + std::to_string(v) + " lies beyond the " + std::to_string(zel::common::kScenes) +
+                         " scenes",
+                     use);
+            break;
+        case ArgKind::Object:
+            if (v >= zel::common::kObjects)
+                miss(false,
+                     "object " + std::to_string(v) + " lies beyond the " + std::to_string(zel::common::kObjects) +
+                         " objects",
+                     use);
+            break;
+        default: break;
         }
     }
 
@@ -666,25 +691,44 @@ struct Checker {
             }
             return;
         }
+        kinds_from_stores_and_roles();
+        kinds_from_battle_tables();
+        kinds_from_scripts();
+        for (auto* s : {&items, &magic_objects, &enemy_objects}) {
+            s->erase(0);
+            for (auto it = s->begin(); it != s->end();)
+                it = (*it < 0 || *it >= zel::common::kObjects) ? s->erase(it) : ++it;
+        }
+    }
+
+    // Adds n to the set when it names an object.
+    static void add_kind(std::set<int>& kind, int n) {
+        if (n > 0) kind.insert(n);
+    }
+
+    void kinds_from_stores_and_roles() {
         for (long i = 0; i < zel::common::kStores * zel::common::kStorePlaces; i++)
-            if (word("DATA.MKF", 0, i) > 0) items.insert(word("DATA.MKF", 0, i));
+            add_kind(items, word("DATA.MKF", 0, i));
         for (int r = 0; r < zel::common::kRoles; r++) {
-            for (int a = 11; a <= 16; a++)
-                if (role(r, a) > 0) items.insert(role(r, a));
-            for (int a = 32; a <= 63; a++)
-                if (role(r, a) > 0) magic_objects.insert(role(r, a));
-            if (role(r, 65) > 0) magic_objects.insert(role(r, 65));
+            for (int a = 11; a <= 16; a++) add_kind(items, role(r, a));
+            for (int a = 32; a <= 63; a++) add_kind(magic_objects, role(r, a));
+            add_kind(magic_objects, role(r, 65));
         }
         for (long i = 0; i < zel::common::kLearnEntries * zel::common::kLearnRoles; i++)
-            if (word("DATA.MKF", 6, 2 * i + 1) > 0) magic_objects.insert(word("DATA.MKF", 6, 2 * i + 1));
+            add_kind(magic_objects, word("DATA.MKF", 6, 2 * i + 1));
+    }
+
+    void kinds_from_battle_tables() {
         long enemies = records("DATA.MKF", 1, 70);
         for (long e = 0; e < enemies; e++) {
-            if (word("DATA.MKF", 1, 35 * e + 19) > 0) items.insert(word("DATA.MKF", 1, 35 * e + 19));
-            if (word("DATA.MKF", 1, 35 * e + 15) > 0) magic_objects.insert(word("DATA.MKF", 1, 35 * e + 15));
+            add_kind(items, word("DATA.MKF", 1, 35 * e + 19));
+            add_kind(magic_objects, word("DATA.MKF", 1, 35 * e + 15));
         }
         long teams = records("DATA.MKF", 2, 10);
-        for (long t = 0; t < 5 * teams; t++)
-            if (word("DATA.MKF", 2, t) > 0) enemy_objects.insert(word("DATA.MKF", 2, t));
+        for (long t = 0; t < 5 * teams; t++) add_kind(enemy_objects, word("DATA.MKF", 2, t));
+    }
+
+    void kinds_from_scripts() {
         for (const auto& e : scripts) {
             switch (e.op) {
             case 24: items.insert(e.arg[1]); break;
@@ -703,11 +747,6 @@ struct Checker {
             case 159: enemy_objects.insert(e.arg[0]); break;
             default: break;
             }
-        }
-        for (auto* s : {&items, &magic_objects, &enemy_objects}) {
-            s->erase(0);
-            for (auto it = s->begin(); it != s->end();)
-                it = (*it < 0 || *it >= zel::common::kObjects) ? s->erase(it) : ++it;
         }
     }
 
@@ -791,6 +830,13 @@ struct Checker {
     // An object with frames per direction that is searched or touched is
     // turned to face the party, so it can face any direction; a frame its
     // set does not have draws nothing.
+    static long highest_frame(int per_direction, int last_direction, int frame) {
+        int within = frame;
+        if (per_direction == 3) within = std::max(2, frame >= 0 && frame < 4 ? (frame == 3 ? 2 : frame % 2) : frame);
+        else if (per_direction > 0) within = std::max(per_direction - 1, frame);
+        return long(last_direction) * per_direction + within;
+    }
+
     void object_frames() {
         long store = records("SSS.MKF", 0, 32);
         for (long n = 1; n <= store; n++) {
@@ -800,12 +846,7 @@ struct Checker {
             const int32_t frames = sprite_frame_count(sprite);
             if (frames <= 0) continue;
             const bool turns = per_direction > 0 && field(7) > 0;
-            const int last_direction = turns ? std::max(direction, 3) : direction;
-            int within = frame;
-            if (per_direction == 3)
-                within = std::max(2, frame >= 0 && frame < 4 ? (frame == 3 ? 2 : frame % 2) : frame);
-            else if (per_direction > 0) within = std::max(per_direction - 1, frame);
-            const long highest = long(last_direction) * per_direction + within;
+            const long highest = highest_frame(per_direction, turns ? std::max(direction, 3) : direction, frame);
             if (highest < frames) continue;
             std::string text = "shows frame " + std::to_string(highest);
             if (turns && direction < 3)
@@ -842,23 +883,31 @@ struct Checker {
             std::string why;
             if (!gsrc::expand_block(mp, mlen, cells, why)) continue;
             cells.resize(std::min<size_t>(cells.size(), zel::common::kMapBytes));
-            long count = tile_count(tp, tlen), bad = 0;
+            long count = tile_count(tp, tlen);
             std::string first;
-            for (size_t o = 0; o + 4 <= cells.size(); o += 4) {
-                uint16_t lower = zel::common::rd16(&cells[o]), upper = zel::common::rd16(&cells[o + 2]);
-                long lt = (lower & 0xFF) | ((lower >> 4) & 0x100), uf = (upper & 0xFF) | ((upper >> 4) & 0x100);
-                long worst = lt >= count ? lt : (uf > 0 && uf - 1 >= count) ? uf - 1 : -1;
-                if (worst < 0) continue;
-                if (bad++ == 0)
-                    first = "cell (" + std::to_string((o % 512) / 8) + ", " + std::to_string(o / 512) + ", " +
-                            std::to_string((o % 8) / 4) + ") shows tile " + std::to_string(worst);
-            }
+            long bad = cells_beyond(cells, count, first);
             if (bad)
                 add(true, "MAP.MKF", m, -1, "",
                     plural(bad, "cell shows a tile", "cells show tiles") + " beyond the " +
                         plural(count, "tile", "tiles") + " of tile set " + std::to_string(m) + " (GOP.MKF entry " +
                         std::to_string(m) + "), which the game would read from outside it; " + first);
         }
+    }
+
+    // How many cells show a tile beyond the set's count; first tells the
+    // first of them.
+    static long cells_beyond(const std::vector<uint8_t>& cells, long count, std::string& first) {
+        long bad = 0;
+        for (size_t o = 0; o + 4 <= cells.size(); o += 4) {
+            uint16_t lower = zel::common::rd16(&cells[o]), upper = zel::common::rd16(&cells[o + 2]);
+            long lt = (lower & 0xFF) | ((lower >> 4) & 0x100), uf = (upper & 0xFF) | ((upper >> 4) & 0x100);
+            long worst = lt >= count ? lt : (uf > 0 && uf - 1 >= count) ? uf - 1 : -1;
+            if (worst < 0) continue;
+            if (bad++ == 0)
+                first = "cell (" + std::to_string((o % 512) / 8) + ", " + std::to_string(o / 512) + ", " +
+                        std::to_string((o % 8) / 4) + ") shows tile " + std::to_string(worst);
+        }
+        return bad;
     }
 
     void objects() {
@@ -930,25 +979,36 @@ struct Checker {
             if (role(r, 3) != 0 || role(r, 2) != 0) used.insert(r);
         for (const auto& p : parties()) used.insert(p.begin(), p.end());
         if (!arc("DATA.MKF").has(3)) used.clear();
-        for (int r : used) {
-            std::string name = "role " + std::to_string(r);
-            auto use = [&](int attribute) { return Use{"DATA.MKF", 3, r, attribute, name}; };
-            if (role(r, 2) > 0) need_entry("MGO.MKF", "sprite", role(r, 2), use(2));
-            if (role(r, 0) > 0) need_entry("RGM.MKF", "portrait", role(r, 0), use(0));
-            if (battles) {
-                need_entry("F.MKF", "fighter sprite", role(r, 1), use(1));
-                for (int a = 68; a <= 74; a++) need_sound(role(r, a), use(a));
-            }
-            bool sorted = true;
-            for (int a = 32; a < 63; a++) {
-                int x = role(r, a), y = role(r, a + 1);
-                if ((x == 0 && y != 0) || (x != 0 && y != 0 && y < x)) sorted = false;
-            }
-            if (!sorted)
-                add(false, "DATA.MKF", 3, r, name,
-                    "its magic slots are not in ascending order with the empty ones last, as the game keeps them", 32);
+        for (int r : used) role_references(r);
+        party_pools();
+    }
+
+    // A role's magic slots hold the magic in ascending order, the empty ones
+    // last.
+    bool magic_sorted(int r) {
+        for (int a = 32; a < 63; a++) {
+            int x = role(r, a), y = role(r, a + 1);
+            if ((x == 0 && y != 0) || (x != 0 && y != 0 && y < x)) return false;
         }
-        // The party's sprites share one pool.
+        return true;
+    }
+
+    void role_references(int r) {
+        std::string name = "role " + std::to_string(r);
+        auto use = [&](int attribute) { return Use{"DATA.MKF", 3, r, attribute, name}; };
+        if (role(r, 2) > 0) need_entry("MGO.MKF", "sprite", role(r, 2), use(2));
+        if (role(r, 0) > 0) need_entry("RGM.MKF", "portrait", role(r, 0), use(0));
+        if (battles) {
+            need_entry("F.MKF", "fighter sprite", role(r, 1), use(1));
+            for (int a = 68; a <= 74; a++) need_sound(role(r, a), use(a));
+        }
+        if (!magic_sorted(r))
+            add(false, "DATA.MKF", 3, r, name,
+                "its magic slots are not in ascending order with the empty ones last, as the game keeps them", 32);
+    }
+
+    // The party's sprites share one pool.
+    void party_pools() {
         const std::vector<std::vector<int>> all = parties();
         for (size_t a = 0, i = 0; a < scripts.size(); a++) {
             if (scripts[a].op != 117) continue;
@@ -975,7 +1035,13 @@ struct Checker {
 
     void battle() {
         if (!battles) return;
-        long magic = records("DATA.MKF", 4, 32), enemies = records("DATA.MKF", 1, 70);
+        magic_references();
+        enemy_sounds();
+        team_pools();
+    }
+
+    void magic_references() {
+        long magic = records("DATA.MKF", 4, 32);
         std::set<int> records_used;
         for (int n : magic_objects) {
             int m = object_word(n, 0);
@@ -997,6 +1063,10 @@ struct Checker {
             }
             need_sound(word("DATA.MKF", 4, 16L * m + 15), {"DATA.MKF", 4, m, 15, use.record_name});
         }
+    }
+
+    void enemy_sounds() {
+        long enemies = records("DATA.MKF", 1, 70);
         std::set<int> enemy_records;
         for (int n : enemy_objects) {
             int e = object_word(n, 0);
@@ -1007,7 +1077,10 @@ struct Checker {
                 int s = word("DATA.MKF", 1, 35L * e + w);
                 need_sound(s < 0 ? -s : s, {"DATA.MKF", 1, e, w, "enemy " + std::to_string(e)});
             }
-        // A team's enemies share the enemy sprite pool, each sprite once.
+    }
+
+    // A team's enemies share the enemy sprite pool, each sprite once.
+    void team_pools() {
         long teams = records("DATA.MKF", 2, 10);
         for (int t = 0; t < teams; t++) {
             std::set<int> sprites;
@@ -1083,9 +1156,9 @@ struct Checker {
         zel::core::MapCell c = cell_of(x, y);
         uint16_t lower, upper;
         if (!zel::core::map_cell(map.data(), c.x, c.y, c.h, lower, upper) || (lower & 0x2000)) return false;
-        for (const PlacedObject& o : objects)
-            if (o.state > 1 && std::abs(o.x - x) + 2 * std::abs(o.y - y) < 16) return false;
-        return true;
+        return std::ranges::none_of(objects, [&](const PlacedObject& o) {
+            return o.state > 1 && std::abs(o.x - x) + 2 * std::abs(o.y - y) < 16;
+        });
     }
 
     // An object found with the search must stand on a cell's centre, and be
@@ -1109,41 +1182,49 @@ struct Checker {
             for (int j = 0; j < count; j++) {
                 const PlacedObject& o = objects[size_t(j)];
                 if (o.mode < 1 || o.mode > 3 || o.script == 0) continue;
-                int n = r.first + j + 1;
-                std::string name = "scene object " + std::to_string(n);
-                int cx, cy;
-                centre_of(cell_of(o.x, o.y), cx, cy);
-                if (cx != o.x || cy != o.y)
-                    add(false, "SSS.MKF", 0, n, name,
-                        "is searched but stands between map cells at (" + std::to_string(o.x) + ", " +
-                            std::to_string(o.y) + "): the search finds it only in the cell whose centre is (" +
-                            std::to_string(cx) + ", " + std::to_string(cy) +
-                            "), so beside it the party finds it from some places only; put it on that centre",
-                        1);
-                int reachable = 0, found = 0;
-                std::string missed;
-                for (int d = 0; d < 4; d++) {
-                    int sx, sy;
-                    centre_of(cell_of(o.x - kStepX[d], o.y - kStepY[d]), sx, sy);
-                    if (!party_can_stand(map, objects, sx, sy)) continue;
-                    reachable++;
-                    if (search_finds(objects, j, sx, sy, d) == j) found++;
-                    else
-                        missed += std::string(missed.empty() ? "" : ", ") + kSideNames[d] + " (" + std::to_string(sx) +
-                                  ", " + std::to_string(sy) + ")";
-                }
-                if (found == 0)
-                    add(false, "SSS.MKF", 0, n, name,
-                        "is searched, but no cell beside it that the party can stand on finds it" +
-                            std::string(reachable ? " (from the " + missed + ")" : ": every side is blocked"),
-                        1);
-                else if (found < reachable)
-                    add(false, "SSS.MKF", 0, n, name,
-                        "is searched, but only some sides reach it: facing it from the " + missed +
-                            " the search does not find it",
-                        1);
+                searched_object(map, objects, j, r.first + j + 1);
             }
         }
+    }
+
+    // Object j of the scene, scene object n, as the search finds it.
+    void searched_object(const std::vector<uint8_t>& map, const std::vector<PlacedObject>& objects, int j, int n) {
+        const PlacedObject& o = objects[size_t(j)];
+        std::string name = "scene object " + std::to_string(n);
+        int cx, cy;
+        centre_of(cell_of(o.x, o.y), cx, cy);
+        if (cx != o.x || cy != o.y)
+            add(false, "SSS.MKF", 0, n, name,
+                "is searched but stands between map cells at (" + std::to_string(o.x) + ", " + std::to_string(o.y) +
+                    "): the search finds it only in the cell whose centre is (" + std::to_string(cx) + ", " +
+                    std::to_string(cy) +
+                    "), so beside it the party finds it from some places only; put it on that centre",
+                1);
+        int reachable = 0, found = 0;
+        std::string missed;
+        for (int d = 0; d < 4; d++) {
+            int sx, sy;
+            centre_of(cell_of(o.x - kStepX[d], o.y - kStepY[d]), sx, sy);
+            if (!party_can_stand(map, objects, sx, sy)) continue;
+            reachable++;
+            if (search_finds(objects, j, sx, sy, d) == j) {
+                found++;
+                continue;
+            }
+            if (!missed.empty()) missed += ", ";
+            missed += kSideNames[d];
+            missed += " (" + std::to_string(sx) + ", " + std::to_string(sy) + ")";
+        }
+        if (found == 0)
+            add(false, "SSS.MKF", 0, n, name,
+                "is searched, but no cell beside it that the party can stand on finds it" +
+                    std::string(reachable ? " (from the " + missed + ")" : ": every side is blocked"),
+                1);
+        else if (found < reachable)
+            add(false, "SSS.MKF", 0, n, name,
+                "is searched, but only some sides reach it: facing it from the " + missed +
+                    " the search does not find it",
+                1);
     }
 
     // ---- where messages are shown ----------------------------------------------------
@@ -1227,78 +1308,94 @@ struct Checker {
         Layout l;
         for (size_t a = 0; a < scripts.size(); a++) {
             const zel::common::ScriptEntry& e = scripts[a];
-            switch (e.op) {
-            case kOpText: break;
-            case kOpStop:
-            case kOpStopAdvance: l = Layout{}; continue;
-            case kOpJump:
-                if (e.arg[1] == 0) l = Layout{};
-                continue;
-            case kOpDialogPlain:
-                l.mode = zel::common::kDialogPlain, l.text_x = zel::common::kPlainTextX,
-                l.text_y = zel::common::kPlainTextY, l.portrait = 0;
-                continue;
-            case kOpDialogUpper:
-            case kOpDialogLower: {
-                const zel::common::DialogPlace& place =
-                    e.op == kOpDialogUpper ? zel::common::kUpperPlace : zel::common::kLowerPlace;
-                l.mode = e.op == kOpDialogUpper ? zel::common::kDialogUpper : zel::common::kDialogLower;
-                l.portrait = e.arg[0] > 0 ? e.arg[0] : 0;
-                l.name_x = l.portrait ? place.name_x_face : place.name_x, l.name_y = place.name_y;
-                l.text_x = l.portrait ? place.text_x_face : place.text_x, l.text_y = place.text_y;
-                l.face_x = place.face_x, l.face_y = place.face_y;
-                continue;
-            }
-            case kOpDialogBoxes:
-                l.mode = zel::common::kDialogBoxes, l.text_x = zel::common::kBoxesCentreX,
-                l.text_y = zel::common::kBoxesTopY, l.portrait = 0;
-                continue;
-            case kOpDialogDescription:
-                l.mode = zel::common::kDialogScroll, l.text_x = zel::common::kScrollTextX, l.portrait = 0;
-                continue;
-            default:
-                // Other operations end the page the dialog was typing.
-                l.page_lines = l.box_lines = 0;
-                continue;
-            }
+            if (!lay_out(e, l)) continue;
             int n = uint16_t(e.arg[0]);
             if (n >= message_count) continue;
             uint32_t from = message_offsets[size_t(n)], to = message_offsets[size_t(n) + 1];
             if (to < from || to > msg.size()) continue;
             size_t len = std::min<size_t>(to - from, zel::common::kMessageMax);
             const unsigned char* t = reinterpret_cast<const unsigned char*>(msg.data()) + from;
-            if (l.mode == zel::common::kDialogBoxes) {
-                int h = int(len) / 2, x = l.text_x - 8 * h;
-                if (l.box_lines == 0) l.y = l.text_y;
-                int right =
-                    std::max(x + ui_width(44) + h * ui_width(45) + ui_width(46), x + 6 + text_width(t, len, false));
-                measure_line(a, n, "in a centred box", l, {x, l.y, right, l.y + 16});
-                l.y += zel::common::kBoxLineStep;
-                l.box_lines++;
-                continue;
-            }
-            if (l.page_lines >= zel::common::kPageLines) l.page_lines = 0;
-            if (l.page_lines == 0) l.y = l.text_y;
-            const char* where = l.mode == zel::common::kDialogPlain    ? "in the plain dialog"
-                                : l.mode == zel::common::kDialogLower  ? "in the lower dialog"
-                                : l.mode == zel::common::kDialogScroll ? "as a description"
-                                                                       : "in the upper dialog";
-            std::string place = std::string(where) + portrait_name(l);
-            bool speaker = len > 0 && l.page_lines == 0 &&
-                           (t[len - 1] == ':' || (len >= 2 && ((t[len - 2] == 0xA1 && t[len - 1] == 0x47) ||
-                                                               (t[len - 2] == 0xA3 && t[len - 1] == 0xBA))));
-            if (l.mode != zel::common::kDialogPlain && speaker) {
-                int w = text_width(t, len, false);
-                measure_line(a, n, (place + " as the speaker's name").c_str(), l,
-                             {l.name_x, l.name_y, l.name_x + w, l.name_y + 16});
-                continue;
-            }
-            bool typed = l.mode != zel::common::kDialogScroll;
-            int w = text_width(t, len, typed);
-            measure_line(a, n, place.c_str(), l, {l.text_x, l.y, l.text_x + w, l.y + 16});
-            l.y += l.mode == zel::common::kDialogPlain ? zel::common::kPlainLineStep : zel::common::kDialogLineStep;
-            if (typed) l.page_lines++;
+            if (l.mode == zel::common::kDialogBoxes) box_line(a, n, t, len, l);
+            else dialog_line(a, n, t, len, l);
         }
+    }
+
+    // Follows a dialog operation into the layout; true for a line of text,
+    // which the layout then places.
+    static bool lay_out(const zel::common::ScriptEntry& e, Layout& l) {
+        switch (e.op) {
+        case kOpText: return true;
+        case kOpStop:
+        case kOpStopAdvance: l = Layout{}; return false;
+        case kOpJump:
+            if (e.arg[1] == 0) l = Layout{};
+            return false;
+        case kOpDialogPlain:
+            l.mode = zel::common::kDialogPlain, l.text_x = zel::common::kPlainTextX,
+            l.text_y = zel::common::kPlainTextY, l.portrait = 0;
+            return false;
+        case kOpDialogUpper:
+        case kOpDialogLower: {
+            const zel::common::DialogPlace& place =
+                e.op == kOpDialogUpper ? zel::common::kUpperPlace : zel::common::kLowerPlace;
+            l.mode = e.op == kOpDialogUpper ? zel::common::kDialogUpper : zel::common::kDialogLower;
+            l.portrait = e.arg[0] > 0 ? e.arg[0] : 0;
+            l.name_x = l.portrait ? place.name_x_face : place.name_x, l.name_y = place.name_y;
+            l.text_x = l.portrait ? place.text_x_face : place.text_x, l.text_y = place.text_y;
+            l.face_x = place.face_x, l.face_y = place.face_y;
+            return false;
+        }
+        case kOpDialogBoxes:
+            l.mode = zel::common::kDialogBoxes, l.text_x = zel::common::kBoxesCentreX,
+            l.text_y = zel::common::kBoxesTopY, l.portrait = 0;
+            return false;
+        case kOpDialogDescription:
+            l.mode = zel::common::kDialogScroll, l.text_x = zel::common::kScrollTextX, l.portrait = 0;
+            return false;
+        default:
+            // Other operations end the page the dialog was typing.
+            l.page_lines = l.box_lines = 0;
+            return false;
+        }
+    }
+
+    // A line of the centred boxes.
+    void box_line(size_t address, int n, const unsigned char* t, size_t len, Layout& l) {
+        int h = int(len) / 2, x = l.text_x - 8 * h;
+        if (l.box_lines == 0) l.y = l.text_y;
+        int right = std::max(x + ui_width(44) + h * ui_width(45) + ui_width(46), x + 6 + text_width(t, len, false));
+        measure_line(address, n, "in a centred box", l, {x, l.y, right, l.y + 16});
+        l.y += zel::common::kBoxLineStep;
+        l.box_lines++;
+    }
+
+    // A line ending in a colon (ASCII or either full-width one) names the
+    // speaker.
+    static bool names_speaker(const unsigned char* t, size_t len) {
+        return len > 0 && (t[len - 1] == ':' || (len >= 2 && ((t[len - 2] == 0xA1 && t[len - 1] == 0x47) ||
+                                                              (t[len - 2] == 0xA3 && t[len - 1] == 0xBA))));
+    }
+
+    // A line of a dialog or a description.
+    void dialog_line(size_t address, int n, const unsigned char* t, size_t len, Layout& l) {
+        if (l.page_lines >= zel::common::kPageLines) l.page_lines = 0;
+        if (l.page_lines == 0) l.y = l.text_y;
+        const char* where = l.mode == zel::common::kDialogPlain    ? "in the plain dialog"
+                            : l.mode == zel::common::kDialogLower  ? "in the lower dialog"
+                            : l.mode == zel::common::kDialogScroll ? "as a description"
+                                                                   : "in the upper dialog";
+        std::string place = std::string(where) + portrait_name(l);
+        if (l.mode != zel::common::kDialogPlain && l.page_lines == 0 && names_speaker(t, len)) {
+            int w = text_width(t, len, false);
+            measure_line(address, n, (place + " as the speaker's name").c_str(), l,
+                         {l.name_x, l.name_y, l.name_x + w, l.name_y + 16});
+            return;
+        }
+        bool typed = l.mode != zel::common::kDialogScroll;
+        int w = text_width(t, len, typed);
+        measure_line(address, n, place.c_str(), l, {l.text_x, l.y, l.text_x + w, l.y + 16});
+        l.y += l.mode == zel::common::kDialogPlain ? zel::common::kPlainLineStep : zel::common::kDialogLineStep;
+        if (typed) l.page_lines++;
     }
 
     void run() {

@@ -17,6 +17,7 @@
 #include "tools/gamesrc_internal.h"
 #include "tools/gamesrc_media.h"
 #include "tools/zasm.h"
+#include "tools/joined.h"
 
 namespace zel::tools {
 
@@ -265,7 +266,7 @@ struct Builder {
         while (dirent* e = readdir(d)) {
             std::string name = e->d_name;
             if (name[0] == '.') continue;
-            std::string path = root + "/" + name;
+            std::string path = joined({root, "/", name});
             struct stat st;
             if (stat(path.c_str(), &st) != 0) continue;
             if (!S_ISDIR(st.st_mode)) {
@@ -367,7 +368,7 @@ struct Builder {
         while (dirent* e = readdir(d)) {
             std::string name = e->d_name;
             if (name == "." || name == "..") continue;
-            std::string path = from + "/" + name;
+            std::string path = joined({from, "/", name});
             struct stat st;
             if (stat(path.c_str(), &st) != 0) continue;
             if (S_ISDIR(st.st_mode)) copy_files(path, rel + name + "/", out);
@@ -402,12 +403,12 @@ bool build_game(const std::string& src, const std::string& out, const GameBuildO
     b.copy_files(src + "/files", "", extra);
     std::map<std::string, std::string> output;
     for (const char* file : kArchives) {
-        if (b.omitted.count(file)) continue;
+        if (b.omitted.contains(file)) continue;
         auto bytes = b.archive_bytes(file);
         output[file].assign(bytes.begin(), bytes.end());
     }
     for (const auto& [name, entries] : b.archives) {
-        if (output.count(name) || b.omitted.count(name)) continue;
+        if (output.contains(name) || b.omitted.contains(name)) continue;
         auto bytes = b.archive_bytes(name);
         output[name].assign(bytes.begin(), bytes.end());
     }
@@ -428,7 +429,7 @@ bool build_game(const std::string& src, const std::string& out, const GameBuildO
         return false;
     }
     for (const auto& [name, bytes] : output) {
-        std::string path = out + "/" + name;
+        std::string path = joined({out, "/", name});
         size_t slash = path.rfind('/');
         make_dirs(path.substr(0, slash));
         if (!write_file_if_changed(path, bytes)) errors.push_back(path + ": cannot be written");

@@ -20,6 +20,7 @@
 #include "tools/gamesrc_internal.h"
 #include "tools/gamesrc_media.h"
 #include "tools/zasm.h"
+#include "tools/joined.h"
 
 namespace zel::tools {
 
@@ -122,7 +123,7 @@ struct Dumper {
         const uint8_t* p;
         size_t len;
         auto add = [&](uint32_t a, const std::string& name) {
-            if (a != 0 && a < script_entries && !address_names.count(a)) address_names[a] = name;
+            if (a != 0 && a < script_entries && !address_names.contains(a)) address_names[a] = name;
         };
         if (entry("SSS.MKF", 1, p, len))
             for (size_t r = 0; r + 8 <= len; r += 8) {
@@ -345,7 +346,7 @@ struct Dumper {
         while (dirent* e = readdir(d)) {
             std::string name = e->d_name;
             if (name == "." || name == "..") continue;
-            std::string path = dir + "/" + name, upper = name;
+            std::string path = joined({dir, "/", name}), upper = name;
             for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
             struct stat st;
             if (lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
@@ -353,22 +354,14 @@ struct Dumper {
                 other_files(path, rel + name + "/");
                 continue;
             }
-            if (rel.empty()) {
-                bool known = upper == "WORD.DAT" || upper == "M.MSG";
-                for (const char* a : kArchives) {
-                    std::string ua = a;
-                    for (char& c : ua) c = char(std::toupper(static_cast<unsigned char>(c)));
-                    if (upper == ua) known = true;
-                }
-                if (known) continue;
-                if (upper == "ZEL.INI" ||
-                    (upper.size() == 5 && upper[0] >= '1' && upper[0] <= '5' && upper.substr(1) == ".RPG")) {
-                    note(name + ": a player's file, left out");
-                    continue;
-                }
+            if (rel.empty() && is_game_data_file(upper)) continue;
+            if (rel.empty() && is_player_file(upper)) {
+                note(name + ": a player's file, left out");
+                continue;
             }
             std::vector<uint8_t> bytes;
-            if (zel::common::read_whole_file(path, bytes)) write("files/" + rel + name, bytes.data(), bytes.size());
+            if (zel::common::read_whole_file(path, bytes))
+                write(joined({"files/", rel, name}), bytes.data(), bytes.size());
         }
         closedir(d);
     }

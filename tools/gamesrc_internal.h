@@ -148,6 +148,11 @@ bool make_dirs(const std::string& path);
 // (folders when `folders`).
 std::map<int, std::string> numbered(const std::string& dir, const std::string& suffix, bool folders);
 std::string entry_name(int n);  // "007"
+// Files at the top of a game folder, by their names in capitals: those the
+// game reads itself (its archives, WORD.DAT, M.MSG), and a player's own
+// (ZEL.INI, the saved games 1.RPG to 5.RPG).
+bool is_game_data_file(const std::string& upper);
+bool is_player_file(const std::string& upper);
 uint64_t fnv1a(const std::string& bytes, uint64_t h = 0xcbf29ce484222325ull);
 // Hash of a file, or of a folder's files and their names.
 uint64_t hash_path(const std::string& path);

@@ -10,6 +10,7 @@
 #include "engine/core/core.h"
 #include "tools/blockpack.h"
 #include "tools/gamesrc_internal.h"
+#include "tools/joined.h"
 #include "tools/sprite_codec.h"
 #include "tools/tiled.h"
 
@@ -124,7 +125,7 @@ bool encode_sprite_folder(const std::string& folder, const Palette& palette, std
         IndexedImage image;
         std::vector<uint8_t> bytes;
         if (!read_png_indices(path, &palette, image, error) || !encode_sprite(image, bytes, error)) {
-            error = path + ": " + error;
+            error = joined({path, ": ", error});
             return false;
         }
         sprites.push_back(bytes);
@@ -143,7 +144,7 @@ bool decode_sprite_folder(const std::string& folder, const uint8_t* data, size_t
     std::vector<IndexedImage> images(sprites.size());
     for (size_t m = 0; m < sprites.size(); m++) {
         if (!decode_sprite(sprites[m].data(), sprites[m].size(), images[m], error)) {
-            error = "frame " + std::to_string(m) + ": " + error;
+            error = joined({"frame ", std::to_string(m), ": ", error});
             return false;
         }
     }
@@ -203,89 +204,162 @@ bool animation_from_screens(const std::string& folder) { return !numbered(folder
 
 // ---- entries -----------------------------------------------------------------------------
 
-bool encode_media(const std::string& src, const MediaSpec& spec, int n, const Palette& palette,
-                  std::vector<uint8_t>& out, std::string& error) {
-    std::string path = media_source(src, spec, n);
-    std::vector<uint8_t> plain;
-    switch (spec.form) {
-    case Form::Picture: {
-        IndexedImage image;
-        if (!read_png_indices(path, &palette, image, error)) return false;
-        if (image.width != 320 || image.height != 200) {
-            error = path + ": a full-screen picture is 320x200, not " + std::to_string(image.width) + "x" +
-                    std::to_string(image.height);
+namespace {
+
+// The night palette beside the day one; the day one when there is none.
+std::string night_palette(const std::string& src, const MediaSpec& spec, int n, const std::string& day) {
+    std::string night = src + "/" + spec.folder + "/" + entry_name(n) + "-night.gpl";
+    struct stat st;
+    return stat(night.c_str(), &st) != 0 ? day : night;
+}
+
+bool encode_picture(const std::string& path, const Palette& palette, std::vector<uint8_t>& plain, std::string& error) {
+    IndexedImage image;
+    if (!read_png_indices(path, &palette, image, error)) return false;
+    if (image.width != 320 || image.height != 200) {
+        error = path + ": a full-screen picture is 320x200, not " + std::to_string(image.width) + "x" +
+                std::to_string(image.height);
+        return false;
+    }
+    plain = image.pixels;
+    return true;
+}
+
+bool encode_palette(const std::string& day, const std::string& night, std::vector<uint8_t>& plain, std::string& error) {
+    plain.assign(1536, 0);
+    for (int half = 0; half < 2; half++) {
+        std::string text;
+        Palette p;
+        const std::string& file = half ? night : day;
+        if (!read_file(file, text) || !parse_gpl(text, p, error)) {
+            error = joined({file, ": ", error.empty() ? "cannot be read" : error});
             return false;
         }
-        plain = image.pixels;
-        break;
+        palette_to_game(p, plain.data() + 768 * half);
     }
+    return true;
+}
+
+// An animation's frames, each a compressed delta, ended by an empty one.
+bool encode_animation(const std::string& path, const Palette& palette, std::vector<uint8_t>& out, std::string& error) {
+    std::vector<std::vector<uint8_t>> deltas;
+    if (!animation_deltas(path, palette, deltas, error)) return false;
+    std::vector<std::vector<uint8_t>> blocks;
+    blocks.reserve(deltas.size() + 1);
+    for (const auto& d : deltas) blocks.push_back(compress_cached(d));
+    // The game plays frames until one whose size is below 1.
+    blocks.emplace_back();
+    out = zel::common::mkf_build(blocks);
+    return true;
+}
+
+bool encode_map(const std::string& path, std::vector<uint8_t>& plain, std::string& error) {
+    std::string text;
+    if (!read_file(path, text)) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    if (!tmx_to_map(text, plain, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+// The entry's bytes before compression.
+bool encode_plain(const std::string& path, const MediaSpec& spec, const Palette& palette, std::vector<uint8_t>& plain,
+                  std::string& error) {
+    switch (spec.form) {
+    case Form::Picture: return encode_picture(path, palette, plain, error);
     case Form::Sprite: {
         IndexedImage image;
         if (!read_png_indices(path, &palette, image, error) || !encode_sprite(image, plain, error)) {
             error = path + ": " + error;
             return false;
         }
-        break;
+        return true;
     }
-    case Form::SpriteSet:
-        if (!encode_sprite_folder(path, palette, plain, error)) return false;
-        break;
-    case Form::Palette: {
-        std::string night = src + "/" + spec.folder + "/" + entry_name(n) + "-night.gpl";
-        struct stat st;
-        if (stat(night.c_str(), &st) != 0) night = path;
-        plain.assign(1536, 0);
-        for (int half = 0; half < 2; half++) {
-            std::string text;
-            Palette p;
-            const std::string& file = half ? night : path;
-            if (!read_file(file, text) || !parse_gpl(text, p, error)) {
-                error = file + ": " + (error.empty() ? "cannot be read" : error);
-                return false;
-            }
-            palette_to_game(p, plain.data() + 768 * half);
-        }
-        break;
-    }
-    case Form::Wave: {
+    case Form::SpriteSet: return encode_sprite_folder(path, palette, plain, error);
+    case Form::Wave:
         if (!zel::common::read_whole_file(path, plain)) {
             error = path + ": cannot be read";
             return false;
         }
-        break;
-    }
-    case Form::Animation: {
-        std::vector<std::vector<uint8_t>> deltas;
-        if (!animation_deltas(path, palette, deltas, error)) return false;
-        std::vector<std::vector<uint8_t>> blocks;
-        for (const auto& d : deltas) blocks.push_back(compress_cached(d));
-        // The game plays frames until one whose size is below 1.
-        blocks.emplace_back();
-        out = zel::common::mkf_build(blocks);
         return true;
-    }
-    case Form::Map: {
-        std::string text;
-        if (!read_file(path, text)) {
-            error = path + ": cannot be read";
-            return false;
-        }
-        if (!tmx_to_map(text, plain, error)) {
-            error = path + ": " + error;
-            return false;
-        }
-        break;
-    }
+    case Form::Map: return encode_map(path, plain, error);
     case Form::Tiles:
         if (!tiled_to_tileset(path, &palette, plain, error)) {
             error = path + ": " + error;
             return false;
         }
-        break;
+        return true;
+    default: return false;
     }
+}
+
+}  // namespace
+
+bool encode_media(const std::string& src, const MediaSpec& spec, int n, const Palette& palette,
+                  std::vector<uint8_t>& out, std::string& error) {
+    std::string path = media_source(src, spec, n);
+    if (spec.form == Form::Animation) return encode_animation(path, palette, out, error);
+    std::vector<uint8_t> plain;
+    bool encoded = spec.form == Form::Palette ? encode_palette(path, night_palette(src, spec, n, path), plain, error)
+                                              : encode_plain(path, spec, palette, plain, error);
+    if (!encoded) return false;
     out = spec.compressed ? compress_cached(plain) : plain;
     return true;
 }
+
+namespace {
+
+bool decode_palette(const std::string& dir, const MediaSpec& spec, int n, const std::string& path,
+                    const std::vector<uint8_t>& plain, std::string& error) {
+    if (plain.size() != 1536) {
+        error = "holds " + std::to_string(plain.size()) + " bytes, not a day and a night palette";
+        return false;
+    }
+    std::string day = format_gpl(palette_from_game(plain.data()), entry_name(n) + " day");
+    std::string night = format_gpl(palette_from_game(plain.data() + 768), entry_name(n) + " night");
+    return write_file_if_changed(path, day) &&
+           write_file_if_changed(dir + "/" + spec.folder + "/" + entry_name(n) + "-night.gpl", night);
+}
+
+// Frames up to the first empty one, which ends the animation; an animation
+// without one (the game would play on into its data) gets one when it is
+// built again, and keeps its stored bytes in .originals until then.
+bool decode_animation(const std::string& path, const std::vector<uint8_t>& plain, std::string& error) {
+    zel::common::MkfView inner{plain.data(), plain.size()};
+    size_t count = inner.count();
+    if (count == 0) {
+        error = "is not an archive of frames";
+        return false;
+    }
+    std::vector<std::vector<uint8_t>> deltas;
+    for (size_t m = 0; m < count; m++) {
+        const uint8_t* p;
+        size_t len;
+        std::vector<uint8_t> delta;
+        if (!inner.entry(m, p, len, &error)) {
+            error = joined({"frame ", std::to_string(m), ": ", error});
+            return false;
+        }
+        if (len == 0) break;
+        if (!expand_block(p, len, delta, error)) {
+            error = joined({"frame ", std::to_string(m), ": ", error});
+            return false;
+        }
+        deltas.push_back(delta);
+    }
+    make_dirs(path);
+    for (size_t m = 0; m < deltas.size(); m++)
+        if (!zel::common::write_whole_file(joined({path, "/", entry_name(int(m)), ".delta"}), deltas[m].data(),
+                                           deltas[m].size()))
+            return false;
+    return true;
+}
+
+}  // namespace
 
 bool decode_media(const std::string& dir, const MediaSpec& spec, int n, const uint8_t* data, size_t size,
                   const Palette& palette, std::string& error) {
@@ -312,51 +386,9 @@ bool decode_media(const std::string& dir, const MediaSpec& spec, int n, const ui
         return write_indexed_png(path, image, palette, error);
     }
     case Form::SpriteSet: return decode_sprite_folder(path, plain.data(), plain.size(), palette, error);
-    case Form::Palette: {
-        if (plain.size() != 1536) {
-            error = "holds " + std::to_string(plain.size()) + " bytes, not a day and a night palette";
-            return false;
-        }
-        std::string day = format_gpl(palette_from_game(plain.data()), entry_name(n) + " day");
-        std::string night = format_gpl(palette_from_game(plain.data() + 768), entry_name(n) + " night");
-        return write_file_if_changed(path, day) &&
-               write_file_if_changed(dir + "/" + spec.folder + "/" + entry_name(n) + "-night.gpl", night);
-    }
+    case Form::Palette: return decode_palette(dir, spec, n, path, plain, error);
     case Form::Wave: return write_file_if_changed(path, std::string(plain.begin(), plain.end()));
-    case Form::Animation: {
-        zel::common::MkfView inner{plain.data(), plain.size()};
-        size_t count = inner.count();
-        if (count == 0) {
-            error = "is not an archive of frames";
-            return false;
-        }
-        // Frames up to the first empty one, which ends the animation; an
-        // animation without one (the game would play on into its data)
-        // gets one when it is built again, and keeps its stored bytes in
-        // .originals until then.
-        std::vector<std::vector<uint8_t>> deltas;
-        for (size_t m = 0; m < count; m++) {
-            const uint8_t* p;
-            size_t len;
-            std::vector<uint8_t> delta;
-            if (!inner.entry(m, p, len, &error)) {
-                error = "frame " + std::to_string(m) + ": " + error;
-                return false;
-            }
-            if (len == 0) break;
-            if (!expand_block(p, len, delta, error)) {
-                error = "frame " + std::to_string(m) + ": " + error;
-                return false;
-            }
-            deltas.push_back(delta);
-        }
-        make_dirs(path);
-        for (size_t m = 0; m < deltas.size(); m++)
-            if (!zel::common::write_whole_file(path + "/" + entry_name(int(m)) + ".delta", deltas[m].data(),
-                                               deltas[m].size()))
-                return false;
-        return true;
-    }
+    case Form::Animation: return decode_animation(path, plain, error);
     case Form::Map: {
         std::string tmx;
         if (!map_to_tmx(plain.data(), plain.size(), "../tiles/" + entry_name(n) + ".tsx", tmx, error)) return false;

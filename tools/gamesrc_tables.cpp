@@ -11,6 +11,7 @@
 #include "common/lines.h"
 #include "tools/gamecheck.h"
 #include "tools/gamesrc_internal.h"
+#include "tools/joined.h"
 
 namespace zel::tools::gsrc {
 
@@ -204,9 +205,7 @@ const FieldSpec* find_field(const std::vector<FieldSpec>& fields, const std::str
 
 bool is_name(const std::string& s) {
     if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-') return false;
-    for (unsigned char c : s)
-        if (!(std::isalnum(c) || c == '_' || c >= 0x80)) return false;
-    return true;
+    return std::ranges::all_of(s, [](unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; });
 }
 
 }  // namespace
@@ -237,6 +236,91 @@ const std::vector<FlagName>* object_flags(const std::string& type) {
     return nullptr;
 }
 
+namespace {
+
+// Where a line of a table source is, and what it adds to the table.
+struct TableLine {
+    const std::string& path;
+    int number;
+    const TableSpec& spec;
+    RawTable& out;
+    std::vector<std::string>& errors;
+
+    void error(const std::string& text) { errors.push_back(where(path, number) + text); }
+};
+
+// A record header: [kind N name].
+void parse_record_header(TableLine& at, const std::string& line) {
+    const TableSpec& spec = at.spec;
+    if (line.back() != ']') return at.error("a record header ends with ']'");
+    std::istringstream hs(line.substr(1, line.size() - 2));
+    std::string kind, num, name, extra;
+    hs >> kind >> num >> name >> extra;
+    long n;
+    if (kind != spec.kind)
+        return at.error("expected a [" + std::string(spec.kind) + " N] record, found [" + kind + "]");
+    if (spec.record_words == 0) num = num.empty() ? "0" : num;
+    if (!parse_number(num, n) || n < 0 || n > 100000) return at.error("bad record number '" + num + "'");
+    if (spec.max_records() && !spec.strided_records && n - spec.first >= spec.max_records())
+        return at.error(spec.kind + (" " + num) + " lies beyond " + table_name(spec) + ", which holds " +
+                        grouped(spec.capacity) + " bytes: " + spec.kind + " " + std::to_string(spec.first) + " to " +
+                        std::to_string(spec.first + spec.max_records() - 1));
+    if (!name.empty() && !is_name(name)) return at.error("'" + name + "' is not a name (letters, digits, _)");
+    if (!extra.empty()) return at.error("a record header is [kind N name]");
+    for (const auto& r : at.out.records)
+        if (r.number == n) at.error("record " + num + " is given twice");
+    at.out.records.push_back({int(n), name, at.number, {}});
+}
+
+// count = N or size = N, checked before anything is laid out for it.
+void parse_extent(TableLine& at, const std::string& key, const std::string& value) {
+    const TableSpec& spec = at.spec;
+    long v;
+    if (!parse_number(value, v) || v < 0 || v > 16 * 1024 * 1024) return at.error(key + " must be a number");
+    long bytes = key == "size" ? v : v * 2 * spec.record_words;
+    if (bytes > spec.capacity)
+        return at.error(key + " = " + value + " asks for " + grouped(bytes) + " bytes; " + table_name(spec) +
+                        " holds " + grouped(spec.capacity) + " (" + grouped(bytes - spec.capacity) + " too many)");
+    (key == "count" ? at.out.count : at.out.size) = v;
+    (key == "count" ? at.out.count_line : at.out.size_line) = at.number;
+}
+
+// tail = hex bytes after the records.
+void parse_tail(TableLine& at, const std::string& value) {
+    at.out.tail_line = at.number;
+    std::istringstream ts(value);
+    std::string b;
+    long v;
+    while (ts >> b) {
+        if (!parse_number("0x" + b, v) || v < 0 || v > 255 || b.size() > 2)
+            return at.error("tail holds hex bytes, not '" + b + "'");
+        at.out.tail.push_back(uint8_t(v));
+    }
+}
+
+// field = value, value...
+void parse_field(TableLine& at, const std::string& key, const std::string& value) {
+    RawField f{key, {}, at.number};
+    std::string item;
+    std::istringstream vs(value);
+    while (std::getline(vs, item, ',')) f.items.push_back(zel::common::trim(item));
+    if (f.items.empty() || (f.items.size() == 1 && f.items[0].empty())) return at.error("'" + key + "' has no value");
+    at.out.records.back().fields.push_back(f);
+}
+
+void parse_table_line(TableLine& at, const std::string& line) {
+    if (line[0] == '[') return parse_record_header(at, line);
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) return at.error("expected 'field = value'");
+    std::string key = zel::common::trim(line.substr(0, eq)), value = zel::common::trim(line.substr(eq + 1));
+    if (!at.out.records.empty()) return parse_field(at, key, value);
+    if (key == "count" || key == "size") parse_extent(at, key, value);
+    else if (key == "tail") parse_tail(at, value);
+    else at.error("'" + key + "' before the first record");
+}
+
+}  // namespace
+
 bool parse_table(const std::string& path, const std::string& text, const TableSpec& spec, RawTable& out,
                  std::vector<std::string>& errors) {
     size_t before = errors.size();
@@ -247,92 +331,8 @@ bool parse_table(const std::string& path, const std::string& text, const TableSp
     for (int number = 1; number <= int(lines.size()); number++) {
         std::string line = zel::common::trim(lines[size_t(number - 1)]);
         if (line.empty()) continue;
-        if (line[0] == '[') {
-            if (line.back() != ']') {
-                errors.push_back(where(path, number) + "a record header ends with ']'");
-                continue;
-            }
-            std::istringstream hs(line.substr(1, line.size() - 2));
-            std::string kind, num, name, extra;
-            hs >> kind >> num >> name >> extra;
-            long n;
-            if (kind != spec.kind) {
-                errors.push_back(where(path, number) + "expected a [" + spec.kind + " N] record, found [" + kind + "]");
-                continue;
-            }
-            if (spec.record_words == 0) num = num.empty() ? "0" : num;
-            if (!parse_number(num, n) || n < 0 || n > 100000) {
-                errors.push_back(where(path, number) + "bad record number '" + num + "'");
-                continue;
-            }
-            if (spec.max_records() && !spec.strided_records && n - spec.first >= spec.max_records()) {
-                errors.push_back(where(path, number) + spec.kind + " " + num + " lies beyond " + table_name(spec) +
-                                 ", which holds " + grouped(spec.capacity) + " bytes: " + spec.kind + " " +
-                                 std::to_string(spec.first) + " to " +
-                                 std::to_string(spec.first + spec.max_records() - 1));
-                continue;
-            }
-            if (!name.empty() && !is_name(name)) {
-                errors.push_back(where(path, number) + "'" + name + "' is not a name (letters, digits, _)");
-                continue;
-            }
-            if (!extra.empty()) {
-                errors.push_back(where(path, number) + "a record header is [kind N name]");
-                continue;
-            }
-            for (const auto& r : out.records)
-                if (r.number == n) errors.push_back(where(path, number) + "record " + num + " is given twice");
-            out.records.push_back({int(n), name, number, {}});
-            continue;
-        }
-        size_t eq = line.find('=');
-        if (eq == std::string::npos) {
-            errors.push_back(where(path, number) + "expected 'field = value'");
-            continue;
-        }
-        std::string key = zel::common::trim(line.substr(0, eq)), value = zel::common::trim(line.substr(eq + 1));
-        if (out.records.empty()) {
-            long v;
-            if (key == "count" || key == "size") {
-                if (!parse_number(value, v) || v < 0 || v > 16 * 1024 * 1024) {
-                    errors.push_back(where(path, number) + key + " must be a number");
-                    continue;
-                }
-                // Checked here, before anything is laid out for it.
-                long bytes = key == "size" ? v : v * 2 * spec.record_words;
-                if (bytes > spec.capacity) {
-                    errors.push_back(where(path, number) + key + " = " + value + " asks for " + grouped(bytes) +
-                                     " bytes; " + table_name(spec) + " holds " + grouped(spec.capacity) + " (" +
-                                     grouped(bytes - spec.capacity) + " too many)");
-                    continue;
-                }
-                (key == "count" ? out.count : out.size) = v;
-                (key == "count" ? out.count_line : out.size_line) = number;
-            } else if (key == "tail") {
-                out.tail_line = number;
-                std::istringstream ts(value);
-                std::string b;
-                while (ts >> b) {
-                    if (!parse_number("0x" + b, v) || v < 0 || v > 255 || b.size() > 2) {
-                        errors.push_back(where(path, number) + "tail holds hex bytes, not '" + b + "'");
-                        break;
-                    }
-                    out.tail.push_back(uint8_t(v));
-                }
-            } else {
-                errors.push_back(where(path, number) + "'" + key + "' before the first record");
-            }
-            continue;
-        }
-        RawField f{key, {}, number};
-        std::string item;
-        std::istringstream vs(value);
-        while (std::getline(vs, item, ',')) f.items.push_back(zel::common::trim(item));
-        if (f.items.empty() || (f.items.size() == 1 && f.items[0].empty())) {
-            errors.push_back(where(path, number) + "'" + key + "' has no value");
-            continue;
-        }
-        out.records.back().fields.push_back(f);
+        TableLine at{path, number, spec, out, errors};
+        parse_table_line(at, line);
     }
     return errors.size() == before;
 }
@@ -347,7 +347,7 @@ void collect_table_names(const RawTable& table, Names& names, std::vector<std::s
     for (const auto& r : table.records) {
         if (r.name.empty()) continue;
         auto& space = names[p];
-        if (space.count(r.name)) {
+        if (space.contains(r.name)) {
             errors.push_back(where(table.path, r.line) + "the name " + p + "." + r.name + " is given twice");
             continue;
         }
@@ -385,22 +385,7 @@ struct Resolver {
                 if (item == f.name) return out = 1L << f.bit, true;
         }
         size_t dot = item.find('.');
-        if (dot != std::string::npos) {
-            std::string prefix = item.substr(0, dot), name = item.substr(dot + 1);
-            auto space = names.find(prefix);
-            if (space != names.end()) {
-                auto it = space->second.find(name);
-                if (it != space->second.end()) return out = it->second, true;
-            }
-            const zel::common::ArgKind k = zel::common::arg_kind_from_prefix(prefix);
-            if (k != zel::common::ArgKind::None) {
-                if (const zel::common::BuiltinName* b = zel::common::builtin_names(k))
-                    for (; b->name; b++)
-                        if (name == b->name) return out = b->value, true;
-            }
-            why = "unknown name '" + item + "'";
-            return false;
-        }
+        if (dot != std::string::npos) return named(item.substr(0, dot), item.substr(dot + 1), out, why);
         if (kind == "addr") {
             auto it = labels.find(item);
             if (it == labels.end()) return why = "no script label '" + item + "'", false;
@@ -411,15 +396,29 @@ struct Resolver {
         why = "'" + item + "' is not a number";
         return false;
     }
+
+    // prefix.name: a record the sources name, or a name the assembler knows.
+    bool named(const std::string& prefix, const std::string& name, long& out, std::string& why) const {
+        auto space = names.find(prefix);
+        if (space != names.end()) {
+            auto it = space->second.find(name);
+            if (it != space->second.end()) return out = it->second, true;
+        }
+        const zel::common::ArgKind k = zel::common::arg_kind_from_prefix(prefix);
+        if (k != zel::common::ArgKind::None) {
+            if (const zel::common::BuiltinName* b = zel::common::builtin_names(k))
+                for (; b->name; b++)
+                    if (name == b->name) return out = b->value, true;
+        }
+        why = "unknown name '" + prefix + "." + name + "'";
+        return false;
+    }
 };
 
-}  // namespace
-
-bool encode_table(const RawTable& table, const Names& names, const std::map<std::string, uint32_t>& labels,
-                  std::vector<uint8_t>& out, std::vector<std::string>& errors, bool sort_magic) {
+// How many records a table lays out, and how many words they take.
+void table_extent(const RawTable& table, long& records, long& words) {
     const TableSpec& spec = *table.spec;
-    size_t before = errors.size();
-    long records = 0, words = 0;
+    records = 0;
     if (spec.record_words == 0) {
         long n = 0;
         for (const auto& r : table.records)
@@ -434,72 +433,100 @@ bool encode_table(const RawTable& table, const Names& names, const std::map<std:
         if (table.count >= 0) records = table.count;
         words = records * spec.record_words;
     }
-    std::vector<int16_t> w(size_t(words), 0);
-    for (const auto& r : table.records) {
-        long index = r.number - spec.first;
-        if (index < 0 || index >= records) {
-            errors.push_back(where(table.path, r.line) + spec.kind + " " + std::to_string(r.number) +
-                             " lies outside the table (" + std::to_string(records) + " records from " +
-                             std::to_string(spec.first) + ")");
+}
+
+// The words of a table being laid out.
+struct TableWords {
+    const RawTable& table;
+    long records;
+    std::vector<int16_t> w;
+    std::vector<std::string>& errors;
+
+    void error(int line, const std::string& text) { errors.push_back(where(table.path, line) + text); }
+};
+
+// The type an object record gives itself, if any.
+std::string object_type(const RawRecord& r) {
+    std::string type;
+    for (const auto& f : r.fields)
+        if (f.name == "type") type = f.items[0];
+    return type;
+}
+
+// The values of one field of record `index`.
+void encode_field(TableWords& t, long index, const RawField& f, const FieldSpec& fs, const Resolver& resolve) {
+    const TableSpec& spec = *t.table.spec;
+    int capacity = fs.count ? fs.count : int(spec.capacity / 2);
+    if (int(f.items.size()) > capacity)
+        return t.error(f.line, f.name + " holds at most " + std::to_string(capacity) + " values");
+    for (size_t i = 0; i < f.items.size(); i++) {
+        long v;
+        std::string why;
+        if (!resolve.value(f.items[i], fs.kind, v, why)) {
+            t.error(f.line, joined({f.name, ": ", why}));
             continue;
         }
-        // Object records may say what kind of object they are, which lets
-        // them use the kind's field and flag names.
-        bool is_object = std::string(spec.kind) == "object";
-        std::string type;
-        for (const auto& f : r.fields)
-            if (is_object && f.name == "type") type = f.items[0];
-        const std::vector<FieldSpec>* aliases = is_object ? object_aliases(type) : nullptr;
-        if (!type.empty() && !aliases) {
-            errors.push_back(where(table.path, r.line) + "unknown object type '" + type +
-                             "' (item, magic, enemy, poison, role)");
+        if (v < -32768 || v > 65535) {
+            t.error(f.line, joined({f.name, ": ", std::to_string(v), " does not fit 16 bits"}));
             continue;
         }
-        Resolver resolve{names, labels, object_flags(type)};
-        for (const auto& f : r.fields) {
-            if (f.name == "type" && aliases) continue;
-            const FieldSpec* fs = find_field(spec.fields, f.name);
-            if (!fs && aliases) fs = find_field(*aliases, f.name);
-            if (!fs) {
-                errors.push_back(where(table.path, f.line) + "no field '" + f.name + "' in a " + spec.kind);
-                continue;
-            }
-            int capacity = fs->count ? fs->count : int(spec.capacity / 2);
-            if (int(f.items.size()) > capacity) {
-                errors.push_back(where(table.path, f.line) + f.name + " holds at most " + std::to_string(capacity) +
-                                 " values");
-                continue;
-            }
-            for (size_t i = 0; i < f.items.size(); i++) {
-                long v;
-                std::string why;
-                if (!resolve.value(f.items[i], fs->kind, v, why)) {
-                    errors.push_back(where(table.path, f.line) + f.name + ": " + why);
-                    continue;
-                }
-                if (v < -32768 || v > 65535) {
-                    errors.push_back(where(table.path, f.line) + f.name + ": " + std::to_string(v) +
-                                     " does not fit 16 bits");
-                    continue;
-                }
-                long word = fs->offset + long(i) * fs->stride;
-                long pos = spec.strided_records ? index + records * word : index * spec.record_words + word;
-                w[size_t(pos)] = int16_t(uint16_t(v));
-            }
-        }
+        long word = fs.offset + long(i) * fs.stride;
+        long pos = spec.strided_records ? index + t.records * word : index * spec.record_words + word;
+        t.w[size_t(pos)] = int16_t(uint16_t(v));
     }
-    if (sort_magic && std::string(spec.kind) == "role") {
-        // Magic slots 32..63: ascending, the empty ones last.
-        for (long r = 0; r < records; r++) {
-            int16_t* slots = &w[size_t(r * spec.record_words + 32)];
-            std::stable_sort(slots, slots + 32, [](int16_t a, int16_t b) {
-                if (a == 0 || b == 0) return a != 0 && b == 0;
-                return a < b;
-            });
+}
+
+void encode_record(TableWords& t, const RawRecord& r, const Names& names,
+                   const std::map<std::string, uint32_t>& labels) {
+    const TableSpec& spec = *t.table.spec;
+    long index = r.number - spec.first;
+    if (index < 0 || index >= t.records)
+        return t.error(r.line, spec.kind + (" " + std::to_string(r.number)) + " lies outside the table (" +
+                                   std::to_string(t.records) + " records from " + std::to_string(spec.first) + ")");
+    // Object records may say what kind of object they are, which lets
+    // them use the kind's field and flag names.
+    bool is_object = std::string(spec.kind) == "object";
+    std::string type = is_object ? object_type(r) : "";
+    const std::vector<FieldSpec>* aliases = is_object ? object_aliases(type) : nullptr;
+    if (!type.empty() && !aliases)
+        return t.error(r.line, "unknown object type '" + type + "' (item, magic, enemy, poison, role)");
+    Resolver resolve{names, labels, object_flags(type)};
+    for (const auto& f : r.fields) {
+        if (f.name == "type" && aliases) continue;
+        const FieldSpec* fs = find_field(spec.fields, f.name);
+        if (!fs && aliases) fs = find_field(*aliases, f.name);
+        if (!fs) {
+            t.error(f.line, joined({"no field '", f.name, "' in a ", spec.kind}));
+            continue;
         }
+        encode_field(t, index, f, *fs, resolve);
     }
-    out.assign(w.size() * 2, 0);
-    for (size_t i = 0; i < w.size(); i++) zel::common::wr16(&out[2 * i], uint16_t(w[i]));
+}
+
+// Magic slots 32..63: ascending, the empty ones last.
+void sort_magic_slots(std::vector<int16_t>& w, long records, int record_words) {
+    for (long r = 0; r < records; r++) {
+        int16_t* slots = &w[size_t(r * record_words + 32)];
+        std::stable_sort(slots, slots + 32, [](int16_t a, int16_t b) {
+            if (a == 0 || b == 0) return a != 0 && b == 0;
+            return a < b;
+        });
+    }
+}
+
+}  // namespace
+
+bool encode_table(const RawTable& table, const Names& names, const std::map<std::string, uint32_t>& labels,
+                  std::vector<uint8_t>& out, std::vector<std::string>& errors, bool sort_magic) {
+    const TableSpec& spec = *table.spec;
+    size_t before = errors.size();
+    long records, words;
+    table_extent(table, records, words);
+    TableWords t{table, records, std::vector<int16_t>(size_t(words), 0), errors};
+    for (const auto& r : table.records) encode_record(t, r, names, labels);
+    if (sort_magic && std::string(spec.kind) == "role") sort_magic_slots(t.w, records, spec.record_words);
+    out.assign(t.w.size() * 2, 0);
+    for (size_t i = 0; i < t.w.size(); i++) zel::common::wr16(&out[2 * i], uint16_t(t.w[i]));
     out.insert(out.end(), table.tail.begin(), table.tail.end());
     if (table.size >= 0) out.resize(size_t(table.size), 0);
     if (long(out.size()) > spec.capacity) {
@@ -511,25 +538,30 @@ bool encode_table(const RawTable& table, const Names& names, const std::map<std:
     return errors.size() == before;
 }
 
+namespace {
+
+// The line of the field of record r that sets `word`, else the record's.
+int field_line(const TableSpec& spec, const RawRecord& r, int word) {
+    std::string type;
+    for (const auto& f : r.fields)
+        if (f.name == "type" && !f.items.empty()) type = f.items[0];
+    const std::vector<FieldSpec>* aliases = std::string(spec.kind) == "object" ? object_aliases(type) : nullptr;
+    for (const auto& f : r.fields) {
+        const FieldSpec* fs = find_field(spec.fields, f.name);
+        if (!fs && aliases) fs = find_field(*aliases, f.name);
+        if (!fs) continue;
+        int k = word - fs->offset;
+        if (k >= 0 && k % fs->stride == 0 && (fs->count == 0 || k / fs->stride < fs->count)) return f.line;
+    }
+    return r.line;
+}
+
+}  // namespace
+
 int table_line(const RawTable& table, long number, int word) {
-    const TableSpec& spec = *table.spec;
     const RawRecord* after = nullptr;
     for (const auto& r : table.records) {
-        if (r.number == number) {
-            if (word < 0) return r.line;
-            std::string type;
-            for (const auto& f : r.fields)
-                if (f.name == "type" && !f.items.empty()) type = f.items[0];
-            const std::vector<FieldSpec>* aliases = std::string(spec.kind) == "object" ? object_aliases(type) : nullptr;
-            for (const auto& f : r.fields) {
-                const FieldSpec* fs = find_field(spec.fields, f.name);
-                if (!fs && aliases) fs = find_field(*aliases, f.name);
-                if (!fs) continue;
-                int k = word - fs->offset;
-                if (k >= 0 && k % fs->stride == 0 && (fs->count == 0 || k / fs->stride < fs->count)) return f.line;
-            }
-            return r.line;
-        }
+        if (r.number == number) return word < 0 ? r.line : field_line(*table.spec, r, word);
         if (r.number > number && (!after || r.number < after->number)) after = &r;
     }
     if (after) return after->line;
@@ -538,25 +570,56 @@ int table_line(const RawTable& table, long number, int word) {
     return table.count_line;
 }
 
-std::string format_table(const TableSpec& spec, const uint8_t* data, size_t size,
-                         const std::map<uint32_t, std::string>& address_names, uint32_t script_entries) {
-    std::string out;
-    long records, natural;
-    if (spec.record_words == 0) {
-        records = 1;
-        natural = long(size / 2) * 2;
-    } else if (spec.strided_records) {
-        records = spec.strided_records;
-        natural = records * spec.record_words * 2;
-    } else {
-        records = long(size) / (spec.record_words * 2);
-        natural = records * spec.record_words * 2;
-    }
+namespace {
+
+// A table entry's words as the format reads them.
+struct TableData {
+    const TableSpec& spec;
+    const uint8_t* data;
+    size_t size;
+    long records;
+    const std::map<uint32_t, std::string>& address_names;
+    uint32_t script_entries;
+
     // A table cut short may end in the low half of a word.
-    auto word = [&](long pos) -> int16_t {
+    int16_t word(long pos) const {
         if (2 * pos + 2 <= long(size)) return zel::common::rds16(data + 2 * pos);
         return 2 * pos + 1 == long(size) ? int16_t(data[2 * pos]) : int16_t(0);
-    };
+    }
+};
+
+// "name = v, v..." for field f of record r, up to its last value that is not
+// 0; empty when all are 0.
+std::string format_field(const TableData& t, long r, const FieldSpec& f) {
+    const TableSpec& spec = t.spec;
+    long total_words = spec.record_words == 0 ? long(t.size / 2) : 0;
+    int count = f.count ? f.count : int(total_words);
+    std::vector<std::string> items;
+    int last = -1;
+    for (int i = 0; i < count; i++) {
+        long wpos = f.offset + long(i) * f.stride;
+        long pos = spec.strided_records ? r + t.records * wpos : r * spec.record_words + wpos;
+        int16_t v = t.word(pos);
+        std::string s = std::to_string(v);
+        if (std::string(f.kind) == "addr") {
+            uint32_t a = uint16_t(v);
+            auto it = t.address_names.find(a);
+            if (a != 0 && a < t.script_entries && it != t.address_names.end()) s = it->second;
+        }
+        items.push_back(s);
+        if (v != 0) last = i;
+    }
+    if (last < 0) return "";
+    std::string line = f.name;
+    line += " = ";
+    for (int i = 0; i <= last; i++) line += (i ? ", " : "") + items[size_t(i)];
+    line += "\n";
+    return line;
+}
+
+// count, size and tail: what the records alone do not say.
+std::string format_extent(const TableSpec& spec, const uint8_t* data, size_t size, long records, long natural) {
+    std::string out;
     if (spec.record_words != 0 && !spec.strided_records) out += "count = " + std::to_string(records) + "\n";
     if (long(size) < natural || spec.record_words == 0) out += "size = " + std::to_string(size) + "\n";
     if (long(size) > natural) {
@@ -568,32 +631,29 @@ std::string format_table(const TableSpec& spec, const uint8_t* data, size_t size
         }
         out += "\n";
     }
-    long total_words = spec.record_words == 0 ? long(size / 2) : 0;
+    return out;
+}
+
+}  // namespace
+
+std::string format_table(const TableSpec& spec, const uint8_t* data, size_t size,
+                         const std::map<uint32_t, std::string>& address_names, uint32_t script_entries) {
+    long records, natural;
+    if (spec.record_words == 0) {
+        records = 1;
+        natural = long(size / 2) * 2;
+    } else if (spec.strided_records) {
+        records = spec.strided_records;
+        natural = records * spec.record_words * 2;
+    } else {
+        records = long(size) / (spec.record_words * 2);
+        natural = records * spec.record_words * 2;
+    }
+    std::string out = format_extent(spec, data, size, records, natural);
+    TableData t{spec, data, size, records, address_names, script_entries};
     for (long r = 0; r < records; r++) {
         std::string body;
-        for (const auto& f : spec.fields) {
-            int count = f.count ? f.count : int(total_words);
-            std::vector<std::string> items;
-            int last = -1;
-            for (int i = 0; i < count; i++) {
-                long wpos = f.offset + long(i) * f.stride;
-                long pos = spec.strided_records ? r + records * wpos : r * spec.record_words + wpos;
-                int16_t v = word(pos);
-                std::string s = std::to_string(v);
-                if (std::string(f.kind) == "addr") {
-                    uint32_t a = uint16_t(v);
-                    auto it = address_names.find(a);
-                    if (a != 0 && a < script_entries && it != address_names.end()) s = it->second;
-                }
-                items.push_back(s);
-                if (v != 0) last = i;
-            }
-            if (last < 0) continue;
-            body += f.name;
-            body += " = ";
-            for (int i = 0; i <= last; i++) body += (i ? ", " : "") + items[size_t(i)];
-            body += "\n";
-        }
+        for (const auto& f : spec.fields) body += format_field(t, r, f);
         if (body.empty()) continue;
         out += "\n[" + std::string(spec.kind) + " " + std::to_string(r + spec.first) + "]\n" + body;
     }

@@ -11,6 +11,7 @@
 #include "common/common.h"
 #include "common/textcode.h"
 #include "tools/gamesrc_internal.h"
+#include "tools/joined.h"
 
 namespace zel::tools::gsrc {
 
@@ -189,7 +190,7 @@ bool parse_text_lines(const std::string& path, const std::string& text, const st
         }
         std::string why;
         if (!unescape_text(codepage, rest, t.bytes, why)) {
-            errors.push_back(path + ":" + std::to_string(number) + ": " + why);
+            errors.push_back(joined({path, ":", std::to_string(number), ": ", why}));
             continue;
         }
         out.push_back(t);
@@ -235,11 +236,11 @@ bool read_numbered(const std::string& path, std::string& text, const std::string
     parse_text_lines(path, text, codepage, lines, errors);
     std::map<int, int> seen;
     for (const auto& l : lines) {
-        if (seen.count(l.number))
+        if (seen.contains(l.number))
             errors.push_back(at(path, l.line) + "number " + std::to_string(l.number) + " is given twice");
         seen[l.number] = l.line;
         if (l.name.empty()) continue;
-        if (names[prefix].count(l.name))
+        if (names[prefix].contains(l.name))
             errors.push_back(at(path, l.line) + "the name " + prefix + "." + l.name + " is given twice");
         names[prefix][l.name] = l.number;
     }
@@ -358,7 +359,7 @@ std::map<int, std::string> numbered(const std::string& dir, const std::string& s
         size_t digits = 0;
         while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) digits++;
         if (digits < 3 || digits > 6) continue;
-        std::string path = dir + "/" + name;
+        std::string path = joined({dir, "/", name});
         struct stat st;
         if (stat(path.c_str(), &st) != 0) continue;
         bool is_dir = S_ISDIR(st.st_mode);
@@ -367,6 +368,19 @@ std::map<int, std::string> numbered(const std::string& dir, const std::string& s
     }
     closedir(d);
     return out;
+}
+
+bool is_game_data_file(const std::string& upper) {
+    if (upper == "WORD.DAT" || upper == "M.MSG") return true;
+    return std::ranges::any_of(kArchives, [&](const char* a) {
+        std::string ua = a;
+        for (char& c : ua) c = char(std::toupper(static_cast<unsigned char>(c)));
+        return upper == ua;
+    });
+}
+
+bool is_player_file(const std::string& upper) {
+    return upper == "ZEL.INI" || (upper.size() == 5 && upper[0] >= '1' && upper[0] <= '5' && upper.substr(1) == ".RPG");
 }
 
 std::string entry_name(int n) {
@@ -401,7 +415,7 @@ uint64_t hash_path(const std::string& path) {
     uint64_t h = 0xcbf29ce484222325ull;
     for (const auto& n : names) {
         h = fnv1a(n + '\0', h);
-        uint64_t sub = hash_path(path + "/" + n);
+        uint64_t sub = hash_path(joined({path, "/", n}));
         h = fnv1a(std::string(reinterpret_cast<const char*>(&sub), 8), h);
     }
     return h;

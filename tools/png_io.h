@@ -27,12 +27,12 @@ struct IndexedImage {
 // ---- PNG ---------------------------------------------------------------------
 // Writes an 8-bit indexed PNG with all 256 palette entries. With
 // `transparent255` a tRNS chunk makes index 255 fully transparent.
-bool write_indexed_png(const std::string& path, const IndexedImage& image, const Palette& palette, std::string& error,
+bool write_indexed_png(const std::string& path, const IndexedImage& img, const Palette& palette, std::string& error,
                        bool transparent255 = true);
 
 // Reads a palette-based PNG keeping its stored indices; `palette` (may be
 // null) receives its colours, entries the file does not define are black.
-bool read_indexed_png(const std::string& path, IndexedImage& image, Palette* palette, std::string& error);
+bool read_indexed_png(const std::string& path, IndexedImage& img, Palette* palette, std::string& error);
 
 // Reads any PNG as 8-bit RGBA, four bytes a pixel.
 bool read_rgba_png(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error);
@@ -42,7 +42,7 @@ bool read_rgba_png(const std::string& path, int& width, int& height, std::vector
 // entry with exactly its colour (the lowest such index below 255), or 255
 // where its alpha is below 128. A colour missing from the palette is an
 // error naming the first such pixel.
-bool read_png_indices(const std::string& path, const Palette* palette, IndexedImage& image, std::string& error);
+bool read_png_indices(const std::string& path, const Palette* palette, IndexedImage& img, std::string& error);
 
 // ---- palettes ----------------------------------------------------------------
 // The game's palettes hold 6-bit components; the display shows the low 8

@@ -22,7 +22,7 @@ bool encode_sprite(const IndexedImage& img, std::vector<uint8_t>& out, std::stri
     }
     out.clear();
     out.resize(4);
-    zel::common::wr16(&out[0], uint32_t(img.width));
+    zel::common::wr16(out.data(), uint32_t(img.width));
     zel::common::wr16(&out[2], uint32_t(img.height));
     for (int y = 0; y < img.height; y++) {
         const uint8_t* row = &img.pixels[size_t(y) * size_t(img.width)];

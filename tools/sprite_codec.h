@@ -27,11 +27,11 @@ constexpr int kSpriteMaxHeight = 65535;
 // Encodes a picture (index 255 transparent) of width 1..320 and height
 // 1..65535. Runs are as long as the format allows, so equal pictures always
 // give equal bytes.
-bool encode_sprite(const IndexedImage& image, std::vector<uint8_t>& out, std::string& error);
+bool encode_sprite(const IndexedImage& img, std::vector<uint8_t>& out, std::string& error);
 
 // Decodes the sprite at data[0..size); transparent pixels become 255.
 // `used` (may be null) receives the bytes the sprite took, header included.
-bool decode_sprite(const uint8_t* data, size_t size, IndexedImage& image, std::string& error, size_t* used = nullptr);
+bool decode_sprite(const uint8_t* data, size_t size, IndexedImage& img, std::string& error, size_t* used = nullptr);
 
 // Lays the sprites out after their offset table, each at an even position
 // (an odd-sized sprite gets one padding byte of 0). The table lists the

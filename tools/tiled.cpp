@@ -16,6 +16,7 @@
 
 #include "common/common.h"
 #include "tools/sprite_codec.h"
+#include "tools/joined.h"
 
 namespace fs = std::filesystem;
 
@@ -82,10 +83,7 @@ std::string xml_error_text(const tinyxml2::XMLDocument& doc) {
     }
 }
 
-bool copy_element(const tinyxml2::XMLElement& from, XmlNode& to, int depth, std::string& error) {
-    to.name = from.Name();
-    to.line = from.GetLineNum();
-    if (depth >= kMaxDepth) return xml_fail(to.line, "elements nested deeper than " + std::to_string(kMaxDepth), error);
+bool copy_attributes(const tinyxml2::XMLElement& from, XmlNode& to, std::string& error) {
     for (const tinyxml2::XMLAttribute* a = from.FirstAttribute(); a; a = a->Next()) {
         // tinyxml2 keeps both copies of an attribute written twice.
         if (to.attr(a->Name()))
@@ -95,19 +93,31 @@ bool copy_element(const tinyxml2::XMLElement& from, XmlNode& to, int depth, std:
                             "more than " + std::to_string(kMaxAttributes) + " attributes in <" + to.name + ">", error);
         to.attrs.emplace_back(a->Name(), a->Value());
     }
+    return true;
+}
+
+void copy_text(const tinyxml2::XMLText& t, XmlNode& to) {
+    // The library gives the line of the first character that is not white
+    // space; the text itself begins lines earlier.
+    if (to.text.empty()) {
+        to.text_line = t.GetLineNum();
+        for (const char* c = t.Value(); *c && is_space(*c); c++)
+            if (*c == '\n') to.text_line--;
+    }
+    to.text += t.Value();
+}
+
+bool copy_element(const tinyxml2::XMLElement& from, XmlNode& to, int depth, std::string& error) {
+    to.name = from.Name();
+    to.line = from.GetLineNum();
+    if (depth >= kMaxDepth) return xml_fail(to.line, "elements nested deeper than " + std::to_string(kMaxDepth), error);
+    if (!copy_attributes(from, to, error)) return false;
     for (const tinyxml2::XMLNode* n = from.FirstChild(); n; n = n->NextSibling()) {
         if (const tinyxml2::XMLElement* e = n->ToElement()) {
             to.children.emplace_back();
             if (!copy_element(*e, to.children.back(), depth + 1, error)) return false;
         } else if (const tinyxml2::XMLText* t = n->ToText()) {
-            // The library gives the line of the first character that is not
-            // white space; the text itself begins lines earlier.
-            if (to.text.empty()) {
-                to.text_line = t->GetLineNum();
-                for (const char* c = t->Value(); *c && is_space(*c); c++)
-                    if (*c == '\n') to.text_line--;
-            }
-            to.text += t->Value();
+            copy_text(*t, to);
         }
     }
     return true;
@@ -216,34 +226,45 @@ struct LayerData {
     std::vector<int> lines;
 };
 
+// Moves p past white space, counting lines.
+void skip_space(const std::string& t, size_t& p, int& line) {
+    while (p < t.size() && is_space(t[p]))
+        if (t[p++] == '\n') line++;
+}
+
+// A decimal number of at most 32 bits at p.
+bool read_csv_number(const std::string& t, size_t& p, int line, uint64_t& v, std::string& error) {
+    if (t[p] < '0' || t[p] > '9') {
+        error = at_line(line) + "'" + std::string(1, t[p]) + "' in CSV layer data where a number belongs";
+        return false;
+    }
+    v = 0;
+    while (p < t.size() && t[p] >= '0' && t[p] <= '9') {
+        v = v * 10 + uint64_t(t[p++] - '0');
+        if (v > 0xFFFFFFFFu) {
+            error = at_line(line) + "number in CSV layer data is larger than 32 bits";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool read_csv(const XmlNode& data, LayerData& out, std::string& error) {
     const std::string& t = data.text;
     int line = data.text_line ? data.text_line : data.line;
     size_t p = 0;
     for (;;) {
-        while (p < t.size() && is_space(t[p]))
-            if (t[p++] == '\n') line++;
+        skip_space(t, p, line);
         if (p >= t.size()) break;
-        if (t[p] < '0' || t[p] > '9') {
-            error = at_line(line) + "'" + std::string(1, t[p]) + "' in CSV layer data where a number belongs";
-            return false;
-        }
-        uint64_t v = 0;
-        while (p < t.size() && t[p] >= '0' && t[p] <= '9') {
-            v = v * 10 + uint64_t(t[p++] - '0');
-            if (v > 0xFFFFFFFFu) {
-                error = at_line(line) + "number in CSV layer data is larger than 32 bits";
-                return false;
-            }
-        }
+        uint64_t v;
+        if (!read_csv_number(t, p, line, v, error)) return false;
         if (out.gids.size() >= size_t(kCells)) {
             error = at_line(line) + "more than " + std::to_string(kCells) + " values in the layer";
             return false;
         }
         out.gids.push_back(uint32_t(v));
         out.lines.push_back(line);
-        while (p < t.size() && is_space(t[p]))
-            if (t[p++] == '\n') line++;
+        skip_space(t, p, line);
         if (p >= t.size()) break;
         if (t[p] != ',') {
             error = at_line(line) + "'" + std::string(1, t[p]) + "' after a number in CSV layer data";
@@ -254,9 +275,10 @@ bool read_csv(const XmlNode& data, LayerData& out, std::string& error) {
     return true;
 }
 
-bool read_base64(const XmlNode& data, LayerData& out, std::string& error) {
+// The bytes of base64 layer data.
+bool decode_base64(const XmlNode& data, std::vector<uint8_t>& bytes, std::string& error) {
     const std::string& t = data.text;
-    std::vector<uint8_t> bytes(t.size() / 4 * 3 + 3);
+    bytes.assign(t.size() / 4 * 3 + 3, 0);
     size_t len = 0;
     const char* end = nullptr;
     auto decode = [&](int variant) {
@@ -275,43 +297,53 @@ bool read_base64(const XmlNode& data, LayerData& out, std::string& error) {
         return false;
     }
     bytes.resize(len);
+    return true;
+}
 
+// Inflates zlib or gzip layer data of at most `want` bytes in place.
+bool inflate_layer(const XmlNode& data, const std::string& comp, size_t want, std::vector<uint8_t>& bytes,
+                   std::string& error) {
+    if (comp != "zlib" && comp != "gzip") {
+        error = at_line(data.line) + "compression \"" + comp +
+                "\" is not supported (use CSV, or base64 uncompressed, zlib or gzip)";
+        return false;
+    }
+    if (bytes.size() > UINT_MAX) {
+        error = at_line(data.line) + "layer data is far too long";
+        return false;
+    }
+    std::vector<uint8_t> plain(want + 1);
+    z_stream zs;
+    std::memset(&zs, 0, sizeof zs);
+    if (inflateInit2(&zs, 15 + 32) != Z_OK) {  // +32: zlib or gzip header, found by itself
+        error = "cannot start zlib";
+        return false;
+    }
+    zs.next_in = bytes.data();
+    zs.avail_in = uInt(bytes.size());
+    zs.next_out = plain.data();
+    zs.avail_out = uInt(plain.size());
+    int r = inflate(&zs, Z_FINISH);
+    size_t got = zs.total_out;
+    std::string msg = zs.msg ? zs.msg : "";
+    inflateEnd(&zs);
+    if (r != Z_STREAM_END) {
+        if (got > want)
+            error = at_line(data.line) + "layer data inflates to more than " + std::to_string(want) + " bytes";
+        else error = at_line(data.line) + "layer data does not inflate" + (msg.empty() ? "" : " (" + msg + ")");
+        return false;
+    }
+    plain.resize(got);
+    bytes.swap(plain);
+    return true;
+}
+
+bool read_base64(const XmlNode& data, LayerData& out, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!decode_base64(data, bytes, error)) return false;
     const std::string* comp = data.attr("compression");
     const size_t want = size_t(kCells) * 4;
-    if (comp && !comp->empty()) {
-        if (*comp != "zlib" && *comp != "gzip") {
-            error = at_line(data.line) + "compression \"" + *comp +
-                    "\" is not supported (use CSV, or base64 uncompressed, zlib or gzip)";
-            return false;
-        }
-        if (bytes.size() > UINT_MAX) {
-            error = at_line(data.line) + "layer data is far too long";
-            return false;
-        }
-        std::vector<uint8_t> plain(want + 1);
-        z_stream zs;
-        std::memset(&zs, 0, sizeof zs);
-        if (inflateInit2(&zs, 15 + 32) != Z_OK) {  // +32: zlib or gzip header, found by itself
-            error = "cannot start zlib";
-            return false;
-        }
-        zs.next_in = bytes.data();
-        zs.avail_in = uInt(bytes.size());
-        zs.next_out = plain.data();
-        zs.avail_out = uInt(plain.size());
-        int r = inflate(&zs, Z_FINISH);
-        size_t got = zs.total_out;
-        std::string msg = zs.msg ? zs.msg : "";
-        inflateEnd(&zs);
-        if (r != Z_STREAM_END) {
-            if (got > want)
-                error = at_line(data.line) + "layer data inflates to more than " + std::to_string(want) + " bytes";
-            else error = at_line(data.line) + "layer data does not inflate" + (msg.empty() ? "" : " (" + msg + ")");
-            return false;
-        }
-        plain.resize(got);
-        bytes.swap(plain);
-    }
+    if (comp && !comp->empty() && !inflate_layer(data, *comp, want, bytes, error)) return false;
     if (bytes.size() != want) {
         error = at_line(data.line) + "layer data holds " + std::to_string(bytes.size()) + " bytes, not " +
                 std::to_string(want) + " (" + std::to_string(kCells) + " gids)";
@@ -319,7 +351,7 @@ bool read_base64(const XmlNode& data, LayerData& out, std::string& error) {
     }
     out.gids.resize(size_t(kCells));
     out.lines.assign(size_t(kCells), data.line);
-    for (int i = 0; i < kCells; i++) out.gids[size_t(i)] = zel::common::rd32(&bytes[size_t(4 * i)]);
+    for (size_t i = 0; i < size_t(kCells); i++) out.gids[i] = zel::common::rd32(&bytes[4 * i]);
     return true;
 }
 
@@ -466,7 +498,7 @@ uint32_t tile_bits(uint32_t t) { return (t & 0xFF) | ((t >> 8) << 12); }
 
 size_t cell_offset(int i) {
     int r = i / kTiledColumns, x = i % kTiledColumns;
-    return size_t(512 * (r / 2) + 8 * x + 4 * (r % 2));
+    return 512 * size_t(r / 2) + 8 * size_t(x) + 4 * size_t(r % 2);
 }
 
 void append_uint(std::string& s, uint32_t v) {
@@ -496,37 +528,48 @@ int diamond(int px, int py) {
     return d > 27 ? 1 : 2;
 }
 
+// One tile of the flags picture, drawn at (ox, oy).
+struct FlagsTile {
+    IndexedImage& img;
+    int ox, oy;
+
+    void put(int px, int py, uint8_t c) { img.pixels[size_t(oy + py) * size_t(img.width) + size_t(ox + px)] = c; }
+    void fill(int x0, int y0, int x1, int y1, uint8_t c) {
+        for (int py = y0; py < y1; py++)
+            for (int px = x0; px < x1; px++) put(px, py, c);
+    }
+};
+
+// The cell's diamond: hatched red when blocked, else its edge.
+void draw_flags_diamond(FlagsTile& tile, int v) {
+    for (int py = 0; py < 16; py++)
+        for (int px = 0; px < 32; px++) {
+            int d = diamond(px, py);
+            if (d == 0) continue;
+            if (v & 16) tile.put(px, py, d == 1 || (px + py) % 2 == 0 ? kRed : kClear);
+            else if (d == 1) tile.put(px, py, kEdge);
+        }
+}
+
+// The height as a hex digit on a dark square.
+void draw_flags_height(FlagsTile& tile, int k) {
+    tile.fill(13, 4, 18, 11, kBack);
+    for (int row = 0; row < 5; row++)
+        for (int col = 0; col < 3; col++)
+            if (kDigits[k][row] & (4 >> col)) tile.put(14 + col, 5 + row, kInk);
+}
+
 IndexedImage flags_picture() {
     IndexedImage img;
     img.width = 32 * kFlagsColumns;
     img.height = 16 * (kFlagsTiles / kFlagsColumns);
     img.pixels.assign(size_t(img.width) * size_t(img.height), kClear);
     for (int v = 1; v < kFlagsTiles; v++) {
-        int ox = 32 * (v % kFlagsColumns), oy = 16 * (v / kFlagsColumns);
-        auto put = [&](int px, int py, uint8_t c) {
-            img.pixels[size_t(oy + py) * size_t(img.width) + size_t(ox + px)] = c;
-        };
-        for (int py = 0; py < 16; py++)
-            for (int px = 0; px < 32; px++) {
-                int d = diamond(px, py);
-                if (d == 0) continue;
-                if (v & 16) put(px, py, d == 1 || (px + py) % 2 == 0 ? kRed : kClear);  // blocked: hatched
-                else if (d == 1) put(px, py, kEdge);
-            }
-        if (v & 32)
-            for (int py = 7; py < 9; py++)
-                for (int px = 4; px < 7; px++) put(px, py, kYellow);
-        if (v & 64)
-            for (int py = 7; py < 9; py++)
-                for (int px = 25; px < 28; px++) put(px, py, kCyan);
-        int k = v & 15;
-        if (k) {
-            for (int py = 4; py < 11; py++)
-                for (int px = 13; px < 18; px++) put(px, py, kBack);
-            for (int row = 0; row < 5; row++)
-                for (int col = 0; col < 3; col++)
-                    if (kDigits[k][row] & (4 >> col)) put(14 + col, 5 + row, kInk);
-        }
+        FlagsTile tile{img, 32 * (v % kFlagsColumns), 16 * (v / kFlagsColumns)};
+        draw_flags_diamond(tile, v);
+        if (v & 32) tile.fill(4, 7, 7, 9, kYellow);
+        if (v & 64) tile.fill(25, 7, 28, 9, kCyan);
+        if (v & 15) draw_flags_height(tile, v & 15);
     }
     return img;
 }
@@ -582,48 +625,32 @@ std::string resolve(const fs::path& base, const std::string& source) {
 // Maps
 // ============================================================================
 
-bool map_to_tmx(const uint8_t* map, size_t size, const std::string& tileset_tsx, std::string& tmx, std::string& error) {
-    if (!map || size != kMapBytes) {
-        error = "a map holds " + std::to_string(kMapBytes) + " bytes, not " + std::to_string(size);
-        return false;
-    }
-    size_t slash = tileset_tsx.find_last_of("/\\");
-    std::string flags_tsx = (slash == std::string::npos ? "" : tileset_tsx.substr(0, slash + 1)) + "flags.tsx";
+namespace {
 
-    std::string s;
-    s.reserve(400000);
-    s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<map version=\"1.10\" orientation=\"staggered\" renderorder=\"right-down\" width=\"64\" "
-         "height=\"256\" tilewidth=\"32\" tileheight=\"16\" infinite=\"0\" staggeraxis=\"y\" "
-         "staggerindex=\"odd\" nextlayerid=\"5\" nextobjectid=\"1\">\n";
-    s += " <tileset firstgid=\"" + std::to_string(kTilesFirstGid) + "\" source=\"" + xml_escape(tileset_tsx) + "\"/>\n";
-    s += " <tileset firstgid=\"" + std::to_string(kFlagsFirstGid) + "\" source=\"" + xml_escape(flags_tsx) + "\"/>\n";
+const char* const kLayerNames[4] = {"lower", "upper", "lower_flags", "upper_flags"};
 
-    static const char* const names[4] = {"lower", "upper", "lower_flags", "upper_flags"};
-    for (int layer = 0; layer < 4; layer++) {
-        s += " <layer id=\"" + std::to_string(layer + 1) + "\" name=\"" + names[layer] +
-             "\" width=\"64\" height=\"256\"" + (layer >= 2 ? " opacity=\"0.7\"" : "") +
-             ">\n  <data encoding=\"csv\">\n";
-        for (int i = 0; i < kCells; i++) {
-            size_t off = cell_offset(i);
-            uint32_t word = zel::common::rd16(map + off + (layer & 1) * 2);
-            uint32_t gid;
-            if (layer == 0) gid = kTilesFirstGid + tile_of(word);
-            else if (layer == 1) gid = tile_of(word) ? kTilesFirstGid + tile_of(word) - 1 : 0;
-            else gid = flags_of(word) ? kFlagsFirstGid + flags_of(word) : 0;
-            append_uint(s, gid);
-            if (i + 1 < kCells) s += (i + 1) % kTiledColumns ? "," : ",\n";
-        }
-        s += "\n</data>\n </layer>\n";
-    }
-    s += "</map>\n";
-    tmx.swap(s);
-    return true;
+// The gid a map word shows in a layer: the lower tile, the upper tile (0
+// none), or the flags of either.
+uint32_t layer_gid(uint32_t word, int layer) {
+    if (layer == 0) return kTilesFirstGid + tile_of(word);
+    if (layer == 1) return tile_of(word) ? kTilesFirstGid + tile_of(word) - 1 : 0;
+    return flags_of(word) ? kFlagsFirstGid + flags_of(word) : 0;
 }
 
-bool tmx_to_map(const std::string& tmx_text, std::vector<uint8_t>& map, std::string& error) {
-    XmlNode root;
-    if (!parse_xml(tmx_text, root, error)) return false;
+void append_layer(std::string& s, const uint8_t* map, int layer) {
+    s += " <layer id=\"" + std::to_string(layer + 1) + "\" name=\"" + kLayerNames[layer] +
+         "\" width=\"64\" height=\"256\"" + (layer >= 2 ? " opacity=\"0.7\"" : "") + ">\n  <data encoding=\"csv\">\n";
+    for (int i = 0; i < kCells; i++) {
+        size_t off = cell_offset(i);
+        append_uint(s, layer_gid(zel::common::rd16(map + off + (layer & 1) * 2), layer));
+        if (i + 1 < kCells) s += (i + 1) % kTiledColumns ? "," : ",\n";
+    }
+    s += "\n</data>\n </layer>\n";
+}
+
+// The map element's layout is the game's: staggered isometric, 64x256
+// cells of 32x16, finite.
+bool check_map_element(const XmlNode& root, std::string& error) {
     if (root.name != "map") {
         error = at_line(root.line) + "the root element is <" + root.name + ">, not <map>";
         return false;
@@ -655,14 +682,19 @@ bool tmx_to_map(const std::string& tmx_text, std::vector<uint8_t>& map, std::str
         error = at_line(root.line) + "infinite maps are not supported";
         return false;
     }
+    return true;
+}
 
-    // Tile sets: the flags set is the one called flags, the tile set the other.
-    struct Set {
-        uint64_t first;
-        bool flags;
-        int line;
-    };
-    std::vector<Set> sets;
+// A tile set a map refers to.
+struct MapTileSet {
+    uint64_t first;
+    bool flags;
+    int line;
+};
+
+// The map's tile sets: the flags set is the one called flags, the tile set
+// the other.
+bool map_tile_sets(const XmlNode& root, std::vector<MapTileSet>& sets, std::string& error) {
     for (const auto& c : root.children) {
         if (c.name != "tileset") continue;
         uint64_t first = 0;
@@ -676,7 +708,11 @@ bool tmx_to_map(const std::string& tmx_text, std::vector<uint8_t>& map, std::str
         std::string key = src ? file_stem(*src) : nm ? *nm : "";
         sets.push_back({first, lower_case(key) == "flags", c.line});
     }
-    GidRange tiles, flags;
+    return true;
+}
+
+// The gids of each set run from its firstgid to the next set's.
+bool gid_ranges(const std::vector<MapTileSet>& sets, GidRange& tiles, GidRange& flags, std::string& error) {
     for (const auto& set : sets) {
         GidRange& r = set.flags ? flags : tiles;
         if (r.end != 0) {
@@ -686,41 +722,80 @@ bool tmx_to_map(const std::string& tmx_text, std::vector<uint8_t>& map, std::str
         }
         r.first = set.first;
         r.end = uint64_t(1) << 32;
-        for (const auto& other : sets)
+        for (const auto& other : sets) {
             if (other.first > set.first) r.end = std::min(r.end, other.first);
-        for (const auto& other : sets)
             if (&other != &set && other.first == set.first) {
                 error = at_line(set.line) + "two tile sets share firstgid " + std::to_string(set.first);
                 return false;
             }
+        }
     }
+    return true;
+}
 
-    static const char* const names[4] = {"lower", "upper", "lower_flags", "upper_flags"};
+// Adds one layer's tiles or flags to the map's words.
+bool read_map_layer(const XmlNode& node, int layer, const GidRange& tiles, const GidRange& flags,
+                    std::vector<uint8_t>& out, std::string& error) {
+    LayerData data;
+    if (!read_layer(node, data, error)) return false;
+    int kind = layer < 2 ? layer : 2;
+    const GidRange& range = kind == 2 ? flags : tiles;
+    for (int i = 0; i < kCells; i++) {
+        uint32_t v = 0;
+        if (!gid_value(data.gids[size_t(i)], kind, range, kLayerNames[layer], i, data.lines[size_t(i)], v, error))
+            return false;
+        uint32_t bits = kind == 2 ? flags_bits(v) : tile_bits(v);
+        uint8_t* word = &out[cell_offset(i) + (layer & 1) * 2];
+        zel::common::wr16(word, zel::common::rd16(word) | bits);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool map_to_tmx(const uint8_t* map, size_t size, const std::string& tileset_tsx, std::string& tmx, std::string& error) {
+    if (!map || size != kMapBytes) {
+        error = "a map holds " + std::to_string(kMapBytes) + " bytes, not " + std::to_string(size);
+        return false;
+    }
+    size_t slash = tileset_tsx.find_last_of("/\\");
+    std::string flags_tsx = (slash == std::string::npos ? "" : tileset_tsx.substr(0, slash + 1)) + "flags.tsx";
+
+    std::string s;
+    s.reserve(400000);
+    s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<map version=\"1.10\" orientation=\"staggered\" renderorder=\"right-down\" width=\"64\" "
+         "height=\"256\" tilewidth=\"32\" tileheight=\"16\" infinite=\"0\" staggeraxis=\"y\" "
+         "staggerindex=\"odd\" nextlayerid=\"5\" nextobjectid=\"1\">\n";
+    s += " <tileset firstgid=\"" + std::to_string(kTilesFirstGid) + "\" source=\"" + xml_escape(tileset_tsx) + "\"/>\n";
+    s += " <tileset firstgid=\"" + std::to_string(kFlagsFirstGid) + "\" source=\"" + xml_escape(flags_tsx) + "\"/>\n";
+
+    for (int layer = 0; layer < 4; layer++) append_layer(s, map, layer);
+    s += "</map>\n";
+    tmx.swap(s);
+    return true;
+}
+
+bool tmx_to_map(const std::string& tmx_text, std::vector<uint8_t>& map, std::string& error) {
+    XmlNode root;
+    if (!parse_xml(tmx_text, root, error) || !check_map_element(root, error)) return false;
+    std::vector<MapTileSet> sets;
+    GidRange tiles, flags;
+    if (!map_tile_sets(root, sets, error) || !gid_ranges(sets, tiles, flags, error)) return false;
+
     const XmlNode* found[4] = {};
     error.clear();
-    find_layers(root, names, 4, found, error);
+    find_layers(root, kLayerNames, 4, found, error);
     if (!error.empty()) return false;
     for (int i = 0; i < 4; i++)
         if (!found[i]) {
-            error = std::string("the map has no layer named \"") + names[i] + "\"";
+            error = std::string("the map has no layer named \"") + kLayerNames[i] + "\"";
             return false;
         }
 
     std::vector<uint8_t> out(kMapBytes, 0);
-    for (int layer = 0; layer < 4; layer++) {
-        LayerData data;
-        if (!read_layer(*found[layer], data, error)) return false;
-        int kind = layer < 2 ? layer : 2;
-        const GidRange& range = kind == 2 ? flags : tiles;
-        for (int i = 0; i < kCells; i++) {
-            uint32_t v = 0;
-            if (!gid_value(data.gids[size_t(i)], kind, range, names[layer], i, data.lines[size_t(i)], v, error))
-                return false;
-            uint32_t bits = kind == 2 ? flags_bits(v) : tile_bits(v);
-            uint8_t* word = &out[cell_offset(i) + (layer & 1) * 2];
-            zel::common::wr16(word, zel::common::rd16(word) | bits);
-        }
-    }
+    for (int layer = 0; layer < 4; layer++)
+        if (!read_map_layer(*found[layer], layer, tiles, flags, out, error)) return false;
     map.swap(out);
     return true;
 }
@@ -776,7 +851,7 @@ bool tileset_to_tiled(const uint8_t* data, size_t size, const Palette& palette, 
             return false;
         }
         if (!decode_sprite(parts[i].data(), parts[i].size(), images[i], error)) {
-            error = "tile set: tile " + std::to_string(i) + ": " + error;
+            error = joined({"tile set: tile ", std::to_string(i), ": ", error});
             return false;
         }
         max_w = std::max(max_w, images[i].width);
@@ -814,7 +889,7 @@ bool tileset_to_tiled(const uint8_t* data, size_t size, const Palette& palette, 
             s += "  <properties>\n   <property name=\"image_height\" type=\"int\" value=\"" + std::to_string(own_h) +
                  "\"/>\n  </properties>\n";
         s += "  <image width=\"" + std::to_string(img.width) + "\" height=\"" + std::to_string(max_h) + "\" source=\"" +
-             xml_escape(name + "/" + file) + "\"/>\n </tile>\n";
+             xml_escape(joined({name, "/", file})) + "\"/>\n </tile>\n";
     }
     s += "</tileset>\n";
     std::string path = (fs::path(dir) / (name + ".tsx")).string();
@@ -824,6 +899,143 @@ bool tileset_to_tiled(const uint8_t* data, size_t size, const Palette& palette, 
     }
     return true;
 }
+
+namespace {
+
+// The <tile> elements by id: a collection's images, a sheet's properties.
+bool tiles_by_id(const XmlNode& root, std::vector<const XmlNode*>& by_id, std::string& error) {
+    for (const auto& c : root.children) {
+        if (c.name != "tile") continue;
+        uint64_t id = 0;
+        if (!uint_attr(c, "id", 65534, id, true, error)) return false;
+        if (id >= by_id.size()) by_id.resize(size_t(id) + 1, nullptr);
+        if (by_id[id]) {
+            error = at_line(c.line) + "a second tile with id " + std::to_string(id);
+            return false;
+        }
+        by_id[id] = &c;
+    }
+    return true;
+}
+
+// How a sheet is cut into tiles.
+struct SheetGrid {
+    uint64_t tw = 0, th = 0, margin = 0, spacing = 0, columns = 0, tilecount = 0;
+};
+
+bool read_sheet_grid(const XmlNode& root, SheetGrid& g, std::string& error) {
+    return uint_attr(root, "tilewidth", kSpriteMaxWidth, g.tw, true, error) &&
+           uint_attr(root, "tileheight", 16384, g.th, true, error) &&
+           uint_attr(root, "margin", 16384, g.margin, false, error) &&
+           uint_attr(root, "spacing", 16384, g.spacing, false, error) &&
+           uint_attr(root, "columns", 65535, g.columns, false, error) &&
+           uint_attr(root, "tilecount", 65535, g.tilecount, false, error);
+}
+
+// Cuts the picture into equal tiles, left to right, top to bottom.
+void cut_sheet(const IndexedImage& pic, const SheetGrid& g, uint64_t cols, uint64_t count,
+               std::vector<IndexedImage>& images) {
+    uint64_t W = uint64_t(pic.width);
+    for (uint64_t i = 0; i < count; i++) {
+        uint64_t x0 = g.margin + (i % cols) * (g.tw + g.spacing), y0 = g.margin + (i / cols) * (g.th + g.spacing);
+        IndexedImage t;
+        t.width = int(g.tw);
+        t.height = int(g.th);
+        t.pixels.resize(size_t(g.tw * g.th));
+        for (uint64_t y = 0; y < g.th; y++)
+            std::memcpy(&t.pixels[size_t(y * g.tw)], &pic.pixels[size_t((y0 + y) * W + x0)], size_t(g.tw));
+        images.push_back(std::move(t));
+    }
+}
+
+// A tile set of one picture.
+bool sheet_images(const XmlNode& root, const XmlNode& sheet, const fs::path& base, const Palette* palette,
+                  std::vector<IndexedImage>& images, std::string& error) {
+    SheetGrid g;
+    if (!read_sheet_grid(root, g, error)) return false;
+    const std::string* src = sheet.attr("source");
+    if (!src) {
+        error = at_line(sheet.line) + "<image> has no source";
+        return false;
+    }
+    if (g.tw == 0 || g.th == 0) {
+        error = at_line(root.line) + "tile size is 0";
+        return false;
+    }
+    IndexedImage pic;
+    if (!read_png_indices(resolve(base, *src), palette, pic, error)) return false;
+    uint64_t W = uint64_t(pic.width), H = uint64_t(pic.height);
+    uint64_t cols = W >= 2 * g.margin + g.tw ? (W - 2 * g.margin + g.spacing) / (g.tw + g.spacing) : 0;
+    uint64_t rows = H >= 2 * g.margin + g.th ? (H - 2 * g.margin + g.spacing) / (g.th + g.spacing) : 0;
+    if (g.columns && g.columns < cols) cols = g.columns;
+    uint64_t count = cols * rows;
+    if (g.tilecount && g.tilecount < count) count = g.tilecount;
+    if (count == 0) {
+        error = *src + ": the picture holds no whole tile";
+        return false;
+    }
+    cut_sheet(pic, g, cols, std::min<uint64_t>(count, 65535), images);
+    return true;
+}
+
+// A tile set of one picture a tile, numbered from 0 without gaps.
+bool collection_images(const XmlNode& root, const std::vector<const XmlNode*>& by_id, const fs::path& base,
+                       const Palette* palette, std::vector<IndexedImage>& images, std::string& error) {
+    if (by_id.empty()) {
+        error = at_line(root.line) + "the tile set has no tiles";
+        return false;
+    }
+    for (size_t id = 0; id < by_id.size(); id++) {
+        if (!by_id[id]) {
+            error = "no tile with id " + std::to_string(id) + " (tile ids must run 0.." +
+                    std::to_string(by_id.size() - 1) + " without gaps, each the tile of that number)";
+            return false;
+        }
+        const XmlNode* img = by_id[id]->child("image");
+        const std::string* src = img ? img->attr("source") : nullptr;
+        if (!src) {
+            error = at_line(by_id[id]->line) + "tile " + std::to_string(id) + " has no image";
+            return false;
+        }
+        images.emplace_back();
+        if (!read_png_indices(resolve(base, *src), palette, images.back(), error)) {
+            error = joined({"tile ", std::to_string(id), ": ", error});
+            return false;
+        }
+    }
+    return true;
+}
+
+// The tiles cropped to their own heights as one sprite set.
+bool encode_tiles(std::vector<IndexedImage>& images, const std::vector<const XmlNode*>& by_id, uint64_t terminators,
+                  std::vector<uint8_t>& set, std::string& error) {
+    std::vector<std::vector<uint8_t>> sprites(images.size());
+    for (size_t i = 0; i < images.size(); i++) {
+        if (!crop_tile(images[i], i < by_id.size() ? by_id[i] : nullptr, i, error)) return false;
+        if (!encode_sprite(images[i], sprites[i], error)) {
+            error = joined({"tile ", std::to_string(i), ": ", error});
+            return false;
+        }
+    }
+    return build_sprite_set(sprites, set, error, size_t(terminators));
+}
+
+// The tile set's images from its sheet or its tiles.
+bool tileset_images(const XmlNode& root, const fs::path& base, const Palette* palette,
+                    std::vector<const XmlNode*>& by_id, std::vector<IndexedImage>& images, std::string& error) {
+    if (!tiles_by_id(root, by_id, error)) return false;
+    const XmlNode* sheet = root.child("image");
+    if (!sheet) return collection_images(root, by_id, base, palette, images, error);
+    if (!sheet_images(root, *sheet, base, palette, images, error)) return false;
+    if (by_id.size() > images.size()) {
+        error = at_line(by_id.back()->line) + "tile id " + std::to_string(by_id.size() - 1) + " lies past the " +
+                std::to_string(images.size()) + " tiles of the picture";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool tiled_to_tileset(const std::string& tsx_path, const Palette* palette, std::vector<uint8_t>& data,
                       std::string& error) {
@@ -843,82 +1055,17 @@ bool tiled_to_tileset(const std::string& tsx_path, const Palette* palette, std::
     };
     if (root.name != "tileset")
         return failed(at_line(root.line) + "the root element is <" + root.name + ">, not <tileset>");
-    fs::path base = fs::path(tsx_path).parent_path();
 
     uint64_t terminators = 0;
     if (const std::string* t = property(root, "terminators"))
         if (!parse_uint(*t, 1000, terminators)) return failed("property terminators \"" + *t + "\" is not 0..1000");
 
-    // The <tile> elements by id: a collection's images, a sheet's properties.
     std::vector<const XmlNode*> by_id;
-    for (const auto& c : root.children) {
-        if (c.name != "tile") continue;
-        uint64_t id = 0;
-        if (!uint_attr(c, "id", 65534, id, true, error)) return failed(error);
-        if (id >= by_id.size()) by_id.resize(size_t(id) + 1, nullptr);
-        if (by_id[id]) return failed(at_line(c.line) + "a second tile with id " + std::to_string(id));
-        by_id[id] = &c;
-    }
-
     std::vector<IndexedImage> images;
-    if (const XmlNode* sheet = root.child("image")) {
-        // One picture cut into equal tiles, left to right, top to bottom.
-        uint64_t tw = 0, th = 0, margin = 0, spacing = 0, columns = 0, tilecount = 0;
-        if (!uint_attr(root, "tilewidth", kSpriteMaxWidth, tw, true, error) ||
-            !uint_attr(root, "tileheight", 16384, th, true, error) ||
-            !uint_attr(root, "margin", 16384, margin, false, error) ||
-            !uint_attr(root, "spacing", 16384, spacing, false, error) ||
-            !uint_attr(root, "columns", 65535, columns, false, error) ||
-            !uint_attr(root, "tilecount", 65535, tilecount, false, error))
-            return failed(error);
-        const std::string* src = sheet->attr("source");
-        if (!src) return failed(at_line(sheet->line) + "<image> has no source");
-        if (tw == 0 || th == 0) return failed(at_line(root.line) + "tile size is 0");
-        IndexedImage pic;
-        if (!read_png_indices(resolve(base, *src), palette, pic, error)) return failed(error);
-        uint64_t W = uint64_t(pic.width), H = uint64_t(pic.height);
-        uint64_t cols = W >= 2 * margin + tw ? (W - 2 * margin + spacing) / (tw + spacing) : 0;
-        uint64_t rows = H >= 2 * margin + th ? (H - 2 * margin + spacing) / (th + spacing) : 0;
-        if (columns && columns < cols) cols = columns;
-        uint64_t count = cols * rows;
-        if (tilecount && tilecount < count) count = tilecount;
-        if (count == 0) return failed(*src + ": the picture holds no whole tile");
-        if (count > 65535) count = 65535;
-        for (uint64_t i = 0; i < count; i++) {
-            uint64_t x0 = margin + (i % cols) * (tw + spacing), y0 = margin + (i / cols) * (th + spacing);
-            IndexedImage t;
-            t.width = int(tw);
-            t.height = int(th);
-            t.pixels.resize(size_t(tw * th));
-            for (uint64_t y = 0; y < th; y++)
-                std::memcpy(&t.pixels[size_t(y * tw)], &pic.pixels[size_t((y0 + y) * W + x0)], size_t(tw));
-            images.push_back(std::move(t));
-        }
-        if (by_id.size() > images.size())
-            return failed(at_line(by_id.back()->line) + "tile id " + std::to_string(by_id.size() - 1) +
-                          " lies past the " + std::to_string(images.size()) + " tiles of the picture");
-    } else {
-        if (by_id.empty()) return failed(at_line(root.line) + "the tile set has no tiles");
-        for (size_t id = 0; id < by_id.size(); id++) {
-            if (!by_id[id])
-                return failed("no tile with id " + std::to_string(id) + " (tile ids must run 0.." +
-                              std::to_string(by_id.size() - 1) + " without gaps, each the tile of that number)");
-            const XmlNode* img = by_id[id]->child("image");
-            const std::string* src = img ? img->attr("source") : nullptr;
-            if (!src) return failed(at_line(by_id[id]->line) + "tile " + std::to_string(id) + " has no image");
-            images.emplace_back();
-            if (!read_png_indices(resolve(base, *src), palette, images.back(), error))
-                return failed("tile " + std::to_string(id) + ": " + error);
-        }
-    }
-
-    std::vector<std::vector<uint8_t>> sprites(images.size());
-    for (size_t i = 0; i < images.size(); i++) {
-        if (!crop_tile(images[i], i < by_id.size() ? by_id[i] : nullptr, i, error)) return failed(error);
-        if (!encode_sprite(images[i], sprites[i], error)) return failed("tile " + std::to_string(i) + ": " + error);
-    }
     std::vector<uint8_t> set;
-    if (!build_sprite_set(sprites, set, error, size_t(terminators))) return failed(error);
+    if (!tileset_images(root, fs::path(tsx_path).parent_path(), palette, by_id, images, error) ||
+        !encode_tiles(images, by_id, terminators, set, error))
+        return failed(error);
     data.swap(set);
     return true;
 }

@@ -188,31 +188,43 @@ class Compiler {
                 error(t.line, "the tune is too long");
                 return;
             }
-            if (t.text == "part" || t.text == "tempo") {
-                if (depth > 0) error(t.line, "'" + t.text + "' inside a repeat");
-                return;
-            }
-            if (t.text == "}") {
-                if (depth == 0) error(t.line, "'}' without a repeat");
-                return;
-            }
-            if (t.text == "|") {
-                i++;
-            } else if (t.text == "volume") {
-                int v;
-                if (number(i, 0, 127, v, "a volume")) parts_.back().volume = v;
-                i++;
-            } else if (t.text == "repeat") {
-                repeat(i, depth);
-            } else if (t.text == "[") {
-                chord(i);
-            } else if (!dynamic(t.text)) {
-                note(i);
-            } else {
-                i++;
-            }
+            if (ends_music(t, depth)) return;
+            music_token(i, depth);
         }
         if (depth > 0 && ok()) error(tokens_.empty() ? 0 : tokens_.back().line, "a repeat without its '}'");
+    }
+
+    // A statement or a '}' ends the music; either is wrong at some depths.
+    bool ends_music(const Token& t, int depth) {
+        if (t.text == "part" || t.text == "tempo") {
+            if (depth > 0) error(t.line, "'" + t.text + "' inside a repeat");
+            return true;
+        }
+        if (t.text == "}") {
+            if (depth == 0) error(t.line, "'}' without a repeat");
+            return true;
+        }
+        return false;
+    }
+
+    // A bar line, volume, repeat, chord, loudness or note at token i.
+    void music_token(size_t& i, int depth) {
+        const Token& t = tokens_[i];
+        if (t.text == "|") {
+            i++;
+        } else if (t.text == "volume") {
+            int v;
+            if (number(i, 0, 127, v, "a volume")) parts_.back().volume = v;
+            i++;
+        } else if (t.text == "repeat") {
+            repeat(i, depth);
+        } else if (t.text == "[") {
+            chord(i);
+        } else if (!dynamic(t.text)) {
+            note(i);
+        } else {
+            i++;
+        }
     }
 
     bool dynamic(const std::string& s) {

@@ -236,48 +236,57 @@ int render_png(const std::vector<uint8_t>& map, const std::vector<uint8_t>& tile
                                      zel::core::Rect{0, 0, zel::core::kScreenW, zel::core::kScreenH});
             for (int y = 0; y < 192 && wy + y < kSide; y++)
                 for (int x = 0; x < 320 && wx + x < kSide; x++)
-                    img.pixels[size_t(wy + y) * kSide + size_t(wx + x)] = frame[size_t(y * 320 + x)];
+                    img.pixels[size_t(wy + y) * kSide + size_t(wx + x)] = frame[size_t(y) * 320 + size_t(x)];
         }
     std::string error;
     if (!write_indexed_png(out, img, palette, error, false)) return fail("%s", error.c_str());
     return 0;
 }
 
+// The map, tiles and palette of a scene of a game folder; 0, or the exit
+// status of the failure.
+int scene_map(const Options& o, std::vector<uint8_t>& map, std::vector<uint8_t>& tiles, Palette& palette) {
+    if (o.positional.size() != 3) return usage_error("map render --scene takes GAME OUT.png (see zeltool map --help)");
+    const fs::path game = o.positional[1];
+    std::string sss, map_mkf, gop_mkf, pat;
+    if (!zel::common::resolve_path((game / "SSS.MKF").string(), sss) ||
+        !zel::common::resolve_path((game / "MAP.MKF").string(), map_mkf) ||
+        !zel::common::resolve_path((game / "GOP.MKF").string(), gop_mkf))
+        return fail("%s: no SSS.MKF, MAP.MKF and GOP.MKF there", game.c_str());
+    std::vector<uint8_t> scenes, block;
+    if (!archive_entry(sss, 1, scenes)) return 1;
+    size_t at = 8 * size_t(o.scene - 1);
+    if (at + 2 > scenes.size()) return fail("%s: the scene table has no scene %ld", sss.c_str(), o.scene);
+    int n = zel::common::rds16(scenes.data() + at);
+    if (n < 0) return fail("scene %ld names map %d", o.scene, n);
+    if (!archive_entry(map_mkf, size_t(n), block) || !archive_entry(gop_mkf, size_t(n), tiles)) return 1;
+    if (!expand_map(block, map_mkf + " entry " + std::to_string(n), map)) return 1;
+    palette = default_palette();
+    std::string error;
+    if (zel::common::resolve_path((game / "PAT.MKF").string(), pat) && !load_palette(pat, 0, o.night, palette, error))
+        return fail("%s", error.c_str());
+    return 0;
+}
+
+// The map and tiles of two files and the palette the options give; 0, or
+// the exit status of the failure.
+int file_map(const Options& o, std::vector<uint8_t>& map, std::vector<uint8_t>& tiles, Palette& palette) {
+    if (o.positional.size() != 4) return usage_error("map render takes MAP TILES OUT.png (see zeltool map --help)");
+    std::vector<uint8_t> entry;
+    if (!zel::common::read_whole_file(o.positional[1], entry))
+        return fail("cannot read %s: %s", o.positional[1].c_str(), std::strerror(errno));
+    if (!zel::common::read_whole_file(o.positional[2], tiles))
+        return fail("cannot read %s: %s", o.positional[2].c_str(), std::strerror(errno));
+    if (!expand_map(entry, o.positional[1], map)) return 1;
+    if (!get_palette(o, palette)) return 1;
+    return 0;
+}
+
 int map_render(const Options& o) {
     std::vector<uint8_t> map, tiles;
     Palette palette;
-    if (o.scene >= 0) {
-        if (o.positional.size() != 3)
-            return usage_error("map render --scene takes GAME OUT.png (see zeltool map --help)");
-        const fs::path game = o.positional[1];
-        std::string sss, map_mkf, gop_mkf, pat;
-        if (!zel::common::resolve_path((game / "SSS.MKF").string(), sss) ||
-            !zel::common::resolve_path((game / "MAP.MKF").string(), map_mkf) ||
-            !zel::common::resolve_path((game / "GOP.MKF").string(), gop_mkf))
-            return fail("%s: no SSS.MKF, MAP.MKF and GOP.MKF there", game.c_str());
-        std::vector<uint8_t> scenes, block;
-        if (!archive_entry(sss, 1, scenes)) return 1;
-        size_t at = 8 * size_t(o.scene - 1);
-        if (at + 2 > scenes.size()) return fail("%s: the scene table has no scene %ld", sss.c_str(), o.scene);
-        int n = zel::common::rds16(scenes.data() + at);
-        if (n < 0) return fail("scene %ld names map %d", o.scene, n);
-        if (!archive_entry(map_mkf, size_t(n), block) || !archive_entry(gop_mkf, size_t(n), tiles)) return 1;
-        if (!expand_map(block, map_mkf + " entry " + std::to_string(n), map)) return 1;
-        palette = default_palette();
-        std::string error;
-        if (zel::common::resolve_path((game / "PAT.MKF").string(), pat) &&
-            !load_palette(pat, 0, o.night, palette, error))
-            return fail("%s", error.c_str());
-    } else {
-        if (o.positional.size() != 4) return usage_error("map render takes MAP TILES OUT.png (see zeltool map --help)");
-        std::vector<uint8_t> entry;
-        if (!zel::common::read_whole_file(o.positional[1], entry))
-            return fail("cannot read %s: %s", o.positional[1].c_str(), std::strerror(errno));
-        if (!zel::common::read_whole_file(o.positional[2], tiles))
-            return fail("cannot read %s: %s", o.positional[2].c_str(), std::strerror(errno));
-        if (!expand_map(entry, o.positional[1], map)) return 1;
-        if (!get_palette(o, palette)) return 1;
-    }
+    int status = o.scene >= 0 ? scene_map(o, map, tiles, palette) : file_map(o, map, tiles, palette);
+    if (status) return status;
     return render_png(map, tiles, palette, o.positional.back());
 }
 

@@ -87,25 +87,24 @@ bool read_picture(const std::string& path, const Options& o, const Palette* pale
     return read_png_indices(path, o.palette_path.empty() ? nullptr : palette, img, error);
 }
 
-int decode(const Options& o, const Palette& palette) {
-    const std::string& in = o.positional[1];
-    const std::string& out = o.positional[2];
-    std::vector<uint8_t> data;
-    if (!zel::common::read_whole_file(in, data)) return fail("%s: cannot read the file", in.c_str());
+// One sprite to one PNG.
+int decode_one(const std::string& in, const std::vector<uint8_t>& data, const std::string& out,
+               const Palette& palette) {
     std::string error;
+    IndexedImage img;
+    size_t used = 0;
+    if (!decode_sprite(data.data(), data.size(), img, error, &used))
+        return fail("%s: %s (a sprite set needs --set)", in.c_str(), error.c_str());
+    if (used + 1 < data.size())
+        std::fprintf(stderr, "zeltool: note: %s: %zu bytes after the sprite were ignored\n", in.c_str(),
+                     data.size() - used);
+    if (!write_indexed_png(out, img, palette, error)) return fail("%s", error.c_str());
+    return 0;
+}
 
-    if (!o.set && !o.strip) {
-        IndexedImage img;
-        size_t used = 0;
-        if (!decode_sprite(data.data(), data.size(), img, error, &used))
-            return fail("%s: %s (a sprite set needs --set)", in.c_str(), error.c_str());
-        if (used + 1 < data.size())
-            std::fprintf(stderr, "zeltool: note: %s: %zu bytes after the sprite were ignored\n", in.c_str(),
-                         data.size() - used);
-        if (!write_indexed_png(out, img, palette, error)) return fail("%s", error.c_str());
-        return 0;
-    }
-
+// The sprites of a set; 0, or the exit status of the failure.
+int decode_set(const std::string& in, const std::vector<uint8_t>& data, std::vector<IndexedImage>& images) {
+    std::string error;
     std::vector<std::vector<uint8_t>> parts;
     if (!split_sprite_set(data.data(), data.size(), parts, error)) return fail("%s: %s", in.c_str(), error.c_str());
     // An entry pointing at the very end is a table terminator, not a sprite.
@@ -114,48 +113,122 @@ int decode(const Options& o, const Palette& palette) {
     if (count < parts.size())
         std::fprintf(stderr, "zeltool: note: %s: %zu empty entries at the end of the table were ignored\n", in.c_str(),
                      parts.size() - count);
-    std::vector<IndexedImage> images(count);
+    images.resize(count);
     for (size_t i = 0; i < count; i++)
         if (!decode_sprite(parts[i].data(), parts[i].size(), images[i], error))
             return fail("%s: sprite %zu: %s", in.c_str(), i, error.c_str());
     if (count == 0) return fail("%s: the set holds no sprites", in.c_str());
+    return 0;
+}
 
-    if (o.strip) {
-        int cw = 0, ch = 0;
-        bool mixed = false;
-        for (const auto& img : images) {
-            if (cw && (img.width != cw || img.height != ch)) mixed = true;
-            cw = std::max(cw, img.width);
-            ch = std::max(ch, img.height);
-        }
-        if (mixed)
-            std::fprintf(stderr,
-                         "zeltool: note: the sprites differ in size; each is padded to %dx%d in the "
-                         "strip (decode to a folder to keep their sizes)\n",
-                         cw, ch);
-        IndexedImage strip;
-        strip.width = cw * int(count);
-        strip.height = ch;
-        strip.pixels.assign(size_t(strip.width) * size_t(ch), 255);
-        for (size_t i = 0; i < count; i++)
-            for (int y = 0; y < images[i].height; y++)
-                std::copy_n(&images[i].pixels[size_t(y) * size_t(images[i].width)], images[i].width,
-                            &strip.pixels[size_t(y) * size_t(strip.width) + i * size_t(cw)]);
-        if (!write_indexed_png(out, strip, palette, error)) return fail("%s", error.c_str());
-        std::printf("%zu sprites in cells of %dx%d\n", count, cw, ch);
-        return 0;
+// The sprites side by side in cells of the largest one's size.
+int write_strip(const std::vector<IndexedImage>& images, const std::string& out, const Palette& palette) {
+    size_t count = images.size();
+    int cw = 0, ch = 0;
+    bool mixed = false;
+    for (const auto& img : images) {
+        if (cw && (img.width != cw || img.height != ch)) mixed = true;
+        cw = std::max(cw, img.width);
+        ch = std::max(ch, img.height);
     }
+    if (mixed)
+        std::fprintf(stderr,
+                     "zeltool: note: the sprites differ in size; each is padded to %dx%d in the "
+                     "strip (decode to a folder to keep their sizes)\n",
+                     cw, ch);
+    IndexedImage strip;
+    strip.width = cw * int(count);
+    strip.height = ch;
+    strip.pixels.assign(size_t(strip.width) * size_t(ch), 255);
+    for (size_t i = 0; i < count; i++)
+        for (int y = 0; y < images[i].height; y++)
+            std::copy_n(&images[i].pixels[size_t(y) * size_t(images[i].width)], images[i].width,
+                        &strip.pixels[size_t(y) * size_t(strip.width) + i * size_t(cw)]);
+    std::string error;
+    if (!write_indexed_png(out, strip, palette, error)) return fail("%s", error.c_str());
+    std::printf("%zu sprites in cells of %dx%d\n", count, cw, ch);
+    return 0;
+}
 
+// The sprites as NNN.png in a folder.
+int write_folder(const std::vector<IndexedImage>& images, const std::string& out, const Palette& palette) {
     std::error_code ec;
     fs::create_directories(out, ec);
     if (ec) return fail("%s: cannot create the folder: %s", out.c_str(), ec.message().c_str());
-    for (size_t i = 0; i < count; i++) {
+    std::string error;
+    for (size_t i = 0; i < images.size(); i++) {
         char name[32];
         std::snprintf(name, sizeof name, "%03zu.png", i);
         if (!write_indexed_png((fs::path(out) / name).string(), images[i], palette, error))
             return fail("%s", error.c_str());
     }
-    std::printf("%zu sprites\n", count);
+    std::printf("%zu sprites\n", images.size());
+    return 0;
+}
+
+int decode(const Options& o, const Palette& palette) {
+    const std::string& in = o.positional[1];
+    const std::string& out = o.positional[2];
+    std::vector<uint8_t> data;
+    if (!zel::common::read_whole_file(in, data)) return fail("%s: cannot read the file", in.c_str());
+    if (!o.set && !o.strip) return decode_one(in, data, out, palette);
+    std::vector<IndexedImage> images;
+    if (int status = decode_set(in, data, images)) return status;
+    return o.strip ? write_strip(images, out, palette) : write_folder(images, out, palette);
+}
+
+// The PNGs of a folder in name order; 0, or the exit status of the failure.
+int folder_images(const std::string& in, const Options& o, const Palette& palette, std::vector<IndexedImage>& images) {
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(in, ec))
+        if (e.is_regular_file() && file_extension(e.path().string()) == ".png") files.push_back(e.path());
+    if (ec) return fail("%s: cannot list the folder: %s", in.c_str(), ec.message().c_str());
+    if (files.empty()) return fail("%s: no .png files in the folder", in.c_str());
+    std::sort(files.begin(), files.end());
+    std::string error;
+    for (const auto& f : files) {
+        images.emplace_back();
+        if (!read_picture(f.string(), o, &palette, images.back(), error)) return fail("%s", error.c_str());
+    }
+    return 0;
+}
+
+// A strip cut into --frames equal cells; 0, or the exit status of the
+// failure.
+int strip_images(const std::string& in, const Options& o, const Palette& palette, std::vector<IndexedImage>& images) {
+    if (o.frames <= 0) return fail("--strip needs --frames N, the number of cells");
+    std::string error;
+    IndexedImage strip;
+    if (!read_picture(in, o, &palette, strip, error)) return fail("%s", error.c_str());
+    if (strip.width % o.frames != 0)
+        return fail("%s: width %d does not split into %d equal cells", in.c_str(), strip.width, o.frames);
+    int cw = strip.width / o.frames;
+    for (int i = 0; i < o.frames; i++) {
+        IndexedImage cell;
+        cell.width = cw;
+        cell.height = strip.height;
+        cell.pixels.resize(size_t(cw) * size_t(strip.height));
+        for (int y = 0; y < strip.height; y++)
+            std::copy_n(&strip.pixels[size_t(y) * size_t(strip.width) + size_t(i) * size_t(cw)], cw,
+                        &cell.pixels[size_t(y) * size_t(cw)]);
+        images.push_back(std::move(cell));
+    }
+    return 0;
+}
+
+// The sprites of a folder or a strip as one set.
+int encode_set(const std::string& in, bool folder, const Options& o, const Palette& palette,
+               std::vector<uint8_t>& bytes) {
+    std::vector<IndexedImage> images;
+    int status = folder ? folder_images(in, o, palette, images) : strip_images(in, o, palette, images);
+    if (status) return status;
+    std::string error;
+    std::vector<std::vector<uint8_t>> sprites(images.size());
+    for (size_t i = 0; i < images.size(); i++)
+        if (!encode_sprite(images[i], sprites[i], error))
+            return fail("%s: sprite %zu: %s", in.c_str(), i, error.c_str());
+    if (!build_sprite_set(sprites, bytes, error)) return fail("%s: %s", in.c_str(), error.c_str());
     return 0;
 }
 
@@ -173,42 +246,8 @@ int encode(const Options& o, const Palette& palette) {
         IndexedImage img;
         if (!read_picture(in, o, &palette, img, error)) return fail("%s", error.c_str());
         if (!encode_sprite(img, bytes, error)) return fail("%s: %s", in.c_str(), error.c_str());
-    } else {
-        std::vector<IndexedImage> images;
-        if (folder) {
-            std::vector<fs::path> files;
-            for (const auto& e : fs::directory_iterator(in, ec))
-                if (e.is_regular_file() && file_extension(e.path().string()) == ".png") files.push_back(e.path());
-            if (ec) return fail("%s: cannot list the folder: %s", in.c_str(), ec.message().c_str());
-            if (files.empty()) return fail("%s: no .png files in the folder", in.c_str());
-            std::sort(files.begin(), files.end());
-            for (const auto& f : files) {
-                images.emplace_back();
-                if (!read_picture(f.string(), o, &palette, images.back(), error)) return fail("%s", error.c_str());
-            }
-        } else {
-            if (o.frames <= 0) return fail("--strip needs --frames N, the number of cells");
-            IndexedImage strip;
-            if (!read_picture(in, o, &palette, strip, error)) return fail("%s", error.c_str());
-            if (strip.width % o.frames != 0)
-                return fail("%s: width %d does not split into %d equal cells", in.c_str(), strip.width, o.frames);
-            int cw = strip.width / o.frames;
-            for (int i = 0; i < o.frames; i++) {
-                IndexedImage cell;
-                cell.width = cw;
-                cell.height = strip.height;
-                cell.pixels.resize(size_t(cw) * size_t(strip.height));
-                for (int y = 0; y < strip.height; y++)
-                    std::copy_n(&strip.pixels[size_t(y) * size_t(strip.width) + size_t(i) * size_t(cw)], cw,
-                                &cell.pixels[size_t(y) * size_t(cw)]);
-                images.push_back(std::move(cell));
-            }
-        }
-        std::vector<std::vector<uint8_t>> sprites(images.size());
-        for (size_t i = 0; i < images.size(); i++)
-            if (!encode_sprite(images[i], sprites[i], error))
-                return fail("%s: sprite %zu: %s", in.c_str(), i, error.c_str());
-        if (!build_sprite_set(sprites, bytes, error)) return fail("%s: %s", in.c_str(), error.c_str());
+    } else if (int status = encode_set(in, folder, o, palette, bytes)) {
+        return status;
     }
     if (!zel::common::write_whole_file(out, bytes.data(), bytes.size()))
         return fail("%s: cannot write the file", out.c_str());

@@ -41,9 +41,7 @@ static bool ident_char(unsigned char c) { return ident_start(c) || (c >= '0' && 
 
 bool is_identifier(const std::string& s) {
     if (s.empty() || !ident_start(s[0])) return false;
-    for (unsigned char c : s)
-        if (!ident_char(c)) return false;
-    return true;
+    return std::ranges::all_of(s, [](unsigned char c) { return ident_char(c); });
 }
 
 static bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
@@ -149,7 +147,7 @@ struct Assembler {
         result->errors.swap(sorted);
     }
 
-    bool name_taken(const std::string& name) { return result->labels.count(name) || constants.count(name); }
+    bool name_taken(const std::string& name) { return result->labels.contains(name) || constants.contains(name); }
 
     // Resolves one operand token for an operand of the given kind. Returns
     // false (with an error) when it cannot; the caller stores 0 then.
@@ -229,14 +227,26 @@ struct Assembler {
     }
 
     void parse_line(int file, int line, const std::string& text) {
-        size_t end = text.size();
-        for (size_t i = 0; i < text.size(); i++)
-            if (text[i] == ';' || text[i] == '#') {
-                end = i;
-                break;
-            }
+        size_t end = std::min(text.find_first_of(";#"), text.size());
+        size_t p = parse_labels(file, line, text, end);
+        if (p >= end) return;
+
+        size_t q = p;
+        while (q < end && !is_space(text[q]) && text[q] != ',') q++;
+        std::string word = text.substr(p, q - p);
+        std::vector<std::string> args;
+        if (!split_operands(file, line, text, q, end, args)) return;
+
+        if (word == ".equ") equ(file, line, args);
+        else if (word == ".bytes") bytes(file, line, args);
+        else if (word == ".entry" || word[0] != '.') entry(file, line, word, args);
+        else error(file, line, "unknown directive '" + word + "'");
+    }
+
+    // Labels: identifier immediately followed by ':'. Returns where the
+    // statement after them starts.
+    size_t parse_labels(int file, int line, const std::string& text, size_t end) {
         size_t p = 0;
-        // Labels: identifier immediately followed by ':'.
         for (;;) {
             while (p < end && is_space(text[p])) p++;
             size_t q = p;
@@ -252,14 +262,12 @@ struct Assembler {
             }
             p = q + 1;
         }
-        if (p >= end) return;
+        return p;
+    }
 
-        size_t q = p;
-        while (q < end && !is_space(text[q]) && text[q] != ',') q++;
-        std::string word = text.substr(p, q - p);
-        p = q;
-
-        std::vector<std::string> args;
+    // The comma-separated operands from p to end.
+    bool split_operands(int file, int line, const std::string& text, size_t p, size_t end,
+                        std::vector<std::string>& args) {
         bool comma = false;
         for (;;) {
             while (p < end && is_space(text[p])) p++;
@@ -267,13 +275,13 @@ struct Assembler {
             if (text[p] == ',') {
                 if (args.empty() || comma) {
                     error(file, line, "empty operand");
-                    return;
+                    return false;
                 }
                 comma = true;
                 p++;
                 continue;
             }
-            q = p;
+            size_t q = p;
             while (q < end && !is_space(text[q]) && text[q] != ',') q++;
             args.push_back(text.substr(p, q - p));
             comma = false;
@@ -281,110 +289,95 @@ struct Assembler {
         }
         if (comma) {
             error(file, line, "missing operand after ','");
-            return;
+            return false;
         }
-
-        if (word == ".equ") {
-            if (args.size() != 2) {
-                error(file, line, ".equ takes a name and a value");
-                return;
-            }
-            if (!is_identifier(args[0])) {
-                error(file, line, "bad constant name '" + args[0] + "'");
-                return;
-            }
-            if (name_taken(args[0])) {
-                error(file, line, "duplicate name '" + args[0] + "'");
-                return;
-            }
-            Stmt s{StmtKind::Raw, file, line, nullptr, {}};
-            int64_t v;
-            if (!value(s, args[1], ArgKind::Int, v)) return;
-            if (v < -0x8000 || v > 0xffff) {
-                error(file, line, "constant '" + args[0] + "' out of range");
-                return;
-            }
-            constants[args[0]] = v;
-            return;
-        }
-        if (word == ".bytes") {
-            if (args.empty()) {
-                error(file, line, ".bytes needs at least one byte");
-                return;
-            }
-            bytes_seen = true;
-            stmts.push_back({StmtKind::Bytes, file, line, nullptr, args});
-            return;
-        }
-        if (word == ".entry" || word[0] != '.') {
-            if (bytes_seen) {
-                error(file, line, "entry after .bytes data");
-                return;
-            }
-            Stmt s{StmtKind::Raw, file, line, nullptr, args};
-            if (word == ".entry") {
-                if (args.empty() || args.size() > 4)
-                    error(file, line, ".entry takes an operation and up to 3 operands");
-            } else {
-                s.kind = StmtKind::Entry;
-                s.op = zel::common::find_script_op(word);
-                if (!s.op) {
-                    error(file, line, "unknown mnemonic '" + word + "'");
-                } else {
-                    int n = zel::common::script_op_arity(*s.op);
-                    if (int(args.size()) > n)
-                        error(file, line, "too many operands for " + word + " (takes " + std::to_string(n) + ")");
-                }
-            }
-            // Counted even when broken, so later labels keep their addresses.
-            stmts.push_back(std::move(s));
-            count++;
-            return;
-        }
-        error(file, line, "unknown directive '" + word + "'");
+        return true;
     }
 
-    void emit(const Stmt& s) {
-        if (s.kind == StmtKind::Bytes) {
-            for (const std::string& tok : s.args) {
-                int64_t v;
-                if (!value(s, tok, ArgKind::Int, v)) continue;
-                if (v < -128 || v > 255) {
-                    error(s.file, s.line, "byte '" + tok + "' out of range");
-                    continue;
-                }
-                result->tail.push_back(uint8_t(v));
-            }
-            return;
-        }
-        ScriptEntry e;
-        const ScriptOp* op = s.op;
-        size_t first = 0;
-        if (s.kind == StmtKind::Raw) {
-            if (s.args.empty() || s.args.size() > 4) {
-                result->entries.push_back(e);
-                result->origins.push_back({s.file, s.line});
-                return;
-            }
-            op = zel::common::find_script_op(s.args[0]);
-            if (op) {
-                e.op = int16_t(op->code);
+    // .equ name, value
+    void equ(int file, int line, const std::vector<std::string>& args) {
+        if (args.size() != 2) return error(file, line, ".equ takes a name and a value");
+        if (!is_identifier(args[0])) return error(file, line, "bad constant name '" + args[0] + "'");
+        if (name_taken(args[0])) return error(file, line, "duplicate name '" + args[0] + "'");
+        Stmt s{StmtKind::Raw, file, line, nullptr, {}};
+        int64_t v;
+        if (!value(s, args[1], ArgKind::Int, v)) return;
+        if (v < -0x8000 || v > 0xffff) return error(file, line, "constant '" + args[0] + "' out of range");
+        constants[args[0]] = v;
+    }
+
+    // .bytes b, b...: the table's tail after its entries.
+    void bytes(int file, int line, const std::vector<std::string>& args) {
+        if (args.empty()) return error(file, line, ".bytes needs at least one byte");
+        bytes_seen = true;
+        stmts.push_back({StmtKind::Bytes, file, line, nullptr, args});
+    }
+
+    // An operation by its mnemonic, or .entry with the code and operands as
+    // numbers.
+    void entry(int file, int line, const std::string& word, const std::vector<std::string>& args) {
+        if (bytes_seen) return error(file, line, "entry after .bytes data");
+        Stmt s{StmtKind::Raw, file, line, nullptr, args};
+        if (word == ".entry") {
+            if (args.empty() || args.size() > 4) error(file, line, ".entry takes an operation and up to 3 operands");
+        } else {
+            s.kind = StmtKind::Entry;
+            s.op = zel::common::find_script_op(word);
+            if (!s.op) {
+                error(file, line, "unknown mnemonic '" + word + "'");
             } else {
-                e.op = operand(s, 0, s.args[0], ArgKind::Int);
-                op = zel::common::find_script_op(e.op);
+                int n = zel::common::script_op_arity(*s.op);
+                if (int(args.size()) > n)
+                    error(file, line, "too many operands for " + word + " (takes " + std::to_string(n) + ")");
             }
-            first = 1;
-        } else if (op) {
-            e.op = int16_t(op->code);
         }
-        if (op || s.kind == StmtKind::Raw) {
-            size_t n = s.args.size() - first;
-            if (s.kind == StmtKind::Entry && op && int(n) > zel::common::script_op_arity(*op)) n = 0;  // reported
-            for (size_t k = 0; k < n && k < 3; k++) {
-                ArgKind kind = op ? op->arg[k] : ArgKind::Int;
-                if (kind == ArgKind::None) kind = ArgKind::Int;
-                e.arg[k] = operand(s, int(k + 1), s.args[first + k], kind);
+        // Counted even when broken, so later labels keep their addresses.
+        stmts.push_back(std::move(s));
+        count++;
+    }
+
+    void emit_bytes(const Stmt& s) {
+        for (const std::string& tok : s.args) {
+            int64_t v;
+            if (!value(s, tok, ArgKind::Int, v)) continue;
+            if (v < -128 || v > 255) {
+                error(s.file, s.line, "byte '" + tok + "' out of range");
+                continue;
             }
+            result->tail.push_back(uint8_t(v));
+        }
+    }
+
+    // The operation of a .entry: a mnemonic or a number.
+    const ScriptOp* raw_op(const Stmt& s, ScriptEntry& e) {
+        const ScriptOp* op = zel::common::find_script_op(s.args[0]);
+        if (op) {
+            e.op = int16_t(op->code);
+            return op;
+        }
+        e.op = operand(s, 0, s.args[0], ArgKind::Int);
+        return zel::common::find_script_op(e.op);
+    }
+
+    // Operands of s from `first` into e, each as op (null: a number) wants it.
+    void emit_operands(const Stmt& s, const ScriptOp* op, size_t first, ScriptEntry& e) {
+        size_t n = s.args.size() - first;
+        for (size_t k = 0; k < n && k < 3; k++) {
+            ArgKind kind = op ? op->arg[k] : ArgKind::Int;
+            if (kind == ArgKind::None) kind = ArgKind::Int;
+            e.arg[k] = operand(s, int(k + 1), s.args[first + k], kind);
+        }
+    }
+
+    // An entry; a broken one (reported when read) keeps its place empty.
+    void emit(const Stmt& s) {
+        if (s.kind == StmtKind::Bytes) return emit_bytes(s);
+        ScriptEntry e;
+        if (s.kind == StmtKind::Raw && !s.args.empty() && s.args.size() <= 4) {
+            emit_operands(s, raw_op(s, e), 1, e);
+        } else if (s.kind == StmtKind::Entry && s.op) {
+            e.op = int16_t(s.op->code);
+            if (int(s.args.size()) <= zel::common::script_op_arity(*s.op)) emit_operands(s, s.op, 0, e);
         }
         result->entries.push_back(e);
         result->origins.push_back({s.file, s.line});
@@ -439,28 +432,20 @@ static std::string format_operand(int16_t v, ArgKind kind, const NameTables& nam
     return std::to_string(v);
 }
 
-std::string disassemble(const uint8_t* data, size_t size, const DisasmOptions& options) {
-    NameTables names;
-    build_names(options.symbols, names);
+namespace {
 
-    uint32_t n = uint32_t(size / 8);
+std::vector<ScriptEntry> read_entries(const uint8_t* data, uint32_t n) {
     std::vector<ScriptEntry> entries(n);
     for (uint32_t i = 0; i < n; i++) {
         const uint8_t* p = data + 8 * size_t(i);
         entries[i].op = zel::common::rds16(p);
         for (int k = 0; k < 3; k++) entries[i].arg[k] = zel::common::rds16(p + 2 + 2 * k);
     }
+    return entries;
+}
 
-    // Labels: entry points first, then every address an operand refers to.
-    std::map<uint32_t, std::string> labels;
-    std::set<std::string> used;
-    if (options.entry_points) {
-        for (const auto& [addr, name] : *options.entry_points) {
-            if (addr > n || !is_identifier(name) || used.count(name)) continue;
-            labels[addr] = name;
-            used.insert(name);
-        }
-    }
+// Every address an operand refers to, up to the end of the table.
+std::set<uint32_t> jump_targets(const std::vector<ScriptEntry>& entries, uint32_t n) {
     std::set<uint32_t> targets;
     for (const ScriptEntry& e : entries) {
         const ScriptOp* op = zel::common::find_script_op(e.op);
@@ -470,13 +455,53 @@ std::string disassemble(const uint8_t* data, size_t size, const DisasmOptions& o
             if (op->arg[k] == ArgKind::Address && u != 0 && u <= n) targets.insert(u);
         }
     }
-    for (uint32_t t : targets) {
-        if (labels.count(t)) continue;
+    return targets;
+}
+
+// Labels: entry points first, then every address an operand refers to.
+std::map<uint32_t, std::string> make_labels(const std::vector<ScriptEntry>& entries, uint32_t n,
+                                            const DisasmOptions& options) {
+    std::map<uint32_t, std::string> labels;
+    std::set<std::string> used;
+    if (options.entry_points) {
+        for (const auto& [addr, name] : *options.entry_points) {
+            if (addr > n || !is_identifier(name) || used.contains(name)) continue;
+            labels[addr] = name;
+            used.insert(name);
+        }
+    }
+    for (uint32_t t : jump_targets(entries, n)) {
+        if (labels.contains(t)) continue;
         std::string name = "L" + std::to_string(t);
-        for (int i = 1; used.count(name); i++) name = "L" + std::to_string(t) + "_" + std::to_string(i);
+        for (int i = 1; used.contains(name); i++) name = "L" + std::to_string(t) + "_" + std::to_string(i);
         labels[t] = name;
         used.insert(name);
     }
+    return labels;
+}
+
+// The comment after entry i: its address and the caller's note, on one line.
+std::string entry_comment(uint32_t i, const ScriptEntry& e, const DisasmOptions& options) {
+    std::string comment;
+    if (options.addresses) comment = std::to_string(i);
+    if (options.annotate) {
+        std::string note = options.annotate(i, e);
+        for (char& c : note)
+            if (c == '\n' || c == '\r') c = ' ';
+        if (!note.empty()) comment += (comment.empty() ? "" : " ") + note;
+    }
+    return comment;
+}
+
+}  // namespace
+
+std::string disassemble(const uint8_t* data, size_t size, const DisasmOptions& options) {
+    NameTables names;
+    build_names(options.symbols, names);
+
+    uint32_t n = uint32_t(size / 8);
+    std::vector<ScriptEntry> entries = read_entries(data, n);
+    std::map<uint32_t, std::string> labels = make_labels(entries, n, options);
 
     std::string out;
     out.reserve(size_t(n) * 24 + 64);
@@ -491,15 +516,7 @@ std::string disassemble(const uint8_t* data, size_t size, const DisasmOptions& o
         std::string line = "    " + zel::common::format_script_entry(e, [&](int16_t v, ArgKind kind) {
                                return format_operand(v, kind, names, labels);
                            });
-
-        std::string comment;
-        if (options.addresses) comment = std::to_string(i);
-        if (options.annotate) {
-            std::string note = options.annotate(i, e);
-            for (char& c : note)
-                if (c == '\n' || c == '\r') c = ' ';
-            if (!note.empty()) comment += (comment.empty() ? "" : " ") + note;
-        }
+        std::string comment = entry_comment(i, e, options);
         if (!comment.empty()) {
             if (line.size() < 40) line.append(40 - line.size(), ' ');
             else line += ' ';
@@ -524,6 +541,49 @@ std::string disassemble(const uint8_t* data, size_t size, const DisasmOptions& o
 // ---------------------------------------------------------------------------
 // Symbol files and listings
 
+namespace {
+
+// The words of a line, split at white space.
+std::vector<std::string> split_words(const std::string& s) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    for (;;) {
+        while (i < s.size() && is_space(s[i])) i++;
+        if (i >= s.size()) break;
+        size_t j = i;
+        while (j < s.size() && !is_space(s[j])) j++;
+        words.push_back(s.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+// kind name number
+void symbol_line(const std::vector<std::string>& words, const std::string& file, int at, Symbols& out,
+                 std::vector<AsmError>& errors) {
+    if (words.size() != 3) {
+        errors.push_back({file, at, "expected 'kind name number'"});
+        return;
+    }
+    ArgKind kind = zel::common::arg_kind_from_prefix(words[0]);
+    int64_t v;
+    if (kind == ArgKind::None) {
+        errors.push_back({file, at, "unknown kind '" + words[0] + "'"});
+    } else if (!is_identifier(words[1])) {
+        errors.push_back({file, at, "bad name '" + words[1] + "'"});
+    } else if (!parse_number(words[2], v) || v < -0x8000 || v > 0x7fff) {
+        errors.push_back({file, at, "bad number '" + words[2] + "'"});
+    } else {
+        auto& names = out.names[kind];
+        auto it = names.find(words[1]);
+        if (it != names.end() && it->second != v)
+            errors.push_back({file, at, words[0] + " '" + words[1] + "' defined twice with different numbers"});
+        else names[words[1]] = int(v);
+    }
+}
+
+}  // namespace
+
 bool parse_symbols(const std::string& text, const std::string& file, Symbols& out, std::vector<AsmError>& errors) {
     size_t before = errors.size();
     size_t p = 0;
@@ -536,36 +596,8 @@ bool parse_symbols(const std::string& text, const std::string& file, Symbols& ou
         int at = line++;
         size_t c = s.find_first_of(";#");
         if (c != std::string::npos) s.resize(c);
-        std::vector<std::string> words;
-        size_t i = 0;
-        for (;;) {
-            while (i < s.size() && is_space(s[i])) i++;
-            if (i >= s.size()) break;
-            size_t j = i;
-            while (j < s.size() && !is_space(s[j])) j++;
-            words.push_back(s.substr(i, j - i));
-            i = j;
-        }
-        if (words.empty()) continue;
-        if (words.size() != 3) {
-            errors.push_back({file, at, "expected 'kind name number'"});
-            continue;
-        }
-        ArgKind kind = zel::common::arg_kind_from_prefix(words[0]);
-        int64_t v;
-        if (kind == ArgKind::None) {
-            errors.push_back({file, at, "unknown kind '" + words[0] + "'"});
-        } else if (!is_identifier(words[1])) {
-            errors.push_back({file, at, "bad name '" + words[1] + "'"});
-        } else if (!parse_number(words[2], v) || v < -0x8000 || v > 0x7fff) {
-            errors.push_back({file, at, "bad number '" + words[2] + "'"});
-        } else {
-            auto& names = out.names[kind];
-            auto it = names.find(words[1]);
-            if (it != names.end() && it->second != v)
-                errors.push_back({file, at, words[0] + " '" + words[1] + "' defined twice with different numbers"});
-            else names[words[1]] = int(v);
-        }
+        std::vector<std::string> words = split_words(s);
+        if (!words.empty()) symbol_line(words, file, at, out, errors);
     }
     return errors.size() == before;
 }
