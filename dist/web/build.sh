@@ -10,6 +10,9 @@ desktop=$(realpath -m "$1")
 web=$(realpath -m "$2")
 jobs=${ZEL_WEB_JOBS:-4}
 export ZEL_WEB_JOBS=$jobs
+# Debian keeps the JavaScript modules emcc runs (acorn) where a node that
+# does not come from Debian does not look by itself.
+export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs:/usr/lib/nodejs
 
 "$source_dir/dist/web/deps.sh" "$web/deps"
 emcmake cmake -S "$source_dir" -B "$web/zel" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_WEB=ON -DZEL_WERROR=ON \
