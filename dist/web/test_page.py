@@ -159,15 +159,18 @@ class Browser:
             raise FileNotFoundError("chromium")
         to_browser_read, self.to_browser = os.pipe()
         self.from_browser, from_browser_write = os.pipe()
-        os.dup2(to_browser_read, 3)
-        os.dup2(from_browser_write, 4)
+
+        def pipe_fds():  # in the child: the pipe's ends as Chromium wants them, 3 and 4
+            read_end, write_end = os.dup(to_browser_read), os.dup(from_browser_write)
+            os.dup2(read_end, 3)
+            os.dup2(write_end, 4)
+
         self.process = subprocess.Popen(
             [chromium, "--headless", "--no-sandbox", "--remote-debugging-pipe", "--user-data-dir=" + profile,
              "--window-size=800,700", "--force-device-scale-factor=1", "--autoplay-policy=no-user-gesture-required",
-             "--disable-gpu", "about:blank"],
-            pass_fds=(3, 4), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(3)
-        os.close(4)
+             "about:blank"],
+            close_fds=False, preexec_fn=pipe_fds,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_browser_read)
         os.close(from_browser_write)
         self.buffer = b""
