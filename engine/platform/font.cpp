@@ -4,7 +4,6 @@
 // Faces with a 16-pixel bitmap strike are preferred: hand-tuned bitmaps
 // read far better at this size than hinted outlines, and they are what the
 // game was drawn for.
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -12,6 +11,7 @@
 
 #include "common/words.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/system_fonts.h"
 
 namespace zel::platform {
 
@@ -56,58 +56,31 @@ static int choose_face_in(const std::string& file) {
     return 0;
 }
 
-static void search_fontconfig(std::string& file, int& index, bool& found) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-cn:pixelsize=16"));
-    if (!pattern) return;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcFontSet* set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    FcPatternDestroy(pattern);
-    if (!set) return;
+// Of the system's Chinese faces, in its order of preference, the first with
+// a 16-pixel strike, else the first that has Chinese characters.
+static bool find_system_font(std::string& file, int& index) {
     std::string fallback;
     int fallback_index = 0;
-    for (int i = 0; i < set->nfont && i < 200 && !found; i++) {
-        FcLangSet* langs = nullptr;
-        if (FcPatternGetLangSet(set->fonts[i], FC_LANG, 0, &langs) != FcResultMatch ||
-            FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("zh-cn")) == FcLangDifferentLang)
-            continue;
-        FcChar8* path = nullptr;
-        int face_index = 0;
-        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &path) != FcResultMatch) continue;
-        FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &face_index);
-        FT_Face f = open_face(reinterpret_cast<const char*>(path), face_index);
+    for (const SystemFont& candidate : system_fonts()) {
+        FT_Face f = open_face(candidate.file, candidate.index);
         if (!f) continue;
         bool chinese = has_chinese(f), strike = has_16px_strike(f);
         FT_Done_Face(f);
         if (!chinese) continue;
         if (strike) {
-            file = reinterpret_cast<const char*>(path);
-            index = face_index;
-            found = true;
-        } else if (fallback.empty()) {
-            fallback = reinterpret_cast<const char*>(path);
-            fallback_index = face_index;
+            file = candidate.file;
+            index = candidate.index;
+            return true;
+        }
+        if (fallback.empty()) {
+            fallback = candidate.file;
+            fallback_index = candidate.index;
         }
     }
-    FcFontSetDestroy(set);
-    if (!found && !fallback.empty()) {
-        file = fallback;
-        index = fallback_index;
-        found = true;
-    }
-}
-
-// The fontconfig choice for Chinese at 16 pixels: in fontconfig's order of
-// preference, the first face with a 16-pixel strike, else the first that
-// has Chinese characters.
-static bool find_with_fontconfig(std::string& file, int& index) {
-    if (!FcInit()) return false;
-    bool found = false;
-    search_fontconfig(file, index, found);
-    // Only the file name is kept: fontconfig's caches can go.
-    FcFini();
-    return found;
+    if (fallback.empty()) return false;
+    file = fallback;
+    index = fallback_index;
+    return true;
 }
 
 // Rasterises one character; false when the font has no glyph for it.
@@ -163,7 +136,7 @@ bool font_open(const std::string& file, std::string& error) {
             font_close();
             return false;
         }
-    } else if (!find_with_fontconfig(path, index)) {
+    } else if (!find_system_font(path, index)) {
         error = _("no Chinese font found (install fonts-wqy-zenhei, or set font = PATH)");
         font_close();
         return false;

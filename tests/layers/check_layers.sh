@@ -22,6 +22,8 @@ check() {
 }
 
 check game/core 'game/core/[a-z_]+\.h'
+# game/web: the browser build's binding of the engine, in core's place.
+check game/web 'game/core/[a-z_]+\.h'
 check game/script 'game/core/[a-z_]+\.h|game/script/[a-z_]+\.h|game/battle/battle\.h'
 check game/battle 'game/core/[a-z_]+\.h|game/battle/[a-z_]+\.h|game/script/script\.h'
 check tools 'no game header'
@@ -30,7 +32,7 @@ check common 'no game header'
 # Every folder under game/ is one of the layers above.
 for dir in "$root"/game/*/; do
     case $(basename "$dir") in
-    core | script | battle | shell) ;;
+    core | script | battle | shell | web) ;;
     *)
         echo "game/$(basename "$dir") is in no layer: add it to tests/layers/check_layers.sh"
         status=1
