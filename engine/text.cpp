@@ -116,6 +116,15 @@ struct Placed {
     int x;
 };
 
+// The part of the surface a line of `count` characters draws on: a cell is
+// 16 wide whatever the character's width, and the shadow one more to the
+// right and below.
+void note_extent(const Placed* placed, int count) {
+    if (count == 0) return;
+    g_laid_w = placed[count - 1].x + 17 < kSurfaceW ? placed[count - 1].x + 17 : kSurfaceW;
+    g_laid_h = 17;
+}
+
 // Draws the line on the text surface: all shadows first, then all glyphs.
 void lay_out(const uint8_t* text, bool shadow, uint8_t colour) {
     uint8_t* surface = g_display.text;
@@ -138,12 +147,7 @@ void lay_out(const uint8_t* text, bool shadow, uint8_t colour) {
         placed[count++] = {cell_of(key, width), pen};
         pen += width;
     }
-    // A cell is 16 wide whatever the character's width, and the shadow one
-    // more to the right and below.
-    if (count > 0) {
-        g_laid_w = placed[count - 1].x + 17 < kSurfaceW ? placed[count - 1].x + 17 : kSurfaceW;
-        g_laid_h = 17;
-    }
+    note_extent(placed, count);
     for (int pass = shadow ? 0 : 1; pass < 2; pass++) {
         int d = pass == 0 ? 1 : 0;
         uint8_t value = pass == 0 ? 0 : colour;
