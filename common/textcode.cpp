@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 namespace zel::common {
 
@@ -18,10 +20,46 @@ static size_t bad_sequence_length(const char* src, size_t left, size_t bad_step)
     return skip > left ? left : skip;
 }
 
+namespace {
+
+// The converters opened so far, by their pair of code pages, kept open for
+// the thread's life: opening one costs far more than converting a line, and
+// the tools convert text a character at a time where it may be damaged.
+class Converters {
+  public:
+    Converters() = default;
+    Converters(const Converters&) = delete;
+    Converters& operator=(const Converters&) = delete;
+    ~Converters() {
+        for (const Entry& e : entries_) iconv_close(e.cd);
+    }
+    // A converter in its initial state; iconv_t(-1) when the pair is unknown.
+    iconv_t get(const char* to, const char* from) {
+        for (const Entry& e : entries_)
+            if (e.to == to && e.from == from) {
+                iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+                return e.cd;
+            }
+        iconv_t cd = iconv_open(to, from);
+        if (cd != kNoConverter) entries_.push_back({to, from, cd});
+        return cd;
+    }
+
+  private:
+    struct Entry {
+        std::string to, from;
+        iconv_t cd;
+    };
+    std::vector<Entry> entries_;
+};
+
+}  // namespace
+
 static std::string convert(const char* to, const char* from, const std::string& in, const char* bad, size_t bad_step,
                            bool* ok) {
     if (ok) *ok = true;
-    iconv_t cd = iconv_open(to, from);
+    thread_local Converters converters;
+    iconv_t cd = converters.get(to, from);
     if (cd == kNoConverter) {
         if (ok) *ok = false;
         return std::string();
@@ -49,7 +87,6 @@ static std::string convert(const char* to, const char* from, const std::string& 
     size_t room = sizeof buf;
     iconv(cd, nullptr, nullptr, &dst, &room);
     out.append(buf, size_t(dst - buf));
-    iconv_close(cd);
     return out;
 }
 

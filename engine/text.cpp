@@ -38,6 +38,9 @@ bool g_font_ok = false;
 // iconv_open's failure value, which the library defines as a pointer made from -1.
 const iconv_t kNoConverter = iconv_t(-1);  // NOLINT(performance-no-int-to-ptr)
 iconv_t g_decoder = kNoConverter;
+// The columns and rows of the text surface the last line drew on: the copy
+// need not walk the rest, which holds only the transparent colour.
+int g_laid_w = 0, g_laid_h = 0;
 std::string g_font_setting, g_codepage_setting;
 
 void replacement_cell(uint16_t cell[16], int width) {
@@ -50,21 +53,26 @@ void replacement_cell(uint16_t cell[16], int width) {
     for (int r = 3; r < 14; r++) cell[r] = sides;
 }
 
-void open_font() {
-    g_font_tried = true;
+void open_decoder() {
     const zel::platform::Config& c = zel::platform::config();
-    std::string file = g_font_setting.empty() ? c.font_file : g_font_setting;
     std::string codepage =
         zel::common::canonical_codepage(g_codepage_setting.empty() ? c.codepage : g_codepage_setting);
-    std::string error;
-    g_font_ok = zel::platform::font_open(file, error);
-    if (!g_font_ok) std::fprintf(stderr, "zel: %s; texts show as boxes\n", error.c_str());
     if (g_decoder != kNoConverter) iconv_close(g_decoder);
     g_decoder = iconv_open("UTF-32LE", codepage.c_str());
     if (g_decoder == kNoConverter) {
         std::fprintf(stderr, "zel: the code page %s is unknown; GBK is used\n", codepage.c_str());
         g_decoder = iconv_open("UTF-32LE", "GBK");
     }
+}
+
+void open_font() {
+    g_font_tried = true;
+    const zel::platform::Config& c = zel::platform::config();
+    std::string file = g_font_setting.empty() ? c.font_file : g_font_setting;
+    std::string error;
+    g_font_ok = zel::platform::font_open(file, error);
+    if (!g_font_ok) std::fprintf(stderr, "zel: %s; texts show as boxes\n", error.c_str());
+    open_decoder();
 }
 
 // The character of 1 or 2 bytes in the code page; false when it has none.
@@ -130,6 +138,15 @@ int place_text(const uint8_t* text, Placed* placed) {
     return count;
 }
 
+// The part of the surface a line of `count` characters draws on: a cell is
+// 16 wide whatever the character's width, and the shadow one more to the
+// right and below.
+void note_extent(const Placed* placed, int count) {
+    if (count == 0) return;
+    g_laid_w = placed[count - 1].x + 17 < kSurfaceW ? placed[count - 1].x + 17 : kSurfaceW;
+    g_laid_h = 17;
+}
+
 // Sets the lit pixels of the placed glyphs, moved down and right by `offset`.
 void draw_placed(const Placed* placed, int count, int offset, uint8_t value) {
     uint8_t* surface = g_display.text;
@@ -149,10 +166,12 @@ void draw_placed(const Placed* placed, int count, int offset, uint8_t value) {
 // Draws the line on the text surface: all shadows first, then all glyphs.
 void lay_out(const uint8_t* text, bool shadow, uint8_t colour) {
     std::memset(g_display.text, 255, kSurfaceW * kSurfaceH);
+    g_laid_w = g_laid_h = 0;
     if (!text) return;
     if (!g_font_tried) open_font();
     Placed placed[kSurfaceW / 8 + 1];
     int count = place_text(text, placed);
+    note_extent(placed, count);
     if (shadow) draw_placed(placed, count, 1, 0);
     draw_placed(placed, count, 0, colour);
 }
@@ -164,10 +183,14 @@ zel::core::Rect copy_surface(uint8_t* target, int x, int y) {
     if (r.right > zel::core::kScreenW) r.right = zel::core::kScreenW;
     if (r.bottom > zel::core::kScreenH) r.bottom = zel::core::kScreenH;
     if (r.left >= r.right || r.top >= r.bottom) return {0, 0, 0, 0};
-    for (int ty = r.top; ty < r.bottom; ty++) {
+    // The whole strip is the rectangle shown; only the part drawn on is
+    // walked.
+    const int right = x + g_laid_w < r.right ? x + g_laid_w : r.right;
+    const int bottom = y + g_laid_h < r.bottom ? y + g_laid_h : r.bottom;
+    for (int ty = r.top; ty < bottom; ty++) {
         const uint8_t* src = g_display.text + (ty - y) * kSurfaceW;
         uint8_t* dst = target + ty * zel::core::kScreenW;
-        for (int tx = r.left; tx < r.right; tx++) {
+        for (int tx = r.left; tx < right; tx++) {
             uint8_t v = src[tx - x];
             if (v != 255) dst[tx] = v;
         }
@@ -178,10 +201,14 @@ zel::core::Rect copy_surface(uint8_t* target, int x, int y) {
 }  // namespace
 
 void text_use_font(const std::string& file, const std::string& codepage) {
+    // Another code page over the same font needs only another decoder:
+    // opening a font (and asking fontconfig for it) costs far more.
+    const bool same_font = g_font_tried && file == g_font_setting;
     g_font_setting = file;
     g_codepage_setting = codepage;
     std::memset(g_known, 0, sizeof g_known);
-    g_font_tried = false;
+    if (same_font) open_decoder();
+    else g_font_tried = false;
 }
 
 }  // namespace zel::engine

@@ -41,16 +41,20 @@ void start() {
     demo_game::start("battle", "*53 tap Return\n");
 }
 
-// The input's keys as a key script, with Return every 13 ticks for ever
-// and Escape every 211 after them, so that no wait runs out of keys and
-// every battle and its menus end.
+// The input's keys as a key script, then Return every 13 ticks for ever
+// and Escape every 67, so that no wait runs out of keys and every menu
+// ends: four Returns between two Escapes choose a command, its magic or
+// item and its target, while a list whose entry cannot be chosen (a magic
+// without the points) is left after five redraws. Returns alone would
+// choose that magic again and again for ever; automatic fighting every 71
+// ticks, which lands in the command menu after an Escape, ends the battle.
 void give_keys(const uint8_t* keys, size_t n) {
     static const std::string file = demo_game::folder() + "/battle-keys.txt";
     static std::string text;
     text.clear();
     for (size_t i = 0; i < n && i < kMaxKeys; i++)
         text += "+" + std::to_string(4 + 6 * (keys[i] >> 4)) + " tap " + kKeys[keys[i] & 15] + "\n";
-    text += "*13 tap Return\n*211 tap Escape\n";
+    text += "*13 tap Return\n*67 tap Escape\n*71 tap A\n";
     if (!zel::common::write_whole_file(file, text.data(), text.size()) || zel::abi::zel_host_keys(file.c_str()) != 0)
         std::abort();
 }

@@ -24,8 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!zel::common::write_whole_file(path, data, size)) return 0;
     if (zel::platform::clip_open(path) == 0) {
         // Any non-null window will do: nothing is drawn without a display.
-        zel::platform::clip_set_window(reinterpret_cast<zel::platform::Form*>(&path), 320, 200);
-        zel::platform::clip_set_rect(16, 10, 288, 180);
+        // A tiny screen and a picture rectangle reaching past two of its
+        // edges: the decoding and the clipping are the same as at full size,
+        // without scaling and copying 64,000 pixels a frame.
+        zel::platform::clip_set_window(reinterpret_cast<zel::platform::Form*>(&path), 32, 20);
+        zel::platform::clip_set_rect(-4, -2, 40, 24);
         zel::platform::clip_play();
         for (int tick = 0; tick < 1000 && zel::platform::clip_playing(); tick++) {
             zel::platform::clock_advance_virtual();

@@ -34,11 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fill(frame.begin(), frame.end(), uint8_t(0x33));
     DrawString(text.data(), x, y, flags & 1, flags >> 1, frame.data());
     DrawString(text.data(), x, y, flags & 1, flags >> 1, nullptr);
-    // Everything written lies in the 20 rows from y.
-    for (int row = 0; row < 200; row++) {
-        if (row >= y && row < y + 20) continue;
-        for (int col = 0; col < 320; col++)
-            if (frame[size_t(row * 320 + col)] != 0x33) std::abort();
-    }
+    // Everything written lies in the 20 rows from y: the rows above and
+    // below are as they were (compared whole, which is far cheaper than a
+    // byte at a time under the fuzzer's comparison tracing).
+    static const std::vector<uint8_t> untouched(64000, uint8_t(0x33));
+    const int above = std::clamp(y, 0, 200), below = std::clamp(y + 20, 0, 200);
+    if (std::memcmp(frame.data(), untouched.data(), size_t(above) * 320) != 0 ||
+        std::memcmp(frame.data() + below * 320, untouched.data(), size_t(200 - below) * 320) != 0)
+        std::abort();
     return 0;
 }

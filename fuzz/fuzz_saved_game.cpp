@@ -8,12 +8,28 @@
 #include <cstdlib>
 
 #include "demo_game.h"
+#include "game/script/script.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return zel::abi::load_library() ? 0 : 1; }
 
+namespace {
+
+void start() {
+    using namespace zel::game;
+    demo_game::start("saved_game", "*12 tap Return\n*151 tap Escape\n");
+    // A damaged save's scene scripts may draw frames for the hour of game
+    // time the game allows a script; here a second is plenty, and keeps an
+    // input to a fraction of a second rather than tens of seconds.
+    script_limits.frames_per_script = 60;
+    script_limits.keys_per_script = 12;
+    script_limits.ms_per_script = 1000;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zel::game;
-    static const bool started = (demo_game::start("saved_game", "*12 tap Return\n*151 tap Escape\n"), true);
+    static const bool started = (start(), true);
     (void)started;
     demo_game::InGame inside;
     demo_game::restore();

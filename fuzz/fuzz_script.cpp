@@ -12,13 +12,17 @@
 //   0  where the script runs (below)        4  party: last slot (bits 0-1),
 //   1  a scene or scene object, by number       followers (bits 2-3)
 //   2  an object number, 16 bits            5  world frames after (0..7)
-//   6  equipment slot (11 + byte % 6)       7  the random seed
+//   6  equipment slot (11 + byte % 6),      7  the random seed
+//      amount of the item (1 + byte % 3),
+//      Returns on the item and magic
+//      screens (1 + (byte >> 3) % 4)
 // Every run must end within the script bounds, and nothing may be read or
 // written outside a table.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "demo_game.h"
 #include "game/core/battle_state.h"
@@ -41,14 +45,43 @@ int no_battle(int team, int flee_permission) {
     return result == kFled && !flee_permission ? kVictory : result;
 }
 
+// Return every 12 ticks and Escape every 151 for ever, so that dialogs
+// and questions always get their key, menus choose, and the shop and sell
+// screens, which only cancel ends, end.
+constexpr const char* kStandingKeys = "*12 tap Return\n*151 tap Escape\n";
+constexpr int kScreenReturnsMax = 4;
+
+// The key scripts of an input, written once: the standing one, and for the
+// item and magic screens 1 to 4 Returns (choose, use or cast, use again)
+// and then nothing but Escape. With Returns for ever those screens never
+// end: a Return chooses the item again as soon as an Escape has left it.
+std::string keys_file(int returns) { return demo_game::folder() + "/keys-" + std::to_string(returns) + ".txt"; }
+
+void write_key_scripts() {
+    for (int returns = 0; returns <= kScreenReturnsMax; returns++) {
+        std::string text = kStandingKeys;
+        if (returns > 0) {
+            text.clear();
+            for (int i = 0; i < returns; i++) text += "+12 tap Return\n";
+            text += "*12 tap Escape\n";
+        }
+        if (!zel::common::write_whole_file(keys_file(returns), text.data(), text.size())) std::abort();
+    }
+}
+
+// Each input starts its keys afresh, so that it plays the same whatever ran
+// before it.
+void give_keys(int returns) {
+    static std::string files[kScreenReturnsMax + 1];
+    if (files[returns].empty()) files[returns] = keys_file(returns);
+    if (zel::abi::zel_host_keys(files[returns].c_str()) != 0) std::abort();
+}
+
 // The first script address after the demo's own scripts, where an input's
 // script goes.
 int start() {
-    // Return every 12 ticks and Escape every 151 for ever, so that dialogs
-    // and questions always get their key, menus choose, and the shop and
-    // sell screens, which only cancel ends, end; Escape comes seldom
-    // enough that a party of three gets its battle commands in between.
-    demo_game::start("script", "*12 tap Return\n*151 tap Escape\n");
+    demo_game::start("script", kStandingKeys);
+    write_key_scripts();
     // The bounds, lowered so that one input takes about a millisecond: a
     // few frames and keys per script, and a tenth of a second of game time.
     script_limits.entries_without_frame = 4000;
@@ -91,6 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int16_t self = int16_t(1 + number % std::max<int16_t>(globals.scene_object_count, 1));
     std::memcpy(&buffers.scene_objects[self], data + kHeader, kObjectRecord);
 
+    const bool screen = where == kItem || where == kMagic;
+    give_keys(screen ? 1 + (data[6] >> 3) % kScreenReturnsMax : 0);
     switch (where) {
     case kEnterScene: {
         int16_t to = int16_t(1 + number % kScenes);

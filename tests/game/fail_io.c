@@ -10,7 +10,9 @@
  * fails that one and every later one. Each failure is told on stderr
  * ("zel-faults: CALL #N on PATH fails"). CALL full is a disk that fills
  * up: the Nth write there writes half its bytes, and every later write
- * there fails with ERRNO. */
+ * there fails with ERRNO. CALL readonly is a folder that cannot be
+ * written: every creation, open for writing, rename, removal and new
+ * folder there counts, as a read-only mount would refuse them. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -121,28 +123,52 @@ int close(int fd) {
 
 int rename(const char* from, const char* to) {
     NEXT(rename);
-    return fails("rename", from) ? -1 : next(from, to);
+    return fails("rename", from) || fails("readonly", from) || fails("readonly", to) ? -1 : next(from, to);
 }
 
 int mkostemp(char* pattern, int flags) {
     NEXT(mkostemp);
-    return fails("create", pattern) ? -1 : next(pattern, flags);
+    return fails("create", pattern) || fails("readonly", pattern) ? -1 : next(pattern, flags);
 }
 
-/* open and open64 alike: a creation may fail; the mode is passed on. */
-#define OPEN_OR_FAIL(name)                        \
-    int name(const char* path, int flags, ...) {  \
-        NEXT(name);                               \
-        mode_t mode = 0;                          \
-        if (flags & (O_CREAT | O_TMPFILE)) {      \
-            va_list ap;                           \
-            va_start(ap, flags);                  \
-            mode = va_arg(ap, mode_t);            \
-            va_end(ap);                           \
-            if (fails("create", path)) return -1; \
-        }                                         \
-        return next(path, flags, mode);           \
+int unlink(const char* path) {
+    NEXT(unlink);
+    return fails("readonly", path) ? -1 : next(path);
+}
+
+int mkdir(const char* path, mode_t mode) {
+    NEXT(mkdir);
+    return fails("readonly", path) ? -1 : next(path, mode);
+}
+
+/* open and open64 alike: a creation may fail, and any open for writing
+ * in a read-only folder; the mode is passed on. */
+#define OPEN_OR_FAIL(name)                                                                                       \
+    int name(const char* path, int flags, ...) {                                                                 \
+        NEXT(name);                                                                                              \
+        mode_t mode = 0;                                                                                         \
+        if (flags & (O_CREAT | O_TMPFILE)) {                                                                     \
+            va_list ap;                                                                                          \
+            va_start(ap, flags);                                                                                 \
+            mode = va_arg(ap, mode_t);                                                                           \
+            va_end(ap);                                                                                          \
+            if (fails("create", path)) return -1;                                                                \
+        }                                                                                                        \
+        if ((flags & (O_CREAT | O_TMPFILE | O_WRONLY | O_RDWR | O_TRUNC)) && fails("readonly", path)) return -1; \
+        return next(path, flags, mode);                                                                          \
     }
 
 OPEN_OR_FAIL(open)
 OPEN_OR_FAIL(open64)
+
+/* fopen's own open inside the C library is out of reach: a file opened for
+ * writing through it is refused here. */
+#define FOPEN_OR_FAIL(name)                                               \
+    FILE* name(const char* path, const char* mode) {                      \
+        NEXT(name);                                                       \
+        if (strpbrk(mode, "wa+") && fails("readonly", path)) return NULL; \
+        return next(path, mode);                                          \
+    }
+
+FOPEN_OR_FAIL(fopen)
+FOPEN_OR_FAIL(fopen64)

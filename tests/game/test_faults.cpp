@@ -30,10 +30,11 @@ struct FaultyDemo {
         EXPECT_EQ(zel::game::save_game(2), 0);
     }
     // A headless run of `frames` world frames with ZEL_FAIL set to `fault`.
-    RunResult play(const std::string& keys, int frames, const std::string& fault) {
+    // `env` gives more variables, as NAME='VALUE' words.
+    RunResult play(const std::string& keys, int frames, const std::string& fault, const std::string& env_more = "") {
         work.write("keys.txt", keys);
         // The sanitizers' runtime need not come first when this library does.
-        std::string env = "ZEL_FAIL='" + fault +
+        std::string env = env_more + " ZEL_FAIL='" + fault +
                           "' LD_PRELOAD='" ZEL_FAULTS_LIB
                           "' ASAN_OPTIONS=\"${ASAN_OPTIONS}${ASAN_OPTIONS:+:}verify_asan_link_order=0\" ";
         std::string cmd = env + ZEL_BIN_DIR "/zel --disc '" + stub_disc() + "' --headless --data '" + dir.string() +
@@ -97,6 +98,43 @@ TEST(Faults, ASaveThatFailsAtAnyStepKeepsTheOldSave) {
     RunResult r = demo.play(save_keys(), 14, "none 1 EIO /");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dumped(read_text(demo.work.dir / "state.json"), "save_counter"), 5);
+}
+
+// A game folder that cannot be written at all (a read-only mount): the
+// saves go to the player's data folder and the game folder is left as it
+// was; when that cannot be written either, the player is told at the start
+// and again when saving, the old save is kept and the game goes on.
+TEST(Faults, AReadOnlySaveFolderKeepsTheOldSave) {
+    {
+        FaultyDemo demo;
+        TempFolder data{false};
+        const std::string old_slot = read_text(demo.dir / "2.RPG");
+        RunResult r = demo.play(save_keys(), 14, "readonly 1+ EROFS " + demo.dir.string() + "/",
+                                "XDG_DATA_HOME='" + data.dir.string() + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(says(r.err, "zel-faults: readonly")) << r.err;
+        EXPECT_FALSE(says(r.err, "cannot save")) << r.err;
+        EXPECT_TRUE(read_text(demo.dir / "2.RPG") == old_slot);
+        const fs::path saved = data.dir / "zel" / demo.dir.filename() / "2.RPG";
+        ASSERT_TRUE(fs::exists(saved)) << r.err;
+        EXPECT_EQ(dumped(read_text(demo.work.dir / "state.json"), "world_frames"), 14);
+    }
+    {
+        // The player's data folder inside the read-only one.
+        FaultyDemo demo;
+        const std::string old_slot = read_text(demo.dir / "2.RPG");
+        RunResult r = demo.play(save_keys(), 14, "readonly 1+ EROFS " + demo.dir.string() + "/",
+                                "XDG_DATA_HOME='" + (demo.dir / "home").string() + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(says(r.err, "no folder for the saved games")) << r.err;
+        EXPECT_TRUE(says(r.err, "cannot save the game in " + (demo.dir / "2.RPG").string() + ": Read-only file system"))
+            << r.err;
+        EXPECT_TRUE(read_text(demo.dir / "2.RPG") == old_slot);
+        const std::string s = read_text(demo.work.dir / "state.json");
+        EXPECT_EQ(dumped(s, "save_counter"), 4);  // as it was
+        EXPECT_EQ(dumped(s, "world_frames"), 14);
+        EXPECT_FALSE(fs::exists(demo.dir / "home"));
+    }
 }
 
 // A read of the game folder fails, the Nth one for N from the first read on
