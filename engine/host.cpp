@@ -11,38 +11,53 @@ static std::string g_host_error;
 
 extern "C" {
 
+namespace {
+
+// A text setting the game may leave unset (a null or empty string).
+void copy_text(std::string& to, const char* from) {
+    if (from && *from) to = from;
+}
+
+// The player's own settings, remembered in the settings file.
+void copy_port_settings(const ZelPortSettings& p, zel::platform::Config& c) {
+    copy_text(c.settings_file, p.settings_file);
+    c.music_volume = p.music_volume;
+    c.sound_volume = p.sound_volume;
+    c.cd_volume = p.cd_volume;
+    c.shape = p.shape;
+    c.window_width = p.window_width;
+    c.window_height = p.window_height;
+    copy_text(c.bindings, p.bindings);
+    copy_text(c.language, p.language);
+    c.speech = p.speech != 0;
+}
+
+// The run's settings: display, capture, input and media files.
+void copy_host_config(const ZelHostConfig& h, zel::platform::Config& c) {
+    c.headless = h.headless != 0;
+    c.mode = h.mode;
+    c.scale = h.scale;
+    c.fullscreen = h.fullscreen != 0;
+    c.capture_every = h.capture_every > 0 ? h.capture_every : 1;
+    copy_text(c.capture_dir, h.capture_dir);
+    if (h.capture_max_frames > 0) c.capture_max_frames = uint64_t(h.capture_max_frames);
+    c.null_display = h.headless != 0 && h.null_display != 0;
+    if (h.capture_max_mb > 0) c.capture_max_bytes = uint64_t(h.capture_max_mb) << 20;
+    copy_text(c.keys_file, h.keys_file);
+    copy_text(c.font_file, h.font_file);
+    copy_text(c.codepage, h.codepage);
+    copy_text(c.gamepad, h.gamepad);
+    copy_text(c.audio_capture, h.audio_capture);
+    copy_text(c.soundfont, h.soundfont);
+    copy_text(c.disc_dir, h.disc_dir);
+    if (h.port) copy_port_settings(*h.port, c);
+}
+
+}  // namespace
+
 int32_t zel_host_open(const struct ZelHostConfig* config) {
     zel::platform::Config c;
-    if (config) {
-        c.headless = config->headless != 0;
-        c.mode = config->mode;
-        c.scale = config->scale;
-        c.fullscreen = config->fullscreen != 0;
-        c.capture_every = config->capture_every > 0 ? config->capture_every : 1;
-        if (config->capture_dir) c.capture_dir = config->capture_dir;
-        if (config->capture_max_frames > 0) c.capture_max_frames = uint64_t(config->capture_max_frames);
-        c.null_display = config->headless != 0 && config->null_display != 0;
-        if (config->capture_max_mb > 0) c.capture_max_bytes = uint64_t(config->capture_max_mb) << 20;
-        if (config->keys_file) c.keys_file = config->keys_file;
-        if (config->font_file) c.font_file = config->font_file;
-        if (config->codepage && *config->codepage) c.codepage = config->codepage;
-        if (config->gamepad) c.gamepad = config->gamepad;
-        if (config->audio_capture) c.audio_capture = config->audio_capture;
-        if (config->soundfont) c.soundfont = config->soundfont;
-        if (config->disc_dir) c.disc_dir = config->disc_dir;
-        if (const ZelPortSettings* p = config->port) {
-            if (p->settings_file) c.settings_file = p->settings_file;
-            c.music_volume = p->music_volume;
-            c.sound_volume = p->sound_volume;
-            c.cd_volume = p->cd_volume;
-            c.shape = p->shape;
-            c.window_width = p->window_width;
-            c.window_height = p->window_height;
-            if (p->bindings) c.bindings = p->bindings;
-            if (p->language && *p->language) c.language = p->language;
-            c.speech = p->speech != 0;
-        }
-    }
+    if (config) copy_host_config(*config, c);
     g_host_error.clear();
     return zel::platform::open(c, g_host_error) ? 0 : -1;
 }
