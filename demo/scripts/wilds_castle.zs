@@ -29,6 +29,15 @@ tower_enter:
     text msg.tower1
     stop
 
+; A game saved in the castle comes back without the scene's enter script,
+; and a save keeps day or night but not which palette was loaded: the hall's
+; stairs and the tower's crystal load the castle's colours again every
+; frame (the jump goes on within the step), so a game continued there is
+; not shown in the village's.
+castle_colours:
+    load_palette pal.castle
+    jump castle_colours
+
 to_tower:
     play_sound sound.step_stone
     change_scene scene.tower
@@ -155,6 +164,7 @@ lantern_taken:
     text msg.lin_name
     text msg.end1
     text msg.end1b
+    set_auto_script sobj.tower_crystal, 0   ; the world fades out in its own colours
     fade_world -2
     load_palette pal.village      ; the ending's pictures are in the village's colours
     set_day
