@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "common/common.h"
 
@@ -76,9 +77,11 @@ SettingsFile parse_settings(std::string_view text, SettingsStyle style) {
 bool read_settings_file(const std::string& path, SettingsFile& out, SettingsStyle style) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one read, not a character at a time.
+    std::ostringstream text;
+    if (in.peek() != std::ifstream::traits_type::eof() && !(text << in.rdbuf())) return false;
     if (in.bad()) return false;
-    out = parse_settings(text, style);
+    out = parse_settings(text.str(), style);
     return true;
 }
 

@@ -62,14 +62,19 @@ configure
 
 out="$build/campaign"
 mkdir -p "$out/log"
-export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+# A quarantine of 64 MB rather than 256: freed memory is held back that long
+# to catch a late use, but a larger one hands every input fresh pages, and
+# their faults cost the file targets a quarter to a third of their time.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:quarantine_size_mb=64
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
+# -print_funcs=0: naming each newly reached function starts the symbolizer
+# over the whole sanitized program, which took seconds of the target's core.
 run_one() {
   local name=$1
   mkdir -p "$out/corpus/$name" "$out/findings/$name"
   "$build/fuzz-bin/fuzz_$name" "$out/corpus/$name" "fuzz/corpus/$name" \
-    -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+    -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 -print_funcs=0 \
     -artifact_prefix="$out/findings/$name/" >"$out/log/$name.txt" 2>&1 || true
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "common/common.h"
 #include "engine/core/block_model.h"
@@ -167,10 +168,16 @@ struct Match {
 struct MatchFinder {
     const uint8_t* data;
     size_t size;
-    std::vector<int32_t> prev;  // the previous position with the same hash
+    std::unique_ptr<int32_t[]> prev;  // the previous position with the same hash
 
-    MatchFinder(const uint8_t* d, size_t n) : data(d), size(n), prev(n, -1) {
-        std::vector<int32_t> head(size_t(1) << kHashBits, -1);
+    MatchFinder(const uint8_t* d, size_t n) : data(d), size(n), prev(new int32_t[n]) {
+        // The heads are kept from block to block and every entry set to -1
+        // (all bits) by one memset: a fresh table and an element loop cost
+        // more than the search itself for a small block in a checked build.
+        constexpr size_t kHeads = size_t(1) << kHashBits;
+        thread_local std::unique_ptr<int32_t[]> head(new int32_t[kHeads]);
+        std::memset(head.get(), 0xff, kHeads * sizeof(int32_t));
+        std::memset(prev.get(), 0xff, n * sizeof(int32_t));
         for (size_t i = 0; i + kMinMatch <= n; i++) {
             uint32_t h = hash3(d + i);
             prev[i] = head[h];
