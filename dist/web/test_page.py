@@ -335,7 +335,8 @@ class Checks:
 def wait_for_game(browser, timeout=60):
     end = time.time() + timeout
     while time.time() < end:
-        if browser.evaluate("typeof Module !== 'undefined' && !!Module.calledRun"):
+        # (A page about to be reloaded carries a mark; the new one does not.)
+        if browser.evaluate("!window.zelReloading && typeof Module !== 'undefined' && !!Module.calledRun"):
             return True
         time.sleep(0.2)
     return False
@@ -377,6 +378,7 @@ def save_and_reload(frames, checks, browser):
     checks.keep("4-saved", browser.canvas())
     # The page hands what was written to IndexedDB every second.
     time.sleep(2.5)
+    browser.evaluate("window.zelReloading = true")
     browser.call("Page.reload", {"ignoreCache": True})
     checks.expect(wait_for_game(browser), "the page starts the game again")
     saves = browser.evaluate("Module.zelSavedGames ? Module.zelSavedGames() : []") or []
