@@ -63,7 +63,8 @@ void leave_plain_c() {
 }  // namespace
 
 bool is_language(const std::string& name) {
-    return std::ranges::any_of(kLanguages, [&](const char* language) { return name == language; });
+    return std::any_of(std::begin(kLanguages), std::end(kLanguages),
+                       [&](const char* language) { return name == language; });
 }
 
 void choose_language(const std::string& language) {

@@ -3,12 +3,14 @@
 
 Chromium is driven through its DevTools protocol over a pipe (no packages
 beyond Python's own): the page is loaded, the keys of a new game are
-pressed (the title, the opening, the waking lines, a few steps in the
+pressed (the title, the opening, the waking line, a few steps in the
 village) and the canvas's pictures are compared with the frames the desktop
-game captures for the same keys and seed: each picture of the page must be
-one of the desktop's, pixel for pixel. Then the game is saved from the
-system menu, the page reloaded, and the save must still be there and load
-the same picture.
+game captures for the same keys and seed: the title and the village must be
+one of the desktop's pictures, pixel for pixel. Each key waits for the
+picture the desktop game shows before it (within a bound, failing with what
+the page showed instead), since the page runs at the browser's pace. Then
+the game is saved from the system menu, the page reloaded, and the save
+must still be there and load the village again.
 
     test_page.py --site DIR --zel ZEL --game DIR --disc DIR [--shots DIR]
 Exit status 0 when every check passes, 1 when one fails, 77 when Chromium
@@ -31,14 +33,23 @@ import zlib
 
 SEED = 29
 # The keys of a new game, as the desktop's key script times them (ticks of
-# 10 ms): the title's first item, then the waking lines after the opening.
+# 10 ms): the title's first item, then the line the hero wakes to after the
+# opening, then a few steps. The page is driven by what it shows instead:
+# each key waits for the picture the desktop game shows before it.
 TITLE_TICK = 300
 WAKING_TICK = 2800
-WAKING_LINES = 5
 STEPS = ["Left", "Left", "Up", "Up"]
+# The village as the desktop game goes on showing it after the steps: people
+# walk about and lamps flicker, so a picture of the page is one of many.
+VILLAGE_TICKS = 20000
 SYSTEM_MENU = ["Escape", "Down", "Down", "Down", "Return"]
 SAVE_FIRST_SLOT = ["Return", "Return"]
 LOAD_FIRST_SLOT = ["Down", "Return", "Return"]
+# How long a key is held: long enough for a menu's tight loop to see it. A
+# step is a short tap, let go before the next frame reads the keys (the
+# game still sees it once), so that it is one step, never two.
+HOLD = 0.15
+STEP_HOLD = 0.04
 
 # DevTools key events: key, code, Windows key code.
 KEYS = {
@@ -114,17 +125,53 @@ def png_pixels(data):
 # ---- the desktop game's frames ---------------------------------------------
 def key_script(keys_after_waking):
     """The keys of a new game, with the pictures to keep: the title's last
-    second (its colours may still move) and the village once it is still."""
+    second (its colours may still move), the waking line's last two seconds
+    and the village for a long while after the steps, a picture a frame."""
     lines = [f"t{tick} capture title-{tick}" for tick in range(TITLE_TICK - 100, TITLE_TICK, 10)]
-    lines += [f"t{TITLE_TICK} tap Return", f"t{WAKING_TICK} tap Return"]
-    lines += ["+30 tap Return"] * (WAKING_LINES - 1)
+    lines.append(f"t{TITLE_TICK} tap Return")
+    lines += [f"t{tick} capture waking-{tick}" for tick in range(WAKING_TICK - 200, WAKING_TICK, 5)]
+    lines.append(f"t{WAKING_TICK} tap Return")
     lines += [f"+40 tap {key}" for key in keys_after_waking]
-    lines += ["+300 capture village-1", "+100 capture village-2", "+10 close"]
+    lines.append("+100 capture village-0")
+    lines += [f"+10 capture village-{i}" for i in range(1, VILLAGE_TICKS // 10)]
+    lines.append("+10 close")
     return "\n".join(lines) + "\n"
 
 
+class Pictures:
+    """Pictures the desktop game showed in one state of the game. A picture
+    of the page is in that state when it equals one of them, or, with
+    `still_only`, when it equals them wherever all of them agree (what
+    flickers or walks about left out)."""
+
+    def __init__(self, name, still_only=False):
+        self.name = name
+        self.still_only = still_only
+        self.all = set()
+        self.first = None
+        self.still = None  # per byte: the same in every picture
+
+    def add(self, pixels):
+        self.all.add(pixels)
+        if not self.still_only:
+            return
+        if self.first is None:
+            self.first, self.still = pixels, bytearray(b"\1" * len(pixels))
+        else:
+            for i, (a, b) in enumerate(zip(self.first, pixels)):
+                if a != b:
+                    self.still[i] = 0
+
+    def shown_in(self, pixels):
+        if pixels in self.all:
+            return True
+        if not self.still_only or self.first is None or len(pixels) != len(self.first):
+            return False
+        return all(a == b for a, b, keep in zip(self.first, pixels, self.still) if keep)
+
+
 def desktop_frames(args, work):
-    """The pictures the desktop game keeps for the keys: {"title": set, "village": set} of RGB bytes."""
+    """The pictures the desktop game keeps for the keys, by state: title, waking, village."""
     folder = os.path.join(work, "desktop")
     game = os.path.join(folder, "game")
     shutil.copytree(args.game, game)
@@ -140,12 +187,17 @@ def desktop_frames(args, work):
                          capture_output=True, text=True, timeout=600, env=env)
     if run.returncode != 0:
         raise RuntimeError(f"the desktop game ended with status {run.returncode}: {run.stderr}")
-    frames = {"title": set(), "village": set()}
+    frames = {"title": Pictures("the title"), "waking": Pictures("the waking line", still_only=True),
+              "village": Pictures("the village after the steps")}
+    seen = set()  # the same picture makes the same file: each is read once
     for name in sorted(os.listdir(capture)):
         kind = name.split("-")[0]
         if kind in frames:
             with open(os.path.join(capture, name), "rb") as f:
-                frames[kind].add(png_pixels(f.read())[2])
+                data = f.read()
+            if (kind, data) not in seen:
+                seen.add((kind, data))
+                frames[kind].add(png_pixels(data)[2])
     return frames
 
 
@@ -207,7 +259,7 @@ class Browser:
                                                 "returnByValue": True})
         return result.get("result", {}).get("value")
 
-    def key(self, name, hold=0.12):
+    def key(self, name, hold=HOLD):
         key, code, number = KEYS[name]
         event = {"key": key, "code": code, "windowsVirtualKeyCode": number, "nativeVirtualKeyCode": number}
         self.call("Input.dispatchKeyEvent", dict(event, type="rawKeyDown"))
@@ -222,17 +274,27 @@ class Browser:
             "x": box[0], "y": box[1], "width": box[2], "height": box[3], "scale": 1}})
         return base64.b64decode(shot["data"])
 
-    def steady_canvas(self, timeout=30):
-        """The canvas once two looks a second apart see the same picture."""
-        last = None
+    def wait_for(self, pictures, timeout):
+        """The canvas (pixels, PNG) once it shows one of the pictures; None
+        and the last look when it did not within `timeout` seconds."""
+        end = time.time() + timeout
+        while True:
+            data = self.canvas()
+            pixels = png_pixels(data)[2]
+            if pictures.shown_in(pixels):
+                return pixels, data
+            if time.time() > end:
+                return None, data
+            time.sleep(0.1)
+
+    def wait_until_gone(self, pictures, timeout):
+        """True once the canvas no longer shows the pictures."""
         end = time.time() + timeout
         while time.time() < end:
-            data = self.canvas()
-            if data == last:
-                break
-            last = data
-            time.sleep(1)
-        return png_pixels(last)[2], last
+            if not pictures.shown_in(png_pixels(self.canvas())[2]):
+                return True
+            time.sleep(0.1)
+        return False
 
     def close(self):
         try:
@@ -273,59 +335,62 @@ class Checks:
 def wait_for_game(browser, timeout=60):
     end = time.time() + timeout
     while time.time() < end:
-        if browser.evaluate("typeof Module !== 'undefined' && !!Module.calledRun"):
+        # (A page about to be reloaded carries a mark; the new one does not.)
+        if browser.evaluate("!window.zelReloading && typeof Module !== 'undefined' && !!Module.calledRun"):
             return True
         time.sleep(0.2)
     return False
 
 
-def play(args, frames, checks, browser, url):
-    browser.call("Page.navigate", {"url": url})
-    checks.expect(wait_for_game(browser), "the page starts the game")
-    started = time.time()
-
-    def at_tick(tick):
-        time.sleep(max(0.0, started + tick / 100 - time.time()))
-
-    at_tick(TITLE_TICK - 20)
-    data = browser.canvas()
-    checks.keep("1-title", data)
-    checks.expect(png_pixels(data)[2] in frames["title"], "the title equals a picture of the desktop game's")
-    at_tick(TITLE_TICK)
-    browser.key("Return")
-    at_tick(WAKING_TICK)
-    for i in range(WAKING_LINES):
-        browser.key("Return")
-        time.sleep(0.3)
-    for key in STEPS:
-        browser.key(key)
-        time.sleep(0.4)
-    pixels, data = browser.steady_canvas()
-    checks.keep("2-village", data)
-    checks.expect(pixels in frames["village"], "the village after the first steps equals the desktop game's")
+def wait_and_keep(checks, browser, pictures, timeout, shot):
+    """Waits for the pictures, keeps the last look as `shot`; whether they came."""
+    pixels, data = browser.wait_for(pictures, timeout)
+    checks.keep(shot, data)
+    checks.expect(pixels is not None, f"the page shows {pictures.name} as the desktop game does"
+                  + ("" if pixels is not None else f" (not within {timeout} s: see {shot}.png)"))
     return pixels
 
 
-def save_and_reload(checks, browser, url, village):
+def play(frames, checks, browser, url):
+    browser.call("Page.navigate", {"url": url})
+    checks.expect(wait_for_game(browser), "the page starts the game")
+    if wait_and_keep(checks, browser, frames["title"], 60, "1-title") is None:
+        return None
+    browser.key("Return")
+    # The opening plays at the browser's own pace: the waking line comes
+    # when it comes.
+    if wait_and_keep(checks, browser, frames["waking"], 120, "2-waking") is None:
+        return None
+    browser.key("Return")
+    checks.expect(browser.wait_until_gone(frames["waking"], 10), "the waking line goes at Return")
+    time.sleep(0.5)
+    for key in STEPS:
+        browser.key(key, STEP_HOLD)
+        time.sleep(0.4)
+    return wait_and_keep(checks, browser, frames["village"], 60, "3-village")
+
+
+def save_and_reload(frames, checks, browser):
     for key in SYSTEM_MENU + SAVE_FIRST_SLOT:
         browser.key(key)
         time.sleep(0.5)
     time.sleep(1)
-    _, data = browser.steady_canvas()
-    checks.keep("3-saved", data)
+    checks.keep("4-saved", browser.canvas())
     # The page hands what was written to IndexedDB every second.
     time.sleep(2.5)
+    browser.evaluate("window.zelReloading = true")
     browser.call("Page.reload", {"ignoreCache": True})
     checks.expect(wait_for_game(browser), "the page starts the game again")
     saves = browser.evaluate("Module.zelSavedGames ? Module.zelSavedGames() : []") or []
     checks.expect(any(name.upper() == "1.RPG" for name in saves), f"the save is there after a reload ({saves})")
-    time.sleep(TITLE_TICK / 100 + 0.5)
+    if wait_and_keep(checks, browser, frames["title"], 60, "5-title-again") is None:
+        return
     for key in LOAD_FIRST_SLOT:
         browser.key(key)
         time.sleep(0.5)
-    pixels, data = browser.steady_canvas()
-    checks.keep("4-loaded", data)
-    checks.expect(pixels == village, "the loaded game shows the village as it was saved")
+    # People go on walking from where they were saved: the loaded game is
+    # one of the village's pictures again.
+    wait_and_keep(checks, browser, frames["village"], 60, "6-loaded")
 
 
 def main():
@@ -344,13 +409,13 @@ def main():
     checks = Checks(args.shots)
     with tempfile.TemporaryDirectory(prefix="zel-web-") as work:
         frames = desktop_frames(args, work)
-        print(f"the desktop game kept {len(frames['title'])} title and {len(frames['village'])} village pictures")
+        print("the desktop game kept " + ", ".join(f"{len(p.all)} of {p.name}" for p in frames.values()))
         server = serve(args.site)
         url = f"http://127.0.0.1:{server.server_address[1]}/index.html?seed={SEED}"
         browser = Browser(os.path.join(work, "profile"))
         try:
-            village = play(args, frames, checks, browser, url)
-            save_and_reload(checks, browser, url, village)
+            if play(frames, checks, browser, url) is not None:
+                save_and_reload(frames, checks, browser)
         finally:
             browser.close()
             server.shutdown()

@@ -182,7 +182,8 @@ bool pad_holds(SDL_GameController* p, int control) {
 
 // Whether any open controller holds the control down.
 bool control_down(int control) {
-    return std::ranges::any_of(g_pads, [&](SDL_GameController* p) { return p && pad_holds(p, control); });
+    return std::any_of(std::begin(g_pads), std::end(g_pads),
+                       [&](SDL_GameController* p) { return p && pad_holds(p, control); });
 }
 
 // Notes Back and Start; true when `control` is one of them (then it presses
