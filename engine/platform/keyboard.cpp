@@ -125,12 +125,6 @@ static bool watch_alts(const SDL_KeyboardEvent& key) {
     return alt_down;
 }
 
-// Keys pressed since the game last read the keyboard: a tap let go before
-// the next read (a short tap during a slow frame, or a browser page, which
-// hands over its key events only while the game waits) still reaches the
-// game, as one read with the key down. The Alt keys have their own taps.
-static bool g_pressed_since_read[SDL_NUM_SCANCODES];
-
 static int SDLCALL watch_port_keys(void*, SDL_Event* e) {
     if (e->type == SDL_WINDOWEVENT) {
         watch_focus(e->window);
@@ -139,15 +133,10 @@ static int SDLCALL watch_port_keys(void*, SDL_Event* e) {
     if (e->type != SDL_KEYDOWN && e->type != SDL_KEYUP) return 1;
     const bool alt_down = watch_alts(e->key);
     const bool pressed = e->type == SDL_KEYDOWN;
-    const SDL_Scancode sc = e->key.keysym.scancode;
-    const int enter = enter_index(sc);
-    if (enter >= 0) {
-        if (pressed && alt_down) g_enter_kept[enter] = true;
-        if (!pressed) g_enter_kept[enter] = false;
+    if (int i = enter_index(e->key.keysym.scancode); i >= 0) {
+        if (pressed && alt_down) g_enter_kept[i] = true;
+        if (!pressed) g_enter_kept[i] = false;
     }
-    const bool is_alt = sc == SDL_SCANCODE_LALT || sc == SDL_SCANCODE_RALT;
-    if (pressed && !is_alt && !(enter >= 0 && g_enter_kept[enter]) && unsigned(sc) < SDL_NUM_SCANCODES)
-        g_pressed_since_read[sc] = true;
     return 1;
 }
 
@@ -215,9 +204,7 @@ void keyboard_read(uint8_t raw[256]) {
         int count = 0;
         const Uint8* state = SDL_GetKeyboardState(&count);
         for (const auto& m : kScanMap)
-            if (int(m.sdl) < count && game_sees(m.sdl, state[m.sdl] != 0 || g_pressed_since_read[m.sdl]))
-                physical[m.code] = 1;
-        std::memset(g_pressed_since_read, 0, sizeof g_pressed_since_read);
+            if (int(m.sdl) < count && game_sees(m.sdl, state[m.sdl] != 0)) physical[m.code] = 1;
     }
     apply_bindings(physical, raw);
     gamepad_read(raw);

@@ -1,7 +1,7 @@
 // The game in a real window on a virtual X display: the mouse pointer is
 // hidden over the game's window, in a window and in full screen, and shows
 // over everything else and once the game has ended; the opening's clips
-// without a sound device; taps shorter than a frame.
+// without a sound device.
 #include "window_fixture.h"
 
 #if defined(ZEL_DEMO_GAME) && defined(ZEL_HAVE_X11)
@@ -70,30 +70,6 @@ TEST(Window, WithoutASoundDeviceTheClipsEndByThemselves) {
     std::string all;
     for (const auto& c : media_commands(read_text(state))) all += c + "\n";
     EXPECT_NE(all.find("3.avi alias avi"), std::string::npos) << all;
-}
-
-// The village reads the keys once a frame (a tenth of a second): a tap let
-// go before the next read still reaches the game. Esc, down and up at once,
-// opens the main menu and closes it again, each of several times.
-TEST(Window, ATapBetweenTwoFramesStillCounts) {
-    if (!on_path("Xvfb")) GTEST_SKIP() << "no Xvfb";
-    OpenDisplay x;
-    ASSERT_NE(x.d, nullptr) << "no virtual display came up";
-    TempFolder game(false), config(false);
-    saved_demo(game.dir);
-    Game game_run(x.name(), config.dir, {"--data", game.dir.string()});
-    GameScreen g{x.d, game_run.pid};
-    ASSERT_STREQ(continue_slot(g, false), "");
-    const std::vector<unsigned long> village = colours(g, kVillage);
-    for (int i = 0; i < 4; i++) {
-        g.key(XK_Escape, true);
-        g.key(XK_Escape, false);
-        EXPECT_TRUE(within(10, [&] { return all_changed(g, kVillage, village); })) << "tap " << i << " opens the menu";
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        g.key(XK_Escape, true);
-        g.key(XK_Escape, false);
-        EXPECT_TRUE(within(10, [&] { return colours(g, kVillage) == village; })) << "tap " << i << " closes the menu";
-    }
 }
 
 TEST(Window, ThePointerIsHiddenOverTheGameWindowOnly) {
