@@ -3,6 +3,7 @@
 // palette was loaded, and a loaded game runs no enter script, so the
 // castle's own objects load its palette again.
 #include "game_fixture.h"
+#include "demo_copy.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,11 +37,7 @@ bool same_colours(const zel::tools::Palette& a, const zel::tools::Palette& b) {
 struct CastleSave {
     TempFolder game{false};
     explicit CastleSave(int scene) {
-        fs::copy(ZEL_DEMO_GAME, game.dir, fs::copy_options::recursive);
-        fs::path old = fs::current_path();
-        fs::current_path(game.dir);
-        zel::game::load_tables();
-        fs::current_path(old);
+        copy_demo_with_tables(game.dir);
         zel::game::globals.current_scene = zel::game::globals.next_scene = int16_t(scene);
         zel::game::globals.night = 0;
         zel::game::globals.viewport_x = 128, zel::game::globals.viewport_y = 1488;  // the party at (288, 1600)

@@ -4,6 +4,7 @@
 // title's tune, the closing clips 4, 5 and 6 of the demo disc, which no
 // key skips, and the game ending by itself.
 #include "game_fixture.h"
+#include "demo_copy.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,14 +33,10 @@ constexpr int kTower = 5, kShadow = 37, kLantern = 38;
 struct EndingDemo {
     TempFolder game{false};
     EndingDemo() {
-        fs::copy(ZEL_DEMO_GAME, game.dir, fs::copy_options::recursive);
+        copy_demo_with_tables(game.dir);
         // The closing clips beside the game, where they are looked for
         // first; the disc is the stub, whose opening clips do not play.
         for (const char* clip : {"4.avi", "5.avi", "6.avi"}) fs::copy(fs::path(ZEL_DEMO_DISC) / clip, game.dir / clip);
-        fs::path old = fs::current_path();
-        fs::current_path(game.dir);
-        zel::game::load_tables();
-        fs::current_path(old);
         zel::game::globals.current_scene = kTower;
         zel::game::globals.viewport_x = 784, zel::game::globals.viewport_y = 1160;  // Lin at (944, 1272)
         zel::game::tables.store[kShadow - 1].state = 0;

@@ -3,6 +3,7 @@
 // creation, write, flush, close or rename fails. The game says what went
 // wrong, loses nothing and goes on.
 #include "game_fixture.h"
+#include "demo_copy.h"
 
 #include "game/shell/saves.h"
 #include "game/shell/shell.h"
@@ -17,12 +18,8 @@ struct FaultyDemo {
     TempFolder game{false}, work{false};  // the game; the keys, state and messages
     fs::path dir;
     FaultyDemo() {
-        fs::copy(ZEL_DEMO_GAME, game.dir, fs::copy_options::recursive);
+        copy_demo_with_tables(game.dir);
         dir = fs::canonical(game.dir);
-        fs::path old = fs::current_path();
-        fs::current_path(dir);
-        zel::game::load_tables();
-        fs::current_path(old);
         zel::game::globals.current_scene = 1;
         zel::game::globals.money = 777;
         zel::game::save_folder = dir.string();

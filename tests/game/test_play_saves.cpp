@@ -2,6 +2,7 @@
 // chooser; a saved slot continues that game, an empty one starts a new
 // game, and cancelling goes back to the title.
 #include "game_fixture.h"
+#include "demo_copy.h"
 
 #include "game/shell/shell.h"
 #include "game/core/state.h"
@@ -15,11 +16,7 @@ namespace {
 struct SavedDemo {
     TempFolder game{false};
     SavedDemo() {
-        fs::copy(ZEL_DEMO_GAME, game.dir, fs::copy_options::recursive);
-        fs::path old = fs::current_path();
-        fs::current_path(game.dir);
-        zel::game::load_tables();
-        fs::current_path(old);
+        copy_demo_with_tables(game.dir);
         zel::game::globals.current_scene = 1;
         zel::game::globals.money = 777;
         zel::game::globals.viewport_x = 96, zel::game::globals.viewport_y = 48;

@@ -2,6 +2,7 @@
 // locale, even one this machine has not generated, or by the setting
 // `language`), and dialogs read aloud into the captured sound (`speech`).
 #include "game_fixture.h"
+#include "demo_copy.h"
 
 #include <algorithm>
 
@@ -202,11 +203,7 @@ TEST(Speech, TheDialogIsReadAloudWhileItShowsAndOnlyWithTheSetting) {
 struct ListsSaved {
     TempFolder game{false};
     ListsSaved() {
-        fs::copy(ZEL_DEMO_GAME, game.dir, fs::copy_options::recursive);
-        fs::path old = fs::current_path();
-        fs::current_path(game.dir);
-        zel::game::load_tables();
-        fs::current_path(old);
+        copy_demo_with_tables(game.dir);
         zel::game::globals.current_scene = 1;
         zel::game::globals.viewport_x = 96, zel::game::globals.viewport_y = 48;
         zel::game::globals.party_last = 0;

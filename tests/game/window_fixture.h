@@ -3,6 +3,7 @@
 // sent to it as a player would press them.
 #pragma once
 #include "game_fixture.h"
+#include "demo_copy.h"
 #include "virtual_display.h"
 // The game's headers before X11's, whose macros (None...) they would meet.
 #include "game/shell/shell.h"
@@ -354,11 +355,7 @@ inline bool hold_until_shown(const GameScreen& g, KeySym key, const Spots& spots
 // village, money 777. Continuing it enters the village without its
 // opening dialog, so every key after that goes to a screen that is waiting.
 inline void saved_demo(const fs::path& dir) {
-    fs::copy(ZEL_DEMO_GAME, dir, fs::copy_options::recursive);
-    fs::path old = fs::current_path();
-    fs::current_path(dir);
-    zel::game::load_tables();
-    fs::current_path(old);
+    copy_demo_with_tables(dir);
     zel::game::globals.current_scene = zel::game::globals.next_scene = 1;
     zel::game::globals.party_last = 0;
     zel::game::working.party[0].role = 0;
